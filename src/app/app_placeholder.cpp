@@ -1,0 +1,1 @@
+// The headless application model lives in this folder.

@@ -1,0 +1,1 @@
+// The design catalogue lives in this folder.

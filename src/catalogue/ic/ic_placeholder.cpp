@@ -1,0 +1,1 @@
+// IC calculation models live in this folder, one file per model.

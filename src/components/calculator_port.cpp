@@ -1,0 +1,1 @@
+#include "components/calculator_port.h"

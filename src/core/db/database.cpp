@@ -1,0 +1,323 @@
+#include "core/db/database.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <set>
+#include <stdexcept>
+
+#include "core/services/messenger.h"
+
+namespace orv {
+
+namespace sql {
+
+bool isValidIdent(const QString& name) {
+  if (name.isEmpty() || name.size() > 128) return false;
+  for (QChar c : name)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+  return true;
+}
+
+QString ident(const QString& name) {
+  if (!isValidIdent(name)) throw std::invalid_argument("invalid SQL identifier");
+  QString q = name;
+  q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+  return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+}  // namespace sql
+
+// ---------------------------------------------------------------- RowSet
+
+RowSet::RowSet(QStringList columns, std::vector<std::vector<QVariant>> rows)
+    : columns_(std::move(columns)), rows_(std::move(rows)) {}
+
+int RowSet::columnIndex(const QString& name) const {
+  for (int i = 0; i < columns_.size(); ++i)
+    if (columns_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+const QVariant& RowSet::cell(int row, int column) const {
+  if (row < 0 || row >= recordCount()) throw std::out_of_range("row out of range");
+  if (column < 0 || column >= columnCount()) throw std::out_of_range("column out of range");
+  return rows_[static_cast<size_t>(row)][static_cast<size_t>(column)];
+}
+
+const QVariant& RowSet::cell(int row, const QString& column) const {
+  const int c = columnIndex(column);
+  if (c < 0) throw std::out_of_range(("unknown column " + column).toStdString());
+  return cell(row, c);
+}
+
+const QVariant& RowSet::at(int column) const { return cell(pos_, column); }
+const QVariant& RowSet::at(const QString& column) const { return cell(pos_, column); }
+
+// -------------------------------------------------------------- Database
+
+namespace {
+QAtomicInt g_connectionCounter;
+
+// Splits trusted SQL text into statements at ';' outside quotes and comments.
+QStringList splitStatements(const QString& script) {
+  QStringList out;
+  QString cur;
+  const int n = script.size();
+  for (int i = 0; i < n; ++i) {
+    const QChar c = script[i];
+    if (c == '-' && i + 1 < n && script[i + 1] == '-') {
+      while (i < n && script[i] != '\n') ++i;
+      cur += '\n';
+      continue;
+    }
+    if (c == '/' && i + 1 < n && script[i + 1] == '*') {
+      i += 2;
+      while (i + 1 < n && !(script[i] == '*' && script[i + 1] == '/')) ++i;
+      ++i;
+      cur += ' ';
+      continue;
+    }
+    if (c == '\'' || c == '"' || c == '[' || c == '`') {
+      const QChar close = (c == '[') ? QChar(']') : c;
+      cur += c;
+      ++i;
+      while (i < n) {
+        cur += script[i];
+        if (script[i] == close) {
+          if (close != ']' && i + 1 < n && script[i + 1] == close) {
+            cur += script[++i];
+          } else {
+            break;
+          }
+        }
+        ++i;
+      }
+      continue;
+    }
+    if (c == ';') {
+      if (!cur.trimmed().isEmpty()) out << cur.trimmed();
+      cur.clear();
+      continue;
+    }
+    cur += c;
+  }
+  if (!cur.trimmed().isEmpty()) out << cur.trimmed();
+  return out;
+}
+
+RowSet toRowSet(QSqlQuery& q) {
+  QStringList cols;
+  const QSqlRecord rec = q.record();
+  for (int i = 0; i < rec.count(); ++i) cols << rec.fieldName(i);
+  std::vector<std::vector<QVariant>> rows;
+  while (q.next()) {
+    std::vector<QVariant> row;
+    row.reserve(static_cast<size_t>(rec.count()));
+    for (int i = 0; i < rec.count(); ++i) row.push_back(q.value(i));
+    rows.push_back(std::move(row));
+  }
+  return RowSet(std::move(cols), std::move(rows));
+}
+
+bool prepareAndExec(QSqlQuery& q, const SqlStatement& st, QString* error) {
+  q.setForwardOnly(true);
+  if (!q.prepare(st.sql)) {
+    if (error) *error = q.lastError().text();
+    return false;
+  }
+  for (const QVariant& b : st.binds) q.addBindValue(b);
+  if (!q.exec()) {
+    if (error) *error = q.lastError().text();
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+Database::Database()
+    : connectionName_(QStringLiteral("orv-db-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1))) {}
+
+Database::~Database() {
+  close();
+  db_ = QSqlDatabase();
+  if (QSqlDatabase::contains(connectionName_)) QSqlDatabase::removeDatabase(connectionName_);
+}
+
+bool Database::open(const QString& path) { return openWith(path, false); }
+bool Database::openOrCreate(const QString& path) { return openWith(path, true); }
+
+bool Database::openWith(const QString& path, bool createIfMissing) {
+  if (isConnected()) close();
+  lastError_.clear();
+  const QString abs = QFileInfo(path).absoluteFilePath();
+  if (!createIfMissing && !QFileInfo(abs).isFile()) {
+    lastError_ = QStringLiteral("file not found");
+    return false;
+  }
+  if (!QSqlDatabase::contains(connectionName_))
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+  else
+    db_ = QSqlDatabase::database(connectionName_, false);
+  db_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
+  const QString uri = QStringLiteral("file:") +
+                      QString::fromLatin1(QUrl::toPercentEncoding(abs, "/")) +
+                      (createIfMissing ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw"));
+  db_.setDatabaseName(uri);
+  if (!db_.open()) {
+    lastError_ = db_.lastError().text();
+    return false;
+  }
+  // A file that is not a database only shows when it is read.
+  QSqlQuery probe(db_);
+  if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"))) {
+    lastError_ = probe.lastError().text();
+    probe.finish();
+    db_.close();
+    return false;
+  }
+  probe.finish();
+  QSqlQuery fk(db_);
+  fk.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+  path_ = abs;
+  return true;
+}
+
+void Database::close() {
+  if (db_.isOpen()) db_.close();
+  path_.clear();
+}
+
+bool Database::isConnected() const { return db_.isValid() && db_.isOpen(); }
+
+int Database::exec(const SqlStatement& st) {
+  if (!isConnected()) return 0;
+  QSqlQuery q(db_);
+  if (!prepareAndExec(q, st, &lastError_)) return -1;
+  const int n = q.numRowsAffected();
+  return n < 0 ? 0 : n;
+}
+
+bool Database::execScript(const QString& script, QString* error) {
+  if (!isConnected()) {
+    if (error) *error = QStringLiteral("not connected");
+    return false;
+  }
+  for (const QString& s : splitStatements(script)) {
+    QSqlQuery q(db_);
+    if (!q.exec(s)) {
+      lastError_ = q.lastError().text() + QStringLiteral(" in: ") + s.left(200);
+      if (error) *error = lastError_;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<RowSet> Database::selectQuiet(const SqlStatement& st, QString* error) {
+  if (!isConnected()) {
+    if (error) *error = QStringLiteral("not connected");
+    return std::nullopt;
+  }
+  QSqlQuery q(db_);
+  QString err;
+  if (!prepareAndExec(q, st, &err)) {
+    lastError_ = err;
+    if (error) *error = err;
+    return std::nullopt;
+  }
+  return toRowSet(q);
+}
+
+std::optional<RowSet> Database::select(const SqlStatement& st, EmptyIs empty) {
+  if (!isConnected()) return std::nullopt;
+  QString err;
+  auto rs = selectQuiet(st, &err);
+  if (!rs) {
+    report(err);
+    return std::nullopt;
+  }
+  if (rs->recordCount() == 0 && empty == EmptyIs::Failure) return std::nullopt;
+  return rs;
+}
+
+void Database::report(const QString& text) const {
+  if (messenger_) messenger_->systemBox(QStringLiteral("ADOAccessClass Error"), text);
+}
+
+bool Database::tableExists(const QString& table) const {
+  if (!isConnected() || !sql::isValidIdent(table)) return false;
+  QSqlQuery q(db_);
+  q.prepare(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+  q.addBindValue(table);
+  return q.exec() && q.next();
+}
+
+QStringList Database::columnNames(const QString& table) const {
+  QStringList cols;
+  if (!tableExists(table)) return cols;
+  QSqlQuery q(db_);
+  if (!q.exec(QStringLiteral("PRAGMA table_info(") + sql::ident(table) + QLatin1Char(')'))) return cols;
+  while (q.next()) cols << q.value(1).toString();
+  return cols;
+}
+
+int Database::uniqueId(const QString& table, const QString& field) {
+  std::optional<RowSet> rs;
+  if (sql::isValidIdent(table) && sql::isValidIdent(field))
+    rs = select(SqlStatement(QStringLiteral("SELECT MAX(%1) AS MaxPage FROM %2")
+                                 .arg(sql::ident(field), sql::ident(table))));
+  if (!rs) {
+    if (messenger_)
+      messenger_->systemBox(QStringLiteral("ADOAccessClass Error"),
+                            QStringLiteral("UniqueID : Could not get max(id) from ") + table +
+                                QStringLiteral(", field ") + field,
+                            Messenger::Icon::Critical);
+    return -1;
+  }
+  const QVariant v = rs->cell(0, QStringLiteral("MaxPage"));
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  if (v.isNull() || !ok || d <= 0) return 1;
+  return static_cast<int>(d) + 1;
+}
+
+int Database::uniqueNumber(const QString& table, const QString& field, int start, int max) {
+  if (!sql::isValidIdent(table) || !sql::isValidIdent(field)) return -1;
+  auto rs = select(SqlStatement(QStringLiteral("SELECT DISTINCT %1 FROM %2")
+                                    .arg(sql::ident(field), sql::ident(table))),
+                   EmptyIs::Success);
+  if (!rs) return -1;
+  std::set<long long> used;
+  for (const auto& row : rs->rows()) {
+    bool ok = false;
+    const long long n = row[0].toLongLong(&ok);
+    if (ok && !row[0].isNull()) used.insert(n);
+  }
+  for (long long n = start; n <= max; ++n)
+    if (!used.count(n)) return static_cast<int>(n);
+  return -1;
+}
+
+// ----------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database& db) : db_(db) {
+  active_ = db_.exec(SqlStatement("BEGIN IMMEDIATE")) >= 0 && db_.isConnected();
+}
+
+Transaction::~Transaction() {
+  if (active_) db_.exec(SqlStatement("ROLLBACK"));
+}
+
+bool Transaction::commit() {
+  if (!active_) return false;
+  const bool ok = db_.exec(SqlStatement("COMMIT")) >= 0;
+  if (ok) active_ = false;
+  return ok;
+}
+
+}  // namespace orv

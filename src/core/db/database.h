@@ -1,0 +1,140 @@
+#pragma once
+// The design database connection: SQLite through QtSql. Every value is a
+// bound parameter; identifiers go through sql::ident(). Each read returns its
+// own RowSet, so two readers never share a cursor.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <optional>
+#include <vector>
+
+namespace orv {
+
+class Messenger;
+
+namespace sql {
+// Quotes an identifier ("..." with " doubled). Throws std::invalid_argument
+// for names that are empty, longer than 128 characters or hold control
+// characters.
+QString ident(const QString& name);
+bool isValidIdent(const QString& name);
+}  // namespace sql
+
+// Constant SQL text plus bound values, in order.
+struct SqlStatement {
+  QString sql;
+  QVariantList binds;
+  SqlStatement() = default;
+  SqlStatement(QString s, QVariantList b = {}) : sql(std::move(s)), binds(std::move(b)) {}
+  SqlStatement(const char* s) : sql(QString::fromUtf8(s)) {}
+};
+
+// A snapshot of a query's rows. Columns are found by name without regard to
+// case; cells keep their database type (NULL is a null QVariant).
+class RowSet {
+ public:
+  RowSet() = default;
+  RowSet(QStringList columns, std::vector<std::vector<QVariant>> rows);
+
+  const QStringList& columns() const { return columns_; }
+  int columnCount() const { return static_cast<int>(columns_.size()); }
+  int recordCount() const { return static_cast<int>(rows_.size()); }
+  int columnIndex(const QString& name) const;  // -1 when absent
+
+  // Cursor: positions 0..recordCount()-1; eof() when past the last row.
+  void moveFirst() { pos_ = 0; }
+  void next() { ++pos_; }
+  bool eof() const { return pos_ < 0 || pos_ >= recordCount(); }
+  int absolutePosition() const { return pos_; }
+  void setPosition(int p) { pos_ = p; }
+
+  // Cells of the current row. Throws std::out_of_range at eof or for an
+  // unknown column.
+  const QVariant& at(int column) const;
+  const QVariant& at(const QString& column) const;
+  // Cells of any row.
+  const QVariant& cell(int row, int column) const;
+  const QVariant& cell(int row, const QString& column) const;
+  const std::vector<std::vector<QVariant>>& rows() const { return rows_; }
+
+ private:
+  QStringList columns_;
+  std::vector<std::vector<QVariant>> rows_;
+  int pos_ = 0;
+};
+
+class Database {
+ public:
+  enum class EmptyIs { Failure, Success };
+
+  Database();
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Where read failures are reported ("ADOAccessClass Error" box).
+  void setMessenger(Messenger* m) { messenger_ = m; }
+
+  // Opens an existing file for reading and writing; a missing file fails
+  // (it is never created). A second open closes the first connection.
+  bool open(const QString& path);
+  // Creates or opens a file (for building fixture and upgrade databases).
+  bool openOrCreate(const QString& path);
+  void close();
+  bool isConnected() const;
+  QString path() const { return path_; }
+
+  // Runs a statement: rows affected, 0 when not connected, -1 on failure
+  // (no message).
+  int exec(const SqlStatement& st);
+  // Runs several ';'-separated statements of trusted SQL text (schema and
+  // fixtures). False on the first failure.
+  bool execScript(const QString& script, QString* error = nullptr);
+  // Runs a query. On failure reports through the messenger and returns
+  // nullopt; no rows is a failure or a success as asked.
+  std::optional<RowSet> select(const SqlStatement& st, EmptyIs empty = EmptyIs::Failure);
+  // Same without any message.
+  std::optional<RowSet> selectQuiet(const SqlStatement& st, QString* error = nullptr);
+
+  bool tableExists(const QString& table) const;
+  QStringList columnNames(const QString& table) const;
+
+  // Next identifier after the largest value of `field` (1 for an empty
+  // table); -1 with a message on failure.
+  int uniqueId(const QString& table, const QString& field);
+  // Lowest number in start..max not stored in `field`; -1 when none is free
+  // or the query fails.
+  int uniqueNumber(const QString& table, const QString& field, int start, int max);
+
+  QSqlDatabase& handle() { return db_; }
+  QString lastError() const { return lastError_; }
+
+ private:
+  bool openWith(const QString& path, bool createIfMissing);
+  void report(const QString& text) const;
+
+  QString connectionName_;
+  QSqlDatabase db_;
+  QString path_;
+  QString lastError_;
+  Messenger* messenger_ = nullptr;
+};
+
+// BEGIN IMMEDIATE on construction; rolls back unless commit() succeeded.
+class Transaction {
+ public:
+  explicit Transaction(Database& db);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  bool active() const { return active_; }
+  bool commit();
+
+ private:
+  Database& db_;
+  bool active_ = false;
+};
+
+}  // namespace orv

@@ -1,0 +1,143 @@
+#include "core/forms/form_model.h"
+
+namespace orv {
+
+FormModel::FormModel(QString name, FormContext* context, QObject* parent)
+    : QObject(parent), name_(std::move(name)), context_(context), caption_(name_) {}
+
+FormModel::~FormModel() = default;
+
+void FormModel::setCaption(const QString& c) {
+  if (c == caption_) return;
+  caption_ = c;
+  emit captionChanged(c);
+}
+
+void FormModel::setEnabled(bool e) {
+  if (e == enabled_) return;
+  enabled_ = e;
+  emit enabledChanged(e);
+}
+
+void FormModel::setMinimized(bool m) { minimized_ = m; }
+
+void FormModel::show(bool withSize) {
+  visible_ = true;
+  minimized_ = false;
+  emit showRequested(withSize);
+}
+
+void FormModel::hide() {
+  visible_ = false;
+  emit hideRequested();
+}
+
+void FormModel::unload() {
+  visible_ = false;
+  emit unloadRequested();
+}
+
+void FormModel::setVisibleFromView(bool v) { visible_ = v; }
+
+ValueField* FormModel::addField(const ValueField::Definition& def) {
+  auto f = std::make_unique<ValueField>(def, this);
+  ValueField* raw = f.get();
+  controls_.push_back(raw);
+  owned_.push_back(std::move(f));
+  return raw;
+}
+
+ComboModel* FormModel::addCombo(const QString& name, int index, Control::Type type) {
+  auto c = std::make_unique<ComboModel>(name, index, this, type);
+  ComboModel* raw = c.get();
+  controls_.push_back(raw);
+  owned_.push_back(std::move(c));
+  return raw;
+}
+
+CheckModel* FormModel::addCheck(const QString& name, int index, Control::Type type) {
+  auto c = std::make_unique<CheckModel>(name, index, this, type);
+  CheckModel* raw = c.get();
+  controls_.push_back(raw);
+  owned_.push_back(std::move(c));
+  return raw;
+}
+
+TabStripModel* FormModel::addTabStrip(const QString& name, int index) {
+  auto c = std::make_unique<TabStripModel>(name, index, this);
+  TabStripModel* raw = c.get();
+  controls_.push_back(raw);
+  owned_.push_back(std::move(c));
+  return raw;
+}
+
+Control* FormModel::addControl(Control::Type type, const QString& name, int index) {
+  auto c = std::make_unique<Control>(type, name, index, this);
+  Control* raw = c.get();
+  controls_.push_back(raw);
+  owned_.push_back(std::move(c));
+  return raw;
+}
+
+std::vector<ValueField*> FormModel::fields() const {
+  std::vector<ValueField*> out;
+  for (Control* c : controls_)
+    if (c->type() == Control::Type::ValueField) out.push_back(static_cast<ValueField*>(c));
+  return out;
+}
+
+std::vector<ComboModel*> FormModel::combos() const {
+  std::vector<ComboModel*> out;
+  for (Control* c : controls_)
+    if (c->type() == Control::Type::ComboBox) out.push_back(static_cast<ComboModel*>(c));
+  return out;
+}
+
+Control* FormModel::control(const QString& name, int index) const {
+  for (Control* c : controls_)
+    if (c->index() == index && c->name() == name) return c;
+  return nullptr;
+}
+
+ValueField* FormModel::field(const QString& name, int index) const {
+  Control* c = control(name, index);
+  return c && c->type() == Control::Type::ValueField ? static_cast<ValueField*>(c) : nullptr;
+}
+
+ComboModel* FormModel::combo(const QString& name, int index) const {
+  Control* c = control(name, index);
+  return c && (c->type() == Control::Type::ComboBox || c->type() == Control::Type::ListBox)
+             ? static_cast<ComboModel*>(c)
+             : nullptr;
+}
+
+CheckModel* FormModel::check(const QString& name, int index) const {
+  Control* c = control(name, index);
+  return c && (c->type() == Control::Type::CheckBox || c->type() == Control::Type::OptionButton)
+             ? static_cast<CheckModel*>(c)
+             : nullptr;
+}
+
+TabStripModel* FormModel::tabStrip(const QString& name, int index) const {
+  Control* c = control(name, index);
+  return c && c->type() == Control::Type::TabStrip ? static_cast<TabStripModel*>(c) : nullptr;
+}
+
+std::vector<Control*> FormModel::controlsIn(const QString& container) const {
+  std::vector<Control*> out;
+  for (Control* c : controls_)
+    if (c->container() == container) out.push_back(c);
+  return out;
+}
+
+void setFrameVisible(FormModel& form, const QString& frame, bool visible) {
+  if (Control* f = form.control(frame)) f->setVisible(visible);
+  for (Control* c : form.controlsIn(frame)) c->setVisible(visible);
+}
+
+void clearValuesInFrame(FormModel& form, const QString& frame) {
+  for (Control* c : form.controlsIn(frame))
+    if (c->type() == Control::Type::ValueField) static_cast<ValueField*>(c)->clear();
+}
+
+}  // namespace orv

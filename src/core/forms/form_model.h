@@ -1,0 +1,88 @@
+#pragma once
+// One window's model: its name, caption, visibility and its controls in
+// control order. Views are built on it; engines, projects, history and
+// database rows reach controls through it by name.
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "core/forms/control.h"
+#include "core/forms/form_context.h"
+#include "core/forms/value_field.h"
+
+namespace orv {
+
+class FormModel : public QObject {
+  Q_OBJECT
+ public:
+  FormModel(QString name, FormContext* context, QObject* parent = nullptr);
+  ~FormModel() override;
+
+  const QString& name() const { return name_; }
+  FormContext* context() const { return context_; }
+
+  const QString& caption() const { return caption_; }
+  void setCaption(const QString& c);
+  bool isVisible() const { return visible_; }
+  bool isEnabled() const { return enabled_; }
+  void setEnabled(bool e);
+  bool isMinimized() const { return minimized_; }
+  void setMinimized(bool m);
+
+  // Show and hide change the model's state and ask the view to follow.
+  void show(bool withSize = false);
+  void hide();
+  // Unload: hides, and tells the view and owners that the window's data is gone.
+  void unload();
+  // The view reports what the window manager did.
+  void setVisibleFromView(bool v);
+
+  // Window geometry in twips (outer frame), as the view last reported it.
+  const TwipsRect& geometry() const { return geometry_; }
+  void setGeometry(const TwipsRect& g) { geometry_ = g; }
+
+  // Adding controls, in control order.
+  ValueField* addField(const ValueField::Definition& def);
+  ComboModel* addCombo(const QString& name, int index = -1, Control::Type type = Control::Type::ComboBox);
+  CheckModel* addCheck(const QString& name, int index = -1, Control::Type type = Control::Type::CheckBox);
+  TabStripModel* addTabStrip(const QString& name, int index = -1);
+  Control* addControl(Control::Type type, const QString& name, int index = -1);
+
+  const std::vector<Control*>& controls() const { return controls_; }
+  std::vector<ValueField*> fields() const;
+  std::vector<ComboModel*> combos() const;
+  // Exact name (control names compare with case), index -1 for single controls.
+  Control* control(const QString& name, int index = -1) const;
+  ValueField* field(const QString& name, int index = -1) const;
+  ComboModel* combo(const QString& name, int index = -1) const;
+  CheckModel* check(const QString& name, int index = -1) const;
+  TabStripModel* tabStrip(const QString& name, int index = -1) const;
+  // Direct children of a container control.
+  std::vector<Control*> controlsIn(const QString& container) const;
+
+ signals:
+  void showRequested(bool withSize);
+  void hideRequested();
+  void unloadRequested();
+  void captionChanged(const QString&);
+  void enabledChanged(bool);
+
+ private:
+  QString name_;
+  FormContext* context_;
+  QString caption_;
+  bool visible_ = false;
+  bool enabled_ = true;
+  bool minimized_ = false;
+  TwipsRect geometry_;
+  std::vector<std::unique_ptr<Control>> owned_;
+  std::vector<Control*> controls_;
+};
+
+// Shows or hides a frame and every control directly inside it.
+void setFrameVisible(FormModel& form, const QString& frame, bool visible);
+// Clears every value field directly inside a frame.
+void clearValuesInFrame(FormModel& form, const QString& frame);
+
+}  // namespace orv

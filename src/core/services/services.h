@@ -1,0 +1,94 @@
+#pragma once
+// The services the engines are given instead of reaching for widgets or the
+// platform: file dialogs, wait box, progress, URL opening, sound, clock,
+// paths and settings. The GUI supplies real ones; tests supply fakes.
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+#include "core/services/messenger.h"
+
+namespace orv {
+
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+  // Filters in the "desc|pattern|desc|pattern" form. An empty result means
+  // the user cancelled. `filterIndex` (1-based) is read and written.
+  virtual QString openFile(const QString& title, const QString& filter, const QString& initial) = 0;
+  virtual QString saveFile(const QString& title, const QString& filter, const QString& initial,
+                           bool confirmOverwrite = true, int* filterIndex = nullptr) = 0;
+  virtual QString folder(const QString& title) = 0;
+};
+
+// The wait box: a long operation starts it, yields through
+// stillCalculating() and finishes it; Cancel sets the cancelled flag.
+class WaitIndicator {
+ public:
+  virtual ~WaitIndicator() = default;
+  virtual void start(const QString& caption, int timeoutMs = 0) = 0;
+  virtual void stillCalculating() = 0;
+  virtual void finish() = 0;
+  virtual bool cancelled() const = 0;
+};
+
+class NullWaitIndicator : public WaitIndicator {
+ public:
+  void start(const QString&, int) override { cancelled_ = false; }
+  void stillCalculating() override {}
+  void finish() override {}
+  bool cancelled() const override { return cancelled_; }
+  void cancel() { cancelled_ = true; }
+
+ private:
+  bool cancelled_ = false;
+};
+
+// Opens an address in the user's browser. Implementations accept only what
+// the caller has already validated; they never run anything.
+class UrlOpener {
+ public:
+  virtual ~UrlOpener() = default;
+  virtual bool open(const QUrl& url) = 0;
+};
+
+class SoundPlayer {
+ public:
+  virtual ~SoundPlayer() = default;
+  virtual void playClick() = 0;
+};
+
+class NullSoundPlayer : public SoundPlayer {
+ public:
+  void playClick() override {}
+};
+
+// Monotonic time in seconds.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual double nowSeconds() const = 0;
+};
+
+// Where things live. Assets are read-only (the program folder); user data,
+// config and staging are writable and per user.
+class Paths {
+ public:
+  virtual ~Paths() = default;
+  virtual QString programDir() const = 0;   // the executable's folder
+  virtual QString assetsDir() const = 0;    // holds Data/, graphics/, sounds/
+  virtual QString userDataDir() const = 0;  // working database, Export staging
+  virtual QString userConfigDir() const = 0;  // config.ini
+};
+
+// A per-user key/value store (one section). Values are text.
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  virtual QString value(const QString& key, const QString& defaultValue) const = 0;
+  virtual void setValue(const QString& key, const QString& value) = 0;
+  virtual void remove(const QString& key) = 0;
+  virtual bool contains(const QString& key) const = 0;
+};
+
+}  // namespace orv

@@ -1,0 +1,167 @@
+#include "core/vbnum.h"
+
+#include <cfenv>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+namespace orv {
+
+VbError::VbError(int number, QString description)
+    : number_(number),
+      description_(description.isEmpty() ? standardText(number) : std::move(description)),
+      what_(description_.toStdString()) {}
+
+QString VbError::standardText(int number) {
+  switch (number) {
+    case InvalidCall: return QStringLiteral("Invalid procedure call or argument");
+    case Overflow: return QStringLiteral("Overflow");
+    case DivisionByZero: return QStringLiteral("Division by zero");
+    case TypeMismatch: return QStringLiteral("Type mismatch");
+    case InvalidNull: return QStringLiteral("Invalid use of Null");
+    default: return QStringLiteral("Application-defined or object-defined error");
+  }
+}
+
+namespace vb {
+
+double roundHalfEven(double x) {
+  // nearbyint honours the current rounding mode, which is round-to-nearest-even
+  // unless someone changed it; make sure nobody did.
+  if (std::fegetround() != FE_TONEAREST) std::fesetround(FE_TONEAREST);
+  return std::nearbyint(x);
+}
+
+double checked(double x) {
+  if (!std::isfinite(x)) throw VbError(VbError::Overflow);
+  return x;
+}
+
+double add(double a, double b) { return checked(checked(a) + checked(b)); }
+double sub(double a, double b) { return checked(checked(a) - checked(b)); }
+double mul(double a, double b) { return checked(checked(a) * checked(b)); }
+
+double div(double a, double b) {
+  checked(a);
+  checked(b);
+  if (b == 0.0) throw VbError(a == 0.0 ? VbError::Overflow : VbError::DivisionByZero);
+  return checked(a / b);
+}
+
+double sqrt(double x) {
+  checked(x);
+  if (x < 0.0) throw VbError(VbError::InvalidCall);
+  return std::sqrt(x);
+}
+
+double pow(double a, double b) {
+  checked(a);
+  checked(b);
+  if (a < 0.0 && b != std::floor(b)) throw VbError(VbError::InvalidCall);
+  if (a == 0.0 && b < 0.0) throw VbError(VbError::DivisionByZero);
+  return checked(std::pow(a, b));
+}
+
+double atan(double x) { return std::atan(checked(x)); }
+double exp(double x) { return checked(std::exp(checked(x))); }
+
+double log(double x) {
+  checked(x);
+  if (x <= 0.0) throw VbError(VbError::InvalidCall);
+  return std::log(x);
+}
+
+float csng(double x) {
+  checked(x);
+  if (std::fabs(x) > static_cast<double>(FLT_MAX)) {
+    // Values that round to FLT_MAX are still representable.
+    const float f = static_cast<float>(x);
+    if (!std::isfinite(f)) throw VbError(VbError::Overflow);
+    return f;
+  }
+  return static_cast<float>(x);
+}
+
+int16_t cint(double x) {
+  const double r = roundHalfEven(checked(x));
+  if (r < -32768.0 || r > 32767.0) throw VbError(VbError::Overflow);
+  return static_cast<int16_t>(r);
+}
+
+int32_t clng(double x) {
+  const double r = roundHalfEven(checked(x));
+  if (r < -2147483648.0 || r > 2147483647.0) throw VbError(VbError::Overflow);
+  return static_cast<int32_t>(r);
+}
+
+int32_t idiv(double a, double b) {
+  const int32_t ia = clng(a);
+  const int32_t ib = clng(b);
+  if (ib == 0) throw VbError(VbError::DivisionByZero);
+  if (ia == std::numeric_limits<int32_t>::min() && ib == -1) throw VbError(VbError::Overflow);
+  return ia / ib;
+}
+
+int32_t mod(double a, double b) {
+  const int32_t ia = clng(a);
+  const int32_t ib = clng(b);
+  if (ib == 0) throw VbError(VbError::DivisionByZero);
+  if (ib == -1) return 0;
+  return ia % ib;
+}
+
+double intPart(double x) { return std::floor(checked(x)); }
+double fixPart(double x) { return std::trunc(checked(x)); }
+
+bool parseNumber(const QString& text, double* out) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return false;
+  // Optional sign, digits with at most one ".", optional exponent.
+  int i = 0;
+  const int n = t.size();
+  if (t[i] == '+' || t[i] == '-') ++i;
+  int digits = 0;
+  while (i < n && t[i].isDigit() && t[i].unicode() < 128) { ++i; ++digits; }
+  if (i < n && t[i] == '.') {
+    ++i;
+    while (i < n && t[i].isDigit() && t[i].unicode() < 128) { ++i; ++digits; }
+  }
+  if (digits == 0) return false;
+  if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+    int j = i + 1;
+    if (j < n && (t[j] == '+' || t[j] == '-')) ++j;
+    int ed = 0;
+    while (j < n && t[j].isDigit() && t[j].unicode() < 128) { ++j; ++ed; }
+    if (ed == 0) return false;
+    i = j;
+  }
+  if (i != n) return false;
+  bool ok = false;
+  const double v = t.toDouble(&ok);  // QString::toDouble always uses the C locale
+  if (!ok || !std::isfinite(v)) return false;
+  if (out) *out = v;
+  return true;
+}
+
+bool isNumeric(const QString& text) { return parseNumber(text, nullptr); }
+
+double val(const QString& text) {
+  // Val skips blanks anywhere and stops at the first character that cannot
+  // continue a number.
+  QString compact;
+  for (QChar c : text)
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') compact += c;
+  int best = 0;
+  double value = 0.0;
+  for (int len = 1; len <= compact.size(); ++len) {
+    double v = 0.0;
+    if (parseNumber(compact.left(len), &v)) {
+      best = len;
+      value = v;
+    }
+  }
+  return best > 0 ? value : 0.0;
+}
+
+}  // namespace vb
+}  // namespace orv

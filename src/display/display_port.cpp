@@ -1,0 +1,1 @@
+#include "display/display_port.h"

@@ -1,0 +1,1 @@
+// The widget views live in this folder.

@@ -1,0 +1,1 @@
+#include "magnetics/designer_port.h"

@@ -1,0 +1,1 @@
+// The design screens live in this folder.

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/db/database.h"
+#include "fixture_db.h"
+#include "scripted_messenger.h"
+
+using namespace orv;
+
+namespace {
+const char* kRows = R"(
+CREATE TABLE "T:Numbers" ("ID" INTEGER, "Code" INTEGER, "Name" TEXT COLLATE NOCASE);
+INSERT INTO "T:Numbers" VALUES (41, 1, 'a;b'), (7, 2, 'O''Brien'), (3, 4, NULL);
+CREATE TABLE "Empty" ("ID" INTEGER, "Code" INTEGER);
+)";
+}
+
+TEST(Database, OpenMissingFileFailsAndCreatesNothing) {
+  QTemporaryDir dir;
+  Database db;
+  const QString missing = dir.filePath("nope.db");
+  EXPECT_FALSE(db.open(missing));
+  EXPECT_FALSE(db.isConnected());
+  EXPECT_FALSE(QFile::exists(missing));
+  test::FixtureDb fx(kRows, false);
+  EXPECT_TRUE(db.open(fx.path()));
+  EXPECT_TRUE(db.open(fx.path()));  // a second open closes the first
+  EXPECT_TRUE(db.isConnected());
+}
+
+TEST(Database, ForeignFileIsNotADatabase) {
+  QTemporaryDir dir;
+  QFile f(dir.filePath("junk.db"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(4096, 'x'));
+  f.close();
+  Database db;
+  EXPECT_FALSE(db.open(f.fileName()));
+}
+
+TEST(Database, SelectEmptyIsFailureOrSuccessAsAsked) {
+  test::FixtureDb fx(kRows, false);
+  test::ScriptedMessenger m;
+  Database db;
+  db.setMessenger(&m);
+  ASSERT_TRUE(db.open(fx.path()));
+  EXPECT_FALSE(db.select(SqlStatement("SELECT * FROM \"Empty\"")).has_value());
+  auto rs = db.select(SqlStatement("SELECT * FROM \"Empty\""), Database::EmptyIs::Success);
+  ASSERT_TRUE(rs.has_value());
+  EXPECT_TRUE(rs->eof());
+  EXPECT_TRUE(m.shown().empty());
+  EXPECT_FALSE(db.select(SqlStatement("SELECT * FROM nosuch")).has_value());
+  ASSERT_EQ(m.shown().size(), 1u);
+  EXPECT_EQ(m.shown()[0].owner, "ADOAccessClass Error");
+}
+
+TEST(Database, BoundValuesAndCaseInsensitiveColumns) {
+  test::FixtureDb fx(kRows, false);
+  Database db;
+  ASSERT_TRUE(db.open(fx.path()));
+  auto rs = db.select(SqlStatement(QString("SELECT * FROM %1 WHERE \"Name\" = ?").arg(sql::ident("T:Numbers")),
+                                   {QString("o'brien")}));
+  ASSERT_TRUE(rs);
+  ASSERT_EQ(rs->recordCount(), 1);
+  EXPECT_EQ(rs->at("id").toInt(), 7);
+  EXPECT_TRUE(db.tableExists("t:numbers"));
+  EXPECT_FALSE(db.tableExists("x\"; DROP TABLE Empty; --"));
+  EXPECT_EQ(db.exec(SqlStatement("UPDATE \"Empty\" SET \"Code\" = 1")), 0);
+  EXPECT_EQ(db.exec(SqlStatement("nonsense")), -1);
+  Database closed;
+  EXPECT_EQ(closed.exec(SqlStatement("SELECT 1")), 0);
+}
+
+TEST(Database, ScriptSplitterKeepsQuotedSemicolons) {
+  test::FixtureDb fx(kRows, false);
+  Database db;
+  ASSERT_TRUE(db.open(fx.path()));
+  auto rs = db.select(SqlStatement("SELECT \"Name\" FROM \"T:Numbers\" WHERE \"ID\" = 41"));
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(rs->at(0).toString(), "a;b");
+}
+
+TEST(Database, UniqueIdAndUniqueNumber) {
+  test::FixtureDb fx(kRows, false);
+  Database db;
+  ASSERT_TRUE(db.open(fx.path()));
+  EXPECT_EQ(db.uniqueId("T:Numbers", "ID"), 42);
+  EXPECT_EQ(db.uniqueId("Empty", "ID"), 1);
+  EXPECT_EQ(db.uniqueNumber("T:Numbers", "Code", 1, 5), 3);
+  EXPECT_EQ(db.uniqueNumber("Empty", "Code", 1, 5), 1);
+  db.exec(SqlStatement("INSERT INTO \"Empty\" VALUES (0, 1), (0, 2), (0, 3), (0, 4), (0, 5)"));
+  EXPECT_EQ(db.uniqueNumber("Empty", "Code", 1, 5), -1);
+  EXPECT_EQ(db.uniqueNumber("Empty", "Code", 6, 5), -1);
+}
+
+TEST(Database, TransactionRollsBackUnlessCommitted) {
+  test::FixtureDb fx(kRows, false);
+  Database db;
+  ASSERT_TRUE(db.open(fx.path()));
+  {
+    Transaction t(db);
+    ASSERT_TRUE(t.active());
+    db.exec(SqlStatement("INSERT INTO \"Empty\" VALUES (1, 1)"));
+  }
+  EXPECT_FALSE(db.select(SqlStatement("SELECT * FROM \"Empty\"")).has_value());
+  {
+    Transaction t(db);
+    db.exec(SqlStatement("INSERT INTO \"Empty\" VALUES (1, 1)"));
+    EXPECT_TRUE(t.commit());
+  }
+  EXPECT_TRUE(db.select(SqlStatement("SELECT * FROM \"Empty\"")).has_value());
+}
+
+TEST(Sql, IdentQuotesAndRejectsControlCharacters) {
+  EXPECT_EQ(sql::ident("Target:Info"), "\"Target:Info\"");
+  EXPECT_EQ(sql::ident("a\"b"), "\"a\"\"b\"");
+  EXPECT_THROW(sql::ident(""), std::invalid_argument);
+  EXPECT_THROW(sql::ident(QString("a\nb")), std::invalid_argument);
+  EXPECT_THROW(sql::ident(QString(129, 'x')), std::invalid_argument);
+}

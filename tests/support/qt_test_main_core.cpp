@@ -1,0 +1,17 @@
+// Test entry point: headless platform, pinned locale, one QCoreApplication.
+#include <QCoreApplication>
+#include <QLocale>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QLocale::setDefault(QLocale::c());
+  QStandardPaths::setTestModeEnabled(true);
+  QCoreApplication app(argc, argv);
+  app.setOrganizationName("OrvaneTest");
+  app.setApplicationName("OrvaneTest");
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
