@@ -1,0 +1,112 @@
+#pragma once
+// IC calculation models: each controller IC has a table of members reached
+// by name at run time, with the generic model answering what an IC's own
+// model lacks. Members compute through the checked arithmetic of vbnum, so a
+// failed formula is the Empty result, never inf or NaN.
+#include <QString>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/value.h"
+
+namespace orv::ic {
+
+// The little state some members read beyond their arguments.
+class ModelEnv {
+ public:
+  virtual ~ModelEnv() = default;
+  // Lamps text of the current lamp configuration ("Single", "Dual" or "").
+  virtual QString configurationLamps() const = 0;
+  // A field of the advanced screen by name (for example "lamp_hasrdc");
+  // Empty when there is no such field.
+  virtual Value advancedField(const QString& name) const = 0;
+};
+
+// Arguments as passed: numbers (Empty counts as 0), never modified.
+struct Args {
+  std::span<const Value> v;
+  size_t size() const { return v.size(); }
+  // Numeric view; raises VbError on text that is no number.
+  double num(size_t i) const { return v[i].toDouble(); }
+  const Value& operator[](size_t i) const { return v[i]; }
+};
+
+// What a member returns: Empty = the formula failed; Null = not this
+// model's business, ask the generic model; a plain number or text; or a
+// list of (code, value) pairs: code 0 the value, 1 the rating, 2 the
+// tolerance.
+struct ModelResult {
+  enum class Kind { Empty, Null, Scalar, List };
+  Kind kind = Kind::Empty;
+  Value scalar;
+  std::vector<std::pair<int, Value>> pairs;
+
+  static ModelResult empty() { return {}; }
+  static ModelResult null() { return {Kind::Null, {}, {}}; }
+  static ModelResult number(double d) { return {Kind::Scalar, Value(d), {}}; }
+  static ModelResult of(const Value& v) { return {Kind::Scalar, v, {}}; }
+  static ModelResult list(std::vector<std::pair<int, Value>> p) { return {Kind::List, {}, std::move(p)}; }
+  bool isEmpty() const { return kind == Kind::Empty; }
+  bool isNull() const { return kind == Kind::Null; }
+};
+
+using MemberFn = ModelResult (*)(const Args&, const ModelEnv&);
+
+struct Member {
+  std::string_view name;
+  int arity;
+  MemberFn fn;
+  // A trapping member turns a raised arithmetic failure into Empty; a
+  // non-trapping one lets it surface as CallStatus::Raised.
+  bool traps = true;
+};
+
+class IcModel {
+ public:
+  constexpr IcModel(std::string_view className, std::span<const Member> members)
+      : className_(className), members_(members) {}
+  // Exact, case-sensitive name.
+  const Member* find(std::string_view name) const;
+  std::string_view className() const { return className_; }
+  std::span<const Member> members() const { return members_; }
+
+ private:
+  std::string_view className_;
+  std::span<const Member> members_;
+};
+
+// NotCallable: no member of that name, or a different number of arguments.
+enum class CallStatus { NotCallable, Raised, Returned };
+
+struct CallOutcome {
+  CallStatus status = CallStatus::NotCallable;
+  ModelResult result;
+  QString errorDescription;  // for Raised
+};
+
+// Calls one member of one model.
+CallOutcome invoke(const IcModel& model, std::string_view name, std::span<const Value> args, const ModelEnv& env);
+
+// The calling convention: the IC's model first; when it has no such member,
+// the arity differs, the member raised or returned Null, the generic model
+// is asked once. An Empty result from either is a failure with no second
+// try. `answeredBy` receives the model that gave the result (nullptr when
+// neither could).
+struct Dispatch {
+  enum class Status { Result, Failed, Missing };
+  Status status = Status::Missing;
+  ModelResult result;
+  const IcModel* answeredBy = nullptr;
+  QString errorDescription;
+};
+Dispatch callWithFallback(int targetIndex, std::string_view name, std::span<const Value> args, const ModelEnv& env);
+
+// Target index 0..9 -> ql4020, ql4010, ql4050, ql4030, ql4040, ql4060,
+// ql4070, ql4080, ql4090, ql4100; nullptr outside that range.
+const IcModel* targetModel(int targetIndex);
+const IcModel& genericModel();  // qlGenericTarget
+inline constexpr int kTargetCount = 10;
+
+}  // namespace orv::ic

@@ -1,0 +1,1 @@
+// The IC models are implemented in this folder, one file per model.

@@ -1,1 +1,0 @@
-// IC calculation models live in this folder, one file per model.
