@@ -1,1 +1,0 @@
-// The design catalogue lives in this folder.

@@ -1,0 +1,141 @@
+#pragma once
+// The design's selection state: which controller IC (the target) and which
+// lamp configuration are current, the fixed tables naming the item kinds and
+// the lamp configurations, the target list read from [Target:Info], the
+// scaling of the advanced screen's lamp limits to the configuration, and the
+// IC calculation models.
+//
+// One object, owned by the application model; nothing here is global.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+#include "catalogue/ic/ic_model.h"
+#include "core/value.h"
+
+namespace orv {
+class Database;
+class FormRegistry;
+class Messenger;
+class ValueField;
+}  // namespace orv
+
+namespace orv::catalogue {
+
+// Item kinds; the word names the `groups` rows and the DATA:<word> table.
+enum ItemKind : int { KindTarget = 0, KindInput = 1, KindLamp = 2, KindConfiguration = 3 };
+inline constexpr int kItemKindCount = 4;
+// "IC", "INPUT", "LAMP", "CONFIG"; "UNKNOWN" for any other number.
+QString itemKindName(int kind);
+
+// What targetInfo() returns of an IC's [Target:Info] row.
+enum TargetInfo : int { InfoTarget = 0, InfoFullName = 1, InfoGroupName = 2, InfoUrl = 3 };
+
+// Columns of the lamp configuration table.
+enum ConfigurationInfo : int { InfoName = 0, InfoLamps = 1, InfoConnection = 2, InfoHeating = 3, InfoCode = 4 };
+inline constexpr int kConfigurationCount = 8;
+enum ConfigurationIndex : int { SLCM = 0, SLVM, DLSCM, DLSVM, DLPCM, DLPVM, DLPVMB, ET };
+
+struct Configuration {
+  const char* name;
+  const char* lamps;       // "Single", "Dual" or ""
+  const char* connection;  // "Series", "Parallel" or ""
+  const char* heating;     // "Current Mode", "Voltage Mode" or ""
+  const char* code;        // "SLCM" ... "ET"
+};
+const std::array<Configuration, kConfigurationCount>& configurations();
+
+// How much the lamp limits grow for a configuration (single precision).
+struct LampLimitFactors {
+  float preheatVoltage = 1;   // max_preheat_voltage
+  float ignitionVoltage = 1;  // max_ignition_voltage
+  float lampVoltage = 1;      // running_lamp_voltage, vmax, vmin
+  float lampPower = 1;        // running_lamp_power, pmax, pmin
+  float pfcInputPower = 1;    // pfc_input_power
+};
+// Factors 1 for 0, 1, 7 and any number outside the table.
+LampLimitFactors lampLimitFactors(int configuration);
+
+// scaleLampLimits() masks: bit 1 the eight lamp fields, bit 4 pfc_input_power.
+enum ScaleMask : int { ScaleLampFields = 1, ScalePfcInputPower = 4, ScaleAll = 7 };
+
+// The name of the advanced screen's window.
+inline constexpr const char* kAdvancedForm = "Advanced";
+
+// Where the IC calculation models come from (the application model hands in
+// orv::ic::targetModel and orv::ic::genericModel). Empty: not available.
+struct IcModelSource {
+  const ic::IcModel* (*target)(int targetIndex) = nullptr;
+  const ic::IcModel& (*generic)() = nullptr;
+};
+
+class SelectionState : public ic::ModelEnv {
+ public:
+  // None of the three is owned; any may be null (then the step that needs
+  // it reports that it cannot be done).
+  SelectionState(Database* db, FormRegistry* forms, Messenger* messenger);
+
+  void setIcModels(IcModelSource source) { models_ = source; }
+
+  // CurrentTarget: the target index of the chosen IC (0 at start). The
+  // setter takes any number, unchecked.
+  int currentTarget() const { return currentTarget_; }
+  void setCurrentTarget(int index) { currentTarget_ = index; }
+  // CurrentConfiguration: 0..7 (0 at start).
+  int currentConfiguration() const { return currentConfiguration_; }
+  void setCurrentConfiguration(int index) { currentConfiguration_ = index; }
+
+  // GetTargetInfo. Text of the IC's row (info 0..3: target, FullName,
+  // GroupName, URL), or Empty: for an info outside 0..3 silently; for a
+  // target outside the list with "Target not found in name list"; when the
+  // table cannot be read with "Could not read Target:Info table" (then the
+  // next call reads again). The list is read once per run.
+  Value targetInfo(int info);
+  Value targetInfo(int target, int info);
+  // Rows read so far (empty before the first successful read).
+  int targetCount() const { return static_cast<int>(targets_.size()); }
+
+  // GetConfigurationInfo: a cell of the configuration table; "Unknown cfg
+  // info" / "Unknown cfg type" with a message for numbers outside it.
+  QString configurationInfo(int info) const;
+  QString configurationInfo(int configuration, int info) const;
+
+  // GetTargetObject: the model of target index 0..9 (the same object on
+  // every call); nullptr with "Unknown target type : n" otherwise.
+  const ic::IcModel* targetObject(int target) const;
+  // GenericTargetModel: the shared generic model; nullptr when the models
+  // are not available.
+  const ic::IcModel* genericTargetModel() const;
+
+  // ScaleLampLimits: multiplies (apply) or divides the advanced screen's
+  // lamp limits by the configuration's factors. A fixed pfc_input_power is
+  // left alone; an empty field stays empty.
+  void scaleLampLimits(int configuration, bool apply, int mask);
+
+  // The advanced screen's value field of that name; reports a missing
+  // window or field and returns nullptr.
+  ValueField* advancedValueField(const QString& name) const;
+
+  // ic::ModelEnv
+  QString configurationLamps() const override;
+  Value advancedField(const QString& name) const override;
+
+ private:
+  bool loadTargets();
+  void tell(const QString& text) const;
+
+  Database* db_;
+  FormRegistry* forms_;
+  Messenger* messenger_;
+  IcModelSource models_;
+  int currentTarget_ = 0;
+  int currentConfiguration_ = 0;
+  struct TargetRow {
+    QString target, fullName, groupName, url;
+  };
+  std::vector<TargetRow> targets_;
+  bool targetsLoaded_ = false;
+};
+
+}  // namespace orv::catalogue
