@@ -1,0 +1,171 @@
+#include "core/files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/services/messenger.h"
+#include "core/services/services.h"
+
+namespace orv::files {
+
+// ------------------------------------------------------------- dialogs
+
+QString selectOpenFile(FileDialogs& dialogs, const QString& title, const QString& filter,
+                       const QString& fileName) {
+  return dialogs.openFile(title, filter, fileName);
+}
+
+QString selectSaveFile(FileDialogs& dialogs, const QString& title, const QString& filter,
+                       const QString& fileName, int flags) {
+  return dialogs.saveFile(title, filter, fileName, (flags & 2) != 0);
+}
+
+QString selectTextFileToSave(FileDialogs& dialogs, const QString& title, const QString& fileName) {
+  return selectSaveFile(dialogs, title, QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*"),
+                        fileName, 6);
+}
+
+// --------------------------------------------------------- opened files
+
+OpenedFile::OpenedFile(std::unique_ptr<QFile> reader, std::unique_ptr<QSaveFile> writer)
+    : file_(std::move(reader)), writer_(std::move(writer)) {}
+
+OpenedFile::~OpenedFile() {
+  if (writer_) writer_->cancelWriting();  // an unfinished write leaves the old file
+}
+
+QIODevice& OpenedFile::device() {
+  if (writer_) return *writer_;
+  return *file_;
+}
+
+bool OpenedFile::close() {
+  if (writer_) {
+    const bool ok = writer_->commit();
+    writer_.reset();
+    return ok;
+  }
+  if (file_ && file_->isOpen()) {
+    file_->close();
+    return file_->error() == QFileDevice::NoError;
+  }
+  return true;
+}
+
+std::unique_ptr<OpenedFile> openFile(const QString& path, QString& mode, bool failIfEmpty) {
+  mode = mode.trimmed().toLower();
+  if (mode == QLatin1String("binary output") || mode == QLatin1String("output")) {
+    auto w = std::make_unique<QSaveFile>(path);
+    QIODevice::OpenMode m = QIODevice::WriteOnly;
+    if (mode == QLatin1String("output")) m |= QIODevice::Text;
+    if (!w->open(m)) return nullptr;
+    return std::make_unique<OpenedFile>(nullptr, std::move(w));
+  }
+  QIODevice::OpenMode m;
+  if (mode == QLatin1String("binary") || mode == QLatin1String("binary input"))
+    m = QIODevice::ReadOnly;
+  else if (mode == QLatin1String("input"))
+    m = QIODevice::ReadOnly | QIODevice::Text;
+  else if (mode == QLatin1String("append"))
+    m = QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text;
+  else
+    return nullptr;
+  auto f = std::make_unique<QFile>(path);
+  if (!f->open(m)) return nullptr;
+  if (mode != QLatin1String("append") && failIfEmpty && f->size() < 1) return nullptr;
+  return std::make_unique<OpenedFile>(std::move(f), nullptr);
+}
+
+bool writeFileReplacing(const QString& path, const QByteArray& data, QString* error) {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
+    if (error) *error = f.errorString();
+    f.cancelWriting();
+    return false;
+  }
+  return true;
+}
+
+// ----------------------------------------------------------- file system
+
+qint64 fileLength(const QString& path) {
+  const QFileInfo fi(path);
+  if (!fi.isFile() || !fi.isReadable()) return -1;
+  return fi.size();
+}
+
+bool fileExists(const QString& path) { return QFileInfo(path).isFile(); }
+
+void deleteFile(const QString& path) {
+  if (QFileInfo::exists(path)) QFile::remove(path);
+}
+
+bool renameFile(const QString& oldPath, const QString& newPath) { return QFile::rename(oldPath, newPath); }
+
+bool copyFileWithBackup(const QString& source, const QString& target, bool makeBackup) {
+  QFile in(source);
+  if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly)) return false;
+
+  // The whole copy goes to a temporary file beside the target first.
+  QSaveFile out(target);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  char buf[64 * 1024];
+  for (;;) {
+    const qint64 n = in.read(buf, sizeof buf);
+    if (n < 0) return false;
+    if (n == 0) break;
+    if (out.write(buf, n) != n) return false;
+  }
+  in.close();
+
+  const QString bak = target + QStringLiteral(".bak");
+  const bool backedUp = makeBackup && QFileInfo::exists(target);
+  if (backedUp) {
+    deleteFile(bak);
+    if (!QFile::rename(target, bak)) return false;
+  }
+  if (!out.commit()) {
+    if (backedUp) QFile::rename(bak, target);  // put the old target back
+    return false;
+  }
+  return fileExists(target);
+}
+
+// -------------------------------------------------------------- names
+
+QString fileName(const QString& path, bool withoutExtension) {
+  const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+  QString name = path.mid(cut + 1).trimmed();
+  return withoutExtension ? stripExtension(name) : name;
+}
+
+QString stripExtension(const QString& text) {
+  const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? text : text.left(dot);
+}
+
+// -------------------------------------------------------------- export
+
+void exportFiles(Messenger& messenger, FileDialogs& dialogs, const QString& title,
+                 const QString& sourceDir, const QStringList& names) {
+  if (names.isEmpty()) return;
+  const bool single = names.size() == 1;
+  const QString destination =
+      single ? dialogs.saveFile(title, QStringLiteral("All Files (*.*)|*.*"), names.front(), false)
+             : dialogs.folder(title);
+  if (destination.isEmpty()) return;
+
+  bool anyFailed = false;
+  for (const QString& name : names) {
+    const QString source = QDir(sourceDir).filePath(name);
+    const QString target = single ? destination : QDir(destination).filePath(name);
+    const bool ok = fileLength(source) > 0 && copyFileWithBackup(source, target, false);
+    if (!ok) {
+      anyFailed = true;
+      messenger.msg(QString(), QStringLiteral("Could not export file '") + name + QLatin1Char('\''));
+    }
+  }
+  if (!anyFailed) messenger.msg(QString(), QStringLiteral("File(s) successfully exported"));
+}
+
+}  // namespace orv::files
