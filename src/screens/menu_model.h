@@ -1,0 +1,56 @@
+#pragma once
+// A window's menus as data: each menu is an array of items addressed by
+// index, as the screens' handlers pick their action by index or pass the
+// item's tag on as a toolbar command. Views build their QMenus from it.
+#include <QObject>
+#include <QString>
+#include <vector>
+
+namespace orv {
+
+struct MenuItem {
+  int index = 0;
+  QString caption;  // "-" is a separator line
+  QString tag;
+  bool visible = true;
+  bool enabled = true;
+  bool isSeparator() const { return caption == QLatin1String("-"); }
+};
+
+class MenuArray : public QObject {
+  Q_OBJECT
+ public:
+  // `title` is the menu bar caption ("&File"); `name` the item array's name
+  // ("submenu_file").
+  MenuArray(QString title, QString name, QObject* parent = nullptr);
+
+  const QString& title() const { return title_; }
+  const QString& name() const { return name_; }
+  const std::vector<MenuItem>& items() const { return items_; }
+  int count() const { return static_cast<int>(items_.size()); }
+
+  // Adds an item with the given index (or one past the highest index when
+  // index is negative) and returns its index.
+  int add(const QString& caption, const QString& tag = {}, int index = -1);
+  const MenuItem* item(int index) const;
+  void setVisible(int index, bool visible);
+  void setEnabled(int index, bool enabled);
+  void setCaption(int index, const QString& caption);
+  // Items without the hidden template, in index order.
+  std::vector<const MenuItem*> shownItems() const;
+
+ signals:
+  void changed();
+  // A user's choice; the host connects its handler.
+  void triggered(int index);
+
+ public:
+  void trigger(int index) { emit triggered(index); }
+
+ private:
+  MenuItem* find(int index);
+  QString title_, name_;
+  std::vector<MenuItem> items_;
+};
+
+}  // namespace orv

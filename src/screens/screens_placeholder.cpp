@@ -1,1 +1,0 @@
-// The design screens live in this folder.
