@@ -9,11 +9,14 @@ namespace orv::eseries {
 // to 12 and 24 in the caller's variable.
 // Nearest resistor: series values times the decades 0.001 .. 1e7; the first
 // candidate in ascending order wins a tie. Returns false for an unknown
-// series (the caller shows "Unknown series parameter in find_nearest_resistor").
+// series, *out not written (the caller shows "Unknown series parameter in
+// find_nearest_resistor").
 bool nearestResistor(double value, int& series, double* out);
 // Nearest capacitor: series values times the decades 1e-10 .. 1e6, distance
 // compared in single precision, the first found winning a tie. Returns false
 // for an unknown series (the value is then returned unchanged in *out).
+// Both raise VbError for a value that is not finite; the capacitor search
+// also when a distance does not fit single precision.
 bool nearestCapacitor(double value, int& series, double* out);
 
 }  // namespace orv::eseries

@@ -3,7 +3,9 @@
 // by name at run time, with the generic model answering what an IC's own
 // model lacks. Members compute through the checked arithmetic of vbnum, so a
 // failed formula is the Empty result, never inf or NaN.
+#include <QHash>
 #include <QString>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -19,9 +21,24 @@ class ModelEnv {
   virtual ~ModelEnv() = default;
   // Lamps text of the current lamp configuration ("Single", "Dual" or "").
   virtual QString configurationLamps() const = 0;
-  // A field of the advanced screen by name (for example "lamp_hasrdc");
-  // Empty when there is no such field.
-  virtual Value advancedField(const QString& name) const = 0;
+  // A field of the advanced screen by name (for example "lamp_hasrdc"):
+  // its value (Empty for an empty field), or nullopt when the field cannot
+  // be read (no such field).
+  virtual std::optional<Value> advancedField(const QString& name) const = 0;
+};
+
+// An environment with fixed answers: for callers whose members read no
+// state (the operating-point members) and for tests.
+class SimpleEnv : public ModelEnv {
+ public:
+  QString lamps = QStringLiteral("Single");
+  QHash<QString, Value> fields;
+  QString configurationLamps() const override { return lamps; }
+  std::optional<Value> advancedField(const QString& name) const override {
+    const auto it = fields.constFind(name);
+    if (it == fields.constEnd()) return std::nullopt;
+    return *it;
+  }
 };
 
 // Arguments as passed: numbers (Empty counts as 0), never modified.
@@ -86,14 +103,18 @@ struct CallOutcome {
   QString errorDescription;  // for Raised
 };
 
-// Calls one member of one model.
+// Calls one member of one model. A trapping member that raises, or whose
+// result holds a number that is not finite, returns Empty.
 CallOutcome invoke(const IcModel& model, std::string_view name, std::span<const Value> args, const ModelEnv& env);
 
 // The calling convention: the IC's model first; when it has no such member,
 // the arity differs, the member raised or returned Null, the generic model
 // is asked once. An Empty result from either is a failure with no second
 // try. `answeredBy` receives the model that gave the result (nullptr when
-// neither could).
+// neither could). Missing: neither model could take the call; when the
+// generic member raised (a member without a trap), errorDescription says
+// why. A target index outside 0..9 has no IC model: the generic model is
+// asked directly.
 struct Dispatch {
   enum class Status { Result, Failed, Missing };
   Status status = Status::Missing;
@@ -102,6 +123,8 @@ struct Dispatch {
   QString errorDescription;
 };
 Dispatch callWithFallback(int targetIndex, std::string_view name, std::span<const Value> args, const ModelEnv& env);
+// The same with the IC's model in hand (nullptr: none).
+Dispatch callWithFallback(const IcModel* own, std::string_view name, std::span<const Value> args, const ModelEnv& env);
 
 // Target index 0..9 -> ql4020, ql4010, ql4050, ql4030, ql4040, ql4060,
 // ql4070, ql4080, ql4090, ql4100; nullptr outside that range.

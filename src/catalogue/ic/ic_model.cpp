@@ -1,0 +1,95 @@
+#include "catalogue/ic/ic_model.h"
+
+#include <array>
+#include <cmath>
+
+#include "catalogue/ic/models.h"
+#include "core/vbnum.h"
+
+namespace orv::ic {
+
+const Member* IcModel::find(std::string_view name) const {
+  for (const Member& m : members_)
+    if (m.name == name) return &m;
+  return nullptr;
+}
+
+namespace {
+
+bool finite(const Value& v) {
+  if (v.kind() != Value::Kind::Single && v.kind() != Value::Kind::Double) return true;
+  return std::isfinite(v.toDouble());
+}
+
+// A number that is not finite would be garbage reported as success.
+bool allFinite(const ModelResult& r) {
+  if (r.kind == ModelResult::Kind::Scalar) return finite(r.scalar);
+  for (const auto& p : r.pairs)
+    if (!finite(p.second)) return false;
+  return true;
+}
+
+}  // namespace
+
+CallOutcome invoke(const IcModel& model, std::string_view name, std::span<const Value> args, const ModelEnv& env) {
+  CallOutcome out;
+  const Member* m = model.find(name);
+  if (!m || m->arity != static_cast<int>(args.size())) return out;  // NotCallable
+  try {
+    ModelResult r = m->fn(Args{args}, env);
+    if (!allFinite(r)) throw VbError(VbError::Overflow);
+    out.status = CallStatus::Returned;
+    out.result = std::move(r);
+  } catch (const VbError& e) {
+    if (m->traps) {
+      out.status = CallStatus::Returned;
+      out.result = ModelResult::empty();
+    } else {
+      out.status = CallStatus::Raised;
+      out.errorDescription = e.description();
+    }
+  }
+  return out;
+}
+
+Dispatch callWithFallback(int targetIndex, std::string_view name, std::span<const Value> args, const ModelEnv& env) {
+  return callWithFallback(targetModel(targetIndex), name, args, env);
+}
+
+Dispatch callWithFallback(const IcModel* own, std::string_view name, std::span<const Value> args, const ModelEnv& env) {
+  Dispatch d;
+  auto settle = [&](const IcModel& model, const CallOutcome& o) {
+    d.result = o.result;
+    d.answeredBy = &model;
+    d.status = o.result.isEmpty() ? Dispatch::Status::Failed : Dispatch::Status::Result;
+  };
+  if (own) {
+    const CallOutcome first = invoke(*own, name, args, env);
+    if (first.status == CallStatus::Returned && !first.result.isNull()) {
+      settle(*own, first);
+      return d;
+    }
+  }
+  const IcModel& generic = genericModel();
+  const CallOutcome second = invoke(generic, name, args, env);
+  if (second.status == CallStatus::Returned && !second.result.isNull()) {
+    settle(generic, second);
+    return d;
+  }
+  d.status = Dispatch::Status::Missing;
+  d.errorDescription = second.errorDescription;
+  return d;
+}
+
+const IcModel* targetModel(int targetIndex) {
+  static const std::array<const IcModel*, kTargetCount> byTarget = {
+      &models::ql4020, &models::ql4010, &models::ql4050, &models::ql4030, &models::ql4040,
+      &models::ql4060, &models::ql4070, &models::ql4080, &models::ql4090, &models::ql4100};
+  // A negative index is as unknown as one past the end.
+  if (targetIndex < 0 || targetIndex >= kTargetCount) return nullptr;
+  return byTarget[static_cast<size_t>(targetIndex)];
+}
+
+const IcModel& genericModel() { return models::qlGenericTarget; }
+
+}  // namespace orv::ic

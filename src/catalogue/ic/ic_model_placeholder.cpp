@@ -1,1 +1,0 @@
-// The IC models are implemented in this folder, one file per model.

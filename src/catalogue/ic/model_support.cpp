@@ -1,0 +1,41 @@
+#include "catalogue/ic/model_support.h"
+
+#include <QLocale>
+#include <cmath>
+
+#include "core/eseries.h"
+#include "core/si.h"
+#include "core/vbfmt.h"
+
+namespace orv::ic::detail {
+
+ModelResult valueOf(const Value& v) { return ModelResult::list({{0, v}}); }
+
+ModelResult valueAndRating(const Value& v, const QString& rating) {
+  return ModelResult::list({{0, v}, {1, Value(rating)}});
+}
+
+ModelResult ratingOnly(const QString& rating) { return ModelResult::list({{1, Value(rating)}}); }
+
+ModelResult notConnected() {
+  const Value nc(QStringLiteral("N/C"));
+  return ModelResult::list({{0, nc}, {1, nc}, {2, nc}});
+}
+
+namespace {
+QString localised(const QString& text) { return si::localiseDecimalPoint(text, QStringLiteral(".")); }
+}  // namespace
+
+QString oneDecimal(Num x) { return localised(QString::number(vb::checked(x.v()), 'f', 1)); }
+
+QString plainNumber(Num x) { return localised(vbfmt::generalNumber(vb::checked(x.v()), 15)); }
+
+Num nearestE24Resistor(Num x) {
+  if (!(x.v() > 0.0) || !std::isfinite(x.v())) throw VbError(VbError::InvalidCall);
+  int series = 1;
+  double out = 0.0;
+  if (!eseries::nearestResistor(x.v(), series, &out)) throw VbError(VbError::InvalidCall);
+  return out;
+}
+
+}  // namespace orv::ic::detail

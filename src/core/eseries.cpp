@@ -1,0 +1,73 @@
+#include "core/eseries.h"
+
+#include <array>
+#include <cmath>
+#include <span>
+
+#include "core/vbnum.h"
+
+namespace orv::eseries {
+
+namespace {
+
+constexpr std::array<double, 12> kE12 = {1.0, 1.2, 1.5, 1.8, 2.2, 2.7, 3.3, 3.9, 4.7, 5.6, 6.8, 8.2};
+constexpr std::array<double, 24> kE24 = {1.0, 1.1, 1.2, 1.3, 1.5, 1.6, 1.8, 2.0, 2.2, 2.4, 2.7, 3.0,
+                                         3.3, 3.6, 3.9, 4.3, 4.7, 5.1, 5.6, 6.2, 6.8, 7.5, 8.2, 9.1};
+constexpr std::array<double, 11> kResistorDecades = {0.001, 0.01, 0.1, 1.0, 10.0, 100.0,
+                                                     1e3,   1e4,  1e5, 1e6, 1e7};
+constexpr std::array<double, 17> kCapacitorDecades = {1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 0.01,
+                                                      0.1,   1.0,  10.0, 100.0, 1e3, 1e4,  1e5,  1e6};
+
+// The table of a series code, rewriting 0 and 1 in the caller's variable;
+// an empty span for an unknown code.
+std::span<const double> table(int& series) {
+  if (series == 0) series = 12;
+  if (series == 1) series = 24;
+  if (series == 12) return kE12;
+  if (series == 24) return kE24;
+  return {};
+}
+
+// Decade by decade, entry by entry, ascending; a later candidate replaces
+// the best only when strictly nearer, so the first wins a tie.
+template <typename Distance>
+double nearest(double value, std::span<const double> entries, std::span<const double> decades, Distance distance) {
+  vb::checked(value);
+  double best = entries.front() * decades.front();
+  auto bestDistance = distance(value, best);
+  for (double decade : decades)
+    for (double entry : entries) {
+      const double candidate = entry * decade;
+      const auto d = distance(value, candidate);
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = candidate;
+      }
+    }
+  return best;
+}
+
+}  // namespace
+
+bool nearestResistor(double value, int& series, double* out) {
+  const auto entries = table(series);
+  if (entries.empty()) return false;
+  const double r = nearest(value, entries, kResistorDecades,
+                           [](double v, double c) { return std::fabs(vb::sub(v, c)); });
+  if (out) *out = r;
+  return true;
+}
+
+bool nearestCapacitor(double value, int& series, double* out) {
+  const auto entries = table(series);
+  if (entries.empty()) {
+    if (out) *out = value;
+    return false;
+  }
+  const double c = nearest(value, entries, kCapacitorDecades,
+                           [](double v, double cand) { return std::fabs(vb::csng(vb::sub(v, cand))); });
+  if (out) *out = c;
+  return true;
+}
+
+}  // namespace orv::eseries

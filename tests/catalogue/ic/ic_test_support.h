@@ -1,0 +1,47 @@
+#pragma once
+// Calling model members from tests: by target and name with plain numbers.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "catalogue/ic/ic_model.h"
+
+namespace orv::ic::test {
+
+inline constexpr int kGenericOnly = -1;  // no IC model: the generic one answers
+
+inline std::vector<Value> values(std::initializer_list<double> xs) {
+  std::vector<Value> v;
+  for (double x : xs) v.emplace_back(x);
+  return v;
+}
+
+inline Dispatch call(int target, std::string_view name, const std::vector<Value>& args,
+                     const ModelEnv& env = SimpleEnv()) {
+  return callWithFallback(target, name, args, env);
+}
+
+inline Dispatch call(int target, std::string_view name, std::initializer_list<double> args,
+                     const ModelEnv& env = SimpleEnv()) {
+  return call(target, name, values(args), env);
+}
+
+// The number a call answered: a plain number, or the list's value (code 0).
+inline double numberOf(const Dispatch& d) {
+  EXPECT_EQ(d.status, Dispatch::Status::Result);
+  if (d.result.kind == ModelResult::Kind::Scalar) return d.result.scalar.toDouble();
+  for (const auto& [code, v] : d.result.pairs)
+    if (code == 0) return v.toDouble();
+  ADD_FAILURE() << "no value in the result";
+  return 0.0;
+}
+
+// The text of one code of a result list ("" when absent).
+inline QString textOf(const Dispatch& d, int code) {
+  for (const auto& [c, v] : d.result.pairs)
+    if (c == code) return v.toText();
+  return QString();
+}
+
+}  // namespace orv::ic::test
