@@ -95,6 +95,20 @@ TEST(Database, UniqueIdAndUniqueNumber) {
   EXPECT_EQ(db.uniqueNumber("Empty", "Code", 6, 5), -1);
 }
 
+TEST(Database, UniqueIdFailuresGiveMinusOneWithTheMessage) {
+  test::FixtureDb fx(kRows, false);
+  test::ScriptedMessenger m;
+  Database db;
+  db.setMessenger(&m);
+  ASSERT_TRUE(db.open(fx.path()));
+  EXPECT_EQ(db.uniqueId("nosuch", "ID"), -1);  // the query's own box, then the UniqueID box
+  ASSERT_EQ(m.shown().size(), 2u);
+  EXPECT_EQ(m.shown()[1].text, "UniqueID : Could not get max(id) from nosuch, field ID");
+  db.exec(SqlStatement("INSERT INTO \"Empty\" VALUES (2147483647, 0)"));
+  EXPECT_EQ(db.uniqueId("Empty", "ID"), -1);  // no next identifier in 32 bits
+  EXPECT_EQ(m.count("UniqueID"), 2);
+}
+
 TEST(Database, TransactionRollsBackUnlessCommitted) {
   test::FixtureDb fx(kRows, false);
   Database db;

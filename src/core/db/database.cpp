@@ -7,10 +7,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
+#include <limits>
 #include <set>
 #include <stdexcept>
 
 #include "core/services/messenger.h"
+#include "core/vbnum.h"
 
 namespace orv {
 
@@ -124,18 +126,17 @@ RowSet toRowSet(QSqlQuery& q) {
   return RowSet(std::move(cols), std::move(rows));
 }
 
-bool prepareAndExec(QSqlQuery& q, const SqlStatement& st, QString* error) {
+bool prepareAndExec(QSqlQuery& q, const SqlStatement& st, QString* error, QString* native = nullptr) {
   q.setForwardOnly(true);
-  if (!q.prepare(st.sql)) {
+  const bool ok = q.prepare(st.sql) && [&] {
+    for (const QVariant& b : st.binds) q.addBindValue(b);
+    return q.exec();
+  }();
+  if (!ok) {
     if (error) *error = q.lastError().text();
-    return false;
+    if (native) *native = q.lastError().nativeErrorCode();
   }
-  for (const QVariant& b : st.binds) q.addBindValue(b);
-  if (!q.exec()) {
-    if (error) *error = q.lastError().text();
-    return false;
-  }
-  return true;
+  return ok;
 }
 }  // namespace
 
@@ -197,7 +198,8 @@ bool Database::isConnected() const { return db_.isValid() && db_.isOpen(); }
 int Database::exec(const SqlStatement& st) {
   if (!isConnected()) return 0;
   QSqlQuery q(db_);
-  if (!prepareAndExec(q, st, &lastError_)) return -1;
+  lastNativeError_.clear();
+  if (!prepareAndExec(q, st, &lastError_, &lastNativeError_)) return -1;
   const int n = q.numRowsAffected();
   return n < 0 ? 0 : n;
 }
@@ -225,7 +227,8 @@ std::optional<RowSet> Database::selectQuiet(const SqlStatement& st, QString* err
   }
   QSqlQuery q(db_);
   QString err;
-  if (!prepareAndExec(q, st, &err)) {
+  lastNativeError_.clear();
+  if (!prepareAndExec(q, st, &err, &lastNativeError_)) {
     lastError_ = err;
     if (error) *error = err;
     return std::nullopt;
@@ -271,7 +274,15 @@ int Database::uniqueId(const QString& table, const QString& field) {
   if (sql::isValidIdent(table) && sql::isValidIdent(field))
     rs = select(SqlStatement(QStringLiteral("SELECT MAX(%1) AS MaxPage FROM %2")
                                  .arg(sql::ident(field), sql::ident(table))));
-  if (!rs) {
+  double next = 1;
+  if (rs) {
+    const QVariant v = rs->cell(0, QStringLiteral("MaxPage"));
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!v.isNull() && ok && d > 0) next = vb::roundHalfEven(d + 1);
+  }
+  // A failed query, or a largest value with no successor in 32 bits.
+  if (!rs || next > std::numeric_limits<int32_t>::max()) {
     if (messenger_)
       messenger_->systemBox(QStringLiteral("ADOAccessClass Error"),
                             QStringLiteral("UniqueID : Could not get max(id) from ") + table +
@@ -279,11 +290,11 @@ int Database::uniqueId(const QString& table, const QString& field) {
                             Messenger::Icon::Critical);
     return -1;
   }
-  const QVariant v = rs->cell(0, QStringLiteral("MaxPage"));
-  bool ok = false;
-  const double d = v.toDouble(&ok);
-  if (v.isNull() || !ok || d <= 0) return 1;
-  return static_cast<int>(d) + 1;
+  return static_cast<int>(next);
+}
+
+bool Database::lastErrorWasDuplicate() const {
+  return lastNativeError_ == QLatin1String("2067") || lastNativeError_ == QLatin1String("1555");
 }
 
 int Database::uniqueNumber(const QString& table, const QString& field, int start, int max) {

@@ -110,6 +110,10 @@ class Database {
 
   QSqlDatabase& handle() { return db_; }
   QString lastError() const { return lastError_; }
+  // The engine's own code of the last failure ("2067", "1555", ...).
+  QString lastNativeError() const { return lastNativeError_; }
+  // The last failure was a duplicate key (a UNIQUE or PRIMARY KEY clash).
+  bool lastErrorWasDuplicate() const;
 
  private:
   bool openWith(const QString& path, bool createIfMissing);
@@ -119,6 +123,7 @@ class Database {
   QSqlDatabase db_;
   QString path_;
   QString lastError_;
+  QString lastNativeError_;
   Messenger* messenger_ = nullptr;
 };
 
