@@ -44,6 +44,21 @@ LampLimitFactors lampLimitFactors(int configuration) {
 SelectionState::SelectionState(Database* db, FormRegistry* forms, Messenger* messenger)
     : db_(db), forms_(forms), messenger_(messenger) {}
 
+std::optional<int> SelectionState::currentItemId(int kind) const {
+  if (kind < 0 || kind >= kItemKindCount) return std::nullopt;
+  return items_[static_cast<size_t>(kind)].id;
+}
+
+QString SelectionState::currentItemText(int kind) const {
+  if (kind < 0 || kind >= kItemKindCount) return {};
+  return items_[static_cast<size_t>(kind)].text;
+}
+
+void SelectionState::setCurrentItem(int kind, int id, const QString& text) {
+  if (kind < 0 || kind >= kItemKindCount) return;
+  items_[static_cast<size_t>(kind)] = {id, text};
+}
+
 void SelectionState::tell(const QString& text) const {
   if (messenger_) messenger_->msg(QString(), text, msg::Ok, 0);
 }

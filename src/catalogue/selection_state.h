@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "catalogue/ic/ic_model.h"
@@ -86,6 +87,12 @@ class SelectionState : public ic::ModelEnv {
   int currentConfiguration() const { return currentConfiguration_; }
   void setCurrentConfiguration(int index) { currentConfiguration_ = index; }
 
+  // The current item of each kind, as every selector bar shows it: its ID
+  // and display text. No ID before the kind's first selection.
+  std::optional<int> currentItemId(int kind) const;
+  QString currentItemText(int kind) const;
+  void setCurrentItem(int kind, int id, const QString& text);
+
   // GetTargetInfo. Text of the IC's row (info 0..3: target, FullName,
   // GroupName, URL), or Empty: for an info outside 0..3 silently; for a
   // target outside the list with "Target not found in name list"; when the
@@ -135,6 +142,11 @@ class SelectionState : public ic::ModelEnv {
     QString target, fullName, groupName, url;
   };
   std::vector<TargetRow> targets_;
+  struct CurrentItem {
+    std::optional<int> id;
+    QString text;
+  };
+  std::array<CurrentItem, kItemKindCount> items_;
   bool targetsLoaded_ = false;
 };
 

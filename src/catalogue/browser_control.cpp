@@ -1,0 +1,440 @@
+#include "catalogue/browser_control.h"
+
+#include "catalogue/asset_path.h"
+#include "catalogue/data_statement.h"
+#include "core/db/database.h"
+#include "core/forms/value_field.h"
+#include "core/services/messenger.h"
+#include "core/si.h"
+#include "core/vbnum.h"
+
+namespace orv::catalogue {
+
+namespace {
+
+QString itemTable(int kind) { return sql::ident(QStringLiteral("DATA:") + itemKindName(kind)); }
+
+QString cellText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+bool cellBool(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
+
+bool switchOn(const Value& v) { return v.toTextOrEmpty().toLower() == QLatin1String("yes"); }
+
+const char* kPlural[] = {"target ICs", "line inputs", "lamp groups", "lamp configurations"};
+
+}  // namespace
+
+BrowserControl::BrowserControl(Database* db, SelectionState* selection, Messenger* messenger, QString assetsDir,
+                               QObject* parent)
+    : QObject(parent), db_(db), selection_(selection), messenger_(messenger), assetsDir_(std::move(assetsDir)) {}
+
+void BrowserControl::tell(const QString& text) const {
+  if (messenger_) messenger_->msg(QString(), text, msg::Ok, 0);
+}
+
+const std::vector<GroupRecord>& BrowserControl::groups(int kind) const {
+  static const std::vector<GroupRecord> none;
+  if (kind < 0 || kind >= static_cast<int>(cache_.size())) return none;
+  return cache_[static_cast<size_t>(kind)].groups;
+}
+
+bool BrowserControl::groupsLoaded(int kind) const {
+  return kind >= 0 && kind < static_cast<int>(cache_.size()) && cache_[static_cast<size_t>(kind)].loaded;
+}
+
+void BrowserControl::resetGroupCache() {
+  for (CacheSlot& s : cache_) s = CacheSlot{};
+}
+
+const GroupRecord* BrowserControl::groupAt(int listPosition) const {
+  if (listPosition < 0 || listPosition >= static_cast<int>(groupList_.size())) return nullptr;
+  const auto& gs = groups(currentKind_);
+  const int g = groupList_[static_cast<size_t>(listPosition)].group;
+  return g >= 0 && g < static_cast<int>(gs.size()) ? &gs[static_cast<size_t>(g)] : nullptr;
+}
+
+void BrowserControl::setFirstShown(int position) { firstShown_ = std::clamp(position, 0, scrollMax_); }
+
+// ---------------------------------------------------------------- groups
+
+bool BrowserControl::loadGroups(int kind) {
+  CacheSlot& slot = cache_[static_cast<size_t>(kind)];
+  slot.groups.clear();
+  std::optional<RowSet> rs;
+  if (db_)
+    rs = db_->select(SqlStatement(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3, rowid")
+                                      .arg(sql::ident(QStringLiteral("groups")), sql::ident(QStringLiteral("Group Type")),
+                                           sql::ident(QStringLiteral("sequence"))),
+                                  {itemKindName(kind)}));
+  if (!rs || rs->columnIndex(QStringLiteral("Group Title")) < 0 || rs->columnIndex(QStringLiteral("Include")) < 0 ||
+      rs->columnIndex(QStringLiteral("Group Picture")) < 0 || rs->columnIndex(QStringLiteral("SelectionAllowed")) < 0) {
+    tell(QStringLiteral("Could not read groups table (or no entries)"));
+    return false;
+  }
+  for (int r = 0; r < rs->recordCount(); ++r) {
+    GroupRecord g;
+    g.title = cellText(rs->cell(r, QStringLiteral("Group Title")));
+    g.include = cellBool(rs->cell(r, QStringLiteral("Include")));
+    g.pictureFile = cellText(rs->cell(r, QStringLiteral("Group Picture")));
+    g.picturePath = resolveAssetFile(assetsDir_, g.pictureFile);
+    // The group still works without its picture; say which file is missing.
+    if (g.picturePath.isEmpty()) tell(QStringLiteral("Could not load group picture '%1'").arg(g.pictureFile));
+    if (!parseRule(si::trimNull(Value::fromVariant(rs->cell(r, QStringLiteral("SelectionAllowed")))), g, *rs, r)) {
+      slot.groups.clear();
+      return false;
+    }
+    slot.groups.push_back(std::move(g));
+  }
+  slot.loaded = true;
+  return true;
+}
+
+bool BrowserControl::parseRule(const QString& field, GroupRecord& group, const RowSet& rows, int row) {
+  if (field.isEmpty()) return true;
+  for (const QString& raw : field.split(QLatin1Char(','))) {
+    const QString clause = raw.trimmed();
+    const qsizetype hash = clause.indexOf(QLatin1Char('#'));
+    if (hash < 0) {
+      tell(QStringLiteral("Invalid selection item in field SelectionAllowed of Groups Table : ") + clause);
+      return false;
+    }
+    QString kindPart = clause.left(hash).trimmed().toUpper();
+    const QString name = clause.mid(hash + 1).trimmed();
+    const bool isNot = kindPart.startsWith(QLatin1Char('!'));
+    if (isNot) kindPart.remove(0, 1);
+    int kind = -1;
+    for (int k = 0; k < kItemKindCount; ++k)
+      if (kindPart == itemKindName(k)) kind = k;
+    if (kind < 0) {
+      tell(QStringLiteral("Could not decode type of SelectionAllowed in Groups table : ") + name);
+      return false;
+    }
+    std::optional<RowSet> found;
+    for (const char* column : {"Name", "PullDownName"}) {
+      found = db_->selectQuiet(SqlStatement(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
+                                                .arg(sql::ident(QStringLiteral("ID")), itemTable(kind),
+                                                     sql::ident(QString::fromLatin1(column))),
+                                            {name}));
+      if (found && found->recordCount() > 0) break;
+    }
+    if (!found || found->recordCount() == 0) {
+      tell(QStringLiteral("Could not find Item '%1' In DATA:%2 Table (Name or PullDownName)").arg(name, kindPart));
+      return false;
+    }
+    RuleList& list = group.rules[static_cast<size_t>(kind)];
+    if (list.entries.empty()) {
+      list.isNot = isNot;
+    } else if (list.isNot != isNot) {
+      const QString third = rows.columnCount() > 2 ? cellText(rows.cell(row, 2)) : QString();
+      tell(QStringLiteral("There is a mixture of NOT items and OR items in the selection list, %1 : %2 (%3)")
+               .arg(kindPart, name, third));
+      return false;
+    }
+    list.entries.push_back({found->cell(0, 0).toInt(), isNot});
+  }
+  return true;
+}
+
+bool BrowserControl::groupListed(const GroupRecord& g) const {
+  if (!g.include) return false;
+  for (int k = 0; k < kItemKindCount; ++k) {
+    const RuleList& list = g.rules[static_cast<size_t>(k)];
+    if (list.entries.empty()) continue;
+    // A kind not chosen yet matches no entry.
+    const std::optional<int> current = selection_ ? selection_->currentItemId(k) : std::nullopt;
+    bool matched = false;
+    if (current)
+      for (const RuleEntry& e : list.entries)
+        if (e.id == *current) {
+          matched = true;
+          break;
+        }
+    if (list.isNot ? matched : !matched) return false;
+  }
+  return true;
+}
+
+void BrowserControl::setup(int kind, std::vector<PullDownEntry>* pullDown) {
+  currentKind_ = kind;
+  validItems_.clear();
+  if (kind < 0 || kind >= static_cast<int>(cache_.size())) {
+    tell(QStringLiteral("Could not read groups table (or no entries)"));
+    return;
+  }
+  if (!cache_[static_cast<size_t>(kind)].loaded && !loadGroups(kind)) return;
+
+  groupList_.clear();
+  const auto& gs = cache_[static_cast<size_t>(kind)].groups;
+  for (int g = 0; g < static_cast<int>(gs.size()); ++g)
+    if (groupListed(gs[static_cast<size_t>(g)])) groupList_.push_back({gs[static_cast<size_t>(g)].title, g});
+
+  for (const GroupListEntry& entry : groupList_) {
+    if (!db_) break;
+    auto rs = db_->selectQuiet(
+        SqlStatement(QStringLiteral("SELECT * FROM %1 WHERE %2 = 2 AND %3 <> 0 AND %4 = ? ORDER BY rowid")
+                         .arg(itemTable(kind), sql::ident(QStringLiteral("RecordType")),
+                              sql::ident(QStringLiteral("Include")), sql::ident(QStringLiteral("Group"))),
+                     {entry.group}));
+    if (!rs) continue;
+    for (int r = 0; r < rs->recordCount(); ++r) {
+      ValidItem it;
+      it.group = rs->cell(r, QStringLiteral("Group")).toInt();
+      it.id = rs->cell(r, QStringLiteral("ID")).toInt();
+      it.name = cellText(rs->cell(r, QStringLiteral("Name")));
+      it.pullDownName = cellText(rs->cell(r, QStringLiteral("PullDownName"))).trimmed();
+      if (it.pullDownName.isEmpty()) it.pullDownName = it.name;
+      it.userData = rs->columnIndex(QStringLiteral("UserData")) >= 0 && cellBool(rs->cell(r, QStringLiteral("UserData")));
+      if (pullDown)
+        pullDown->push_back({it.userData ? QStringLiteral("User:") + it.pullDownName : it.pullDownName, it.id});
+      validItems_.push_back(std::move(it));
+    }
+  }
+  if (pullDown) return;
+  const int n = static_cast<int>(groupList_.size());
+  scrollMax_ = n >= 4 ? n - 4 : 0;
+  firstShown_ = std::clamp(firstShown_, 0, scrollMax_);
+  if (kind < kItemKindCount) selectionFrameCaption_ = QStringLiteral("Available ") + QString::fromLatin1(kPlural[kind]);
+}
+
+bool BrowserControl::checkAvailable(int kind, std::optional<int> currentId, bool fix) {
+  setup(kind);
+  if (currentId)
+    for (const ValidItem& it : validItems_)
+      if (it.id == *currentId) return true;
+  if (fix) {
+    // The first valid item, or an ID no entry has (which itemSelect reports).
+    const int first = validItems_.empty() ? -1 : validItems_.front().id;
+    itemSelect(false, kind, first, false, false, false);
+  }
+  return false;
+}
+
+bool BrowserControl::checkSelectionsAvailable(int kind, bool autoselect) {
+  for (int k : {KindInput, KindLamp, KindConfiguration})
+    if (k != kind) checkAvailable(k, selection_ ? selection_->currentItemId(k) : std::nullopt, autoselect);
+  return true;
+}
+
+int BrowserControl::howManyItemsInThisGroupList(int listPosition) const {
+  if (listPosition < 0 || listPosition >= static_cast<int>(groupList_.size())) return 0;
+  const int g = groupList_[static_cast<size_t>(listPosition)].group;
+  return static_cast<int>(std::count_if(validItems_.begin(), validItems_.end(),
+                                        [g](const ValidItem& it) { return it.group == g; }));
+}
+
+QString BrowserControl::getMeTheSingleEntryInThisGroupList(int listPosition) const {
+  if (listPosition < 0 || listPosition >= static_cast<int>(groupList_.size())) return {};
+  const int g = groupList_[static_cast<size_t>(listPosition)].group;
+  QString last;
+  for (const ValidItem& it : validItems_)
+    if (it.group == g) last = it.pullDownName.trimmed();
+  return last;
+}
+
+// ---------------------------------------------------------------- selection
+
+bool BrowserControl::itemSelect(bool initialiseNewDatatype, int kind, int id, bool checkForConflicts,
+                                bool clearFields, bool suppressError) {
+  if (hooks_.unloadTimeDomainGraph) hooks_.unloadTimeDomainGraph();
+  if (initialiseNewDatatype) setup(kind);
+
+  const ValidItem* chosen = nullptr;
+  for (const ValidItem& it : validItems_)
+    if (it.id == id) chosen = &it;
+  if (!chosen) {
+    if (!suppressError) tell(QStringLiteral("ItemSelect could not find specified item in the ValidItems list!"));
+    return false;
+  }
+  if (clearFields) {
+    loadSelectionItemData(kind, -1);
+    return true;
+  }
+  const QString displayName = chosen->pullDownName;
+
+  if (selection_) selection_->setCurrentItem(kind, id, displayName);
+  if (hooks_.setInfoAll) hooks_.setInfoAll(kind, id, displayName);
+
+  switch (kind) {
+    case KindTarget:
+      // Stored after the values load: the IC's own data statements see the
+      // IC chosen before it.
+      loadSelectionItemData(kind, id);
+      if (selection_) selection_->setCurrentTarget(id);
+      break;
+    case KindInput:
+      loadSelectionItemData(kind, id);
+      if (hooks_.setFramesFromTabstrips) hooks_.setFramesFromTabstrips();
+      break;
+    case KindLamp:
+      loadSelectionItemData(kind, id);
+      if (selection_) selection_->scaleLampLimits(selection_->currentConfiguration(), true, ScaleAll);
+      if (hooks_.setFramesFromTabstrips) hooks_.setFramesFromTabstrips();
+      break;
+    case KindConfiguration:
+      if (selection_) {
+        selection_->scaleLampLimits(selection_->currentConfiguration(), false, ScaleAll);
+        selection_->setCurrentConfiguration(id);
+        selection_->scaleLampLimits(selection_->currentConfiguration(), true, ScaleAll);
+      }
+      break;
+    default: break;
+  }
+
+  if (hooks_.startupComplete && hooks_.startupComplete()) performInitialisationAndChecking();
+  if (hooks_.resetBomList) hooks_.resetBomList();
+  if (checkForConflicts) {
+    if (hooks_.checkSelectionsAvailable)
+      hooks_.checkSelectionsAvailable(kind, true);
+    else
+      checkSelectionsAvailable(kind, true);
+  }
+  emit itemSelected(kind);
+  return true;
+}
+
+bool BrowserControl::find(int id, int kind, const QString& name, bool displayInBrowser, int* foundId,
+                          QString* trimmedName) {
+  if (kind >= 0) setup(kind);
+  const int effectiveKind = kind >= 0 ? kind : currentKind_;
+  if (id < 0) {
+    const QString wanted = name.trimmed();
+    if (trimmedName) *trimmedName = wanted;
+    if (wanted.isEmpty()) {
+      tell(QStringLiteral("Invalid item ID number AND name for browser find"));
+      return false;
+    }
+    for (const ValidItem& it : validItems_)
+      if (it.name.trimmed() == wanted || it.pullDownName.trimmed() == wanted) {
+        id = it.id;
+        break;
+      }
+    if (foundId) *foundId = id;
+  }
+  if (id < 0) {
+    tell(QStringLiteral("Invalid item ID number for find, incorrect search string ?"));
+    return false;
+  }
+  const auto item = std::find_if(validItems_.begin(), validItems_.end(), [id](const ValidItem& it) { return it.id == id; });
+  if (displayInBrowser) {
+    if (item == validItems_.end()) {
+      marker_ = 0;
+      firstShown_ = 0;
+      return false;
+    }
+    for (size_t p = 0; p < groupList_.size(); ++p)
+      if (groupList_[p].group == item->group) {
+        marker_ = static_cast<int>(p);
+        firstShown_ = std::min(static_cast<int>(p), scrollMax_);
+        return true;
+      }
+    tell(QStringLiteral("Could not find item group in browser"));
+    marker_ = 0;
+    firstShown_ = 0;
+    return false;
+  }
+  if (item == validItems_.end()) return false;
+  itemSelect(false, effectiveKind, id, false, false, false);
+  return true;
+}
+
+void BrowserControl::performInitialisationAndChecking() {
+  if (hooks_.advancedReset) hooks_.advancedReset();
+  if (hooks_.advancedSetLayout) hooks_.advancedSetLayout();
+  if (hooks_.calculatorReset) hooks_.calculatorReset(false);
+  const auto sw = [this](const char* name) {
+    return selection_ && switchOn(selection_->advancedField(QString::fromLatin1(name)));
+  };
+  const bool allowInput = sw("allow_input");
+  const bool allowConfig = sw("allow_config");
+  const bool allowAdvanced = sw("allow_advanced");
+  if (hooks_.setAvailableAll) hooks_.setAvailableAll(allowInput, true, true, allowConfig, allowAdvanced);
+  if (hooks_.setMainButtonEnabled) {
+    hooks_.setMainButtonEnabled(1, allowInput);
+    hooks_.setMainButtonEnabled(3, allowConfig);
+  }
+  if (!allowAdvanced && hooks_.leaveAdvancedScreen) hooks_.leaveAdvancedScreen();
+  if (!sw("allow_inductor") && hooks_.hideInductorDesigner) hooks_.hideInductorDesigner();
+  if (!sw("allow_transformer") && hooks_.hideTransformerDesigner) hooks_.hideTransformerDesigner();
+}
+
+// ---------------------------------------------------------------- item data
+
+float BrowserControl::calcPmin() const {
+  if (!selection_) return 0.0f;
+  try {
+    const double pmax = selection_->advancedField(QStringLiteral("pmax")).toDouble();
+    const double min = selection_->advancedField(QStringLiteral("min")).toDouble();
+    const double max = selection_->advancedField(QStringLiteral("max")).toDouble();
+    return vb::csng(vb::div(vb::mul(pmax, min), max));
+  } catch (const VbError&) {
+    return 0.0f;
+  }
+}
+
+void BrowserControl::storeValue(const QString& tag, const QString& value) {
+  if (!selection_) return;
+  if (tag.endsWith(QLatin1Char('*'))) {
+    if (ValueField* f = selection_->advancedValueField(tag.left(tag.size() - 1))) f->setBaseUnits(value);
+    return;
+  }
+  ValueField* f = selection_->advancedValueField(tag);
+  // A fixed PFC input power is the user's: only its copy follows the item.
+  if (f && !(tag == QLatin1String("pfc_input_power") && f->isFixed())) f->setValue(Value(value));
+  if (tag == QLatin1String("pfc_input_power")) {
+    if (ValueField* copy = selection_->advancedValueField(QStringLiteral("pfc_input_power_copy"))) copy->setValue(Value(value));
+  } else if (tag == QLatin1String("running_dc_bus_voltage")) {
+    if (ValueField* mode = selection_->advancedValueField(QStringLiteral("running_dc_bus_voltage_mode")))
+      mode->setValue(Value(value));
+  }
+}
+
+void BrowserControl::loadSelectionItemData(int kind, int id) {
+  const QString word = itemKindName(kind);
+  std::optional<RowSet> tags;
+  if (db_)
+    tags = db_->selectQuiet(SqlStatement(QStringLiteral("SELECT * FROM %1 WHERE %2 = 0 ORDER BY rowid")
+                                             .arg(itemTable(kind), sql::ident(QStringLiteral("RecordType")))));
+  if (!tags || tags->recordCount() == 0) {
+    tell(QStringLiteral("Could not find FieldTags in table DATA:%1] table").arg(word));
+    return;
+  }
+  if (id < 0) return;
+  auto item = db_->selectQuiet(SqlStatement(QStringLiteral("SELECT * FROM %1 WHERE %2 = 2 AND %3 = ? ORDER BY rowid")
+                                                .arg(itemTable(kind), sql::ident(QStringLiteral("RecordType")),
+                                                     sql::ident(QStringLiteral("ID"))),
+                                            {id}));
+  if (!item || item->recordCount() == 0) {
+    tell(QStringLiteral("Could not find [DATA:%1] table entry for ID %2").arg(word).arg(id));
+    return;
+  }
+  for (int c = 5; c < item->columnCount(); ++c) {
+    const QString cell = si::trimNull(Value::fromVariant(tags->cell(0, c)));
+    if (cell.isEmpty()) continue;
+    for (const QString& rawTag : cell.split(QLatin1Char(','))) {
+      QString tag = rawTag.trimmed();
+      QString value;
+      if (tag.startsWith(QLatin1Char('#'))) {
+        tag.remove(0, 1);
+        if (tag.toLower() != QLatin1String("pmin")) {
+          tell(QStringLiteral("Unknown calculated field '#%1' in table DATA:%2").arg(tag, word));
+          continue;
+        }
+        value = Value(calcPmin()).toText();
+      } else {
+        value = cellText(item->cell(0, c));
+      }
+      if (value.startsWith(QLatin1Char('$'))) value = evaluateDataStatement(value.mid(1));
+      storeValue(tag, value);
+    }
+  }
+}
+
+QString BrowserControl::evaluateDataStatement(const QString& statement) {
+  DataStatementContext ctx;
+  ctx.messenger = messenger_;
+  ctx.target = [this] { return selection_ ? selection_->targetInfo(InfoTarget).toTextOrEmpty() : QString(); };
+  ctx.configCode = [this] { return selection_ ? selection_->configurationInfo(InfoCode) : QString(); };
+  return catalogue::evaluateDataStatement(statement, ctx);
+}
+
+}  // namespace orv::catalogue

@@ -1,0 +1,160 @@
+// Catalogue groups, availability rules and ValidItems.
+#include <gtest/gtest.h>
+
+#include "catalogue_fixture.h"
+
+using namespace orv;
+using namespace orv::catalogue;
+using orv::test::groupRow;
+
+namespace {
+
+const QString kItems = R"(
+INSERT INTO "DATA:IC" ("RecordType","ID","Group","Include","Name","PullDownName") VALUES
+  (0, 100000, 0, 0, NULL, NULL),
+  (2, 0, 0, 1, 'QL4020', NULL), (2, 1, 0, 1, 'QL4010', ''), (2, 2, 0, 1, 'QL4050', 'Dimmer');
+INSERT INTO "DATA:INPUT" ("RecordType","ID","Group","Include","Name","PullDownName") VALUES
+  (0, 100000, 0, 0, NULL, NULL), (2, 0, 0, 1, 'Universal', NULL), (2, 1, 0, 1, '24VDC', NULL);
+INSERT INTO "DATA:LAMP" ("RecordType","ID","Group","Include","UserData","Name","PullDownName") VALUES
+  (0, 100000, 0, 0, 0, NULL, NULL), (2, 0, 0, 1, 0, 'T5 28W', NULL);
+INSERT INTO "groups" VALUES ('IC', 0, 'Controllers', 1, 'pic.svg', NULL);
+)";
+
+// One lamp group under a rule; current IC and input as given.
+struct RuleCase {
+  const char* rule;
+  std::optional<int> ic, input;
+  bool listed;
+};
+
+}  // namespace
+
+TEST(CatalogueRules, ListingDecision) {
+  const RuleCase cases[] = {
+      {"", 1, 0, true},
+      {"IC#QL4010,IC#QL4020", 1, 0, true},  // OR list
+      {"IC#QL4010,IC#QL4020", 0, 0, true},
+      {"IC#QL4010,IC#QL4020", 2, 0, false},
+      {"!INPUT#24VDC", 1, 1, false},  // NOT list
+      {"!INPUT#24VDC", 1, 0, true},
+      {"IC#QL4010, !INPUT#24VDC", 1, 0, true},  // AND across kinds
+      {"IC#QL4010, !INPUT#24VDC", 1, 1, false},
+      {"IC#QL4010, !INPUT#24VDC", 2, 0, false},
+      {"ic#Dimmer", 2, 0, true},  // lower-case kind word, found by PullDownName
+      {"!ic#Dimmer,!IC#QL4020", 0, 0, false},
+      // A kind with no current selection matches no entry.
+      {"IC#QL4010", std::nullopt, 0, false},
+      {"!IC#QL4010", std::nullopt, 0, true},
+      {"INPUT#Universal", 1, std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    test::CatalogueFixture f(kItems + groupRow("LAMP", 0, "Lamps", true, c.rule));
+    if (c.ic) f.selection.setCurrentItem(KindTarget, *c.ic, "");
+    if (c.input) f.selection.setCurrentItem(KindInput, *c.input, "");
+    f.browser.setup(KindLamp);
+    EXPECT_EQ(f.browser.groupList().size(), c.listed ? 1u : 0u) << c.rule;
+    EXPECT_EQ(f.browser.validItems().size(), c.listed ? 1u : 0u) << c.rule;
+    EXPECT_TRUE(f.m.shown().empty()) << c.rule << ": " << f.m.texts().join("|").toStdString();
+  }
+}
+
+TEST(CatalogueRules, ParseErrorsLeaveTheKindUnloaded) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"IC#QL4010,!IC#QL4020", "There is a mixture of NOT items and OR items in the selection list, IC : QL4020 (Lamps)"},
+      {"IC QL4010", "Invalid selection item in field SelectionAllowed of Groups Table : IC QL4010"},
+      {"LAMPS#T5 28W", "Could not decode type of SelectionAllowed in Groups table : T5 28W"},
+      {"! IC#QL4010", "Could not decode type of SelectionAllowed in Groups table : QL4010"},
+      {"IC#QL9999", "Could not find Item 'QL9999' In DATA:IC Table (Name or PullDownName)"},
+      {"IC#QL4010,", "Invalid selection item in field SelectionAllowed of Groups Table : "},
+  };
+  for (const auto& [rule, message] : cases) {
+    test::CatalogueFixture f(kItems + groupRow("LAMP", 0, "Lamps", true, rule));
+    f.selection.setCurrentItem(KindTarget, 1, "");
+    f.browser.setup(KindLamp);
+    EXPECT_EQ(f.m.texts(), QStringList{message}) << rule;
+    EXPECT_FALSE(f.browser.groupsLoaded(KindLamp)) << rule;
+    EXPECT_TRUE(f.browser.validItems().empty()) << rule;
+    // Unloaded: the next setup reads (and reports) again.
+    f.browser.setup(KindLamp);
+    EXPECT_EQ(f.m.count(message), 2) << rule;
+  }
+}
+
+TEST(CatalogueRules, NoGroupsOfTheKind) {
+  test::CatalogueFixture f(kItems);
+  f.browser.setup(KindConfiguration);
+  EXPECT_EQ(f.m.texts(), QStringList{"Could not read groups table (or no entries)"});
+  f.m.clear();
+  f.browser.setup(7);
+  EXPECT_EQ(f.m.texts(), QStringList{"Could not read groups table (or no entries)"});
+}
+
+TEST(CatalogueRules, GroupsAreCachedUntilTheBrowserIsUnloaded) {
+  test::CatalogueFixture f(kItems + groupRow("LAMP", 0, "Lamps"));
+  f.browser.setup(KindLamp);
+  ASSERT_EQ(f.browser.groupList().size(), 1u);
+  ASSERT_GE(f.db.exec(SqlStatement("UPDATE \"groups\" SET \"Group Title\" = 'Renamed'")), 1);
+  // Item rows are read anew on every setup; the groups are not.
+  ASSERT_GE(f.db.exec(SqlStatement("UPDATE \"DATA:LAMP\" SET \"Name\" = 'T5 35W' WHERE \"ID\" = 0")), 1);
+  f.browser.setup(KindLamp);
+  EXPECT_EQ(f.browser.groupList()[0].title, "Lamps");
+  EXPECT_EQ(f.browser.validItems()[0].name, "T5 35W");
+  f.browser.resetGroupCache();
+  f.browser.setup(KindLamp);
+  EXPECT_EQ(f.browser.groupList()[0].title, "Renamed");
+}
+
+TEST(CatalogueRules, GroupNumbersScrollRangeAndCaption) {
+  // Six listed groups around one excluded one: the excluded group keeps its
+  // number, so the lamp in the sixth listed group has group number 6.
+  QString rows = kItems + R"(DELETE FROM "DATA:LAMP" WHERE "RecordType" = 2;)";
+  for (int s = 0; s < 7; ++s) {
+    rows += groupRow("LAMP", 10 * (7 - s), QString("Group %1").arg(6 - s), s != 5);  // stored in reverse
+    rows += QString("INSERT INTO \"DATA:LAMP\" (\"RecordType\",\"ID\",\"Group\",\"Include\",\"Name\") VALUES (2, %1, %2, 1, 'Lamp %2');\n")
+                .arg(10 + s)
+                .arg(s);
+  }
+  test::CatalogueFixture f(rows);
+  f.browser.setup(KindLamp);
+  ASSERT_EQ(f.browser.groupList().size(), 6u);
+  EXPECT_EQ(f.browser.groupList()[0].title, "Group 0");
+  EXPECT_EQ(f.browser.groupList()[1].group, 2);  // group 1 is not included
+  EXPECT_EQ(f.browser.scrollMax(), 2);
+  EXPECT_EQ(f.browser.selectionFrameCaption(), "Available lamp groups");
+  EXPECT_EQ(f.browser.howManyItemsInThisGroupList(5), 1);
+  EXPECT_EQ(f.browser.getMeTheSingleEntryInThisGroupList(5), "Lamp 6");
+
+  // Three listed groups: range 0..0.
+  ASSERT_GE(f.db.exec(SqlStatement("UPDATE \"groups\" SET \"Include\" = 0 WHERE \"Group Title\" IN ('Group 0', 'Group 2', 'Group 3')")), 3);
+  f.browser.resetGroupCache();
+  f.browser.setup(KindLamp);
+  EXPECT_EQ(f.browser.groupList().size(), 3u);
+  EXPECT_EQ(f.browser.scrollMax(), 0);
+}
+
+TEST(CatalogueRules, PullDownListsValidItems) {
+  test::CatalogueFixture f(kItems + groupRow("LAMP", 0, "Lamps") + groupRow("LAMP", 1, "User") + R"(
+INSERT INTO "DATA:LAMP" ("RecordType","ID","Group","Include","UserData","Name","PullDownName") VALUES
+  (2, 100001, 1, 1, 1, 'My lamp', '  '), (2, 100002, 1, 0, 1, 'Excluded lamp', NULL);
+)");
+  f.browser.setup(KindInput);  // the browser shows inputs
+  const QString caption = f.browser.selectionFrameCaption();
+  std::vector<PullDownEntry> pulldown;
+  f.browser.setup(KindLamp, &pulldown);
+  ASSERT_EQ(pulldown.size(), 2u);
+  EXPECT_EQ(pulldown[0].text, "T5 28W");
+  EXPECT_EQ(pulldown[1].text, "User:My lamp");
+  EXPECT_EQ(pulldown[1].id, 100001);
+  EXPECT_EQ(f.browser.selectionFrameCaption(), caption);
+  EXPECT_EQ(f.browser.currentKind(), KindLamp);
+}
+
+TEST(CatalogueRules, MissingPictureIsReportedAndTheGroupStays) {
+  test::CatalogueFixture f(kItems + R"(INSERT INTO "groups" VALUES ('LAMP', 0, 'Lamps', 1, 'graphics/none.svg', NULL);)" +
+                           R"(INSERT INTO "groups" VALUES ('LAMP', 1, 'Up', 1, '../pic.svg', NULL);)");
+  f.browser.setup(KindLamp);
+  EXPECT_EQ(f.m.texts(), (QStringList{"Could not load group picture 'graphics/none.svg'",
+                                      "Could not load group picture '../pic.svg'"}));
+  EXPECT_EQ(f.browser.groupList().size(), 2u);
+  EXPECT_TRUE(f.browser.groups(KindLamp)[0].picturePath.isEmpty());
+}
