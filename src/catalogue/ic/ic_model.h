@@ -5,7 +5,6 @@
 // failed formula is the Empty result, never inf or NaN.
 #include <QHash>
 #include <QString>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -21,10 +20,10 @@ class ModelEnv {
   virtual ~ModelEnv() = default;
   // Lamps text of the current lamp configuration ("Single", "Dual" or "").
   virtual QString configurationLamps() const = 0;
-  // A field of the advanced screen by name (for example "lamp_hasrdc"):
-  // its value (Empty for an empty field), or nullopt when the field cannot
-  // be read (no such field).
-  virtual std::optional<Value> advancedField(const QString& name) const = 0;
+  // A field of the advanced screen by name (for example "lamp_hasrdc");
+  // Empty when there is no such field. A VbError raised here is a failure
+  // of the member that asked.
+  virtual Value advancedField(const QString& name) const = 0;
 };
 
 // An environment with fixed answers: for callers whose members read no
@@ -34,11 +33,7 @@ class SimpleEnv : public ModelEnv {
   QString lamps = QStringLiteral("Single");
   QHash<QString, Value> fields;
   QString configurationLamps() const override { return lamps; }
-  std::optional<Value> advancedField(const QString& name) const override {
-    const auto it = fields.constFind(name);
-    if (it == fields.constEnd()) return std::nullopt;
-    return *it;
-  }
+  Value advancedField(const QString& name) const override { return fields.value(name); }
 };
 
 // Arguments as passed: numbers (Empty counts as 0), never modified.
