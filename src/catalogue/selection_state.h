@@ -64,11 +64,11 @@ enum ScaleMask : int { ScaleLampFields = 1, ScalePfcInputPower = 4, ScaleAll = 7
 // The name of the advanced screen's window.
 inline constexpr const char* kAdvancedForm = "Advanced";
 
-// Where the IC calculation models come from (the application model hands in
-// orv::ic::targetModel and orv::ic::genericModel). Empty: not available.
+// Where the IC calculation models come from: the program's own models
+// unless a test hands in others. Empty: not available.
 struct IcModelSource {
-  const ic::IcModel* (*target)(int targetIndex) = nullptr;
-  const ic::IcModel& (*generic)() = nullptr;
+  const ic::IcModel* (*target)(int targetIndex) = &ic::targetModel;
+  const ic::IcModel& (*generic)() = &ic::genericModel;
 };
 
 class SelectionState : public ic::ModelEnv {

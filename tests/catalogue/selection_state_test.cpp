@@ -204,6 +204,11 @@ const ic::IcModel& fakeGeneric() { return kFakeGeneric; }
 TEST(SelectionState, TargetObjects) {
   test::ScriptedMessenger m;
   SelectionState s(nullptr, nullptr, &m);
+  // The program's own models by default.
+  EXPECT_EQ(s.targetObject(1), ic::targetModel(1));
+  EXPECT_EQ(s.targetObject(1)->className(), "ql4010");
+  EXPECT_EQ(s.genericTargetModel(), &ic::genericModel());
+  s.setIcModels({nullptr, nullptr});
   EXPECT_EQ(s.targetObject(1), nullptr);
   EXPECT_TRUE(m.saw("The IC calculation models are not available"));
   m.clear();
