@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "core/services/memory_settings.h"
+#include "core/services/services.h"
+#include "local_server.h"
+#include "scripted_messenger.h"
+#include "screens/about_model.h"
+
+using namespace orv;
+using orv::test::LocalServer;
+using orv::test::spinUntil;
+
+namespace {
+
+TEST(AboutVersions, CompareNumericallyPartByPart) {
+  const struct {
+    const char* a;
+    const char* b;
+    std::optional<int> cmp;
+  } cases[] = {
+      {"1.0.10", "1.0.9", 1},  // a text comparison would call this older
+      {"1.0", "1.0.0", 0},
+      {"1.0.0.0", "1.0.0", 0},
+      {"0.9.9", "1.0.0", -1},
+      {"2", "1.99.99", 1},
+      {"01.2.3", "1.2.3", 0},
+      {"1.0.0 ", "1.0.0", std::nullopt},
+      {"v1.0", "1.0", std::nullopt},
+      {"1..2", "1.2", std::nullopt},
+      {"1.2.3.4.5", "1.2", std::nullopt},
+      {"", "1", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(compareVersions(c.a, c.b), c.cmp) << c.a << " vs " << c.b;
+}
+
+struct OpenerLog : UrlOpener {
+  QList<QUrl> opened;
+  bool open(const QUrl& u) override {
+    opened << u;
+    return true;
+  }
+};
+
+struct AboutFixture {
+  test::ScriptedMessenger messenger;
+  FormContext ctx;
+  MemorySettingsStore settings;
+  OpenerLog opener;
+  int clicks = 0;
+  std::unique_ptr<AboutModel> about;
+  AboutFixture() {
+    ctx.messenger = &messenger;
+    ctx.clickSound = [this] { ++clicks; };
+    about = std::make_unique<AboutModel>(&ctx, &settings, &opener);
+    about->setRunningVersion({1, 2, 9});
+  }
+  // Runs a check against `server` and waits until the box has let go of it.
+  void check(LocalServer& server) {
+    settings.setValue("UpdateHost", "127.0.0.1");
+    about->setUpdatePort(server.port());
+    about->startAboutUpdateCheck();
+    ASSERT_TRUE(spinUntil([&] { return about->client().isIdle(); }));
+  }
+  Control* button() { return about->checkButton(); }
+};
+
+void serve(LocalServer& server, const QByteArray& version, const QByteArray& url) {
+  server.onRequest([=](QTcpSocket* s) {
+    test::replyAndClose(s, "HTTP/1.1 200 OK\r\n\r\n<p>(orv-version)" + version + "()</p>\r\n<p>(orv-url)" +
+                               url + "()</p>\r\n");
+  });
+}
+
+TEST(AboutBox, LoadsFreshVersionLabelAndButton) {
+  AboutFixture f;
+  f.about->showBox();
+  EXPECT_TRUE(f.about->form().isVisible());
+  EXPECT_EQ(f.about->form().caption(), "About Orvane");
+  EXPECT_EQ(f.about->form().control("lblVersion")->caption(), "Version 1.2.9");
+  EXPECT_EQ(f.button()->caption(), "Check for updates");
+  f.about->ok();
+  EXPECT_EQ(f.clicks, 1);
+  EXPECT_FALSE(f.about->form().isVisible());
+  EXPECT_FALSE(f.about->isLoaded());
+}
+
+TEST(AboutBox, UnconfiguredOrInvalidHostOpensNoSocket) {
+  for (const char* host : {"", "evil.org\r\nX-Injected: 1", "h/../x"}) {
+    AboutFixture f;
+    LocalServer server;
+    f.settings.setValue("UpdateHost", host);
+    f.about->setUpdatePort(server.port());
+    f.about->startAboutUpdateCheck();
+    EXPECT_TRUE(f.messenger.saw("Update check not configured")) << host;
+    EXPECT_TRUE(f.about->client().isIdle());
+    EXPECT_TRUE(f.button()->isEnabled());
+    EXPECT_EQ(f.button()->caption(), "Check for updates");
+    spinUntil([] { return false; }, 20);
+    EXPECT_EQ(server.connections(), 0) << host;
+  }
+}
+
+TEST(AboutBox, OffersTheDownloadOnlyForAHigherVersion) {
+  const struct {
+    const char* server;
+    bool offered;
+  } cases[] = {{"1.2.10", true}, {"2.0", true}, {"1.2.9", false}, {"1.2.9.0", false}, {"1.2.8", false},
+               {"0.9", false}};
+  for (const auto& c : cases) {
+    AboutFixture f;
+    LocalServer server;
+    serve(server, c.server, "https://127.0.0.1/orvane-setup");
+    if (c.offered) f.messenger.answer(msg::Yes);
+    f.check(server);
+    const QString q = QString("A newer version (v%1) of the Orvane is available. Do you wish to download it ?")
+                          .arg(c.server);
+    EXPECT_EQ(f.messenger.saw(q), c.offered) << c.server;
+    EXPECT_EQ(f.messenger.saw("You have the most current version installed"), !c.offered) << c.server;
+    if (c.offered) {
+      EXPECT_TRUE(f.messenger.saw("https://127.0.0.1/orvane-setup"));  // the address is shown
+      EXPECT_EQ(f.opener.opened, QList<QUrl>{QUrl("https://127.0.0.1/orvane-setup")});
+    } else {
+      EXPECT_TRUE(f.opener.opened.isEmpty());
+    }
+    EXPECT_FALSE(f.about->form().isVisible()) << "a completed comparison closes the box";
+    EXPECT_TRUE(f.button()->isEnabled());
+    EXPECT_EQ(f.button()->caption(), "Check for updates");
+  }
+}
+
+TEST(AboutBox, NoOpensNothing) {
+  AboutFixture f;
+  LocalServer server;
+  serve(server, "9.0", "http://127.0.0.1/x");
+  f.messenger.answer(msg::No);
+  f.check(server);
+  EXPECT_TRUE(f.opener.opened.isEmpty());
+}
+
+TEST(AboutBox, RefusesDownloadAddressesOutsideTheAllowList) {
+  AboutFixture f;
+  f.settings.setValue("UpdateHost", "updates.example.org");
+  f.settings.setValue("UpdateDownloadHosts", "dl.example.net, bad host");
+  const struct {
+    const char* url;
+    bool ok;
+  } cases[] = {
+      {"https://updates.example.org/setup", true},
+      {"http://dl.example.net/orvane/2.0", true},
+      {"https://UPDATES.example.org/x", true},
+      {"https://evil.example.com/x", false},
+      {"https://updates.example.org.evil.com/x", false},
+      {"ftp://updates.example.org/x", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"https://user:pw@updates.example.org/", false},
+      {"//updates.example.org/x", false},
+      {"https://bad host/x", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(f.about->acceptableDownloadUrl(c.url).has_value(), c.ok) << c.url;
+}
+
+TEST(AboutBox, ForeignDownloadAddressOrBadVersionIsReportedNotOffered) {
+  const struct {
+    const char* version;
+    const char* url;
+    const char* message;
+  } cases[] = {
+      {"3.0", "https://elsewhere.example.com/setup", "download address offered by the update server is not acceptable"},
+      {"3.0 beta", "https://127.0.0.1/setup", "no valid version number"},
+  };
+  for (const auto& c : cases) {
+    AboutFixture f;
+    LocalServer server;
+    serve(server, c.version, c.url);
+    f.check(server);
+    EXPECT_TRUE(f.messenger.saw("Update check error : ")) << c.version;
+    EXPECT_TRUE(f.messenger.saw(c.message)) << c.version;
+    EXPECT_TRUE(f.opener.opened.isEmpty());
+    EXPECT_TRUE(f.button()->isEnabled());
+  }
+}
+
+TEST(AboutBox, SocketErrorIsShownAndTheButtonComesBack) {
+  AboutFixture f;
+  quint16 port;
+  {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    port = probe.serverPort();
+  }
+  f.settings.setValue("UpdateHost", "127.0.0.1");
+  f.about->setUpdatePort(port);
+  f.about->startAboutUpdateCheck();
+  EXPECT_FALSE(f.button()->isEnabled());
+  ASSERT_TRUE(spinUntil([&] { return f.about->client().isIdle(); }));
+  ASSERT_EQ(f.messenger.shown().size(), 1u);
+  EXPECT_TRUE(f.messenger.shown()[0].text.startsWith("Update check error : Upgrade Check Failed ("));
+  EXPECT_EQ(f.messenger.shown()[0].owner, "About");
+  EXPECT_EQ(f.messenger.shown()[0].picture, 3);
+  EXPECT_TRUE(f.button()->isEnabled());
+  EXPECT_EQ(f.button()->caption(), "Check for updates");
+  EXPECT_TRUE(f.about->form().isVisible());
+}
+
+TEST(AboutBox, ClosingTheBoxEndsARunningCheck) {
+  AboutFixture f;
+  LocalServer server;  // answers nothing
+  f.settings.setValue("UpdateHost", "127.0.0.1");
+  f.about->setUpdatePort(server.port());
+  f.about->startAboutUpdateCheck();
+  ASSERT_TRUE(spinUntil([&] { return !server.request().isEmpty(); }));
+  EXPECT_EQ(f.button()->caption(), "Connected ... Requesting Information");
+  f.about->ok();
+  EXPECT_TRUE(f.about->client().isIdle());
+  EXPECT_TRUE(f.messenger.shown().empty());
+  f.about->showBox();
+  EXPECT_TRUE(f.button()->isEnabled());
+  EXPECT_EQ(f.button()->caption(), "Check for updates");
+}
+
+}  // namespace
