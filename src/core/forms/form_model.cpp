@@ -39,6 +39,16 @@ void FormModel::unload() {
 
 void FormModel::setVisibleFromView(bool v) { visible_ = v; }
 
+void FormModel::place(const TwipsRect& r, bool withSize) {
+  geometry_.left = r.left;
+  geometry_.top = r.top;
+  if (withSize) {
+    geometry_.width = r.width;
+    geometry_.height = r.height;
+  }
+  emit placeRequested(geometry_, withSize);
+}
+
 ValueField* FormModel::addField(const ValueField::Definition& def) {
   auto f = std::make_unique<ValueField>(def, this);
   ValueField* raw = f.get();

@@ -41,6 +41,9 @@ class FormModel : public QObject {
   // Window geometry in twips (outer frame), as the view last reported it.
   const TwipsRect& geometry() const { return geometry_; }
   void setGeometry(const TwipsRect& g) { geometry_ = g; }
+  // Moves the window to r's position, and gives it r's size when withSize;
+  // the view follows.
+  void place(const TwipsRect& r, bool withSize);
 
   // Adding controls, in control order.
   ValueField* addField(const ValueField::Definition& def);
@@ -63,6 +66,7 @@ class FormModel : public QObject {
 
  signals:
   void showRequested(bool withSize);
+  void placeRequested(const orv::TwipsRect& r, bool withSize);
   void hideRequested();
   void unloadRequested();
   void captionChanged(const QString&);

@@ -1,0 +1,47 @@
+#pragma once
+// Remembered window positions: one section of config.ini per window (the
+// window's name, or a key of its own for windows with several instances),
+// keys "Top", "Left", "Height", "Width" in twips.
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "core/forms/control.h"
+#include "core/ini_file.h"
+
+namespace orv {
+
+class FormModel;
+
+class WindowPositionStore {
+ public:
+  explicit WindowPositionStore(QString iniPath);
+
+  // Whether saved positions are applied (the option "rememberwindowpositions").
+  void setRememberPositions(std::function<bool()> f) { remember_ = std::move(f); }
+  // The part of the screen windows may use, in twips; none = no clamping.
+  void setAvailableArea(std::function<std::optional<TwipsRect>()> f) { area_ = std::move(f); }
+
+  // Shows a window: a minimised one is restored, a visible one is left
+  // alone, otherwise it goes to its saved place (and size when withSize)
+  // when positions are remembered, kept inside the available area.
+  void showFormAtSavedPosition(FormModel& form, bool withSize, const QString& section = {});
+  // Writes the window's place and size, then hides it. Always writes.
+  void saveFormPosition(FormModel& form, const QString& section = {});
+
+  // The stored value of one key, when it is a readable whole number.
+  std::optional<int> stored(const QString& section, const QString& key) const;
+  const QString& path() const { return ini_.path(); }
+  // Why the last write failed ("" when it did not).
+  const QString& lastError() const { return lastError_; }
+
+  static TwipsRect clampTo(const TwipsRect& r, const TwipsRect& area);
+
+ private:
+  IniFile ini_;
+  std::function<bool()> remember_;
+  std::function<std::optional<TwipsRect>()> area_;
+  QString lastError_;
+};
+
+}  // namespace orv

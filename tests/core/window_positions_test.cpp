@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/click_sound.h"
+#include "core/forms/form_model.h"
+#include "core/ini_file.h"
+#include "core/window_positions.h"
+#include "fake_services.h"
+
+using namespace orv;
+
+namespace {
+
+QString readText(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void writeText(const QString& path, const QString& text) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text.toUtf8());
+}
+
+class PositionsTest : public ::testing::Test {
+ protected:
+  PositionsTest() {
+    store.setRememberPositions([this] { return remember; });
+    form.setGeometry({100, 200, 3000, 2000});
+  }
+  QTemporaryDir dir;
+  QString ini = QDir(dir.path()).filePath("config.ini");
+  WindowPositionStore store{ini};
+  FormContext ctx;
+  FormModel form{"Simple", &ctx};
+  bool remember = true;
+};
+
+}  // namespace
+
+TEST_F(PositionsTest, SavedPositionIsWrittenInOrderAndRestored) {
+  store.saveFormPosition(form);
+  EXPECT_EQ(readText(ini), "[Simple]\nTop=200\nLeft=100\nHeight=2000\nWidth=3000\n");
+  EXPECT_FALSE(form.isVisible());
+
+  std::vector<std::pair<TwipsRect, bool>> placed;
+  QObject::connect(&form, &FormModel::placeRequested,
+                   [&](const TwipsRect& r, bool withSize) { placed.push_back({r, withSize}); });
+  form.setGeometry({0, 0, 10, 10});
+  store.showFormAtSavedPosition(form, true);
+  EXPECT_TRUE(form.isVisible());
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed[0].first, (TwipsRect{100, 200, 3000, 2000}));
+
+  form.hide();
+  form.setGeometry({0, 0, 10, 10});
+  store.showFormAtSavedPosition(form, false);  // position only
+  EXPECT_EQ(form.geometry(), (TwipsRect{100, 200, 10, 10}));
+}
+
+TEST_F(PositionsTest, CasesThatLeaveTheWindowWhereItIs) {
+  store.saveFormPosition(form);  // saved at 100,200
+  const TwipsRect here{5, 6, 7, 8};
+  int placed = 0;
+  QObject::connect(&form, &FormModel::placeRequested, [&] { ++placed; });
+
+  remember = false;  // option off: shown where it is
+  form.setGeometry(here);
+  store.showFormAtSavedPosition(form, true);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.geometry(), here);
+
+  remember = true;  // already visible: not moved
+  store.showFormAtSavedPosition(form, true);
+  EXPECT_EQ(form.geometry(), here);
+
+  form.setMinimized(true);  // minimised: restored, file not read
+  store.showFormAtSavedPosition(form, true);
+  EXPECT_FALSE(form.isMinimized());
+  EXPECT_EQ(form.geometry(), here);
+
+  form.hide();
+  FormModel other{"NeverSaved", &ctx};  // a section without keys
+  other.setGeometry(here);
+  store.showFormAtSavedPosition(other, true);
+  EXPECT_EQ(other.geometry(), here);
+  EXPECT_EQ(placed, 0);
+}
+
+TEST_F(PositionsTest, OwnSectionNamesAndUnreadableLines) {
+  writeText(ini,
+            "; kept comment\n[LRES]\nTop=abc\nLeft=40000\nWidth=1500\nHeight=9\ngarbage line\n\n"
+            "[simple]\nTop=300\n");
+  form.setGeometry({1, 2, 3, 4});
+  FormModel viewer{"ImageDisplay", &ctx};
+  viewer.setGeometry({1, 2, 3, 4});
+  store.showFormAtSavedPosition(viewer, true, "LRES");
+  // Unreadable Top keeps the current value; Left beyond 16 bits is taken.
+  EXPECT_EQ(viewer.geometry(), (TwipsRect{40000, 2, 1500, 9}));
+  store.showFormAtSavedPosition(form, false);  // sections compare without case
+  EXPECT_EQ(form.geometry().top, 300);
+
+  viewer.setGeometry({10, 20, 30, 40});
+  store.saveFormPosition(viewer, "LRES");
+  EXPECT_EQ(readText(ini),
+            "; kept comment\n[LRES]\nTop=20\nLeft=10\nWidth=30\nHeight=40\ngarbage line\n\n"
+            "[simple]\nTop=300\n");
+}
+
+TEST_F(PositionsTest, RestoredPlaceIsKeptOnTheScreen) {
+  store.setAvailableArea([] { return std::optional<TwipsRect>({0, 0, 28800, 21600}); });
+  struct Case {
+    TwipsRect saved, want;
+  } cases[] = {
+      {{100, 200, 3000, 2000}, {100, 200, 3000, 2000}},    // on screen: unchanged
+      {{40000, 200, 3000, 2000}, {25800, 200, 3000, 2000}},  // off to the right
+      {{-9000, -500, 3000, 2000}, {0, 0, 3000, 2000}},       // off to the top left
+      {{500, 500, 40000, 30000}, {0, 0, 28800, 21600}},      // larger than the screen
+  };
+  for (const auto& c : cases) {
+    form.setGeometry(c.saved);
+    store.saveFormPosition(form);
+    form.setGeometry({0, 0, 1, 1});
+    store.showFormAtSavedPosition(form, true);
+    EXPECT_EQ(form.geometry(), c.want) << c.saved.left << "," << c.saved.top;
+    form.hide();
+  }
+}
+
+TEST(IniFile, MissingFileIsEmptyAndSaveCreatesIt) {
+  QTemporaryDir dir;
+  const QString path = QDir(dir.path()).filePath("sub-missing.ini");
+  IniFile ini(path);
+  EXPECT_FALSE(ini.value("A", "x"));
+  ini.setValue("A", "x", "1");
+  ini.setValue("B", "y", "2");
+  ini.setValue("a", "X", "3");
+  EXPECT_TRUE(ini.save());
+  EXPECT_EQ(readText(path), "[A]\nX=3\n[B]\ny=2\n");
+}
+
+TEST(ClickSound, PlaysAtMostOncePerFourTenthsOfASecond) {
+  test::FakeSoundPlayer player;
+  test::FakeClock clock;
+  ClickSound sound(player, clock);
+  bool silenced = false;
+  sound.setSilenced([&] { return silenced; });
+  clock.set(100);
+  EXPECT_FALSE(sound.play());  // not before start-up has finished
+  sound.setSoundEnabled(true);
+  struct Step {
+    double after;
+    bool plays;
+  } steps[] = {{0, true}, {0.3, false}, {0.1, true}, {0.5, true}, {0.39, false}, {0.01, true}};
+  for (const auto& s : steps) {
+    clock.advance(s.after);
+    EXPECT_EQ(sound.play(), s.plays) << "at " << clock.nowSeconds();
+  }
+  EXPECT_EQ(player.plays, 4);
+  silenced = true;  // the option nosounds
+  clock.advance(5);
+  EXPECT_FALSE(sound.play());
+  EXPECT_EQ(player.plays, 4);
+}
