@@ -27,6 +27,22 @@ QString selectTextFileToSave(FileDialogs& dialogs, const QString& title, const Q
 
 // --------------------------------------------------------- opened files
 
+namespace {
+
+// Commits only a complete file. A write that the disk cuts short (full
+// disk, size limit) can leave QSaveFile's buffer partly written while
+// commit() still succeeds, which would put a truncated file in place of the
+// old one; the size on disk is checked against what was written first.
+bool commitComplete(QSaveFile& f) {
+  if (!f.flush() || f.size() != f.pos()) {
+    f.cancelWriting();
+    return false;
+  }
+  return f.commit();
+}
+
+}  // namespace
+
 OpenedFile::OpenedFile(std::unique_ptr<QFile> reader, std::unique_ptr<QSaveFile> writer)
     : file_(std::move(reader)), writer_(std::move(writer)) {}
 
@@ -41,7 +57,7 @@ QIODevice& OpenedFile::device() {
 
 bool OpenedFile::close() {
   if (writer_) {
-    const bool ok = writer_->commit();
+    const bool ok = commitComplete(*writer_);
     writer_.reset();
     return ok;
   }
@@ -78,7 +94,7 @@ std::unique_ptr<OpenedFile> openFile(const QString& path, QString& mode, bool fa
 
 bool writeFileReplacing(const QString& path, const QByteArray& data, QString* error) {
   QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
+  if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !commitComplete(f)) {
     if (error) *error = f.errorString();
     f.cancelWriting();
     return false;
