@@ -118,11 +118,13 @@ void deleteFile(const QString& path) {
 
 bool renameFile(const QString& oldPath, const QString& newPath) { return QFile::rename(oldPath, newPath); }
 
-bool copyFileWithBackup(const QString& source, const QString& target, bool makeBackup) {
+namespace {
+// Copies source into a temporary file beside target, then (when oldPath is
+// given and target exists) moves the old target to oldPath, then renames the
+// copy over target. The old target stays in place until the copy is complete.
+bool copyOver(const QString& source, const QString& target, const QString& oldPath) {
   QFile in(source);
   if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly)) return false;
-
-  // The whole copy goes to a temporary file beside the target first.
   QSaveFile out(target);
   if (!out.open(QIODevice::WriteOnly)) return false;
   char buf[64 * 1024];
@@ -133,18 +135,25 @@ bool copyFileWithBackup(const QString& source, const QString& target, bool makeB
     if (out.write(buf, n) != n) return false;
   }
   in.close();
-
-  const QString bak = target + QStringLiteral(".bak");
-  const bool backedUp = makeBackup && QFileInfo::exists(target);
-  if (backedUp) {
-    deleteFile(bak);
-    if (!QFile::rename(target, bak)) return false;
+  const bool moved = !oldPath.isEmpty() && QFileInfo::exists(target);
+  if (moved) {
+    deleteFile(oldPath);
+    if (!QFile::rename(target, oldPath)) return false;
   }
   if (!out.commit()) {
-    if (backedUp) QFile::rename(bak, target);  // put the old target back
+    if (moved) QFile::rename(oldPath, target);  // put the old target back
     return false;
   }
   return fileExists(target);
+}
+}  // namespace
+
+bool copyFileWithBackup(const QString& source, const QString& target, bool makeBackup) {
+  return copyOver(source, target, makeBackup ? target + QStringLiteral(".bak") : QString());
+}
+
+bool copyFileMovingOld(const QString& source, const QString& target, const QString& oldPath) {
+  return copyOver(source, target, oldPath);
 }
 
 // -------------------------------------------------------------- names

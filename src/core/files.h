@@ -73,6 +73,8 @@ bool renameFile(const QString& oldPath, const QString& newPath);
 // target + ".bak" (an older .bak is deleted). False when the source is
 // missing or the copy fails; the old target then stays as it was.
 bool copyFileWithBackup(const QString& source, const QString& target, bool makeBackup);
+// The same, keeping the old target as oldPath (an older file there is deleted).
+bool copyFileMovingOld(const QString& source, const QString& target, const QString& oldPath);
 
 // -------------------------------------------------------------- names
 // The part after the last "\" or "/", trimmed; withoutExtension also strips

@@ -1,0 +1,47 @@
+#pragma once
+// The design database the program works on is a per-user copy of the
+// read-only database shipped with the program. The first run copies it in;
+// after an upgrade the old copy becomes "ORV.db.OLD", the new shipped
+// database is copied in, and the user's own cores and lamps are imported
+// from the old copy in one transaction. The old copy is deleted only after
+// the import has committed; when the import fails it is kept and the user
+// is told where it is.
+#include <QString>
+
+namespace orv {
+
+class Messenger;
+
+struct WorkingCopyOutcome {
+  enum class Kind {
+    Unchanged,      // the working copy was there and no upgrade was due
+    Installed,      // no working copy yet: the shipped database was copied in
+    Upgraded,       // new copy installed and the user rows imported
+    ImportFailed,   // new copy installed; the old copy kept (oldPath)
+    OldUnreadable,  // new copy installed; the old copy could not be opened (kept)
+    CopyFailed,     // the shipped database could not be copied; nothing changed
+  };
+  Kind kind = Kind::Unchanged;
+  int coresImported = 0;
+  int lampsImported = 0;
+  int lampsRenumbered = 0;  // user lamps whose ID the new catalogue had taken
+  QString oldPath;
+  QString error;
+};
+
+// Ensures `working` exists, and on `upgrade` replaces it by `shipped` with
+// the user rows carried over. Problems are reported through `messenger`.
+WorkingCopyOutcome prepareWorkingCopy(const QString& shipped, const QString& working, bool upgrade,
+                                      Messenger* messenger);
+
+// Copies the user rows ("UserData" <> 0) of the core and lamp tables from the
+// database file `oldPath` into the open database file `newPath`. Columns are
+// matched by name; a lamp whose ID is taken gets the next free one.
+// Returns false (with `error`) and changes nothing when anything fails.
+struct ImportCounts {
+  int cores = 0, lamps = 0, renumbered = 0;
+};
+bool importUserRows(const QString& newPath, const QString& oldPath, ImportCounts* counts, QString* error,
+                    bool* oldUnreadable = nullptr);
+
+}  // namespace orv
