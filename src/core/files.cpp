@@ -140,7 +140,7 @@ bool copyOver(const QString& source, const QString& target, const QString& oldPa
     deleteFile(oldPath);
     if (!QFile::rename(target, oldPath)) return false;
   }
-  if (!out.commit()) {
+  if (!commitComplete(out)) {
     if (moved) QFile::rename(oldPath, target);  // put the old target back
     return false;
   }

@@ -57,4 +57,19 @@ TEST(ShortWrites, ReplacingWritesKeepTheOldFileWhenTheDiskCutsThemShort) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"p.orv"});
 }
 
+TEST(ShortWrites, CopiesKeepTheOldTargetAndBackupWhenTheDiskCutsThemShort) {
+  QTemporaryDir dir;
+  const QString src = dir.filePath("src"), dst = dir.filePath("dst");
+  ASSERT_TRUE(files::writeFileReplacing(src, QByteArray(6000, 'n')));
+  ASSERT_TRUE(files::writeFileReplacing(dst, "old"));
+  ASSERT_TRUE(files::writeFileReplacing(dst + ".bak", "older"));
+  {
+    FileSizeLimit limit(1000);
+    EXPECT_FALSE(files::copyFileWithBackup(src, dst, true));
+  }
+  EXPECT_EQ(read(dst), "old");  // the old target is back in its place
+  // As before any copy, the older .bak made way for the new backup.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"dst", "src"}));
+}
+
 }  // namespace

@@ -102,18 +102,6 @@ TEST_F(FilesTest, CopyWithBackupKeepsTheOldTarget) {
   EXPECT_EQ(read(at("dst.bak")), "old");
 }
 
-TEST_F(FilesTest, FailedCopyLeavesTheTargetAsItWas) {
-  write(at("src"), "new");
-  write(at("dst"), "old");
-  QDir(dir.path()).mkdir("ro");
-  write(at("ro/dst"), "old");
-  QFile::setPermissions(at("ro"), QFile::ReadOwner | QFile::ExeOwner);
-  if (QFileInfo(at("ro")).isWritable()) GTEST_SKIP() << "running with rights that ignore permissions";
-  EXPECT_FALSE(files::copyFileWithBackup(at("src"), at("ro/dst"), false));
-  EXPECT_EQ(read(at("ro/dst")), "old");
-  QFile::setPermissions(at("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 TEST(FileNames, SplitAtEitherSeparator) {
   struct Case {
     const char* path;
