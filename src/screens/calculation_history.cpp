@@ -77,10 +77,7 @@ void CalculationHistory::showCalculationRecord(bool absoluteSelection, int n) {
   ReselectRequest req;
   req.advanced = form;
   req.ids = record.ids;
-  req.refused = {QStringLiteral("The calculation refers to an IC type which has been removed"),
-                 QStringLiteral("The calculation refers to an input type which has been removed"),
-                 QStringLiteral("The calculation refers to a lamp type which has been removed"),
-                 QStringLiteral("The calculation refers to a configuration which has been removed")};
+  req.refused = refusedItemMessages(QStringLiteral("The calculation"));
   req.messenger = messenger_;
   req.owner = kAdvanced;
   req.beforeLayout = [this, n] { current_ = n; };

@@ -6,6 +6,13 @@
 
 namespace orv {
 
+std::array<QString, 4> refusedItemMessages(const QString& subject) {
+  return {subject + QStringLiteral(" refers to an IC type which has been removed"),
+          subject + QStringLiteral(" refers to an input type which has been removed"),
+          subject + QStringLiteral(" refers to a lamp type which has been removed"),
+          subject + QStringLiteral(" refers to a configuration which has been removed")};
+}
+
 void reselectItems(const DesignHooks& hooks, const ReselectRequest& r) {
   auto say = [&](const QString& text) {
     if (r.messenger) r.messenger->msg(r.owner, text, msg::Ok, 0);

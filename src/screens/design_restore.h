@@ -34,6 +34,10 @@ struct ReselectRequest {
   std::function<void()> beforeLayout;
 };
 
+// The four refusal messages: subject + " refers to an IC type which has
+// been removed", ... for kinds 0..3 ("The calculation", "This project").
+std::array<QString, 4> refusedItemMessages(const QString& subject);
+
 // Disables the advanced screen, selects kinds 0..3 in order (reporting each
 // refusal and going on), enables the screen, runs set_frames_from_tabstrips,
 // beforeLayout and set_layout. Without a catalogue hook nothing is selected

@@ -3,35 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
-#include <sys/resource.h>
 
 #include "core/files.h"
+#include "file_size_limit.h"
 
 using namespace orv;
 
 namespace {
-
-// Limits the size of files this process may write (works for every user,
-// unlike permissions), so a write is cut short as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved_;
-    small.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, handler_);
-  }
-
- private:
-  struct rlimit saved_;
-  void (*handler_)(int);
-};
 
 QByteArray read(const QString& path) {
   QFile f(path);
@@ -45,7 +23,7 @@ TEST(ShortWrites, ReplacingWritesKeepTheOldFileWhenTheDiskCutsThemShort) {
   ASSERT_TRUE(files::writeFileReplacing(path, "old contents"));
   const QByteArray big(6000, 'n');  // fits the write buffer: the cut shows only at commit
   {
-    FileSizeLimit limit(1000);
+    test::FileSizeLimit limit(1000);
     EXPECT_FALSE(files::writeFileReplacing(path, big));
     QString mode = "binary output";
     auto out = files::openFile(path, mode, false);

@@ -1,0 +1,243 @@
+#include "screens/project_files.h"
+
+#include <QFile>
+
+#include "core/files.h"
+#include "core/forms/form_registry.h"
+#include "core/services/messenger.h"
+#include "core/si.h"
+#include "core/vbnum.h"
+#include "graphs/graph_port.h"
+
+namespace orv {
+
+namespace {
+
+using project::windowNames;
+
+// A single-precision number as project files hold it: "." as the decimal
+// point, no leading blank, "0" before a leading ".".
+QString singleText(float v) {
+  QString t = Value(v).toText().trimmed();
+  if (t.startsWith(u'.')) t.prepend(u'0');
+  if (t.startsWith(QLatin1String("-."))) t.insert(1, u'0');
+  return t;
+}
+
+// "Window, name" or "Window, name(index)" for the skipped-records report.
+QString controlPlace(const FormModel& form, const QString& name, int index) {
+  return form.name() + QStringLiteral(", ") + name + (index >= 0 ? QStringLiteral("(%1)").arg(index) : QString());
+}
+
+QString listOf(const QStringList& names) {
+  constexpr int kShown = 12;
+  QString s = names.mid(0, kShown).join(QStringLiteral("¬"));
+  if (names.size() > kShown) s += QStringLiteral("¬... and %1 more").arg(names.size() - kShown);
+  return s;
+}
+
+}  // namespace
+
+ProjectFiles::ProjectFiles(FormRegistry* forms, Messenger* messenger) : forms_(forms), messenger_(messenger) {}
+
+void ProjectFiles::say(const QString& text) {
+  if (messenger_) messenger_->msg(QString(), text, msg::Ok, 0);
+}
+
+FormModel* ProjectFiles::window(int number) const {
+  return forms_ && number >= 0 && number < windowNames().size() ? forms_->find(windowNames()[number]) : nullptr;
+}
+
+void ProjectFiles::ensureWindows() {
+  if (!hooks_.ensureWindow) return;
+  for (const QString& name : windowNames())
+    if (!forms_ || !forms_->find(name)) hooks_.ensureWindow(name);
+}
+
+project::ProjectData ProjectFiles::collect(QString* failure) {
+  project::ProjectData d;
+  d.windowCount = forms_ ? static_cast<int32_t>(forms_->forms().size()) : 0;
+  for (int kind = 0; kind < 4; ++kind) {
+    bool ok = false;
+    const int id = hooks_.selectorId ? hooks_.selectorId(kind).trimmed().toInt(&ok) : 0;
+    d.ids[kind] = ok ? id : -1;
+  }
+  for (int w = 0; w < project::kWindowCount; ++w) {
+    FormModel* form = window(w);
+    d.visible[w] = form && form->isVisible();
+  }
+  for (int w = 0; w < project::kWindowCount; ++w) {
+    FormModel* form = window(w);
+    if (!form) continue;
+    for (ValueField* f : form->fields()) {
+      project::FieldRecord r{w, f->name(), f->index(), f->isFixed(), QString()};
+      const Value v = f->getValue(false);
+      if (f->valueType() == ValueField::Numeric) {
+        try {
+          r.value = singleText(v.isEmpty() ? 0.0f : vb::csng(v.toDouble()));
+        } catch (const VbError&) {
+          if (failure)
+            *failure = QStringLiteral("The value of ") + form->name() + QStringLiteral(", ") + f->name() +
+                       QStringLiteral(" cannot be written as a number.");
+          return d;
+        }
+      } else {
+        r.value = v.toTextOrEmpty();
+      }
+      d.fields.push_back(std::move(r));
+    }
+    for (Control* c : form->controls())
+      if (c->type() == Control::Type::ComboBox)
+        d.combos.push_back({w, c->name(), c->index(), static_cast<ComboModel*>(c)->listIndex()});
+  }
+  return d;
+}
+
+void ProjectFiles::saveProject(FileDialogs& dialogs) {
+  ensureWindows();
+  const QString path =
+      files::selectSaveFile(dialogs, QStringLiteral("Select project filename to save"), QLatin1String(kFilter), last_);
+  if (path.isEmpty()) return;
+  saveProjectTo(path);
+}
+
+bool ProjectFiles::saveProjectTo(const QString& path) {
+  ensureWindows();
+  const QString name = files::fileName(path);
+  const QString failed = QStringLiteral("Could not save project '") + name + u'\'';
+  QString failure;
+  const project::ProjectData data = collect(&failure);
+  if (!failure.isEmpty()) {
+    say(failed + QStringLiteral("¬") + failure);
+    return false;
+  }
+  const project::Encoded enc = project::encodeProject(data);
+  if (!files::writeFileReplacing(path, enc.bytes)) {
+    say(failed);
+    return false;
+  }
+  last_ = path;
+  QString text = QStringLiteral("Project '") + name + QStringLiteral("' Saved OK");
+  if (enc.replacedCharacters > 0 || enc.truncatedTexts > 0)
+    text += QStringLiteral("¬Some texts did not fit the project file: %1 characters were written as '?' and "
+                           "%2 texts were shortened.")
+                .arg(enc.replacedCharacters)
+                .arg(enc.truncatedTexts);
+  say(text);
+  return true;
+}
+
+void ProjectFiles::loadProject(FileDialogs& dialogs) {
+  ensureWindows();
+  const QString path =
+      files::selectOpenFile(dialogs, QStringLiteral("Select project filename to load"), QLatin1String(kFilter), last_);
+  if (path.isEmpty()) return;
+  loadProjectFrom(path);
+}
+
+bool ProjectFiles::loadProjectFrom(const QString& path) {
+  ensureWindows();
+  const QString failed = QStringLiteral("Could not load project '") + files::fileName(path) + u'\'';
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() < 1) {
+    say(failed);
+    return false;
+  }
+  if (file.size() > project::kMaxFileSize) {
+    say(failed + QStringLiteral("¬It is far too large to be an Orvane project file."));
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  if (bytes.size() != file.size()) {
+    say(failed);
+    return false;
+  }
+  auto decoded = project::decodeProject(bytes);
+  if (auto* e = std::get_if<project::DecodeError>(&decoded)) {
+    say(failed + QStringLiteral("¬") + e->reason);
+    return false;
+  }
+  apply(std::get<project::ProjectData>(decoded));
+  last_ = path;
+  return true;
+}
+
+void ProjectFiles::apply(const project::ProjectData& d) {
+  ReselectRequest req;
+  req.advanced = window(1);
+  req.ids = d.ids;
+  req.refused = refusedItemMessages(QStringLiteral("This project"));
+  req.messenger = messenger_;
+  reselectItems(design_, req);
+
+  if (forms_)
+    for (FormModel* f : forms_->forms())
+      if (!windowNames().contains(f->name(), Qt::CaseInsensitive) && f->isVisible()) f->hide();
+
+  std::array<bool, project::kWindowCount> visible = d.visible;
+  // A file that opens neither design screen would leave no window to work in.
+  if (!visible[0] && !visible[1]) visible[0] = true;
+  for (int w = 0; w < project::kWindowCount; ++w) {
+    FormModel* form = window(w);
+    if (!form) continue;
+    if (visible[w])
+      form->show();
+    else if (form->isVisible())
+      form->hide();
+  }
+
+  QStringList skipped;
+  for (const project::FieldRecord& r : d.fields) {
+    FormModel* form = window(r.window);
+    if (!form) continue;  // a window not built yet restores nothing
+    ValueField* f = form->field(r.name, r.index);
+    const QString where = controlPlace(*form, r.name, r.index);
+    if (!f) {
+      skipped << where;
+      continue;
+    }
+    const QString text = r.value.trimmed();
+    if (f->valueType() == ValueField::Numeric) {
+      bool ok = false;
+      QLocale::c().toDouble(text, &ok);
+      if (!ok) {
+        skipped << where + QStringLiteral(" : \"") + text + u'"';
+        continue;
+      }
+      f->setFixed(r.fixed);
+      const QLocale locale = form->context() ? form->context()->locale : QLocale();
+      f->setValue(Value(si::localiseDecimalPoint(text, QStringLiteral("."), locale)));
+    } else {
+      f->setFixed(r.fixed);
+      f->setValue(Value(text));
+    }
+  }
+  for (const project::ComboRecord& r : d.combos) {
+    FormModel* form = window(r.window);
+    if (!form) continue;
+    Control* c = form->control(r.name, r.index);
+    const QString where = controlPlace(*form, r.name, r.index);
+    if (!c || c->type() != Control::Type::ComboBox) {
+      skipped << where;
+      continue;
+    }
+    if (!static_cast<ComboModel*>(c)->setListIndex(r.selected))
+      skipped << where + QStringLiteral(" : entry %1").arg(r.selected);
+  }
+  if (!skipped.isEmpty())
+    say(QStringLiteral("Some values of this project could not be restored, because their controls no longer "
+                       "exist or the value does not fit; they were skipped :¬") +
+        listOf(skipped));
+
+  FormModel* opGraph = window(5);
+  if (opGraph) {
+    if (opGraph->isVisible() && design_.graphs && design_.graphs->drawOperatingPointGraph)
+      design_.graphs->drawOperatingPointGraph();
+  } else {
+    redrawOperatingPointGraphIfVisible(design_);
+  }
+  FormModel* timeGraph = window(6);
+  if (timeGraph && timeGraph->isVisible() && hooks_.drawTimeDomainGraph) hooks_.drawTimeDomainGraph();
+}
+
+}  // namespace orv
