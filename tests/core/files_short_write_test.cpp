@@ -42,7 +42,7 @@ TEST(ShortWrites, CopiesKeepTheOldTargetAndBackupWhenTheDiskCutsThemShort) {
   ASSERT_TRUE(files::writeFileReplacing(dst, "old"));
   ASSERT_TRUE(files::writeFileReplacing(dst + ".bak", "older"));
   {
-    FileSizeLimit limit(1000);
+    test::FileSizeLimit limit(1000);
     EXPECT_FALSE(files::copyFileWithBackup(src, dst, true));
   }
   EXPECT_EQ(read(dst), "old");  // the old target is back in its place
