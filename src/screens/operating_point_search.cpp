@@ -1,0 +1,496 @@
+#include "screens/operating_point_search.h"
+
+#include <cmath>
+
+#include "catalogue/selection_state.h"
+#include "core/forms/form_model.h"
+#include "core/forms/missing_fields.h"
+#include "core/services/messenger.h"
+#include "core/vbnum.h"
+#include "graphs/graph_port.h"
+#include "screens/advanced_fields.h"
+#include "screens/advanced_form.h"
+#include "screens/pfc_sizing.h"
+
+namespace orv {
+
+using vb::csng;
+
+namespace {
+
+const QString kCurrentMode = QStringLiteral("Current Mode");
+const QString kVoltageMode = QStringLiteral("Voltage Mode");
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool isDimming(int t) { return t == 2 || t == 8 || t == 9; }
+bool isStartCapTarget(int t) { return t == 5 || t == 9; }
+bool isFixedBallastTarget(int t) { return t == 3 || t == 7 || t == 8; }
+bool choosesByMargin(int t) { return t == 1 || t == 3 || t == 5 || t == 7 || t == 8 || t == 9; }
+
+double d(float f) { return static_cast<double>(f); }
+
+QString fixed(double v, int places) { return QString::number(v, 'f', places); }
+
+}  // namespace
+
+OperatingPointSearch::OperatingPointSearch(FormModel& advanced, catalogue::SelectionState& selection,
+                                           Messenger* messenger, MissingFields* missing, GraphPort* graph)
+    : advanced_(advanced), selection_(selection), messenger_(messenger), missing_(missing), graph_(graph) {
+  buildPossibleCValues();
+}
+
+ValueField& OperatingPointSearch::field(const char* name) const { return advancedField(advanced_, name); }
+
+float OperatingPointSearch::number(const char* name, bool report) const {
+  return csng(field(name).getValue(report).toDouble());
+}
+
+bool OperatingPointSearch::isPfcInput() const {
+  return field("line_input_pfc").getValue().toTextOrEmpty().toLower() == QLatin1String("yes");
+}
+
+void OperatingPointSearch::busy(bool on) {
+  if (hooks_.setBusy) hooks_.setBusy(on);
+}
+
+int OperatingPointSearch::message(const QString& text, int buttons, int picture) {
+  if (!messenger_) return buttons == msg::Ok ? msg::OkPressed : msg::No;
+  return messenger_->msg(QString::fromLatin1(kAdvancedFormName), text, buttons, picture);
+}
+
+void OperatingPointSearch::buildPossibleCValues() { possibleCValues_ = {3.3, 3.9, 4.7, 5.6, 6.8, 7.5, 8.2, 10.0}; }
+
+// ---- evaluation of one candidate ----
+
+float OperatingPointSearch::calculateResult(std::string_view functionName, std::span<const Value> params) {
+  std::vector<Value> args;
+  args.reserve(params.size());
+  for (const Value& p : params) args.emplace_back(csng(p.toDouble()));
+  const QString name = QString::fromLatin1(functionName.data(), static_cast<qsizetype>(functionName.size()));
+  if (args.size() > 9) {
+    message(QStringLiteral("Too many parameters for calculate function : ") + name, msg::Ok, 0);
+    calculationFailed_ = true;
+    return 0;
+  }
+  const int target = selection_.currentTarget();
+  if (target != modelTarget_) {
+    model_ = ic::targetModel(target);
+    modelTarget_ = target;
+  }
+  const ic::Dispatch r = hooks_.callModel ? hooks_.callModel(target, functionName, args, selection_)
+                                          : ic::callWithFallback(model_, functionName, args, selection_);
+  switch (r.status) {
+    case ic::Dispatch::Status::Missing:
+      calculationFailed_ = true;
+      message(QStringLiteral("Could not find the calculation function : ") + name, msg::Ok, 0);
+      return 0;
+    case ic::Dispatch::Status::Failed:
+      calculationFailed_ = true;
+      return 0;
+    case ic::Dispatch::Status::Result:
+      break;
+  }
+  if (r.result.kind != ic::ModelResult::Kind::Scalar) throw VbError(VbError::TypeMismatch);
+  return csng(r.result.scalar.toDouble());
+}
+
+float OperatingPointSearch::calculateResult(std::string_view functionName, std::initializer_list<float> params) {
+  std::vector<Value> args;
+  args.reserve(params.size());
+  for (float p : params) args.emplace_back(p);
+  return calculateResult(functionName, args);
+}
+
+int OperatingPointSearch::calculateOperatingPoints(bool currentMode) {
+  OperatingPointWork& w = work_;
+  const int t = selection_.currentTarget();
+  calculationFailed_ = false;
+  try {
+    w.preheatVoltage = calculateResult("calculate_preheat_voltage", {w.preheatBus, w.l, w.c, w.preheatCurrent});
+    if (freeCount_ > 0 && currentMode && !isStartCapTarget(t) &&
+        w.preheatVoltage >= csng(d(w.maxPreheatVoltage) + 2.0))
+      return 0;
+    w.preheatFrequency = calculateResult("calculate_preheat_frequency", {w.preheatCurrent, w.c, w.preheatVoltage});
+    w.ignitionFrequency =
+        calculateResult("calculate_ignition_frequency", {csng(d(w.runBus) / 2.0), w.maxIgnitionVoltage, w.l, w.c});
+    w.lampResistance = calculateResult("calculate_lamp_resistance", {w.lampVoltage, w.lampPower});
+    if (isDimming(t))
+      w.minLampResistance = calculateResult("calculate_lamp_resistance", {w.minLampVoltage, w.minLampPower});
+    w.runFrequency = calculateResult("calculate_run_frequency",
+                                     {w.l, w.c, w.lampResistance, w.runBus, w.lampVoltage, w.lampPower});
+    if (freeCount_ > 0 && w.runFrequency < w.ballastRunFrequency) return 0;
+    if (isDimming(t))
+      w.minRunFrequency = calculateResult("calculate_min_run_frequency",
+                                          {w.l, w.c, w.lampResistance, w.lampVoltage, w.lampPower, w.minDimming,
+                                           w.minLampVoltage, w.minBus});
+    w.ignitionCurrent = calculateResult("calculate_ignition_current", {w.ignitionFrequency, w.c, w.maxIgnitionVoltage});
+    w.resonanceFrequency = calculateResult("calculate_resonance", {w.c, w.l});
+    if (isDimming(t)) {
+      w.phiMax = calculateResult("calculate_phimax",
+                                 {w.l, w.c, csng(d(w.runFrequency) / 1000.0), w.lampPower, w.lampVoltage});
+      w.phiMin = calculateResult("calculate_phimin", {w.l, w.c, csng(d(w.minRunFrequency) / 1000.0), w.minDimming,
+                                                      w.lampPower, w.minLampVoltage});
+    }
+  } catch (const std::exception&) {
+    return 2;
+  }
+  return calculationFailed_ ? 2 : 1;
+}
+
+void OperatingPointSearch::storePossibleResult(float l, float c, float iph, float vph, float frun, float fign) {
+  possibleResults_.push_back({c, l, iph, vph, frun, fign, work_.preheatFrequency});
+}
+
+double OperatingPointSearch::findNextLowestCFromPossibleCValues(float currentC) const {
+  for (auto it = possibleCValues_.rbegin(); it != possibleCValues_.rend(); ++it)
+    if (csng(*it) < currentC) return *it;
+  return -1;
+}
+
+void OperatingPointSearch::prepareCalculationData() {
+  if (selection_.configurationInfo(catalogue::InfoHeating) != kVoltageMode) return;
+  ValueField& source = field("running_dc_bus_voltage_mode");
+  for (const char* name : {"preheat_dc_bus_voltage", "ignition_dc_bus_voltage", "max_dc_bus_voltage",
+                           "min_dc_bus_voltage", "running_dc_bus_voltage"})
+    field(name).copyFrom(source);
+}
+
+// ---- the search ----
+
+void OperatingPointSearch::readInputs(int t) {
+  OperatingPointWork& w = work_;
+  if (isDimming(t)) {
+    w.lampPower = number("pmax");
+    w.minLampPower = number("pmin");
+    w.lampVoltage = number("vmax");
+    w.minLampVoltage = number("vmin");
+    w.runBus = number("max_dc_bus_voltage");
+    w.minBus = number("min_dc_bus_voltage");
+    w.maxDimming = csng(d(number("max")) / 100.0);
+    w.minDimming = csng(d(number("min")) / 100.0);
+  } else {
+    w.lampPower = number("running_lamp_power");
+    w.lampVoltage = number("running_lamp_voltage");
+    w.runBus = number("running_dc_bus_voltage");
+  }
+  w.maxPreheatVoltage = number("max_preheat_voltage");
+  w.maxIgnitionVoltage = number("max_ignition_voltage");
+  w.preheatTime = number("preheat_time");
+  w.preheatBus = number("preheat_dc_bus_voltage");
+  w.ignitionBus = number("ignition_dc_bus_voltage");
+  w.ballastRunFrequency = csng(d(number("ballast_run_frequency")) * 1000.0);
+  w.minInputVoltage = number("min_input_voltage");
+  w.maxInputVoltage = number("max_input_voltage");
+  vinNom_ = csng((d(w.minInputVoltage) + d(w.maxInputVoltage)) / 2.0);
+  nominalInputVoltage_ = vinNom_;
+  w.preheatCurrent = number("preheat_current");
+}
+
+bool OperatingPointSearch::calculate(bool advancedCalculation) {
+  bool result = false;
+  evaluations_ = 0;
+  try {
+    prepareCalculationData();
+    if (isFixedBallastTarget(selection_.currentTarget())) field("ballast_run_frequency").setValue(Value::fromInt(40));
+    while (runPass(advancedCalculation, result) == Flow::NewPass) {
+    }
+  } catch (const std::exception&) {
+    busy(false);
+    message(QStringLiteral("The calculation could not be completed. Please check input values"), msg::Ok, 0);
+  }
+  return result;
+}
+
+OperatingPointSearch::Flow OperatingPointSearch::runPass(bool advancedCalculation, bool& result) {
+  OperatingPointWork& w = work_;
+  if (!advancedCalculation)
+    for (const char* name : {"pfc_input_power", "LValue", "CValue"}) field(name).setFixValue(false);
+  if (missing_) missing_->reset();
+  const int t = selection_.currentTarget();
+  if (t == 6) {
+    result = true;
+    return Flow::Done;
+  }
+  readInputs(t);
+  if (missing_ && !missing_->isEmpty(true)) return Flow::Done;
+
+  const bool startCap = isStartCapTarget(t);
+  bool busRaised = false;
+  float busRead = w.runBus;
+  QString heating;
+  bool currentMode = false;
+
+  for (;;) {  // attempt
+    freeCount_ = 2;
+    const bool cFixed = field("CValue").isFixed();
+    const bool lFixed = field("LValue").isFixed();
+    if (cFixed) {
+      freeCount_ = 1;
+      w.c = csng(field("CValue").getValue().toDouble() / 1e9);
+      if (w.c <= 0) {
+        message(QStringLiteral("A value must be entered for C. Uncheck 'Set C' to have it calculated"), msg::Ok, 0);
+        return Flow::Done;
+      }
+    }
+    if (lFixed) {
+      --freeCount_;
+      w.l = csng(field("LValue").getValue().toDouble() / 1000.0);
+      if (w.l <= 0) {
+        message(QStringLiteral("A value must be entered for L. Uncheck 'Set L' to have it calculated"), msg::Ok, 0);
+        return Flow::Done;
+      }
+    }
+    if (!selection_.genericTargetModel()) return Flow::Done;
+    model_ = selection_.targetObject(t);
+    modelTarget_ = t;
+    if (!model_) return Flow::Done;
+    calculationFailed_ = false;
+
+    float startC = 6.8f;
+    int chosen = -1;
+    bool single = false;
+    std::vector<PossibleResult> previous;
+    int previousChosen = -1;
+    for (;;) {  // sweep
+      busy(true);
+      possibleResults_.clear();
+      heating = selection_.configurationInfo(catalogue::InfoHeating);
+      if (heating != kCurrentMode && heating != kVoltageMode) {
+        busy(false);
+        message(QStringLiteral("Calculate : Unknown Voltage/Current ... Mode in calculate"), msg::Ok, 0);
+        return Flow::Done;
+      }
+      buildPossibleCValues();
+      currentMode = heating == kCurrentMode;
+      if (!lFixed) w.l = csng(0.001);
+      for (;;) {  // inductances
+        size_t index = 0;
+        int r = 0;
+        for (;;) {  // capacitors
+          // The start capacitance of the QL4060/QL4100 applies only while C is free.
+          if (!cFixed) w.c = startCap ? csng(d(startC) / 1e9) : csng(possibleCValues_[index] / 1e9);
+          r = calculateOperatingPoints(currentMode);
+          ++evaluations_;
+          if (freeCount_ == 0 && r != 2) r = 1;
+          if (r == 1) storePossibleResult(w.l, w.c, w.preheatCurrent, w.preheatVoltage, w.runFrequency,
+                                          w.ignitionFrequency);
+          if (!cFixed && !startCap) ++index;
+          if (cFixed || startCap || r == 1 || index > 7) break;
+        }
+        if (!lFixed) w.l = csng(d(w.l) + 0.0001);
+        if (lFixed || w.l > 0.01f) break;
+      }
+      busy(false);
+
+      if (possibleResults_.empty()) {
+        // A smaller start capacitor that finds nothing leaves the solution of
+        // the larger one standing.
+        if (previousChosen >= 0) {
+          possibleResults_ = std::move(previous);
+          chosen = previousChosen;
+        }
+        break;
+      }
+      chosen = static_cast<int>(possibleResults_.size()) - 1;
+      if (possibleResults_.size() == 1) {
+        single = true;
+        break;
+      }
+      if (choosesByMargin(t)) {
+        chosen = 0;
+        float best = csng(d(possibleResults_[0].fign) - d(possibleResults_[0].frun));
+        for (size_t i = 1; i < possibleResults_.size(); ++i) {
+          const float margin = csng(d(possibleResults_[i].fign) - d(possibleResults_[i].frun));
+          if (margin > best) {
+            best = margin;
+            chosen = static_cast<int>(i);
+          }
+        }
+      }
+      if (startCap && !cFixed && possibleResults_[chosen].frun > possibleResults_[chosen].fign) {
+        const double lower = findNextLowestCFromPossibleCValues(startC);
+        if (lower >= 0) {
+          previous = possibleResults_;
+          previousChosen = chosen;
+          startC = csng(lower);
+          continue;
+        }
+      }
+      break;
+    }
+
+    if (chosen < 0) {  // no solution
+      if (!isPfcInput()) {
+        busRaised = true;
+        if (w.runBus < 350) {
+          w.runBus = csng((vb::intPart(d(w.runBus) / 10.0) + 1.0) * 10.0);
+          continue;
+        }
+      }
+      if (isFixedBallastTarget(t) && w.ballastRunFrequency > 30000) {
+        field("ballast_run_frequency").setValue(Value::fromInt(30));
+        return Flow::NewPass;
+      }
+      message(QStringLiteral("No solution found. Try the following:") + kCrLf + kCrLf +
+                  QStringLiteral("1) Increase DC Bus Voltage") + kCrLf +
+                  QStringLiteral("2) Decrease ballast run frequency") + kCrLf +
+                  QStringLiteral("3) Decrease preheat current"),
+              msg::Ok, 3);
+      return Flow::Done;
+    }
+    const PossibleResult& best = possibleResults_[static_cast<size_t>(chosen)];
+    if (!single && heating == kVoltageMode && !startCap && best.vph >= csng(d(w.maxPreheatVoltage) + 2.0) &&
+        w.preheatCurrent > 0.04f) {
+      w.preheatCurrent = csng(d(w.preheatCurrent) - 0.02);
+      continue;
+    }
+    w.c = best.c;
+    w.l = best.l;
+    calculateOperatingPoints(currentMode);
+    break;
+  }
+
+  // ---- outputs ----
+  switch (t) {
+    case 0:
+    case 4: w.startFrequency = csng(d(w.preheatFrequency) * 1.7); break;
+    case 2: w.startFrequency = 100000; break;
+    case 5:
+    case 9: w.startFrequency = csng(d(w.runFrequency) * 2.5); break;
+    default: w.startFrequency = csng(d(w.preheatFrequency) + 25000.0); break;
+  }
+  if (isPfcInput())
+    sizePfcStage(advanced_, selection_, messenger_,
+                 PfcSizingInputs{t, w.runBus, vinNom_, w.minInputVoltage, w.runFrequency});
+  writeOutputs(t);
+  result = true;
+  if (hooks_.addCalculationRecord) hooks_.addCalculationRecord();
+  ++localCounter_;
+
+  const bool graphWanted = hooks_.optionTicked ? hooks_.optionTicked(QStringLiteral("display_graph_op_after_calculate"))
+                                               : true;
+  const bool graphShown = graph_ && graph_->operatingPointGraphVisible && graph_->operatingPointGraphVisible();
+  if (graphWanted || graphShown) {
+    if (graph_ && graph_->drawOperatingPointGraph)
+      graph_->drawOperatingPointGraph();
+    else
+      message(QStringLiteral("The operating-point graph is not available in this version"), msg::Ok, 0);
+  }
+
+  // ---- warnings ----
+  QString warning;
+  auto warn = [&warning](const QString& text) {
+    if (!warning.isEmpty()) warning += kCrLf + kCrLf;
+    warning += text;
+  };
+  if (currentMode && !startCap && w.preheatVoltage >= csng(d(w.maxPreheatVoltage) + 2.0))
+    warn(QStringLiteral("The preheat voltage is significantly higher than the Maximum preheat voltage for the "
+                        "selected lamp"));
+  if (w.runFrequency < w.ballastRunFrequency)
+    warn(QStringLiteral("The run frequency is significantly lower than the Ballast run frequency"));
+  if (isFixedBallastTarget(t) && w.runFrequency < 40000)
+    warn(QStringLiteral("The running frequency is lower than 40kHz. Operating frequency above 40KHz is preferable for "
+                        "ballast applications. It is suggested to manually enter values for L and C to increase the "
+                        "run frequency."));
+  if (busRaised)
+    warn(QStringLiteral("The circuit may be operating too close to resonance. Hard-switching of the half-bridge may "
+                        "occur. Resonant tank capacitor may need to be increased for zero-voltage switching.") +
+         QStringLiteral("¬The operating points were calculated for a DC bus voltage of %1 V instead of %2 V.")
+             .arg(fixed(d(w.runBus), 0), fixed(d(busRead), 0)));
+  if (startCap && w.runFrequency > 70000)
+    warn(QStringLiteral("The %1 maximum run frequency of 70kHz has been exceeded (").arg(t == 5 ? "QL4060" : "QL4100") +
+         fixed(d(w.runFrequency) / 1000.0, 2) + QStringLiteral(" kHz)"));
+  bool offer = false;
+  if (w.runFrequency >= csng(d(w.ignitionFrequency) + 1300.0)) {
+    const QString head = QStringLiteral("The running frequency is significantly higher than the ignition frequency.");
+    const QString manual = QStringLiteral("1) Manually enter values for L and C to increase FRun higher than FIgn");
+    auto cannot = [&](const char* ic) {
+      return head + QStringLiteral("¬This solution cannot be implemented with the %1.¬¬Options available:¬").arg(ic) +
+             kCrLf + manual;
+    };
+    switch (t) {
+      case 1:
+        warn(cannot("QL4010") + kCrLf + QStringLiteral("2) Select the QL4020 HVIC that support FRun > FIgn") +
+             (currentMode ? kCrLf + QStringLiteral("3) Select Voltage Mode Preheat") : QString()));
+        offer = currentMode;
+        break;
+      case 3:
+      case 7:
+        warn(cannot(t == 3 ? "QL4030" : "QL4080") +
+             (currentMode ? kCrLf + QStringLiteral("2) Select Voltage Mode Preheat") : QString()));
+        offer = currentMode;
+        break;
+      case 5:
+        warn(head + QStringLiteral(" You need to manually enter values for L and C to increase FRun higher than FIgn"));
+        offer = currentMode;
+        break;
+      default:
+        break;
+    }
+  }
+
+  // ---- report ----
+  const bool warnings = !warning.isEmpty();
+  QString status;
+  if (advancedCalculation) {
+    const int counter = hooks_.calculationCounter ? hooks_.calculationCounter() : localCounter_;
+    status = QStringLiteral("Calculation %1 Complete").arg(counter) + kCrLf + kCrLf +
+             QStringLiteral("Ballast Run Frequency = ") + fixed(d(w.runFrequency) / 1000.0, 1) +
+             QStringLiteral("kHz");
+    if (warnings) warning = QStringLiteral("¬¬Warning: ") + warning;
+  }
+  const bool completeWanted =
+      hooks_.optionTicked && hooks_.optionTicked(QStringLiteral("display_calculation_complete_message"));
+  const bool show = (advancedCalculation && completeWanted) || warnings;
+  if (!offer) {
+    if (show) message(status + warning, msg::Ok, warnings ? 3 : 1);
+    return Flow::Done;
+  }
+  if (message(status + warning + QStringLiteral("¬¬Do you wish to retry the calculation in voltage mode ?"),
+              msg::YesNo, 0) != msg::Yes)
+    return Flow::Done;
+
+  double idText = -1;
+  const QString id = hooks_.currentConfigurationId ? hooks_.currentConfigurationId()
+                                                   : QString::number(selection_.currentConfiguration());
+  if (!vb::parseNumber(id, &idText)) idText = -1;
+  int twin = -1;
+  if (idText == 0) twin = 1;
+  if (idText == 2) twin = 3;
+  if (idText == 4) twin = 5;
+  if (twin < 0) return Flow::Done;
+  if (!hooks_.itemSelect) {
+    message(QStringLiteral("The lamp configuration cannot be switched in this version"), msg::Ok, 0);
+    return Flow::Done;
+  }
+  hooks_.itemSelect(catalogue::KindConfiguration, twin);
+  // Recalculate only when the switch really happened; otherwise the same
+  // question would come back for ever.
+  return selection_.currentConfiguration() == twin ? Flow::NewPass : Flow::Done;
+}
+
+void OperatingPointSearch::writeOutputs(int t) {
+  const OperatingPointWork& w = work_;
+  auto set = [this](const char* name, float v) { field(name).setValue(Value(v)); };
+  set("start_frequency", w.startFrequency);
+  set("preheat_frequency", w.preheatFrequency);
+  set("ignition_frequency", w.ignitionFrequency);
+  set("resonance_frequency", w.resonanceFrequency);
+  set("preheat_voltage", w.preheatVoltage);
+  set("ignition_current", w.ignitionCurrent);
+  if (isDimming(t)) {
+    set("lamp_resistance_max", w.lampResistance);
+    set("lamp_resistance_min", w.minLampResistance);
+    set("max_frequency", w.runFrequency);
+    set("min_frequency", w.minRunFrequency);
+    set("PhiMaxValue", w.phiMax);
+    set("PhiMinValue", w.phiMin);
+  } else {
+    set("run_frequency", w.runFrequency);
+    set("lamp_resistance", w.lampResistance);
+  }
+  if (!field("CValue").isFixed()) field("CValue").setValue(Value(d(w.c) * 1e9));
+  if (!field("LValue").isFixed()) field("LValue").setValue(Value(csng(d(w.l) * 1000.0)));
+}
+
+}  // namespace orv

@@ -1,0 +1,153 @@
+#pragma once
+// The operating-point search of the advanced screen: from the lamp, line
+// input, bus and IC inputs on the "Advanced" form it finds the resonant L and
+// C, evaluates the preheat, ignition and run points with the current IC's
+// model, sizes the PFC stage and writes the results back to the form.
+//
+// Working values are single precision, as the IC models expect them; the
+// models themselves compute in double precision.
+#include <QString>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/ic/ic_model.h"
+#include "core/value.h"
+
+namespace orv {
+class FormModel;
+class MissingFields;
+class Messenger;
+class ValueField;
+struct GraphPort;
+namespace catalogue {
+class SelectionState;
+}
+
+// The search's inputs and the results of the latest evaluation.
+struct OperatingPointWork {
+  // Inputs, base units.
+  float lampPower = 0, lampVoltage = 0;        // pmax/vmax (dimming ICs) or running_lamp_*
+  float minLampPower = 0, minLampVoltage = 0;  // pmin, vmin (dimming ICs)
+  float runBus = 0, minBus = 0;                // max_/running_dc_bus_voltage, min_dc_bus_voltage
+  float maxDimming = 0, minDimming = 0;        // max/100, min/100
+  float maxPreheatVoltage = 0, maxIgnitionVoltage = 0, preheatTime = 0;
+  float preheatBus = 0, ignitionBus = 0;
+  float ballastRunFrequency = 0;  // Hz
+  float minInputVoltage = 0, maxInputVoltage = 0;
+  float preheatCurrent = 0;
+  // The candidate and what its evaluation gave.
+  float c = 0, l = 0;  // F, H
+  float startFrequency = 0, preheatFrequency = 0, ignitionFrequency = 0;
+  float runFrequency = 0, minRunFrequency = 0, resonanceFrequency = 0;
+  float preheatVoltage = 0, ignitionCurrent = 0;
+  float lampResistance = 0, minLampResistance = 0;
+  float phiMax = 0, phiMin = 0;  // degrees
+};
+
+// One stored candidate of a sweep.
+struct PossibleResult {
+  float c = 0, l = 0, iph = 0, vph = 0, frun = 0, fign = 0, fph = 0;
+};
+
+// What the search calls outside the advanced screen's model. Empty hooks
+// are reported (graph, configuration switch) or skipped (busy pointer).
+struct OperatingPointHooks {
+  // The busy pointer on the advanced and the simple screen.
+  std::function<void(bool busy)> setBusy;
+  // The calculation history: store the screen as a new record, and the
+  // number of records added in this run.
+  std::function<void()> addCalculationRecord;
+  std::function<int()> calculationCounter;
+  // A check box of the options window is ticked (value 1).
+  std::function<bool(const QString& key)> optionTicked;
+  // The toolbar's current configuration ID (GetInfo(3, False)); when empty
+  // the selection state's current configuration is used.
+  std::function<QString()> currentConfigurationId;
+  // The catalogue's ItemSelect(True, kind, id, False, False, True).
+  std::function<bool(int kind, int id)> itemSelect;
+  // The IC model call; empty means orv::ic::callWithFallback on the
+  // current IC's model.
+  std::function<ic::Dispatch(int target, std::string_view name, std::span<const Value> args,
+                             const ic::ModelEnv& env)>
+      callModel;
+};
+
+class OperatingPointSearch {
+ public:
+  OperatingPointSearch(FormModel& advanced, catalogue::SelectionState& selection, Messenger* messenger,
+                       MissingFields* missing, GraphPort* graph = nullptr);
+
+  OperatingPointHooks& hooks() { return hooks_; }
+
+  // Calculate: True once the outputs have been written. With
+  // advancedCalculation the Fix boxes of pfc_input_power, LValue and CValue
+  // are respected and the completion report may be shown; without, those
+  // boxes are cleared first and only warnings are shown.
+  bool calculate(bool advancedCalculation);
+
+  // Evaluates the working C and L: 1 valid, 0 rejected, 2 failed. The limit
+  // tests apply only while L or C is free (freeCount() > 0).
+  int calculateOperatingPoints(bool currentMode);
+  // Calls an IC model member with the arguments rounded to single precision;
+  // 0 and the failed flag when the call fails.
+  float calculateResult(std::string_view functionName, std::span<const Value> params);
+  float calculateResult(std::string_view functionName, std::initializer_list<float> params);
+  void storePossibleResult(float l, float c, float iph, float vph, float frun, float fign);
+  // The next smaller entry of possibleCValues() than currentC (nF), or -1.
+  double findNextLowestCFromPossibleCValues(float currentC) const;
+  // Voltage-mode configurations: running_dc_bus_voltage_mode into the five
+  // DC bus fields.
+  void prepareCalculationData();
+
+  // Candidate capacitors, nF, smallest first.
+  const std::vector<double>& possibleCValues() const { return possibleCValues_; }
+  const std::vector<PossibleResult>& possibleResults() const { return possibleResults_; }
+  OperatingPointWork& work() { return work_; }
+  const OperatingPointWork& work() const { return work_; }
+  bool calculationFailed() const { return calculationFailed_; }
+  void setFreeCount(int n) { freeCount_ = n; }
+  int freeCount() const { return freeCount_; }
+
+  // Vin_nom and NominalInputVoltage: the mean of the two input voltages.
+  float vinNom() const { return vinNom_; }
+  float nominalInputVoltage() const { return nominalInputVoltage_; }
+
+  // How many evaluations the last calculate() made (all sweeps together).
+  int evaluationCount() const { return evaluations_; }
+
+ private:
+  enum class Flow { Done, NewPass };
+  Flow runPass(bool advancedCalculation, bool& result);
+  void readInputs(int target);
+  ValueField& field(const char* name) const;
+  float number(const char* name, bool report = true) const;
+  bool isPfcInput() const;
+  void writeOutputs(int target);
+  void busy(bool on);
+  int message(const QString& text, int buttons, int picture);
+  void buildPossibleCValues();
+
+  FormModel& advanced_;
+  catalogue::SelectionState& selection_;
+  Messenger* messenger_;
+  MissingFields* missing_;
+  GraphPort* graph_;
+  OperatingPointHooks hooks_;
+
+  OperatingPointWork work_;
+  std::vector<double> possibleCValues_;
+  std::vector<PossibleResult> possibleResults_;
+  bool calculationFailed_ = false;
+  int freeCount_ = 2;
+  float vinNom_ = 0;
+  float nominalInputVoltage_ = 0;
+  int evaluations_ = 0;
+  // The current IC's model, taken when a calculation starts.
+  const ic::IcModel* model_ = nullptr;
+  int modelTarget_ = -1;
+  int localCounter_ = 0;
+};
+
+}  // namespace orv

@@ -1,0 +1,100 @@
+#include "screens/pfc_sizing.h"
+
+#include "catalogue/selection_state.h"
+#include "core/eseries.h"
+#include "core/services/messenger.h"
+#include "core/vbnum.h"
+#include "screens/advanced_fields.h"
+#include "screens/advanced_form.h"
+
+namespace orv {
+
+using namespace vb;
+
+void sizePfcStage(FormModel& advanced, catalogue::SelectionState& selection, Messenger* messenger,
+                  const PfcSizingInputs& in) {
+  ValueField& frequency = advancedField(advanced, "pfc_frequency");
+  ValueField& power = advancedField(advanced, "pfc_input_power");
+  ValueField& inductor = advancedField(advanced, "pfc_inductor");
+  ValueField& current = advancedField(advanced, "max_pfc_current");
+  const int t = in.target;
+  const bool boundary = t == 3 || t == 4 || t == 7 || t == 8;
+
+  float f = csng(frequency.getValue(true).toDouble());
+  if (boundary) {
+    // Keep the PFC switching frequency at least 10 kHz above the run frequency.
+    while (static_cast<double>(f) - static_cast<double>(in.runFrequency) / 1000.0 < 10.0) {
+      f = csng((intPart(static_cast<double>(f) / 10.0) + 1.0) * 10.0);
+      frequency.setValue(Value(f));
+    }
+  }
+
+  const double vbus = in.runBus, vnom = in.nominalInput, vmin = in.minInput;
+  for (;;) {
+    const double F = static_cast<double>(f) * 1000.0;
+    if (!power.isFixed()) {
+      // Always start again from the line input's own figure, so repeated
+      // calculations do not multiply the configuration factor in twice.
+      power.setValue(Value(csng(advancedField(advanced, "pfc_input_power_copy").getValue().toDouble())));
+      selection.scaleLampLimits(selection.currentConfiguration(), true, catalogue::ScalePfcInputPower);
+    }
+    const float pin = csng(power.getValue().toDouble());
+    if (pin <= 0) {
+      if (messenger)
+        messenger->msg(QString::fromLatin1(kAdvancedFormName), QStringLiteral("A value must be entered for Lamp Power. Uncheck 'Lamp Power' to have "
+                                                 "it calculated"));
+      inductor.clear();
+      current.clear();
+      return;
+    }
+    const double P = pin;
+    // A boost stage needs a bus above the line peak; below it the formulas
+    // give a negative inductor and on-time.
+    const double lineForBus = (t == 3 || t == 4) ? vmin : vnom;
+    if (vbus - 1.414 * lineForBus <= 0) {
+      if (messenger)
+        messenger->msg(QString::fromLatin1(kAdvancedFormName), QStringLiteral("The PFC stage cannot be sized: the DC bus voltage (%1 V) must be "
+                                                 "higher than the peak line voltage (%2 V)")
+                                      .arg(vbus, 0, 'f', 1)
+                                      .arg(1.414 * lineForBus, 0, 'f', 1));
+      inductor.clear();
+      current.clear();
+      return;
+    }
+
+    float lp = 0, ip = 0;
+    if (t == 3 || t == 4) {
+      lp = csng(div((vbus - 1.414 * vmin) * vmin * vmin * 950.0, 2.0 * F * P * vbus));
+      ip = csng(div(2.0 * P * 1.414, vmin * 0.9));
+    } else if (t == 7) {
+      lp = csng(div((vbus - 1.414 * vnom) * 0.008 * vnom * 0.95, 2.0 * P * 1.414));
+      ip = csng(div(2.0 * P * 1.414, vmin * 0.95));
+    } else {
+      lp = csng(div((vbus - 1.414 * vnom) * vnom * vnom * 950.0, F * 2.828 * P * vbus));
+      ip = csng(div(2.0 * P * 1.414, vmin * 0.9));
+    }
+
+    if (t == 3) {
+      const float x = csng(div(static_cast<double>(lp) / 1000.0 * 2.0 * P, vmin * vmin * 0.95 * 9e-7));
+      int series = 1;
+      double nearest = x;
+      eseries::nearestCapacitor(x, series, &nearest);
+      const float d = csng(nearest);
+      if (d > 13 && F < 300000.0) {
+        f = csng(static_cast<double>(f) + 1.0);
+        frequency.setValue(Value(f));
+        continue;
+      }
+      advancedField(advanced, "QL4030_DCOMP").setValue(Value(d));
+    }
+    if (t == 3 || t == 4 || t == 7) {
+      const float ton = csng(div(2.0 * P * lp, vmin * vmin * 0.95 * 1000.0) * 1e6);
+      advancedField(advanced, "max_pfc_ontime").setValue(Value(ton));
+    }
+    inductor.setValue(Value(lp));
+    current.setValue(Value(ip));
+    return;
+  }
+}
+
+}  // namespace orv

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "core/eseries.h"
+#include "core/vbnum.h"
+#include "operating_point_fixture.h"
+#include "screens/pfc_sizing.h"
+
+using namespace orv;
+using test::SearchFixture;
+
+namespace {
+
+// Sizes the PFC stage of the fixture's form directly: a 400 V bus on a
+// 90..265 V line.
+void size(SearchFixture& fx, int target, float runFrequency, float runBus = 400) {
+  fx.selection.setCurrentTarget(target);
+  sizePfcStage(*fx.form, fx.selection, &fx.messenger, PfcSizingInputs{target, runBus, 177.5f, 90.0f, runFrequency});
+}
+
+// The QL4030 compensation ratio at a PFC frequency (kHz), as the sizing forms it.
+float compensation(double f, double vbus = 400, double vmin = 90, double pin = 30) {
+  const float lp = vb::csng((vbus - 1.414 * vmin) * vmin * vmin * 950.0 / (2.0 * f * 1000 * pin * vbus));
+  const float x = vb::csng(double(lp) / 1000.0 * 2.0 * pin / (vmin * vmin * 0.95 * 9e-7));
+  int series = 1;
+  double d = x;
+  eseries::nearestCapacitor(x, series, &d);
+  return vb::csng(d);
+}
+
+}  // namespace
+
+TEST(PfcSizing, FrequencyMovesClearOfTheRunFrequencyForSomeIcs) {
+  struct Case { int target; float frun; double pfc; double expected; };
+  const Case cases[] = {
+      {8, 45000, 50, 60},  // 5 kHz apart: next multiple of 10
+      {7, 45000, 50, 60},
+      {4, 61000, 65, 80},  // 70 is still only 9 kHz clear
+      {3, 45000, 55, 55},  // exactly 10 kHz apart stays
+      {4, 45000, 56, 56},
+      {0, 70000, 50, 50},  // the other ICs keep theirs
+      {9, 70000, 50, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    SearchFixture fx;
+    fx.set("pfc_frequency", Value(c.pfc));
+    size(fx, c.target, c.frun);
+    EXPECT_DOUBLE_EQ(fx.num("pfc_frequency"), c.expected);
+    const double f = fx.num("pfc_frequency");
+    if (c.expected != c.pfc) {
+      EXPECT_EQ(std::fmod(f, 10.0), 0.0);
+      EXPECT_GE(f - c.frun / 1000, 10.0);
+    }
+  }
+}
+
+TEST(PfcSizing, InductorCurrentAndOnTimeByIc) {
+  for (int target : {0, 1, 2, 3, 4, 5, 7, 8, 9}) {
+    SCOPED_TRACE(target);
+    SearchFixture fx;
+    fx.set("pfc_frequency", Value(100.0));
+    fx.set("max_pfc_ontime", Value(999.0));
+    size(fx, target, 45000);
+    const double lp = fx.num("pfc_inductor");
+    const double ip = fx.num("max_pfc_current");
+    EXPECT_GT(lp, 0);
+    const double eta = target == 7 ? 0.95 : 0.9;
+    EXPECT_NEAR(ip * 90 * eta / (2 * 1.414), 30.0, 0.05 * 90 * eta / (2 * 1.414));
+    const bool onTime = target == 3 || target == 4 || target == 7;
+    if (onTime) {
+      EXPECT_NE(fx.num("max_pfc_ontime"), 999.0);
+      EXPECT_GT(fx.num("max_pfc_ontime"), 0);
+    } else {
+      EXPECT_EQ(fx.num("max_pfc_ontime"), 999.0);
+    }
+  }
+  // Worked value: (400 - 1.414 * 177.5) * 177.5^2 * 950 / (50000 * 2.828 * 30 * 400) = 2.63 mH.
+  SearchFixture fx;
+  size(fx, 0, 45000);
+  EXPECT_DOUBLE_EQ(fx.num("pfc_inductor"), 2.6);
+  // The QL4080's inductor does not depend on the PFC frequency.
+  SearchFixture a, b;
+  a.set("pfc_frequency", Value(60.0));
+  b.set("pfc_frequency", Value(150.0));
+  size(a, 7, 45000);
+  size(b, 7, 45000);
+  EXPECT_EQ(a.num("pfc_inductor"), b.num("pfc_inductor"));
+}
+
+TEST(PfcSizing, Ql4030CompensationRaisesTheFrequencyUntilItFits) {
+  SearchFixture fx;
+  fx.set("pfc_frequency", Value(20.0));
+  size(fx, 3, 10000);  // 20 kHz is 10 clear of a 10 kHz run
+  const double f = fx.num("pfc_frequency");
+  EXPECT_GT(f, 20);
+  EXPECT_LE(fx.num("QL4030_DCOMP"), 13.0);
+  EXPECT_EQ(float(fx.num("QL4030_DCOMP")), compensation(f));
+  // The first frequency that fits: one kHz lower does not.
+  EXPECT_GT(compensation(f - 1), 13.0f);
+  EXPECT_LT(f, 300);
+}
+
+TEST(PfcSizing, InputPowerStartsFromTheCopyEveryTime) {
+  SearchFixture fx(1, 2);  // dual lamp series: PFC input power factor 2
+  for (int i = 0; i < 2; ++i) {
+    size(fx, 1, 45000);
+    EXPECT_DOUBLE_EQ(fx.num("pfc_input_power"), 60.0);
+  }
+  fx.fix("pfc_input_power", 45);
+  size(fx, 1, 45000);
+  EXPECT_DOUBLE_EQ(fx.num("pfc_input_power"), 45.0);
+}
+
+TEST(PfcSizing, NoPowerOrABusBelowTheLinePeakLeavesThePfcOutputsEmpty) {
+  struct Case { int target; double fixedPower; double bus; double minInput; const char* text; };
+  const Case cases[] = {
+      {1, 0, 400, 90, "A value must be entered for Lamp Power. Uncheck 'Lamp Power' to have it calculated"},
+      // 1.414 x 232.5 V nominal = 329 V
+      {1, -1, 320, 200, "must be higher than the peak line voltage"},
+      {7, -1, 320, 200, "must be higher than the peak line voltage"},
+      // The QL4030 and QL4040 size against the minimum line: 1.414 x 240 V = 339 V
+      {4, -1, 330, 240, "must be higher than the peak line voltage"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    SearchFixture fx(c.target, 0);
+    fx.set("line_input_pfc", Value("Yes"));
+    if (c.fixedPower >= 0) fx.fix("pfc_input_power", c.fixedPower);
+    fx.set("min_input_voltage", Value(c.minInput));
+    fx.set("max_input_voltage", Value(265.0));
+    fx.set("running_dc_bus_voltage", Value(c.bus));
+    fx.set("pfc_inductor", Value(1.0));
+    fx.set("max_pfc_current", Value(1.0));
+    fx.members["calculate_preheat_voltage"] = [](auto&) { return test::num(300); };
+    fx.members["calculate_run_frequency"] = [](auto&) { return test::num(45000); };
+    fx.members["calculate_ignition_frequency"] = [](auto&) { return test::num(50000); };
+    ASSERT_TRUE(fx.search->calculate(true));
+    EXPECT_TRUE(fx.messenger.saw(c.text));
+    EXPECT_TRUE(fx.f("pfc_inductor").isItEmpty());
+    EXPECT_TRUE(fx.f("max_pfc_current").isItEmpty());
+    EXPECT_DOUBLE_EQ(fx.num("run_frequency"), 45000.0);  // the operating points are still written
+  }
+}
+
+TEST(PfcSizing, ZeroFrequencyEndsTheCalculation) {
+  SearchFixture fx(1, 0);
+  fx.set("line_input_pfc", Value("yes"));
+  fx.set("pfc_frequency", Value(0.0));
+  EXPECT_FALSE(fx.search->calculate(true));
+  EXPECT_TRUE(fx.messenger.saw("The calculation could not be completed. Please check input values"));
+  EXPECT_TRUE(fx.f("run_frequency").isItEmpty());
+}
