@@ -52,6 +52,7 @@ void buildForm(FormModel& form, std::span<const ControlDef> defs) {
       c->setContainer(text(d.container));
       c->setGeometry(d.geometry);
     }
+    c->setTab(d.tab);
     c->setTag(text(d.tag));
     c->setVisible(d.visible);
   }

@@ -31,6 +31,10 @@ class Control : public QObject {
   // The frame (or other container control) the control sits in; "" for the window.
   const QString& container() const { return container_; }
   void setContainer(const QString& c) { container_ = c; }
+  // For a direct child of a tab strip: the tab (from 0) it shows on; -1
+  // when it shows whatever tab is selected.
+  int tab() const { return tab_; }
+  void setTab(int t) { tab_ = t; }
 
   bool isVisible() const { return visible_; }
   void setVisible(bool v);
@@ -55,6 +59,7 @@ class Control : public QObject {
   int index_;
   FormModel* owner_;
   QString container_;
+  int tab_ = -1;
   bool visible_ = true;
   bool enabled_ = true;
   QString caption_, tag_, toolTip_;
