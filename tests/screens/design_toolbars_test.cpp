@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "qstring_print.h"
+
 #include <memory>
 
 #include "core/forms/form_model.h"

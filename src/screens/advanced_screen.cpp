@@ -1,0 +1,341 @@
+#include "screens/advanced_screen.h"
+
+#include <QSignalBlocker>
+
+#include "catalogue/selection_state.h"
+#include "core/forms/form_registry.h"
+#include "core/services/messenger.h"
+#include "screens/advanced_form.h"
+
+namespace orv {
+
+namespace {
+
+bool in(int v, std::initializer_list<int> set) {
+  for (int x : set)
+    if (x == v) return true;
+  return false;
+}
+
+const char* const kFileMenu[] = {
+    "Select &IC", "Select Line &Input", "Select &Lamp", "Select Con&figuration", "-",
+    "Load Project", "Save Project", "-", "Calculate Operating Points", "Design Calculator",
+    "-", "Print", "-", "Configure", "Quit"};
+
+}  // namespace
+
+AdvancedScreen::AdvancedScreen(FormContext* context, ControlBarServices* toolbarServices, Messenger* messenger,
+                               QObject* parent)
+    : QObject(parent), form_(createAdvancedForm(context)), messenger_(messenger) {
+  controlBar_ = std::make_unique<ControlBarModel>(form_.get(), toolbarServices);
+  struct M {
+    const char* title;
+    const char* name;
+    const char* templ;
+  };
+  const M menus[] = {{"&File", "submenu_file", nullptr},       {"&View", "submenu_view", "view"},
+                     {"&Window", "submenu_window", "window"},  {"&History", "submenu_history", "history"},
+                     {"&Web Links", "submenu_weblinks", "weblinks"}, {"&Help", "submenu_help", "help"}};
+  for (const M& m : menus) {
+    auto a = std::make_unique<MenuArray>(QString::fromUtf8(m.title), QString::fromUtf8(m.name));
+    if (m.templ) a->add(QString::fromUtf8(m.templ));
+    menus_.push_back(std::move(a));
+  }
+  for (const char* item : kFileMenu) menus_[0]->add(QString::fromUtf8(item));
+
+  connect(controlBar_.get(), &ControlBarModel::action, this, &AdvancedScreen::onAction);
+  connect(menus_[0].get(), &MenuArray::triggered, this, &AdvancedScreen::fileMenuClicked);
+  for (size_t i = 1; i < menus_.size(); ++i) {
+    MenuArray* m = menus_[i].get();
+    connect(m, &MenuArray::triggered, this, [this, m](int index) {
+      if (const MenuItem* it = m->item(index)) controlBar_->executeCommand(it->tag);
+    });
+  }
+  for (const char* name : {"max", "min"})
+    if (ValueField* f = form_->field(QString::fromLatin1(name)))
+      connect(f, &ValueField::valueChanged, this,
+              [this, which = QString::fromLatin1(name)](const Value& v) { relabel(which, v); });
+  if (TabStripModel* t = form_->tabStrip(QStringLiteral("input_tabstrip")))
+    connect(t, &TabStripModel::selectedChanged, this, &AdvancedScreen::inputTabClicked);
+}
+
+AdvancedScreen::~AdvancedScreen() = default;
+
+std::vector<MenuArray*> AdvancedScreen::menuBar() const {
+  std::vector<MenuArray*> out;
+  for (const auto& m : menus_) out.push_back(m.get());
+  return out;
+}
+
+void AdvancedScreen::load() {
+  if (loaded_) return;
+  loaded_ = true;
+  controlBar_->initialiseToolbar(0, 0);
+  controlBar_->setStatus(false, true, {QStringLiteral("c_advanced")});
+  controlBar_->setWebLinks(QStringLiteral("wwwlinks_bm"));
+  controlBar_->setMenu({&viewMenu(), &windowMenu(), &webLinksMenu(), &helpMenu(), &historyMenu()});
+  if (hooks_.setupCalculationPulldown) hooks_.setupCalculationPulldown(false);
+}
+
+ValueField* AdvancedScreen::field(const QString& name) const { return form_->field(name); }
+
+bool AdvancedScreen::switchOn(const QString& name) const {
+  ValueField* f = field(name);
+  return f && f->getValue(false).toTextOrEmpty().toLower() == QLatin1String("yes");
+}
+
+void AdvancedScreen::show(const QString& name, bool visible) {
+  if (Control* c = form_->control(name)) c->setVisible(visible);
+}
+
+void AdvancedScreen::notAvailable(const QString& what) {
+  if (messenger_) messenger_->msg(form_->name(), what + QStringLiteral(" is not yet available"), msg::Ok, 0);
+}
+
+bool AdvancedScreen::tabVisible(const QString& tabStrip, int tab) const {
+  if (tabStrip == QLatin1String("output_tabstrip") && tab == 1) return debugTabVisible_;
+  return true;
+}
+
+void AdvancedScreen::setLayout() {
+  // 1. The "Debug" tab is never offered.
+  debugTabVisible_ = false;
+  if (!form_->isEnabled()) {
+    emit layoutChanged();
+    return;
+  }
+  if (hooks_.setCaption) hooks_.setCaption();
+
+  if (Control* b = form_->control(QStringLiteral("Command_Button"), 3)) b->setEnabled(switchOn("allow_transformer"));
+
+  const bool pfc = switchOn(QStringLiteral("line_input_pfc"));
+  for (const char* name : {"frame_pfc_components", "frame_pfc_input_power", "frame_frequency", "pfc_frequency"})
+    show(QString::fromLatin1(name), pfc);
+
+  const int target = selection_ ? selection_->currentTarget() : -1;
+  const bool pfcOnTimeIC = in(target, {3, 4, 7, 8});
+  show(QStringLiteral("frame_pfc_ontime"), pfc && pfcOnTimeIC);
+
+  const bool dimming = in(target, {2, 8, 9});
+  if (dimming || in(target, {0, 1, 3, 4, 5, 7})) {
+    show(QStringLiteral("frame_run"), !dimming);
+    show(QStringLiteral("frame_dimming"), dimming);
+    show(QStringLiteral("frame_phase_angle"), dimming);
+    for (const char* name : {"run_frequency", "running_dc_bus_voltage", "lamp_resistance"})
+      show(QString::fromLatin1(name), !dimming);
+    for (const char* name : {"max_frequency", "min_frequency", "max_dc_bus_voltage", "min_dc_bus_voltage",
+                             "lamp_resistance_max", "lamp_resistance_min"})
+      show(QString::fromLatin1(name), dimming);
+    if (Control* bus = form_->control(QStringLiteral("frame_bus_voltage"))) {
+      TwipsRect g = bus->geometry();
+      g.height = dimming ? 1875 : 1515;
+      bus->setGeometry(g);
+    }
+  }
+
+  if (ValueField* f = field(QStringLiteral("pfc_frequency"))) {
+    if (pfcOnTimeIC) {
+      f->setToolTip(QStringLiteral("The minimum PFC switching frequency at the minimum line input voltage"));
+      f->setLabel(QStringLiteral("Minimum PFC Frequency"));
+    } else {
+      f->setToolTip(QStringLiteral("The PFC switching frequency at peak line input voltage"));
+      f->setLabel(QStringLiteral("PFC Frequency"));
+      show(QStringLiteral("frame_pfc_ontime"), false);
+    }
+  }
+
+  show(QStringLiteral("start_frequency"), true);
+  const bool noPreheatPoint = in(target, {5, 9});
+  show(QStringLiteral("preheat_frequency"), !noPreheatPoint);
+  show(QStringLiteral("preheat_voltage"), !noPreheatPoint);
+
+  const QString heating = selection_ ? selection_->configurationInfo(catalogue::InfoHeating) : QString();
+  if (heating == QLatin1String("Voltage Mode")) {
+    for (const char* name : {"preheat_current", "preheat_dc_bus_voltage", "ignition_dc_bus_voltage",
+                             "max_dc_bus_voltage", "min_dc_bus_voltage", "running_dc_bus_voltage"})
+      show(QString::fromLatin1(name), false);
+    show(QStringLiteral("running_dc_bus_voltage_mode"), true);
+    show(QStringLiteral("preheat_frequency_vm"), true);
+  } else if (heating == QLatin1String("Current Mode")) {
+    for (const char* name : {"preheat_current", "preheat_dc_bus_voltage", "ignition_dc_bus_voltage"})
+      show(QString::fromLatin1(name), true);
+    show(QStringLiteral("running_dc_bus_voltage_mode"), false);
+    show(QStringLiteral("preheat_frequency_vm"), false);
+  }
+
+  setFramesFromTabstrips();
+  emit layoutChanged();
+}
+
+void AdvancedScreen::setFramesFromTabstrips() {
+  const QString input = controlBar_->getInfo(1);
+  const QString lamp = controlBar_->getInfo(2);
+  if (Control* c = form_->control(QStringLiteral("InputInfo"), 0))
+    c->setCaption(input.isEmpty() ? QStringLiteral("No Line Input Selected") : QStringLiteral("Line Input : ") + input);
+  if (Control* c = form_->control(QStringLiteral("InputInfo"), 1))
+    c->setCaption(lamp.isEmpty() ? QStringLiteral("No Lamp Selected") : QStringLiteral("Lamp : ") + lamp);
+}
+
+void AdvancedScreen::showTabstripForSelection(int kind) {
+  if (!form_->isEnabled()) return;
+  if (TabStripModel* t = form_->tabStrip(QStringLiteral("input_tabstrip"))) {
+    if (kind == 1) t->setSelected(0);
+    if (kind == 2) t->setSelected(1);
+  }
+  setFramesFromTabstrips();
+}
+
+void AdvancedScreen::reset() {
+  for (const char* frame : {"frame_operating_points", "frame_pfc_components", "frame_phase_angle"})
+    clearValuesInFrame(*form_, QString::fromLatin1(frame));
+  ValueField* power = field(QStringLiteral("pfc_input_power"));
+  if (power && !power->isFixed()) clearValuesInFrame(*form_, QStringLiteral("frame_pfc_input_power"));
+  for (const char* name : {"LValue", "CValue"})
+    if (ValueField* f = field(QString::fromLatin1(name)); f && !f->isFixed()) f->clear();
+}
+
+void AdvancedScreen::relabel(const QString& which, const Value& v) {
+  const QString t = v.toTextOrEmpty();
+  const bool isMax = which == QLatin1String("max");
+  const QString upper = isMax ? QStringLiteral("max") : QStringLiteral("min");
+  const QString frequency = t + QStringLiteral("% Frequency");
+  if (ValueField* f = field(upper + QStringLiteral("_frequency"))) f->setLabel(frequency);
+  if (registry_)
+    if (ValueField* f = registry_->field(QStringLiteral("Calculator"), QStringLiteral("cc_") + upper +
+                                                                        QStringLiteral("_frequency")))
+      f->setLabel(frequency);
+  if (ValueField* f = field(QStringLiteral("lamp_resistance_") + upper))
+    f->setLabel(QStringLiteral("Lamp Resistance ") + t + QLatin1Char('%'));
+  if (ValueField* f = field(QLatin1Char('p') + upper)) f->setLabel(QStringLiteral("Lamp Power ") + t + QLatin1Char('%'));
+  if (ValueField* f = field(QLatin1Char('v') + upper))
+    f->setLabel(QStringLiteral("Lamp Voltage ") + t + QLatin1Char('%'));
+}
+
+void AdvancedScreen::commandButtonClick(int index) {
+  if (form_->isVisible()) emit focusInputTabsRequested();
+  switch (index) {
+    case 0:
+      if (hooks_.calculate)
+        hooks_.calculate(true);
+      else
+        notAvailable(QStringLiteral("The operating-point calculation"));
+      break;
+    case 1:
+      if (hooks_.drawOperatingPointGraph)
+        hooks_.drawOperatingPointGraph();
+      else
+        notAvailable(QStringLiteral("The operating-point graph"));
+      break;
+    case 2:
+      if (hooks_.inductorReInitialise)
+        hooks_.inductorReInitialise();
+      else
+        notAvailable(QStringLiteral("The inductor designer"));
+      break;
+    case 3:
+      if (hooks_.transformerReInitialise)
+        hooks_.transformerReInitialise();
+      else
+        notAvailable(QStringLiteral("The transformer designer"));
+      break;
+    case 4:
+      if (FormModel* calc = registry_ ? registry_->find(QStringLiteral("Calculator")) : nullptr)
+        windowOps_.show(*calc, false);
+      else
+        notAvailable(QStringLiteral("The component calculator"));
+      break;
+    default:
+      break;
+  }
+}
+
+void AdvancedScreen::showSimpleScreen() {
+  if (simpleForm_) windowOps_.show(*simpleForm_, false);
+  windowOps_.saveAndHide(*form_);
+}
+
+bool AdvancedScreen::queryUnload(bool byUser) {
+  if (!byUser) return false;
+  showSimpleScreen();
+  return true;
+}
+
+void AdvancedScreen::unload() { windowOps_.saveAndHide(*form_); }
+
+void AdvancedScreen::inputTabClicked(int) { setFramesFromTabstrips(); }
+
+void AdvancedScreen::showCalculationPulldownClicked() {
+  ComboModel* list = form_->combo(QStringLiteral("CalculationPulldown"));
+  if (hooks_.setupCalculationPulldown && list) hooks_.setupCalculationPulldown(!list->isVisible());
+}
+
+void AdvancedScreen::onAction(const QString& command, const QVariant& parameter, int) {
+  if (command == QLatin1String("c_simple")) {
+    showSimpleScreen();
+    return;
+  }
+  const bool history = command == QLatin1String("c_browsecalc") || command == QLatin1String("c_previous") ||
+                       command == QLatin1String("c_next");
+  if (!history) return;
+  if (!hooks_.showCalculationRecord) {
+    notAvailable(QStringLiteral("The calculation history"));
+    return;
+  }
+  if (command == QLatin1String("c_browsecalc")) {
+    bool ok = false;
+    const int n = parameter.toString().trimmed().toInt(&ok);
+    if (ok) hooks_.showCalculationRecord(true, n - 1);
+  } else {
+    hooks_.showCalculationRecord(false, command == QLatin1String("c_previous") ? -1 : 1);
+  }
+}
+
+void AdvancedScreen::fileMenuClicked(int index) {
+  auto run = [this](const std::function<void()>& f, const QString& what) {
+    if (f)
+      f();
+    else
+      notAvailable(what);
+  };
+  switch (index) {
+    case SelectIC:
+    case SelectInput:
+    case SelectLamp:
+    case SelectConfiguration:
+      run(hooks_.mainButton ? std::function<void()>([this, index] { hooks_.mainButton(index); })
+                            : std::function<void()>(),
+          QStringLiteral("The item browser"));
+      break;
+    case LoadProject: run(hooks_.loadProject, QStringLiteral("Loading projects")); break;
+    case SaveProject: run(hooks_.saveProject, QStringLiteral("Saving projects")); break;
+    case CalculateItem: commandButtonClick(0); break;
+    case DesignCalculator: commandButtonClick(4); break;
+    case PrintItem:
+      if (hooks_.printForm)
+        hooks_.printForm(*form_);
+      else
+        notAvailable(QStringLiteral("Printing"));
+      break;
+    case ConfigureItem: run(hooks_.configShow, QStringLiteral("The options window")); break;
+    case QuitItem: run(hooks_.quit, QStringLiteral("Quitting from here")); break;
+    default: break;
+  }
+}
+
+void AdvancedScreen::printScreen(PrintService& printer) {
+  printer.yield();
+  printer.setGraphicsModes();
+  printer.printFormCaption(*form_, true);
+  TabStripModel* inputs = form_->tabStrip(QStringLiteral("input_tabstrip"));
+  const int remembered = inputs ? inputs->selected() : 0;
+  const QSignalBlocker block(inputs);
+  if (inputs) inputs->setSelected(0);
+  printer.printFrame(*form_, QStringLiteral("input_tabstrip"), 500, 1500);
+  if (inputs) inputs->setSelected(1);
+  printer.printFrame(*form_, QStringLiteral("input_tabstrip"), 6000, 1500);
+  if (inputs) inputs->setSelected(remembered);
+  printer.printFrame(*form_, QStringLiteral("output_tabstrip"), 500, 8500);
+  printer.endDoc();
+}
+
+}  // namespace orv
