@@ -127,6 +127,9 @@ Options::Options(FormContext* context, SettingsStore& store, QObject* parent)
     b->setGeometry({kFrameWidth - (3 - i) * (kButtonWidth + 120), 120, kButtonWidth, kButtonHeight});
   }
   remember();
+  // However the window is unloaded (Cancel, close box, shutdown), its own
+  // unload handler runs.
+  connect(form_.get(), &FormModel::unloadRequested, this, &Options::onUnloaded);
 }
 
 Options::~Options() = default;
@@ -294,12 +297,13 @@ bool Options::queryUnload() {
   return false;
 }
 
-void Options::unload() {
+void Options::unload() { form_->unload(); }
+
+void Options::onUnloaded() {
   // Shutdown unloads this window too: end the program only once.
   const bool quit = startupMode_;
   startupMode_ = false;
   revert();
-  form_->unload();
   if (quit && hooks_.emergencyQuit) hooks_.emergencyQuit();
 }
 

@@ -70,12 +70,14 @@ class Options : public QObject {
   // The close box: true when the window may unload (start-up mode only);
   // otherwise the window is hidden instead.
   bool queryUnload();
+  // Unloads the window; in start-up mode that ends the program.
   void unload();
 
  signals:
   void layoutChanged();  // frames moved or window height changed
 
  private:
+  void onUnloaded();
   void revert();
   void remember();
   CheckModel* option(const QString& key) const;

@@ -1,0 +1,165 @@
+#include "app/app_model.h"
+
+#include <QDir>
+#include <stdexcept>
+
+#include "core/services/messenger.h"
+#include "core/services/services.h"
+#include "core/services/standard_paths.h"
+#include "orv/version.h"
+
+namespace orv {
+
+namespace {
+
+struct DefaultSelection {
+  int stage, kind;
+  const char* name;
+};
+constexpr DefaultSelection kDefaults[] = {
+    {0, 0, "QL4010"},
+    {1, 1, "90 to 265VAC/500VDC"},
+    {2, 2, "T5 28W"},
+    {3, 3, "Single lamp/current-mode heating"},
+};
+
+const QString kAppLocation = QStringLiteral("AppLocation");
+const QString kAppVersion = QStringLiteral("AppVersion");
+
+}  // namespace
+
+AppModel::AppModel(AppConfig config, QObject* parent) : QObject(parent), config_(std::move(config)) {
+  if (!config_.paths || !config_.settings || !config_.messenger || !config_.sound || !config_.clock)
+    throw std::invalid_argument("AppModel needs paths, settings, messenger, sound and clock");
+  if (config_.major < 0) {
+    config_.major = version::major;
+    config_.minor = version::minor;
+    config_.revision = version::revision;
+  }
+
+  missing_.setMessenger(config_.messenger);
+  forms_.setMessenger(config_.messenger);
+  database_.setMessenger(config_.messenger);
+
+  clickSound_ = std::make_unique<ClickSound>(*config_.sound, *config_.clock);
+  context_.missing = &missing_;
+  context_.messenger = config_.messenger;
+  context_.locale = config_.locale;
+  context_.clickSound = [this] { clickSound_->play(); };
+
+  positions_ = std::make_unique<WindowPositionStore>(place::positionFile(*config_.paths));
+
+  simple_ = std::make_unique<FormModel>(QStringLiteral("Simple"), &context_);
+  simple_->setCaption(QStringLiteral("Orvane"));
+  simple_->setGeometry({1440, 1440, 12000, 8400});
+  forms_.add(simple_.get());
+
+  options_ = std::make_unique<Options>(&context_, *config_.settings);
+  forms_.add(&options_->form());
+  options_->hooks().emergencyQuit = [this] { emergencyQuit(); };
+
+  clickSound_->setSilenced([this] { return options_->isSet(QStringLiteral("nosounds")); });
+  positions_->setRememberPositions([this] { return options_->isSet(QStringLiteral("rememberwindowpositions")); });
+
+  splash_ = std::make_unique<Splash>(&context_);
+  connect(splash_.get(), &Splash::fadeOutFinished, this, &AppModel::showStartScreen);
+  connect(splash_.get(), &Splash::optionsRequested, this, [this] { options_->configShow(true); });
+}
+
+AppModel::~AppModel() {
+  forms_.remove(&options_->form());
+  forms_.remove(simple_.get());
+}
+
+QString AppModel::versionText() const {
+  return QStringLiteral("Version %1.%2.%3").arg(config_.major).arg(config_.minor).arg(config_.revision);
+}
+
+QString AppModel::releaseText() const {
+  return QStringLiteral("v %1.%2.%3").arg(config_.major).arg(config_.minor).arg(config_.revision);
+}
+
+void AppModel::fail(const QString& title, const QString& text) {
+  splash_->setBusy(false);
+  config_.messenger->systemBox(title, text, Messenger::Icon::Critical);
+  splash_->unload();
+  emit finished(1);
+}
+
+AppModel::StartupResult AppModel::startup() {
+  stage_ = 0;
+  startupComplete_ = false;
+  SettingsStore& settings = *config_.settings;
+  try {
+    // Program folder and version of this run; a stored version that differs
+    // (and is not empty, as on a first run) means an upgrade.
+    const QString version = versionText();
+    const QString folder = QDir::toNativeSeparators(config_.paths->programDir());
+    if (settings.value(kAppLocation, QString()) != folder) settings.setValue(kAppLocation, folder);
+    bool upgrade = false;
+    const QString stored = settings.value(kAppVersion, QString());
+    if (stored != version) {
+      upgrade = !stored.isEmpty();
+      settings.setValue(kAppVersion, version);
+    }
+
+    // The per-user working copy of the design database, then the connection.
+    workingCopy_ = prepareWorkingCopy(place::shippedDatabase(*config_.paths),
+                                      place::workingDatabase(*config_.paths), upgrade, config_.messenger);
+    if (!database_.open(place::workingDatabase(*config_.paths))) {
+      fail(QStringLiteral("Orvane initialisation error"), QStringLiteral("Could not open Orvane Database"));
+      return StartupResult::DatabaseUnavailable;
+    }
+
+    splash_->setRelease(releaseText());
+    splash_->beginFadeIn();
+    splash_->setBusy(true);
+    if (startupHooks_.processEvents) startupHooks_.processEvents();
+    if (startupHooks_.loadWebLinks) startupHooks_.loadWebLinks();
+    clickSound_->setSoundEnabled(false);  // the selections below make no sound
+    options_->loadAll();
+
+    for (const auto& d : kDefaults) {
+      stage_ = d.stage;
+      if (startupHooks_.findDefaultSelection)
+        startupHooks_.findDefaultSelection(d.kind, QString::fromUtf8(d.name));
+    }
+    stage_ = 4;
+    stage_ = 12;
+    startupComplete_ = true;
+    if (startupHooks_.performInitialisationAndChecking) startupHooks_.performInitialisationAndChecking();
+    stage_ = 13;
+    clickSound_->setSoundEnabled(true);
+    stage_ = 14;
+    splash_->enableSplashTimer();
+    return StartupResult::Running;
+  } catch (...) {
+    fail(QStringLiteral("ORV"), QStringLiteral("Orvane Initialisation error : Stage ") + QString::number(stage_));
+    return StartupResult::Failed;
+  }
+}
+
+void AppModel::showStartScreen() {
+  const bool advanced = options_->isSet(QStringLiteral("start_in_advanced_screen"));
+  if (startupHooks_.showStartScreen)
+    startupHooks_.showStartScreen(advanced);
+  else
+    positions_->showFormAtSavedPosition(*simple_, false);
+}
+
+void AppModel::shutdown() {
+  if (shuttingDown_) return;
+  shuttingDown_ = true;
+  positions_->saveFormPosition(*simple_);
+  database_.close();
+  // A copy: unload handlers may take windows out of the collection.
+  const std::vector<FormModel*> others = forms_.forms();
+  for (FormModel* f : others)
+    if (f != simple_.get()) f->unload();
+  simple_->unload();
+  emit finished(0);
+}
+
+void AppModel::emergencyQuit() { shutdown(); }
+
+}  // namespace orv

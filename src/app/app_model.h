@@ -1,0 +1,134 @@
+#pragma once
+// The headless application: it owns the window models, the design database,
+// the options, window positions and click sound, holds the services it was
+// given, and runs the start-up and shutdown roads. Views are built on it;
+// tests run it on a fixture database without widgets.
+//
+// Later parts plug in through the hook structs: what start-up calls of the
+// catalogue and the screens, and what the shutdown road needs of the views.
+#include <QLocale>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "core/click_sound.h"
+#include "core/db/database.h"
+#include "core/db/working_copy.h"
+#include "core/forms/form_context.h"
+#include "core/forms/form_registry.h"
+#include "core/forms/missing_fields.h"
+#include "core/options.h"
+#include "core/splash.h"
+#include "core/window_positions.h"
+
+namespace orv {
+
+class Paths;
+class SettingsStore;
+class Messenger;
+class SoundPlayer;
+class Clock;
+class FileDialogs;
+class UrlOpener;
+class WaitIndicator;
+
+// The services the application is given. Every pointer must outlive the
+// AppModel; all but the first five may stay empty.
+struct AppConfig {
+  Paths* paths = nullptr;
+  SettingsStore* settings = nullptr;
+  Messenger* messenger = nullptr;
+  SoundPlayer* sound = nullptr;
+  Clock* clock = nullptr;
+  FileDialogs* fileDialogs = nullptr;
+  UrlOpener* urlOpener = nullptr;
+  WaitIndicator* wait = nullptr;
+  QLocale locale = QLocale();
+  // Version numbers of the running program (the build's by default).
+  int major = -1, minor = -1, revision = -1;
+};
+
+// What start-up calls of parts built later. An empty hook means the part is
+// not there yet and its step is skipped.
+struct StartupHooks {
+  std::function<void()> loadWebLinks;
+  // A default catalogue selection: kind 0 IC, 1 line input, 2 lamp,
+  // 3 configuration, found by name and committed. May throw to fail start-up.
+  std::function<void(int kind, const QString& name)> findDefaultSelection;
+  std::function<void()> performInitialisationAndChecking;
+  // Shows the start screen (the advanced one when asked). Empty: the main
+  // window is shown at its saved position.
+  std::function<void(bool advanced)> showStartScreen;
+  // Lets the views paint while start-up works (the start-up window fades in).
+  std::function<void()> processEvents;
+};
+
+class AppModel : public QObject {
+  Q_OBJECT
+ public:
+  enum class StartupResult { Running, Failed, DatabaseUnavailable };
+
+  explicit AppModel(AppConfig config, QObject* parent = nullptr);
+  ~AppModel() override;
+
+  const AppConfig& config() const { return config_; }
+  Messenger& messenger() const { return *config_.messenger; }
+  const Paths& paths() const { return *config_.paths; }
+  FormContext& context() { return context_; }
+  FormRegistry& forms() { return forms_; }
+  MissingFields& missingFields() { return missing_; }
+  Database& database() { return database_; }
+  Options& options() { return *options_; }
+  WindowPositionStore& positions() { return *positions_; }
+  ClickSound& clickSound() { return *clickSound_; }
+  Splash& splash() { return *splash_; }
+  // The main window ("Simple"), first in the registry.
+  FormModel& simple() { return *simple_; }
+  StartupHooks& startupHooks() { return startupHooks_; }
+
+  // "Version 1.0.0" and "v 1.0.0".
+  QString versionText() const;
+  QString releaseText() const;
+
+  // The start-up road up to the start-up window's 3000 ms wait. On failure
+  // the user has been told and the program must end (finished() was emitted).
+  StartupResult startup();
+  int stage() const { return stage_; }
+  bool startupComplete() const { return startupComplete_; }
+  const WorkingCopyOutcome& workingCopy() const { return workingCopy_; }
+
+  // The shutdown road (the main window is closed or Quit chosen): save the
+  // main window's position, close the database, unload every other window,
+  // unload the main window, then finished(0).
+  void shutdown();
+  // The same road, asked for by the options window in start-up mode.
+  void emergencyQuit();
+  bool isShuttingDown() const { return shuttingDown_; }
+
+ signals:
+  // The program ends with this exit code.
+  void finished(int exitCode);
+
+ private:
+  void showStartScreen();
+  void fail(const QString& title, const QString& text);
+
+  AppConfig config_;
+  StartupHooks startupHooks_;
+  FormContext context_;
+  MissingFields missing_;
+  FormRegistry forms_;
+  Database database_;
+  std::unique_ptr<ClickSound> clickSound_;
+  std::unique_ptr<WindowPositionStore> positions_;
+  std::unique_ptr<FormModel> simple_;
+  std::unique_ptr<Options> options_;
+  std::unique_ptr<Splash> splash_;
+  WorkingCopyOutcome workingCopy_;
+  int stage_ = 0;
+  bool startupComplete_ = false;
+  bool shuttingDown_ = false;
+};
+
+}  // namespace orv

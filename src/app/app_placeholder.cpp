@@ -1,1 +1,0 @@
-// The headless application model lives in this folder.

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/app_model.h"
+#include "core/services/memory_settings.h"
+#include "core/services/standard_paths.h"
+#include "fake_services.h"
+#include "fixture_db.h"
+#include "scripted_messenger.h"
+
+using namespace orv;
+
+namespace {
+
+const char* kCatalogue = R"(
+INSERT INTO "DATA:LAMP" ("RecordType", "ID", "Name", "UserData") VALUES (2, 5, 'T5 28W', 0);
+)";
+
+// A program folder with Data/ORV.db, and empty per-user folders.
+class AppTest : public ::testing::Test {
+ protected:
+  AppTest() {
+    QDir(program.path()).mkpath("Data");
+    QFile::copy(shipped.path(), QDir(program.path()).filePath("Data/ORV.db"));
+  }
+  std::unique_ptr<AppModel> makeApp() {
+    AppConfig cfg;
+    cfg.paths = &paths;
+    cfg.settings = &settings;
+    cfg.messenger = &messenger;
+    cfg.sound = &sound;
+    cfg.clock = &clock;
+    cfg.major = 1, cfg.minor = 0, cfg.revision = 0;
+    auto app = std::make_unique<AppModel>(cfg);
+    QObject::connect(app.get(), &AppModel::finished, [this](int code) { exits.push_back(code); });
+    auto& h = app->startupHooks();
+    h.findDefaultSelection = [this, a = app.get()](int kind, const QString& name) {
+      selections << QStringLiteral("%1:%2:%3").arg(a->stage()).arg(kind).arg(name);
+      a->context().clickSound();  // start-up selections make no sound
+      if (kind == failKind) throw std::runtime_error("selection failed");
+    };
+    h.performInitialisationAndChecking = [this, a = app.get()] { completeAtInit = a->startupComplete(); };
+    return app;
+  }
+  // Drives the start-up window's timers by hand until it is gone.
+  static void runSplash(AppModel& app) {
+    Splash& s = app.splash();
+    while (s.fadeTimerEnabled()) s.fadeTick();
+    ASSERT_TRUE(s.splashTimerEnabled());
+    s.splashTimerFired();
+    while (s.fadeOutTimerEnabled()) s.fadeOutTick();
+  }
+  QString working() const { return QDir(data.path()).filePath("ORV.db"); }
+
+  test::FixtureDb shipped{kCatalogue};
+  QTemporaryDir program, data, config;
+  FixedPaths paths{program.path(), data.path(), config.path()};
+  MemorySettingsStore settings;
+  test::ScriptedMessenger messenger;
+  test::FakeSoundPlayer sound;
+  test::FakeClock clock;
+  QStringList selections;
+  std::vector<int> exits;
+  int failKind = -1;
+  bool completeAtInit = false;
+};
+
+}  // namespace
+
+TEST_F(AppTest, StartsHeadlessShowsTheMainWindowAndShutsDown) {
+  auto app = makeApp();
+  ASSERT_EQ(app->startup(), AppModel::StartupResult::Running);
+  EXPECT_TRUE(messenger.shown().empty());
+  EXPECT_EQ(settings.all().value("AppVersion"), "Version 1.0.0");
+  EXPECT_EQ(settings.all().value("AppLocation"), QDir::toNativeSeparators(program.path()));
+  EXPECT_EQ(settings.all().value("display_bom"), "1");  // the options were loaded (first run)
+  EXPECT_EQ(app->workingCopy().kind, WorkingCopyOutcome::Kind::Installed);
+  EXPECT_TRUE(app->database().isConnected());
+  EXPECT_EQ(app->database().path(), QFileInfo(working()).absoluteFilePath());
+  EXPECT_EQ(selections, (QStringList{"0:0:QL4010", "1:1:90 to 265VAC/500VDC", "2:2:T5 28W",
+                                     "3:3:Single lamp/current-mode heating"}));
+  EXPECT_TRUE(completeAtInit);
+  EXPECT_EQ(sound.plays, 0);
+  EXPECT_EQ(app->stage(), 14);
+  EXPECT_EQ(app->splash().release(), "v 1.0.0");
+  EXPECT_TRUE(app->splash().busy());
+
+  runSplash(*app);
+  EXPECT_FALSE(app->splash().busy());
+  EXPECT_FALSE(app->splash().form().isVisible());
+  EXPECT_TRUE(app->simple().isVisible());
+  app->context().clickSound();
+  EXPECT_EQ(sound.plays, 1);  // sounds are on after start-up
+
+  app->simple().setGeometry({300, 400, 9000, 6000});
+  app->shutdown();
+  EXPECT_FALSE(app->database().isConnected());
+  EXPECT_FALSE(app->simple().isVisible());
+  EXPECT_EQ(exits, std::vector<int>{0});
+  EXPECT_EQ(app->positions().stored("Simple", "Left"), 300);
+  EXPECT_EQ(app->forms().indexOf("simple"), 0);
+}
+
+TEST_F(AppTest, MissingDatabaseEndsTheProgramWithTheMessage) {
+  QFile::remove(QDir(program.path()).filePath("Data/ORV.db"));
+  auto app = makeApp();
+  EXPECT_EQ(app->startup(), AppModel::StartupResult::DatabaseUnavailable);
+  ASSERT_EQ(messenger.shown().size(), 1u);
+  EXPECT_EQ(messenger.shown()[0].owner, "Orvane initialisation error");
+  EXPECT_EQ(messenger.shown()[0].text, "Could not open Orvane Database");
+  EXPECT_EQ(exits, std::vector<int>{1});
+  EXPECT_TRUE(selections.isEmpty());
+  EXPECT_FALSE(app->splash().form().isVisible());
+}
+
+TEST_F(AppTest, UnreadableDatabaseEndsTheProgramToo) {
+  QFile junk(working());
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write(QByteArray(4096, 'x'));
+  junk.close();
+  settings.setValue("AppVersion", "Version 1.0.0");  // same version: the copy is used as it is
+  auto app = makeApp();
+  EXPECT_EQ(app->startup(), AppModel::StartupResult::DatabaseUnavailable);
+  EXPECT_EQ(messenger.texts(), QStringList{"Could not open Orvane Database"});
+}
+
+TEST_F(AppTest, AFailingSelectionReportsItsStage) {
+  failKind = 2;
+  auto app = makeApp();
+  EXPECT_EQ(app->startup(), AppModel::StartupResult::Failed);
+  ASSERT_EQ(messenger.shown().size(), 1u);
+  EXPECT_EQ(messenger.shown()[0].owner, "ORV");
+  EXPECT_EQ(messenger.shown()[0].text, "Orvane Initialisation error : Stage 2");
+  EXPECT_EQ(exits, std::vector<int>{1});
+  EXPECT_FALSE(app->startupComplete());
+}
+
+TEST_F(AppTest, VersionAndLocationAreWrittenOnlyWhenTheyChange) {
+  auto first = makeApp();
+  ASSERT_EQ(first->startup(), AppModel::StartupResult::Running);
+  first.reset();
+  const int writes = settings.writes();
+  auto same = makeApp();
+  ASSERT_EQ(same->startup(), AppModel::StartupResult::Running);
+  EXPECT_EQ(settings.writes(), writes);  // same version and folder: nothing written
+  EXPECT_EQ(same->workingCopy().kind, WorkingCopyOutcome::Kind::Unchanged);
+}
+
+TEST_F(AppTest, UpgradeCarriesTheUserLampsOver) {
+  {
+    test::FixtureDb old(R"(INSERT INTO "DATA:LAMP" ("ID", "Name", "UserData") VALUES (100001, 'My lamp', 1);)");
+    ASSERT_TRUE(QFile::copy(old.path(), working()));
+  }
+  settings.setValue("AppVersion", "Version 0.9.0");
+  auto app = makeApp();
+  ASSERT_EQ(app->startup(), AppModel::StartupResult::Running);
+  EXPECT_EQ(app->workingCopy().kind, WorkingCopyOutcome::Kind::Upgraded);
+  EXPECT_EQ(settings.all().value("AppVersion"), "Version 1.0.0");
+  auto rs = app->database().select(SqlStatement(R"(SELECT "Name" FROM "DATA:LAMP" ORDER BY "ID")"));
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(rs->recordCount(), 2);
+  EXPECT_FALSE(QFile::exists(working() + ".OLD"));
+}
+
+TEST_F(AppTest, FirstRunNeverImportsALeftoverOldCopy) {
+  {
+    test::FixtureDb old(R"(INSERT INTO "DATA:LAMP" ("ID", "Name", "UserData") VALUES (100001, 'My lamp', 1);)");
+    ASSERT_TRUE(QFile::copy(old.path(), working() + ".OLD"));
+  }
+  auto app = makeApp();
+  ASSERT_EQ(app->startup(), AppModel::StartupResult::Running);
+  auto rs = app->database().select(SqlStatement(R"(SELECT "Name" FROM "DATA:LAMP")"));
+  EXPECT_EQ(rs->recordCount(), 1);
+  EXPECT_TRUE(QFile::exists(working() + ".OLD"));
+}
+
+TEST_F(AppTest, KeyCOpensTheOptionsAndClosingThemEndsTheProgram) {
+  auto app = makeApp();
+  ASSERT_EQ(app->startup(), AppModel::StartupResult::Running);
+  EXPECT_TRUE(app->splash().keyPress('c'));
+  EXPECT_FALSE(app->splash().form().isVisible());
+  EXPECT_TRUE(app->options().form().isVisible());
+  EXPECT_TRUE(app->options().startupMode());
+  EXPECT_FALSE(app->simple().isVisible());  // no design screen
+  app->options().okClicked();              // saves, stays open
+  EXPECT_TRUE(exits.empty());
+  app->options().cancelClicked();
+  EXPECT_EQ(exits, std::vector<int>{0});
+  EXPECT_FALSE(app->database().isConnected());
+  EXPECT_TRUE(app->positions().stored("Simple", "Top").has_value());  // written on the way out
+}
+
+TEST_F(AppTest, StartInAdvancedScreenAsksForTheAdvancedScreen) {
+  settings.setValue("start_in_advanced_screen", "1");
+  auto app = makeApp();
+  std::vector<bool> asked;
+  app->startupHooks().showStartScreen = [&](bool advanced) { asked.push_back(advanced); };
+  ASSERT_EQ(app->startup(), AppModel::StartupResult::Running);
+  runSplash(*app);
+  EXPECT_EQ(asked, std::vector<bool>{true});
+  EXPECT_FALSE(app->simple().isVisible());
+}
