@@ -6,6 +6,7 @@
 #include "core/forms/form_registry.h"
 #include "core/services/messenger.h"
 #include "screens/advanced_form.h"
+#include "screens/feature_switch.h"
 
 namespace orv {
 
@@ -79,10 +80,7 @@ void AdvancedScreen::load() {
 
 ValueField* AdvancedScreen::field(const QString& name) const { return form_->field(name); }
 
-bool AdvancedScreen::switchOn(const QString& name) const {
-  ValueField* f = field(name);
-  return f && f->getValue(false).toTextOrEmpty().toLower() == QLatin1String("yes");
-}
+bool AdvancedScreen::switchOn(const QString& name) const { return featureSwitchOn(form_.get(), name); }
 
 void AdvancedScreen::show(const QString& name, bool visible) {
   if (Control* c = form_->control(name)) c->setVisible(visible);

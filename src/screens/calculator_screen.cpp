@@ -1,0 +1,91 @@
+#include "screens/calculator_screen.h"
+
+namespace orv {
+
+namespace {
+ValueField::Definition frequencyField(const char* name, const char* label, int top) {
+  ValueField::Definition d;
+  d.name = QString::fromLatin1(name);
+  d.label = QString::fromLatin1(label);
+  d.units = QStringLiteral("Hz");
+  d.style = ValueField::CalculatedSI;
+  d.roundPlaces = QStringLiteral("1");
+  d.container = QStringLiteral("frame_frequencies");
+  d.geometry = {120, top, 4440, 315};
+  return d;
+}
+}  // namespace
+
+CalculatorScreen::CalculatorScreen(FormContext* context, ControlBarServices* toolbarServices, QObject* parent)
+    : QObject(parent), form_(std::make_unique<FormModel>(QStringLiteral("Calculator"), context)) {
+  form_->setCaption(QStringLiteral("Component Calculator"));
+  Control* series = form_->addControl(Control::Type::Frame, QStringLiteral("frame_series"));
+  series->setCaption(QStringLiteral("Component Values"));
+  series->setGeometry({120, 120, 4680, 1035});
+  CheckModel* e12 = form_->addCheck(QStringLiteral("component_match_e12"), -1, Control::Type::OptionButton);
+  e12->setCaption(QStringLiteral("Match to E12 Series"));
+  e12->setContainer(QStringLiteral("frame_series"));
+  e12->setGeometry({240, 300, 4200, 300});
+  CheckModel* e24 = form_->addCheck(QStringLiteral("component_match_e24"), -1, Control::Type::OptionButton);
+  e24->setCaption(QStringLiteral("Match to E24 Series"));
+  e24->setContainer(QStringLiteral("frame_series"));
+  e24->setGeometry({240, 630, 4200, 300});
+  e24->setValue(1);
+
+  Control* freq = form_->addControl(Control::Type::Frame, QStringLiteral("frame_frequencies"));
+  freq->setCaption(QStringLiteral("Dimming Frequencies"));
+  freq->setGeometry({4920, 120, 4680, 1035});
+  form_->addField(frequencyField("cc_max_frequency", "MAX % Frequency", 300));
+  form_->addField(frequencyField("cc_min_frequency", "MIN % Frequency", 660));
+
+  // Option buttons of one frame exclude each other.
+  connect(e12, &CheckModel::valueChanged, this, [e24](int v) {
+    if (v == 1) e24->setValue(0);
+  });
+  connect(e24, &CheckModel::valueChanged, this, [e12](int v) {
+    if (v == 1) e12->setValue(0);
+  });
+
+  controlBar_ = std::make_unique<ControlBarModel>(form_.get(), toolbarServices);
+  const char* menus[][3] = {{"&View", "submenu_view", "view"},
+                            {"&Window", "submenu_window", "window"},
+                            {"&Web Links", "submenu_weblinks", "weblinks"},
+                            {"&Help", "submenu_help", "help"}};
+  for (const auto& m : menus) {
+    auto a = std::make_unique<MenuArray>(QString::fromUtf8(m[0]), QString::fromUtf8(m[1]));
+    a->add(QString::fromUtf8(m[2]));
+    MenuArray* raw = a.get();
+    connect(raw, &MenuArray::triggered, this, [this, raw](int index) {
+      if (const MenuItem* it = raw->item(index)) controlBar_->executeCommand(it->tag);
+    });
+    menus_.push_back(std::move(a));
+  }
+}
+
+CalculatorScreen::~CalculatorScreen() = default;
+
+std::vector<MenuArray*> CalculatorScreen::menuBar() const {
+  std::vector<MenuArray*> out;
+  for (const auto& m : menus_) out.push_back(m.get());
+  return out;
+}
+
+void CalculatorScreen::load() {
+  if (loaded_) return;
+  loaded_ = true;
+  controlBar_->initialiseToolbar(1, 0);
+  controlBar_->setStatus(false, false, {QStringLiteral("c_simple"), QStringLiteral("c_advanced"), QStringLiteral("sep1")});
+  controlBar_->setWebLinks(QStringLiteral("wwwlinks_bm"));
+  controlBar_->setMenu({menus_[0].get(), menus_[1].get(), menus_[2].get(), menus_[3].get()});
+  controlBar_->setEnabledStateOfAllSelectors(false);
+}
+
+void CalculatorScreen::setSeries(int e12, int e24) {
+  form_->check(QStringLiteral("component_match_e12"))->setValue(e12);
+  form_->check(QStringLiteral("component_match_e24"))->setValue(e24);
+}
+
+int CalculatorScreen::e12() const { return form_->check(QStringLiteral("component_match_e12"))->value(); }
+int CalculatorScreen::e24() const { return form_->check(QStringLiteral("component_match_e24"))->value(); }
+
+}  // namespace orv

@@ -1,0 +1,214 @@
+#include "screens/simple_screen.h"
+
+#include "components/calculator_port.h"
+#include "core/services/messenger.h"
+#include "magnetics/designer_port.h"
+#include "screens/feature_switch.h"
+
+namespace orv {
+
+namespace {
+
+const char* const kFileMenu[] = {"Select I&C", "Select Line &Input", "Select &Lamp", "Select &Configuration", "-",
+                                 "Design &Ballast", "-", "Load Project", "Save Project", "-", "Confi&gure",
+                                 "&Quit"};
+
+struct ButtonRow {
+  const char* picture;
+  const char* toolTip;
+};
+const ButtonRow kButtons[SimpleScreen::kMainButtons] = {
+    {"ButtonIC", "Select a Target IC"},
+    {"ButtonInput", "Select Line Input"},
+    {"ButtonLamp", "Select a Lamp"},
+    {"ButtonConfig", "Select a Lamp Configuration"},
+    {"ButtonDesign", "Design Ballast"},
+};
+
+const char* const kBrowserCaptions[4] = {"Select Target IC", "Select Line Input", "Select Lamp",
+                                         "Select Lamp Configuration"};
+
+// The window's layout in twips: the five buttons in a row with an arrow
+// between each two, under the toolbar and selector bar.
+constexpr int kButtonSize = 1560;
+constexpr int kArrowWidth = 600;
+constexpr int kLeft = 810;
+constexpr int kTop = 360;
+
+}  // namespace
+
+SimpleScreen::SimpleScreen(FormContext* context, ControlBarServices* toolbarServices, Messenger* messenger,
+                           QObject* parent)
+    : QObject(parent),
+      form_(std::make_unique<FormModel>(QStringLiteral("Simple"), context)),
+      messenger_(messenger),
+      toolbarServices_(toolbarServices) {
+  form_->setCaption(QStringLiteral("QL Orvane"));
+  for (int i = 0; i < kMainButtons; ++i) {
+    Control* b = form_->addControl(Control::Type::Button, QStringLiteral("MainButton"), i);
+    b->setToolTip(QString::fromUtf8(kButtons[i].toolTip));
+    b->setTag(QString::fromUtf8(kButtons[i].picture));
+    b->setGeometry({kLeft + i * (kButtonSize + kArrowWidth), kTop, kButtonSize, kButtonSize});
+  }
+  for (int i = 0; i < kMainButtons - 1; ++i) {
+    Control* a = form_->addControl(Control::Type::Label, QStringLiteral("arrow"), i);
+    a->setGeometry({kLeft + (i + 1) * kButtonSize + i * kArrowWidth, kTop + kButtonSize / 2 - 240, kArrowWidth, 480});
+  }
+
+  controlBar_ = std::make_unique<ControlBarModel>(form_.get(), toolbarServices);
+  struct M {
+    const char* title;
+    const char* name;
+    const char* templ;
+  };
+  const M menus[] = {{"&File", "submenu_file", nullptr},
+                     {"&View", "submenu_view", "view"},
+                     {"&Window", "submenu_window", "window"},
+                     {"&Web Links", "submenu_weblinks", "weblinks"},
+                     {"&Help", "submenu_help", "help"}};
+  for (const M& m : menus) {
+    auto a = std::make_unique<MenuArray>(QString::fromUtf8(m.title), QString::fromUtf8(m.name));
+    if (m.templ) a->add(QString::fromUtf8(m.templ));
+    menus_.push_back(std::move(a));
+  }
+  for (const char* item : kFileMenu) menus_[0]->add(QString::fromUtf8(item));
+
+  connect(controlBar_.get(), &ControlBarModel::action, this, &SimpleScreen::onAction);
+  connect(menus_[0].get(), &MenuArray::triggered, this, &SimpleScreen::fileMenuClicked);
+  for (size_t i = 1; i < menus_.size(); ++i) {
+    MenuArray* m = menus_[i].get();
+    connect(m, &MenuArray::triggered, this, [this, m](int index) {
+      if (const MenuItem* it = m->item(index)) controlBar_->executeCommand(it->tag);
+    });
+  }
+}
+
+SimpleScreen::~SimpleScreen() = default;
+
+std::vector<MenuArray*> SimpleScreen::menuBar() const {
+  std::vector<MenuArray*> out;
+  for (const auto& m : menus_) out.push_back(m.get());
+  return out;
+}
+
+void SimpleScreen::load() {
+  if (loaded_) return;
+  loaded_ = true;
+  if (calculator_ && calculator_->resetBomList) calculator_->resetBomList();
+  controlBar_->initialiseToolbar(1, 0);
+  controlBar_->setStatus(false, true, {QStringLiteral("c_simple"), QStringLiteral("c_print")});
+  controlBar_->setWebLinks(QStringLiteral("wwwlinks_bm"));
+  controlBar_->setMenu({&viewMenu(), &windowMenu(), &webLinksMenu(), &helpMenu()});
+}
+
+Control* SimpleScreen::mainButton(int index) const { return form_->control(QStringLiteral("MainButton"), index); }
+
+void SimpleScreen::setMainButtonEnabled(int index, bool enabled) {
+  if (Control* b = mainButton(index)) b->setEnabled(enabled);
+}
+
+void SimpleScreen::mainButtonClick(int index) {
+  if (index >= 0 && index <= 3) {
+    if (!toolbarServices_ || !toolbarServices_->startBrowser) {
+      if (messenger_)
+        messenger_->msg(form_->name(), QStringLiteral("The item browser is not yet available"), msg::Ok, 0);
+      return;
+    }
+    // Before the first selection the selector holds a design word: the
+    // browser then opens without a current item.
+    bool ok = false;
+    int id = controlBar_->getInfo(index, false).trimmed().toInt(&ok);
+    if (!ok) id = -1;
+    toolbarServices_->startBrowser(index, QString::fromUtf8(kBrowserCaptions[index]), id);
+  } else if (index == 4) {
+    calculateSimple(true, true, true, true);
+  }
+}
+
+void SimpleScreen::fileMenuClicked(int index) {
+  auto run = [this](const std::function<void()>& f, const QString& what) {
+    if (f)
+      f();
+    else if (messenger_)
+      messenger_->msg(form_->name(), what + QStringLiteral(" is not yet available"), msg::Ok, 0);
+  };
+  switch (index) {
+    case SelectIC:
+    case SelectInput:
+    case SelectLamp:
+    case SelectConfiguration: mainButtonClick(index); break;
+    case DesignBallast: mainButtonClick(4); break;
+    case LoadProject: run(hooks_.loadProject, QStringLiteral("Loading projects")); break;
+    case SaveProject: run(hooks_.saveProject, QStringLiteral("Saving projects")); break;
+    case ConfigureItem: run(hooks_.configShow, QStringLiteral("The options window")); break;
+    case QuitItem: unload(); break;
+    default: break;
+  }
+}
+
+void SimpleScreen::showAdvancedScreen() {
+  if (advancedForm_) windowOps_.show(*advancedForm_, false);
+  windowOps_.saveAndHide(*form_);
+}
+
+void SimpleScreen::onAction(const QString& command, const QVariant&, int) {
+  if (command == QLatin1String("c_advanced")) showAdvancedScreen();
+}
+
+bool SimpleScreen::stopHere(Step step, const QString& missingPart) {
+  lastStop_ = step;
+  if (messenger_ && !missingPart.isEmpty())
+    messenger_->msg(form_->name(),
+                    QStringLiteral("The operating points and the resonant L and C have been calculated.¬¬") +
+                        missingPart + QStringLiteral(" is not yet available, so the design stops here."),
+                    msg::Ok, 1);
+  return false;
+}
+
+bool SimpleScreen::calculateSimple(bool, bool, bool, bool) {
+  lastStop_ = Step::Settings;
+  if (hooks_.enforceSettings) hooks_.enforceSettings();
+
+  lastStop_ = Step::OperatingPoints;
+  if (!hooks_.calculateOperatingPoints) {
+    if (messenger_)
+      messenger_->msg(form_->name(), QStringLiteral("The operating-point calculation is not yet available"),
+                      msg::Ok, 0);
+    return false;
+  }
+  if (!hooks_.calculateOperatingPoints(false)) return false;
+
+  // A designer that the design data switch off succeeds without designing
+  // anything, so a missing designer only stops designs that need it.
+  if (designers_ && designers_->calculateInductors) {
+    if (!designers_->calculateInductors()) return stopHere(Step::Inductor, {});
+  } else if (featureSwitchOn(advancedForm_, QStringLiteral("allow_inductor"))) {
+    return stopHere(Step::Inductor, QStringLiteral("The inductor designer"));
+  }
+  if (designers_ && designers_->calculateTransformer) {
+    if (!designers_->calculateTransformer()) return stopHere(Step::Transformer, {});
+  } else if (featureSwitchOn(advancedForm_, QStringLiteral("allow_transformer"))) {
+    return stopHere(Step::Transformer, QStringLiteral("The transformer designer"));
+  }
+
+  if (!calculator_ || !calculator_->reset)
+    return stopHere(Step::CalculatorReset, QStringLiteral("The component calculator"));
+  if (!calculator_->reset(true)) return stopHere(Step::CalculatorReset, {});
+
+  if (!calculator_->calculateComponents)
+    return stopHere(Step::Components, QStringLiteral("The component calculation"));
+  const bool ok = calculator_->calculateComponents(true, false);
+  lastStop_ = ok ? Step::Done : Step::Components;
+  return ok;
+}
+
+void SimpleScreen::unload() {
+  if (hooks_.quit) {
+    hooks_.quit();
+    return;
+  }
+  windowOps_.saveAndHide(*form_);
+  form_->unload();
+}
+
+}  // namespace orv

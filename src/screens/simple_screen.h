@@ -1,0 +1,106 @@
+#pragma once
+// The main window: four big buttons that open the item browser for the IC,
+// the line input, the lamp and the configuration, a fifth that designs the
+// whole ballast in one go (the calculate chain), the toolbar with its
+// selector bar and the menus. Closing it ends the program.
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "screens/control_bar.h"
+#include "screens/menu_model.h"
+#include "screens/window_ops.h"
+
+namespace orv {
+
+class Messenger;
+struct CalculatorPort;
+struct DesignerPort;
+
+struct SimpleHooks {
+  // configure_enforcesettings: the series option into the calculator.
+  std::function<void()> enforceSettings;
+  // The advanced screen's operating-point calculation, Calculate(False).
+  std::function<bool(bool advancedCalculation)> calculateOperatingPoints;
+  std::function<void()> loadProject;
+  std::function<void()> saveProject;
+  std::function<void()> configShow;  // the options window in normal mode
+  std::function<void()> quit;        // the shutdown road
+};
+
+class SimpleScreen : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kMainButtons = 5;
+  enum FileItem : int {
+    SelectIC = 0, SelectInput, SelectLamp, SelectConfiguration, DesignBallast = 5,
+    LoadProject = 7, SaveProject = 8, ConfigureItem = 10, QuitItem = 11
+  };
+  // One step of the calculate chain, for reporting where it stopped.
+  enum class Step { Settings, OperatingPoints, Inductor, Transformer, CalculatorReset, Components, Done };
+
+  SimpleScreen(FormContext* context, ControlBarServices* toolbarServices, Messenger* messenger,
+               QObject* parent = nullptr);
+  ~SimpleScreen() override;
+
+  FormModel& form() { return *form_; }
+  ControlBarModel& controlBar() { return *controlBar_; }
+  SimpleHooks& hooks() { return hooks_; }
+  WindowOps& windowOps() { return windowOps_; }
+  // The subsystems the chain runs after the operating points; not owned,
+  // may be null or hold empty hooks.
+  void setPorts(DesignerPort* designers, CalculatorPort* calculator) {
+    designers_ = designers;
+    calculator_ = calculator;
+  }
+  void setAdvancedForm(FormModel* f) { advancedForm_ = f; }
+
+  // Form_Load: empties the bill of materials, builds the toolbar (type 1)
+  // and mirrors it into the menus. Runs once.
+  void load();
+  bool isLoaded() const { return loaded_; }
+
+  MenuArray& fileMenu() { return *menus_[0]; }
+  MenuArray& viewMenu() { return *menus_[1]; }
+  MenuArray& windowMenu() { return *menus_[2]; }
+  MenuArray& webLinksMenu() { return *menus_[3]; }
+  MenuArray& helpMenu() { return *menus_[4]; }
+  std::vector<MenuArray*> menuBar() const;
+
+  Control* mainButton(int index) const;
+  void setMainButtonEnabled(int index, bool enabled);
+  void mainButtonClick(int index);
+  void fileMenuClicked(int index);
+  void showAdvancedScreen();
+
+  // The calculate chain; true only when the last step succeeds. The flags
+  // are accepted from the callers and change nothing.
+  bool calculateSimple(bool showAll = true, bool showSchematic = true, bool showBom = true,
+                       bool showInductor = true);
+  // Where the last chain stopped (Done when it ran to its end).
+  Step lastStop() const { return lastStop_; }
+
+  // Form_QueryUnload / Form_Unload: closing the main window ends the program.
+  void unload();
+
+ private:
+  void onAction(const QString& command, const QVariant& parameter, int modifiers);
+  bool stopHere(Step step, const QString& missingPart);
+
+  std::unique_ptr<FormModel> form_;
+  std::unique_ptr<ControlBarModel> controlBar_;
+  std::vector<std::unique_ptr<MenuArray>> menus_;
+  Messenger* messenger_;
+  ControlBarServices* toolbarServices_;
+  SimpleHooks hooks_;
+  WindowOps windowOps_;
+  DesignerPort* designers_ = nullptr;
+  CalculatorPort* calculator_ = nullptr;
+  FormModel* advancedForm_ = nullptr;
+  bool loaded_ = false;
+  Step lastStop_ = Step::Done;
+};
+
+}  // namespace orv

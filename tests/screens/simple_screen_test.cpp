@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "qstring_print.h"
+
+#include "components/calculator_port.h"
+#include "core/forms/form_registry.h"
+#include "magnetics/designer_port.h"
+#include "scripted_messenger.h"
+#include "screens/advanced_form.h"
+#include "screens/calculator_screen.h"
+#include "screens/simple_screen.h"
+#include "screens/web_links.h"
+
+using namespace orv;
+
+namespace {
+
+struct Main {
+  test::ScriptedMessenger messenger;
+  FormContext ctx;
+  WebLinks links;
+  ControlBarServices services;
+  DesignerPort designers;
+  CalculatorPort calculator;
+  std::unique_ptr<FormModel> advanced = createAdvancedForm(&ctx);
+  SimpleScreen screen{&ctx, &services, &messenger};
+  QStringList steps;  // what ran, in order
+
+  Main() {
+    services.messenger = &messenger;
+    services.webLinks = &links;
+    screen.setPorts(&designers, &calculator);
+    screen.setAdvancedForm(advanced.get());
+    advanced->field("allow_inductor")->setValue(Value("yes"), true);
+    advanced->field("allow_transformer")->setValue(Value("no"), true);
+  }
+  // Every step present; `failing` names the one that returns false.
+  void fillAll(const QString& failing = {}) {
+    auto step = [this, failing](const QString& name) {
+      steps << name;
+      return name != failing;
+    };
+    screen.hooks().enforceSettings = [this] { steps << "settings"; };
+    screen.hooks().calculateOperatingPoints = [step](bool advanced) {
+      EXPECT_FALSE(advanced);
+      return step("operating points");
+    };
+    designers.calculateInductors = [step] { return step("inductor"); };
+    designers.calculateTransformer = [step] { return step("transformer"); };
+    calculator.reset = [step](bool loadOpPoints) {
+      EXPECT_TRUE(loadOpPoints);
+      return step("calculator reset");
+    };
+    calculator.calculateComponents = [step](bool fullBom, bool setupOnly) {
+      EXPECT_TRUE(fullBom);
+      EXPECT_FALSE(setupOnly);
+      return step("components");
+    };
+  }
+};
+
+const QStringList kAllSteps = {"settings", "operating points", "inductor", "transformer", "calculator reset",
+                               "components"};
+
+}  // namespace
+
+TEST(CalculateChain, StopsAtTheFirstFailingStep) {
+  for (int failing = 1; failing <= kAllSteps.size(); ++failing) {
+    Main m;
+    const QString name = failing < kAllSteps.size() ? kAllSteps[failing] : QString();
+    m.fillAll(name);
+    const bool ok = m.screen.calculateSimple();
+    EXPECT_EQ(ok, name.isEmpty()) << name.toStdString();
+    EXPECT_EQ(m.steps, kAllSteps.mid(0, name.isEmpty() ? kAllSteps.size() : failing + 1)) << name.toStdString();
+    EXPECT_TRUE(m.messenger.shown().empty());  // each step reports its own failure
+  }
+}
+
+TEST(CalculateChain, MissingSubsystemsStopHonestly) {
+  Main m;
+  m.fillAll();
+  m.designers.calculateInductors = nullptr;
+  m.designers.calculateTransformer = nullptr;
+  m.calculator.reset = nullptr;
+  m.calculator.calculateComponents = nullptr;
+  EXPECT_FALSE(m.screen.calculateSimple());
+  EXPECT_EQ(m.steps, (QStringList{"settings", "operating points"}));
+  EXPECT_EQ(m.screen.lastStop(), SimpleScreen::Step::Inductor);
+  ASSERT_EQ(m.messenger.shown().size(), 1u);
+  EXPECT_TRUE(m.messenger.saw("The inductor designer is not yet available"));
+
+  // A design without an inductor or transformer needs neither designer.
+  m.steps.clear();
+  m.messenger.clear();
+  m.advanced->field("allow_inductor")->setValue(Value("no"), true);
+  EXPECT_FALSE(m.screen.calculateSimple());
+  EXPECT_EQ(m.screen.lastStop(), SimpleScreen::Step::CalculatorReset);
+  EXPECT_TRUE(m.messenger.saw("The component calculator is not yet available"));
+
+  // Without the operating-point calculation nothing after it runs.
+  Main none;
+  EXPECT_FALSE(none.screen.calculateSimple());
+  EXPECT_EQ(none.screen.lastStop(), SimpleScreen::Step::OperatingPoints);
+  EXPECT_TRUE(none.messenger.saw("operating-point calculation is not yet available"));
+}
+
+TEST(CalculateChain, DesignButtonAndFileMenuRunIt) {
+  Main m;
+  m.fillAll("operating points");
+  m.screen.mainButtonClick(4);
+  m.screen.fileMenuClicked(SimpleScreen::DesignBallast);
+  EXPECT_EQ(m.steps, (QStringList{"settings", "operating points", "settings", "operating points"}));
+}
+
+TEST(SimpleScreen, LoadBuildsToolbarAndMenus) {
+  Main m;
+  bool bomReset = false;
+  m.calculator.resetBomList = [&] { bomReset = true; };
+  m.links.setLinks({{"Lamps", "https://lamps.example.org/"}});
+  m.screen.load();
+  EXPECT_TRUE(bomReset);
+  const auto& bar = m.screen.controlBar();
+  EXPECT_FALSE(bar.button("c_simple")->enabled);
+  EXPECT_TRUE(bar.button("c_simple")->visible);
+  EXPECT_FALSE(bar.button("c_print")->enabled);
+  EXPECT_EQ(bar.button("c_previous"), nullptr);
+  // The advanced-display entry is the first View item, index 2.
+  ASSERT_NE(m.screen.viewMenu().item(2), nullptr);
+  EXPECT_EQ(m.screen.viewMenu().item(2)->tag, "c_advanced");
+  EXPECT_EQ(m.screen.webLinksMenu().item(2)->tag, "c_web*https://lamps.example.org/");
+  EXPECT_EQ(m.screen.fileMenu().count(), 12);
+  EXPECT_EQ(m.screen.fileMenu().item(5)->caption, "Design &Ballast");
+  EXPECT_EQ(m.screen.form().caption(), "QL Orvane");
+  EXPECT_EQ(m.screen.mainButton(1)->toolTip(), "Select Line Input");
+}
+
+TEST(SimpleScreen, MainButtonsOpenTheBrowserOnTheCurrentItem) {
+  Main m;
+  std::vector<std::tuple<int, QString, int>> opened;
+  m.services.startBrowser = [&](int kind, const QString& caption, int id) { opened.emplace_back(kind, caption, id); };
+  m.screen.controlBar().setInfo(1, 12, "230VAC");
+  m.screen.mainButtonClick(1);
+  m.screen.fileMenuClicked(SimpleScreen::SelectLamp);  // no lamp chosen yet
+  m.screen.mainButtonClick(7);                         // no such button
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], std::make_tuple(1, QString("Select Line Input"), 12));
+  EXPECT_EQ(opened[1], std::make_tuple(2, QString("Select Lamp"), -1));
+}
+
+TEST(SimpleScreen, AdvancedCommandSwitchesScreensAndSavesThePosition) {
+  Main m;
+  QStringList saved;
+  m.screen.windowOps().savePosition = [&](FormModel& f, const QString&) {
+    saved << f.name();
+    f.hide();
+  };
+  m.screen.load();
+  m.screen.form().show();
+  m.screen.viewMenu().trigger(2);  // "&Advanced Display" reaches the same handler as the button
+  EXPECT_FALSE(m.screen.form().isVisible());
+  EXPECT_TRUE(m.advanced->isVisible());
+  EXPECT_EQ(saved, (QStringList{"Simple"}));
+}
+
+TEST(SimpleScreen, QuitRunsTheShutdownRoad) {
+  Main m;
+  int quits = 0;
+  m.screen.hooks().quit = [&] { ++quits; };
+  m.screen.fileMenuClicked(SimpleScreen::QuitItem);
+  EXPECT_EQ(quits, 1);
+  m.screen.fileMenuClicked(SimpleScreen::ConfigureItem);
+  EXPECT_TRUE(m.messenger.saw("options window is not yet available"));
+}
+
+TEST(CalculatorScreen, SeriesButtonsToolbarAndSelectors) {
+  FormContext ctx;
+  ControlBarServices services;
+  CalculatorScreen calc(&ctx, &services);
+  EXPECT_EQ(calc.e24(), 1);
+  calc.setSeries(1, 0);
+  EXPECT_EQ(calc.e12(), 1);
+  EXPECT_EQ(calc.e24(), 0);
+  calc.form().check("component_match_e24")->setValue(1);  // the user's click
+  EXPECT_EQ(calc.e12(), 0);
+  calc.load();
+  EXPECT_FALSE(calc.controlBar().button("c_advanced")->visible);
+  EXPECT_FALSE(calc.controlBar().button("c_simple")->visible);
+  for (int k = 0; k < 4; ++k) EXPECT_FALSE(calc.controlBar().selector(k).enabled);
+  EXPECT_NE(calc.form().field("cc_max_frequency"), nullptr);
+  EXPECT_EQ(calc.form().field("cc_min_frequency")->label(), "MIN % Frequency");
+}
