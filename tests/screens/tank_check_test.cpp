@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "operating_point_fixture.h"
+#include "tank_check.h"
+
+using namespace orv;
+using test::SearchFixture;
+using test::TankDesign;
+using test::TankSolution;
+
+namespace {
+
+struct DesignCase {
+  const char* label;
+  int target;
+  int configuration;
+  std::vector<std::pair<const char*, double>> inputs;  // on top of the fixture's T5 28 W on 400 V
+};
+
+const std::vector<DesignCase>& designs() {
+  static const std::vector<DesignCase> cases = {
+      {"QL4010 single lamp, current mode", 1, 0, {}},
+      {"QL4020 dual lamp series, current mode",
+       0, 2,
+       {{"running_lamp_power", 72}, {"running_lamp_voltage", 292}, {"max_preheat_voltage", 450},
+        {"max_ignition_voltage", 1050}, {"preheat_current", 0.4}}},
+      {"QL4020 single lamp, voltage mode", 0, 1, {{"running_dc_bus_voltage_mode", 380}}},
+      {"QL4040 dual lamp parallel, current mode", 4, 4, {{"running_lamp_power", 36}, {"running_lamp_voltage", 146}}},
+      {"QL4060 single lamp, current mode", 5, 0, {}},
+      {"QL4050 dimming, single lamp", 2, 0, {{"vmin", 300}, {"min", 10}, {"pmin", 2.8}}},
+      {"QL4100 dimming, dual lamp parallel, voltage mode", 9, 5, {{"running_dc_bus_voltage_mode", 400}}},
+  };
+  return cases;
+}
+
+// Designs one case on the fixture screen.
+TankDesign design(SearchFixture& fx, const DesignCase& c) {
+  for (const auto& [name, value] : c.inputs) fx.set(name, Value(value));
+  EXPECT_TRUE(fx.search->calculate(false)) << fx.messenger.texts().join("\n").toStdString();
+  // Compared with the fields as written, so a raised bus would not match.
+  EXPECT_FALSE(fx.messenger.saw("Hard-switching")) << c.label;
+  TankDesign d = test::tankFromAdvanced(*fx.form, *fx.search, c.target);
+  d.label = c.label;
+  return d;
+}
+
+double rel(double a, double b) { return std::fabs(a - b) / std::fabs(b); }
+
+void expectMeets(const TankDesign& d, const TankSolution& s) {
+  SCOPED_TRACE(d.label.toStdString());
+  EXPECT_LT(rel(s.vRun, d.vRun), 1e-3) << s.vRun << " V at run, design " << d.vRun;
+  EXPECT_LT(rel(s.vIgnition, d.vIgnition), 1e-3) << s.vIgnition << " V at ignition, design " << d.vIgnition;
+  EXPECT_LT(rel(s.vPreheat, d.vPreheat), 3e-3) << s.vPreheat << " V at preheat, design " << d.vPreheat;
+  EXPECT_LT(rel(s.iPreheat, d.iPreheat), 3e-3) << s.iPreheat << " A at preheat, design " << d.iPreheat;
+  EXPECT_NEAR(s.phiRun, d.phiRun, 0.1);
+  if (d.dimming) {
+    EXPECT_LT(rel(s.vMin, d.vMin), 1e-3) << s.vMin << " V at minimum dimming, design " << d.vMin;
+    EXPECT_NEAR(s.phiMin, d.phiMin, 0.1);
+  }
+}
+
+}  // namespace
+
+TEST(TankCheck, DesignsMeetTheirOperatingPointsInTheTransferFunction) {
+  for (const DesignCase& c : designs()) {
+    SearchFixture fx(c.target, c.configuration);
+    const TankDesign d = design(fx, c);
+    expectMeets(d, test::solveInProcess(d));
+  }
+}
+
+TEST(TankCheck, DesignsMeetTheirOperatingPointsInNgspice) {
+  if (test::ngspicePath().isEmpty()) GTEST_SKIP() << "ngspice is not installed; the circuit check is skipped";
+  for (const DesignCase& c : designs()) {
+    SearchFixture fx(c.target, c.configuration);
+    const TankDesign d = design(fx, c);
+    QString error;
+    const auto s = test::solveWithNgspice(d, &error);
+    ASSERT_TRUE(s.has_value()) << c.label << ": " << error.toStdString();
+    expectMeets(d, *s);
+  }
+}
