@@ -69,13 +69,13 @@ class AdvancedScreen : public QObject, public Printable {
   bool isLoaded() const { return loaded_; }
 
   // Menus, in menu-bar order.
-  MenuArray& fileMenu() { return *menus_[0]; }
-  MenuArray& viewMenu() { return *menus_[1]; }
-  MenuArray& windowMenu() { return *menus_[2]; }
-  MenuArray& historyMenu() { return *menus_[3]; }
-  MenuArray& webLinksMenu() { return *menus_[4]; }
-  MenuArray& helpMenu() { return *menus_[5]; }
-  std::vector<MenuArray*> menuBar() const;
+  MenuArray& fileMenu() { return menus_.at(0); }
+  MenuArray& viewMenu() { return menus_.at(1); }
+  MenuArray& windowMenu() { return menus_.at(2); }
+  MenuArray& historyMenu() { return menus_.at(3); }
+  MenuArray& webLinksMenu() { return menus_.at(4); }
+  MenuArray& helpMenu() { return menus_.at(5); }
+  std::vector<MenuArray*> menuBar() const { return menus_.menus(); }
 
   // Public members.
   void reset();
@@ -113,7 +113,7 @@ class AdvancedScreen : public QObject, public Printable {
 
   std::unique_ptr<FormModel> form_;
   std::unique_ptr<ControlBarModel> controlBar_;
-  std::vector<std::unique_ptr<MenuArray>> menus_;
+  MenuBarModel menus_;
   Messenger* messenger_;
   AdvancedHooks hooks_;
   WindowOps windowOps_;

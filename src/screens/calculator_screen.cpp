@@ -47,28 +47,10 @@ CalculatorScreen::CalculatorScreen(FormContext* context, ControlBarServices* too
   });
 
   controlBar_ = std::make_unique<ControlBarModel>(form_.get(), toolbarServices);
-  const char* menus[][3] = {{"&View", "submenu_view", "view"},
-                            {"&Window", "submenu_window", "window"},
-                            {"&Web Links", "submenu_weblinks", "weblinks"},
-                            {"&Help", "submenu_help", "help"}};
-  for (const auto& m : menus) {
-    auto a = std::make_unique<MenuArray>(QString::fromUtf8(m[0]), QString::fromUtf8(m[1]));
-    a->add(QString::fromUtf8(m[2]));
-    MenuArray* raw = a.get();
-    connect(raw, &MenuArray::triggered, this, [this, raw](int index) {
-      if (const MenuItem* it = raw->item(index)) controlBar_->executeCommand(it->tag);
-    });
-    menus_.push_back(std::move(a));
-  }
+  menus_.addToolbarMenus(*controlBar_, false);
 }
 
 CalculatorScreen::~CalculatorScreen() = default;
-
-std::vector<MenuArray*> CalculatorScreen::menuBar() const {
-  std::vector<MenuArray*> out;
-  for (const auto& m : menus_) out.push_back(m.get());
-  return out;
-}
 
 void CalculatorScreen::load() {
   if (loaded_) return;
@@ -76,7 +58,7 @@ void CalculatorScreen::load() {
   controlBar_->initialiseToolbar(1, 0);
   controlBar_->setStatus(false, false, {QStringLiteral("c_simple"), QStringLiteral("c_advanced"), QStringLiteral("sep1")});
   controlBar_->setWebLinks(QStringLiteral("wwwlinks_bm"));
-  controlBar_->setMenu({menus_[0].get(), menus_[1].get(), menus_[2].get(), menus_[3].get()});
+  controlBar_->setMenu({&menus_.at(0), &menus_.at(1), &menus_.at(2), &menus_.at(3)});
   controlBar_->setEnabledStateOfAllSelectors(false);
 }
 

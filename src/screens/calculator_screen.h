@@ -22,7 +22,7 @@ class CalculatorScreen : public QObject {
 
   FormModel& form() { return *form_; }
   ControlBarModel& controlBar() { return *controlBar_; }
-  std::vector<MenuArray*> menuBar() const;
+  std::vector<MenuArray*> menuBar() const { return menus_.menus(); }
 
   // Toolbar type 1 without the screen buttons, selectors off. Runs once.
   void load();
@@ -36,7 +36,7 @@ class CalculatorScreen : public QObject {
  private:
   std::unique_ptr<FormModel> form_;
   std::unique_ptr<ControlBarModel> controlBar_;
-  std::vector<std::unique_ptr<MenuArray>> menus_;
+  MenuBarModel menus_;
   bool loaded_ = false;
 };
 

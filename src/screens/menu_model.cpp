@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "screens/control_bar.h"
+
 namespace orv {
 
 MenuArray::MenuArray(QString title, QString name, QObject* parent)
@@ -56,6 +58,36 @@ std::vector<const MenuItem*> MenuArray::shownItems() const {
   std::vector<const MenuItem*> out;
   for (const MenuItem& m : items_)
     if (m.visible) out.push_back(&m);
+  return out;
+}
+
+MenuArray* MenuBarModel::addMenu(const QString& title, const QString& name, const QStringList& items) {
+  menus_.push_back(std::make_unique<MenuArray>(title, name));
+  for (const QString& item : items) menus_.back()->add(item);
+  return menus_.back().get();
+}
+
+MenuArray* MenuBarModel::addMirrored(const QString& title, const QString& name, const QString& group,
+                                     ControlBarModel& bar) {
+  MenuArray* m = addMenu(title, name, {group});
+  QObject::connect(m, &MenuArray::triggered, &bar, [m, &bar](int index) {
+    if (const MenuItem* it = m->item(index)) bar.executeCommand(it->tag);
+  });
+  return m;
+}
+
+void MenuBarModel::addToolbarMenus(ControlBarModel& bar, bool withHistory) {
+  addMirrored(QStringLiteral("&View"), QStringLiteral("submenu_view"), QStringLiteral("view"), bar);
+  addMirrored(QStringLiteral("&Window"), QStringLiteral("submenu_window"), QStringLiteral("window"), bar);
+  if (withHistory)
+    addMirrored(QStringLiteral("&History"), QStringLiteral("submenu_history"), QStringLiteral("history"), bar);
+  addMirrored(QStringLiteral("&Web Links"), QStringLiteral("submenu_weblinks"), QStringLiteral("weblinks"), bar);
+  addMirrored(QStringLiteral("&Help"), QStringLiteral("submenu_help"), QStringLiteral("help"), bar);
+}
+
+std::vector<MenuArray*> MenuBarModel::menus() const {
+  std::vector<MenuArray*> out;
+  for (const auto& m : menus_) out.push_back(m.get());
   return out;
 }
 

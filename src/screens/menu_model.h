@@ -4,9 +4,13 @@
 // item's tag on as a toolbar command. Views build their QMenus from it.
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace orv {
+
+class ControlBarModel;
 
 struct MenuItem {
   int index = 0;
@@ -51,6 +55,23 @@ class MenuArray : public QObject {
   MenuItem* find(int index);
   QString title_, name_;
   std::vector<MenuItem> items_;
+};
+
+// A window's menu bar, in order.
+class MenuBarModel {
+ public:
+  // A menu whose items the window handles by index.
+  MenuArray* addMenu(const QString& title, const QString& name, const QStringList& items);
+  // A menu the toolbar fills (setMenu): its template item names the menu
+  // group, and a chosen item's tag goes to the toolbar's executeCommand.
+  MenuArray* addMirrored(const QString& title, const QString& name, const QString& group, ControlBarModel& bar);
+  // "&View", "&Window", ("&History",) "&Web Links" and "&Help", mirrored.
+  void addToolbarMenus(ControlBarModel& bar, bool withHistory);
+  std::vector<MenuArray*> menus() const;
+  MenuArray& at(int i) const { return *menus_.at(i); }
+
+ private:
+  std::vector<std::unique_ptr<MenuArray>> menus_;
 };
 
 }  // namespace orv

@@ -56,40 +56,16 @@ SimpleScreen::SimpleScreen(FormContext* context, ControlBarServices* toolbarServ
   }
 
   controlBar_ = std::make_unique<ControlBarModel>(form_.get(), toolbarServices);
-  struct M {
-    const char* title;
-    const char* name;
-    const char* templ;
-  };
-  const M menus[] = {{"&File", "submenu_file", nullptr},
-                     {"&View", "submenu_view", "view"},
-                     {"&Window", "submenu_window", "window"},
-                     {"&Web Links", "submenu_weblinks", "weblinks"},
-                     {"&Help", "submenu_help", "help"}};
-  for (const M& m : menus) {
-    auto a = std::make_unique<MenuArray>(QString::fromUtf8(m.title), QString::fromUtf8(m.name));
-    if (m.templ) a->add(QString::fromUtf8(m.templ));
-    menus_.push_back(std::move(a));
-  }
-  for (const char* item : kFileMenu) menus_[0]->add(QString::fromUtf8(item));
+  QStringList fileItems;
+  for (const char* item : kFileMenu) fileItems << QString::fromUtf8(item);
+  MenuArray* file = menus_.addMenu(QStringLiteral("&File"), QStringLiteral("submenu_file"), fileItems);
+  menus_.addToolbarMenus(*controlBar_, false);
 
   connect(controlBar_.get(), &ControlBarModel::action, this, &SimpleScreen::onAction);
-  connect(menus_[0].get(), &MenuArray::triggered, this, &SimpleScreen::fileMenuClicked);
-  for (size_t i = 1; i < menus_.size(); ++i) {
-    MenuArray* m = menus_[i].get();
-    connect(m, &MenuArray::triggered, this, [this, m](int index) {
-      if (const MenuItem* it = m->item(index)) controlBar_->executeCommand(it->tag);
-    });
-  }
+  connect(file, &MenuArray::triggered, this, &SimpleScreen::fileMenuClicked);
 }
 
 SimpleScreen::~SimpleScreen() = default;
-
-std::vector<MenuArray*> SimpleScreen::menuBar() const {
-  std::vector<MenuArray*> out;
-  for (const auto& m : menus_) out.push_back(m.get());
-  return out;
-}
 
 void SimpleScreen::load() {
   if (loaded_) return;

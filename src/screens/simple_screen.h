@@ -62,12 +62,12 @@ class SimpleScreen : public QObject {
   void load();
   bool isLoaded() const { return loaded_; }
 
-  MenuArray& fileMenu() { return *menus_[0]; }
-  MenuArray& viewMenu() { return *menus_[1]; }
-  MenuArray& windowMenu() { return *menus_[2]; }
-  MenuArray& webLinksMenu() { return *menus_[3]; }
-  MenuArray& helpMenu() { return *menus_[4]; }
-  std::vector<MenuArray*> menuBar() const;
+  MenuArray& fileMenu() { return menus_.at(0); }
+  MenuArray& viewMenu() { return menus_.at(1); }
+  MenuArray& windowMenu() { return menus_.at(2); }
+  MenuArray& webLinksMenu() { return menus_.at(3); }
+  MenuArray& helpMenu() { return menus_.at(4); }
+  std::vector<MenuArray*> menuBar() const { return menus_.menus(); }
 
   Control* mainButton(int index) const;
   void setMainButtonEnabled(int index, bool enabled);
@@ -91,7 +91,7 @@ class SimpleScreen : public QObject {
 
   std::unique_ptr<FormModel> form_;
   std::unique_ptr<ControlBarModel> controlBar_;
-  std::vector<std::unique_ptr<MenuArray>> menus_;
+  MenuBarModel menus_;
   Messenger* messenger_;
   ControlBarServices* toolbarServices_;
   SimpleHooks hooks_;
