@@ -26,6 +26,12 @@ namespace {
 QString localised(const QString& text) { return si::localiseDecimalPoint(text, QStringLiteral(".")); }
 }  // namespace
 
+Num roundToDigits(Num x, int digits) {
+  const Value r = si::roundToDigits(Value(x.v()), digits);
+  if (r.isEmpty()) throw VbError(VbError::Overflow);
+  return r.toDouble();
+}
+
 QString oneDecimal(Num x) { return localised(QString::number(vb::checked(x.v()), 'f', 1)); }
 
 QString plainNumber(Num x) { return localised(vbfmt::generalNumber(vb::checked(x.v()), 15)); }

@@ -66,6 +66,9 @@ inline Num micro(Num x) { return x / 1e6; }
 inline Num nano(Num x) { return x / 1e9; }
 inline Num kilo(Num x) { return x * 1e3; }
 
+// RoundToDigits: half to even to that many decimals.
+Num roundToDigits(Num x, int digits);
+
 // Number text of a rating, with the user's decimal separator: the "0.0"
 // pattern, and the plain general form.
 QString oneDecimal(Num x);

@@ -1,4 +1,5 @@
 // qlGenericTarget: answers every member an IC's own model does not define.
+#include "catalogue/ic/generic_components.h"
 #include "catalogue/ic/models.h"
 #include "catalogue/ic/operating_point.h"
 
@@ -6,9 +7,49 @@ namespace orv::ic::models {
 
 namespace {
 constexpr Member kMembers[] = {
-    op::kResonance,         op::kPreheatFrequency, op::kPreheatVoltage, op::kIgnitionFrequency,
-    op::kIgnitionCurrent,   op::kRunFrequency,     op::kLampResistance, op::kInductance,
-    op::kPhiMax,            op::kPhiMin,
+    op::kResonance,
+    op::kPreheatFrequency,
+    op::kPreheatVoltage,
+    op::kIgnitionFrequency,
+    op::kIgnitionCurrent,
+    op::kRunFrequency,
+    op::kLampResistance,
+    op::kInductance,
+    op::kPhiMax,
+    op::kPhiMin,
+    generic::kRT,
+    generic::kRSTART,
+    generic::kRPH,
+    generic::kRDT,
+    generic::kRRUN,
+    generic::kRFMIN,
+    generic::kRIPH,
+    generic::kRMIN,
+    generic::kRMAX,
+    generic::kROC,
+    generic::kCRAMP,
+    generic::kL1,
+    generic::kC1,
+    generic::kCBUSxActivePFC,
+    generic::kCBUS12xActivePFC,
+    generic::kCBUS12xVoltageDoubler,
+    generic::kCBUSxFullBridgeRectifier,
+    generic::kCBUSxDC,
+    generic::kCBUSx,
+    generic::kL2,
+    generic::kRVDC,
+    generic::kRDC,
+    generic::kMLS,
+    generic::kR9orRBUS,
+    generic::kMPFC,
+    generic::kRS,
+    generic::kRSxDCInput,
+    generic::kLRESs,
+    generic::kCRESs,
+    generic::kMHSorMLS,
+    generic::kRVBUS,
+    generic::kLPFC,
+    generic::kRSUPPLY,
 };
 }  // namespace
 

@@ -2,6 +2,7 @@
 // Calling model members from tests: by target and name with plain numbers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -42,6 +43,26 @@ inline QString textOf(const Dispatch& d, int code) {
   for (const auto& [c, v] : d.result.pairs)
     if (c == code) return v.toText();
   return QString();
+}
+
+// An expected result list: numbers compared to 1e-12 relative, texts exactly.
+using Pairs = std::vector<std::pair<int, Value>>;
+
+inline void expectPairs(const Dispatch& d, const Pairs& expected) {
+  ASSERT_EQ(d.status, Dispatch::Status::Result);
+  ASSERT_EQ(d.result.kind, ModelResult::Kind::List);
+  ASSERT_EQ(d.result.pairs.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const auto& [code, v] = d.result.pairs[i];
+    EXPECT_EQ(code, expected[i].first) << "pair " << i;
+    if (expected[i].second.isString()) {
+      EXPECT_EQ(v.toTextOrEmpty().toStdString(), expected[i].second.toText().toStdString()) << "pair " << i;
+    } else {
+      ASSERT_TRUE(v.isNumber()) << "pair " << i << " is " << v.typeName().toStdString();
+      const double want = expected[i].second.toDouble();
+      EXPECT_NEAR(v.toDouble(), want, 1e-12 * std::abs(want)) << "pair " << i;
+    }
+  }
 }
 
 }  // namespace orv::ic::test

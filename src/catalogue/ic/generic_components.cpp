@@ -1,0 +1,195 @@
+#include "catalogue/ic/generic_components.h"
+
+#include "catalogue/ic/model_support.h"
+
+namespace orv::ic::generic {
+
+using namespace detail;
+
+namespace {
+
+// Half-bridge switch by bus voltage and lamp power; above 60 W the MLS
+// position takes the low-side part of the same voltage class.
+ModelResult halfBridgeSwitch(Num volts, Num power, bool mlsPosition) {
+  const char* part = nullptr;
+  if (volts <= 350)
+    part = power <= 40 ? "QF101" : power <= 60 ? "QF102" : mlsPosition ? "QX103" : "QF103";
+  else if (volts <= 450)
+    part = power <= 40 ? "QF201" : power <= 60 ? "QF202" : mlsPosition ? "QX203" : "QF203";
+  else
+    part = power <= 40 ? "QF301" : power <= 60 ? "QF302" : "QF303";
+  return valueOf(Value(part));
+}
+
+QString volts(Num v) { return plainNumber(v) + QLatin1Char('V'); }
+
+}  // namespace
+
+ModelResult rt(const Args& a, const ModelEnv&) {
+  const Num ct = arg(a, 0), fign = arg(a, 1), frun = arg(a, 2), rdt = arg(a, 3);
+  const Num f = f32(lesser(fign, frun));
+  const Num h = f32(1 / (2 * f));
+  return valueOf((h - ct * rdt * 0.69) / ct);
+}
+
+ModelResult rph(const Args& a, const ModelEnv&) {
+  const Num rt = arg(a, 0), ct = arg(a, 1), fph = arg(a, 2), rdt = arg(a, 3);
+  const Num x = f32(1 / (2 * fph) - ct * rdt * 0.69);
+  // The resistor that in parallel with Rt gives X / CT.
+  return valueOf((x / ct) / (1 - x / (ct * rt)));
+}
+
+ModelResult rdt(const Args& a, const ModelEnv&) {
+  const Num ct = arg(a, 0), deadtime = arg(a, 1);
+  return valueOf(1.44 * deadtime / ct);
+}
+
+ModelResult rrun(const Args& a, const ModelEnv&) {
+  const Num rt = arg(a, 0), ct = arg(a, 1), frun = arg(a, 2), deadtime = arg(a, 3), fign = arg(a, 4);
+  if (frun < fign) return notConnected();
+  const Num x = f32(1 / (2 * frun) - deadtime);
+  const Num total = f32(x / ct);
+  const Num d = f32(1 - x / (ct * rt));
+  const Num r = f32(total / d);
+  if (r >= 1000000 || r <= 0) return notConnected();
+  return valueOf(Value(static_cast<float>(r.v())));
+}
+
+ModelResult rfmin(const Args& a, const ModelEnv&) {
+  const Num frun = arg(a, 0), fign = arg(a, 1);
+  const Num fk = f32((fign > frun ? frun : fign) / 1000);
+  const Num u = fk - 10;
+  const Num num = 2.5e-05 - u * 1000 * 8 * 1.25e-11;
+  const Num den = u * 1000 * 64 * 1.25e-11 * 2.5e-05;
+  return valueOf(num / den / 1000);
+}
+
+ModelResult riph(const Args& a, const ModelEnv&) {
+  const Num rfmin = arg(a, 0), rcs = arg(a, 1), iph = arg(a, 2);
+  return valueOf(sqrt(2) * iph * rcs * rfmin);
+}
+
+ModelResult rmin(const Args& a, const ModelEnv&) {
+  const Num rfmin = arg(a, 0), phimin = arg(a, 1);
+  return valueOf((1 - phimin / 45) * rfmin * 0.25);
+}
+
+ModelResult rmax(const Args& a, const ModelEnv&) {
+  // The angle is the full-power one: with the angle Rmin was computed from,
+  // the denominator is 0 and the member fails.
+  const Num rfmin = arg(a, 0), rmin = arg(a, 1), phi = arg(a, 2);
+  return valueOf(0.86 * rmin * rfmin / (4 * rmin - rfmin * (1 - phi / 45)));
+}
+
+ModelResult roc(const Args& a, const ModelEnv&) {
+  const Num iign = arg(a, 0), rcs = arg(a, 1);
+  return valueOf(iign * rcs / 5e-05);
+}
+
+ModelResult cramp(const Args& a, const ModelEnv&) {
+  const Num ramp = arg(a, 0), rph = arg(a, 1);
+  return valueOf(ramp / rph);
+}
+
+ModelResult l1(const Args& a, const ModelEnv& env) {
+  const Num power = arg(a, 0), vmin = arg(a, 1);
+  const Num current = power / vmin;
+  const char* choke = env.configurationLamps() == QLatin1String("Single") ? "2x10mH" : "2x5.1mH";
+  return valueAndRating(Value(choke), oneDecimal(current) + QLatin1Char('A'));
+}
+
+ModelResult c1(const Args& a, const ModelEnv&) {
+  const Num power = arg(a, 0);
+  const Num uF = power <= 20 ? 0.1 : power <= 40 ? 0.22 : power <= 60 ? 0.33 : 0.47;
+  return valueOf(micro(uF));
+}
+
+ModelResult cbusActivePfc(const Args& a, const ModelEnv&) {
+  const Num v = arg(a, 0), p = arg(a, 1);
+  // The rating is the next multiple of 50 V above the bus.
+  const Num rating = 50 * Num(vb::idiv((v + 50).v(), 50));
+  return valueAndRating(micro(p * 200 / v), volts(rating));
+}
+
+ModelResult cbus12ActivePfc(const Args& a, const ModelEnv&) {
+  const Num v = arg(a, 0), p = arg(a, 1);
+  const Num rating = 50 * Num(vb::idiv((v / 2 + 50).v(), 50));
+  return valueAndRating(micro(2 * (p * 200 / v)), volts(rating));
+}
+
+ModelResult cbus12VoltageDoubler(const Args& a, const ModelEnv&) {
+  const Num p = arg(a, 1);
+  return valueAndRating(micro(0.6 * p), QStringLiteral("250V"));
+}
+
+ModelResult cbusFullBridgeRectifier(const Args& a, const ModelEnv&) {
+  // Sized on the peak of the lowest line: 90 Vrms below a 185 V bus, else 185 Vrms.
+  const Num v = arg(a, 0), p = arg(a, 1);
+  if (v < 185) return valueAndRating(micro(p * 200 / (90 * 1.414)), QStringLiteral("250V"));
+  return valueAndRating(micro(p * 200 / (185 * 1.414)), QStringLiteral("450V"));
+}
+
+ModelResult cbusDc(const Args& a, const ModelEnv&) {
+  const Num p = arg(a, 0);
+  Num uF = 50 * Num(vb::idiv(p.v(), 10));
+  if (uF <= 10) uF = 50;
+  return valueOf(micro(uF));
+}
+
+ModelResult cbusx(const Args& a, const ModelEnv&) { return valueOf(2 * arg(a, 0)); }
+
+ModelResult l2(const Args& a, const ModelEnv&) {
+  const Num power = arg(a, 0), vmin = arg(a, 1);
+  return ratingOnly(oneDecimal(power / vmin) + QLatin1Char('A'));
+}
+
+ModelResult rvdc(const Args& a, const ModelEnv&) {
+  const Num vmax = arg(a, 0);
+  return valueOf(vmax <= 140 ? kilo(130) : kilo(56));
+}
+
+ModelResult rdc(const Args&, const ModelEnv& env) {
+  const Value hasRdc = env.advancedField(QStringLiteral("lamp_hasrdc"));
+  if (hasRdc.toTextOrEmpty().toLower() == QLatin1String("yes")) return valueOf(kilo(100));
+  return valueOf(Value("Do Not Place"));
+}
+
+ModelResult mls(const Args& a, const ModelEnv&) { return halfBridgeSwitch(arg(a, 0), arg(a, 1), true); }
+
+ModelResult r9OrRbus(const Args& a, const ModelEnv&) {
+  const Num v = arg(a, 0);
+  return valueOf(1000 * (1640 * (2.5 / v)) / (1 - 2.5 / v));
+}
+
+ModelResult mpfc(const Args& a, const ModelEnv&) {
+  const Num current = arg(a, 0), v = arg(a, 1);
+  const bool low = current <= 1.5;
+  const char* part = low ? "QF302" : "QF303";
+  if (v <= 460) part = low ? "QF202" : "QF203";
+  if (v <= 360) part = low ? "QF102" : "QF103";
+  return valueOf(Value(part));
+}
+
+ModelResult rs(const Args& a, const ModelEnv&) { return valueOf(0.5 / arg(a, 0)); }
+
+ModelResult rsDcInput(const Args& a, const ModelEnv&) { return number((arg(a, 0) - 15) / 0.005); }
+
+ModelResult lres(const Args& a, const ModelEnv&) {
+  const Num l = arg(a, 0), iign = arg(a, 1);
+  return valueAndRating(l, oneDecimal(roundToDigits(1.15 * iign, 2)) + QStringLiteral(" Apk"));
+}
+
+ModelResult cres(const Args& a, const ModelEnv&) { return valueOf(arg(a, 0)); }
+
+ModelResult mhsOrMls(const Args& a, const ModelEnv&) { return halfBridgeSwitch(arg(a, 1), arg(a, 0), false); }
+
+ModelResult rvbus(const Args& a, const ModelEnv&) { return valueOf(5440 / (arg(a, 0) - 4)); }
+
+ModelResult lpfc(const Args& a, const ModelEnv&) {
+  const Num l = arg(a, 0), ipk = arg(a, 1);
+  return valueAndRating(l, plainNumber(roundToDigits(1.15 * ipk, 1)) + QStringLiteral(" Apk"));
+}
+
+ModelResult rsupply(const Args& a, const ModelEnv&) { return valueOf((1.414 * arg(a, 0) + 10) / 0.0004); }
+
+}  // namespace orv::ic::generic

@@ -1,0 +1,79 @@
+#pragma once
+// The generic model's component members: the parts most reference circuits
+// share. Each is named after the reference designator it sizes.
+#include "catalogue/ic/ic_model.h"
+
+namespace orv::ic::generic {
+
+ModelResult rt(const Args& a, const ModelEnv&);  // also component_RSTART
+ModelResult rph(const Args& a, const ModelEnv&);
+ModelResult rdt(const Args& a, const ModelEnv&);
+ModelResult rrun(const Args& a, const ModelEnv&);
+ModelResult rfmin(const Args& a, const ModelEnv&);
+ModelResult riph(const Args& a, const ModelEnv&);
+ModelResult rmin(const Args& a, const ModelEnv&);
+ModelResult rmax(const Args& a, const ModelEnv&);
+ModelResult roc(const Args& a, const ModelEnv&);
+ModelResult cramp(const Args& a, const ModelEnv&);
+ModelResult l1(const Args& a, const ModelEnv& env);
+ModelResult c1(const Args& a, const ModelEnv&);
+ModelResult cbusActivePfc(const Args& a, const ModelEnv&);
+ModelResult cbus12ActivePfc(const Args& a, const ModelEnv&);
+ModelResult cbus12VoltageDoubler(const Args& a, const ModelEnv&);
+ModelResult cbusFullBridgeRectifier(const Args& a, const ModelEnv&);
+ModelResult cbusDc(const Args& a, const ModelEnv&);
+ModelResult cbusx(const Args& a, const ModelEnv&);
+ModelResult l2(const Args& a, const ModelEnv&);
+ModelResult rvdc(const Args& a, const ModelEnv&);
+ModelResult rdc(const Args& a, const ModelEnv& env);
+ModelResult mls(const Args& a, const ModelEnv&);
+ModelResult r9OrRbus(const Args& a, const ModelEnv&);
+ModelResult mpfc(const Args& a, const ModelEnv&);
+ModelResult rs(const Args& a, const ModelEnv&);
+ModelResult rsDcInput(const Args& a, const ModelEnv&);  // also ROCxDCInput of the PFC ICs
+ModelResult lres(const Args& a, const ModelEnv&);
+ModelResult cres(const Args& a, const ModelEnv&);
+ModelResult mhsOrMls(const Args& a, const ModelEnv&);
+ModelResult rvbus(const Args& a, const ModelEnv&);
+ModelResult lpfc(const Args& a, const ModelEnv&);
+ModelResult rsupply(const Args& a, const ModelEnv&);
+
+// The members in the generic model's order, with their names and numbers
+// of arguments. component_CBUSx has no trap: its failure reaches the caller.
+inline constexpr Member kRT{"component_RT", 4, &rt};
+inline constexpr Member kRSTART{"component_RSTART", 4, &rt};
+inline constexpr Member kRPH{"component_RPH", 4, &rph};
+inline constexpr Member kRDT{"component_RDT", 2, &rdt};
+inline constexpr Member kRRUN{"component_RRUN", 5, &rrun};
+inline constexpr Member kRFMIN{"component_RFMIN", 2, &rfmin};
+inline constexpr Member kRIPH{"component_RIPH", 3, &riph};
+inline constexpr Member kRMIN{"component_RMIN", 2, &rmin};
+inline constexpr Member kRMAX{"component_RMAX", 3, &rmax};
+inline constexpr Member kROC{"component_ROC", 2, &roc};
+inline constexpr Member kCRAMP{"component_CRAMP", 2, &cramp};
+inline constexpr Member kL1{"component_L1", 2, &l1};
+inline constexpr Member kC1{"component_C1", 1, &c1};
+inline constexpr Member kCBUSxActivePFC{"component_CBUSxActivePFC", 2, &cbusActivePfc};
+inline constexpr Member kCBUS12xActivePFC{"component_CBUS12xActivePFC", 2, &cbus12ActivePfc};
+inline constexpr Member kCBUS12xVoltageDoubler{"component_CBUS12xVoltageDoubler", 2, &cbus12VoltageDoubler};
+inline constexpr Member kCBUSxFullBridgeRectifier{"component_CBUSxFullBridgeRectifier", 2, &cbusFullBridgeRectifier};
+inline constexpr Member kCBUSxDC{"component_CBUSxDC", 1, &cbusDc};
+inline constexpr Member kCBUSx{"component_CBUSx", 1, &cbusx, false};
+inline constexpr Member kL2{"component_L2", 2, &l2};
+inline constexpr Member kRVDC{"component_RVDC", 1, &rvdc};
+inline constexpr Member kRDC{"component_RDC", 0, &rdc};
+inline constexpr Member kMLS{"component_MLS", 2, &mls};
+inline constexpr Member kR9orRBUS{"component_R9orRBUS", 1, &r9OrRbus};
+inline constexpr Member kMPFC{"component_MPFC", 2, &mpfc};
+inline constexpr Member kRS{"component_RS", 1, &rs};
+inline constexpr Member kRSxDCInput{"component_RSxDCInput", 1, &rsDcInput};
+inline constexpr Member kLRESs{"component_LRESs", 2, &lres};
+inline constexpr Member kCRESs{"component_CRESs", 1, &cres};
+inline constexpr Member kMHSorMLS{"component_MHSorMLS", 2, &mhsOrMls};
+inline constexpr Member kRVBUS{"component_RVBUS", 1, &rvbus};
+inline constexpr Member kLPFC{"component_LPFC", 2, &lpfc};
+inline constexpr Member kRSUPPLY{"component_RSUPPLY", 1, &rsupply};
+// The ICs with a DC input sense their over-current the same way.
+inline constexpr Member kROCxDCInput{"component_ROCxDCInput", 1, &rsDcInput};
+
+}  // namespace orv::ic::generic

@@ -1,0 +1,75 @@
+// Nearest E12/E24 values: decades, ties, the single-precision distance of
+// the capacitor search, and series codes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/eseries.h"
+#include "core/vbnum.h"
+
+using namespace orv;
+
+namespace {
+double resistor(double v, int series) {
+  double out = -1;
+  EXPECT_TRUE(eseries::nearestResistor(v, series, &out)) << v;
+  return out;
+}
+double capacitor(double v, int series) {
+  double out = -1;
+  EXPECT_TRUE(eseries::nearestCapacitor(v, series, &out)) << v;
+  return out;
+}
+}  // namespace
+
+TEST(ESeries, NearestResistor) {
+  struct Case { double value; int series; double expected; } cases[] = {
+      {1234, 12, 1200},    {1234, 24, 1200},     {1270, 24, 1300},
+      {1250, 24, 1200},    // a tie: the first candidate in ascending order
+      {1.1, 12, 1.2},      // distances compared in double: 1.2 is nearer
+      {7.8125, 24, 7.5},   {11064, 24, 11000},   {16879.8, 24, 16000},
+      {0.0004, 12, 0.001}, {0, 24, 0.001},       {-50, 24, 0.001},  // below the smallest decade
+      {1e9, 24, 9.1e7},    {1e9, 12, 8.2e7},    // above the largest
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(resistor(c.value, c.series), c.expected) << c.value;
+}
+
+TEST(ESeries, NearestCapacitorComparesDistancesInSinglePrecision) {
+  struct Case { double value; int series; double expected; } cases[] = {
+      {4.5e-9, 12, 4.7e-9}, {100e-12, 24, 100e-12}, {0.33e-6, 24, 0.33e-6}, {22e-6, 12, 22e-6},
+      // Nearer to the upper value in double, a tie in single: the lower wins.
+      {1.1e-6, 12, 1e-6},   {3e-6, 12, 2.7e-6},
+      {1e-12, 12, 1e-10},   {5e7, 24, 9.1e6},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(capacitor(c.value, c.series), c.expected) << c.value;
+}
+
+TEST(ESeries, SeriesCodes) {
+  double out = 0;
+  int series = 0;
+  ASSERT_TRUE(eseries::nearestResistor(1.1, series, &out));
+  EXPECT_EQ(series, 12);
+  series = 1;
+  ASSERT_TRUE(eseries::nearestCapacitor(1.1e-9, series, &out));
+  EXPECT_EQ(series, 24);
+  EXPECT_DOUBLE_EQ(out, 1.1e-9);
+
+  series = 6;
+  out = -1;
+  EXPECT_FALSE(eseries::nearestResistor(1234, series, &out));
+  EXPECT_EQ(out, -1);
+  EXPECT_FALSE(eseries::nearestCapacitor(4.5e-9, series, &out));
+  EXPECT_EQ(out, 4.5e-9);  // returned unchanged
+  EXPECT_EQ(series, 6);
+}
+
+TEST(ESeries, NonFiniteValuesRaise) {
+  int series = 24;
+  double out = 0;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_THROW(eseries::nearestResistor(nan, series, &out), VbError);
+  EXPECT_THROW(eseries::nearestCapacitor(std::numeric_limits<double>::infinity(), series, &out), VbError);
+  // A distance beyond single precision cannot be compared.
+  EXPECT_THROW(eseries::nearestCapacitor(1e39, series, &out), VbError);
+}

@@ -1,0 +1,188 @@
+// The generic component members: worked values at the boundaries of their
+// tables, failures that must be empty, and the one member without a trap.
+#include <gtest/gtest.h>
+
+#include "ic_test_support.h"
+
+using namespace orv;
+using namespace orv::ic;
+using namespace orv::ic::test;
+
+namespace {
+
+const Value kNC("N/C");
+
+struct Case {
+  const char* member;
+  std::vector<Value> args;
+  Pairs expected;
+};
+
+void runCases(const std::vector<Case>& cases, const ModelEnv& env = SimpleEnv()) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.member << " " << c.args.size() << " args, first "
+                                    << (c.args.empty() ? 0.0 : c.args[0].toDouble()));
+    const Dispatch d = call(kGenericOnly, c.member, c.args, env);
+    EXPECT_EQ(d.answeredBy, &genericModel());
+    expectPairs(d, c.expected);
+  }
+}
+
+}  // namespace
+
+TEST(GenericComponents, TimingResistors) {
+  runCases({
+      // RT and RSTART time the lower of the ignition and run frequencies.
+      {"component_RT", values({1e-9, 60000, 45000, 1000}), {{0, 10421.111234640703}}},
+      {"component_RT", values({1e-9, 40000, 45000, 1000}), {{0, 11809.99968422344}}},
+      {"component_RSTART", values({1e-9, 60000, 45000, 1000}), {{0, 10421.111234640703}}},
+      {"component_RDT", values({1e-9, 1e-6}), {{0, 1440.0}}},
+      // Not connected when the run frequency is below ignition (0 included)...
+      {"component_RRUN", values({20000, 1e-9, 40000, 1e-6, 45000}), {{0, kNC}, {1, kNC}, {2, kNC}}},
+      {"component_RRUN", values({20000, 1e-9, 0, 1e-6, 45000}), {{0, kNC}, {1, kNC}, {2, kNC}}},
+      // ... or when X/CT is so close to Rt that the resistor exceeds 1 MΩ.
+      {"component_RRUN", values({9009, 1e-9, 50000, 1e-6, 45000}), {{0, kNC}, {1, kNC}, {2, kNC}}},
+      {"component_RRUN", values({20000, 1e-9, 50000, 1e-6, 45000}), {{0, 16363.6357421875}}},
+      // 1250 / (fk − 10) − 5 with fk the lower frequency in kHz.
+      {"component_RFMIN", values({40000, 45000}), {{0, 36.666666666666664}}},
+      {"component_RFMIN", values({50000, 40000}), {{0, 36.666666666666664}}},
+      {"component_RIPH", values({1000, 2, 0.5}), {{0, 1414.2135623730951}}},
+      {"component_RMIN", values({40000, -45}), {{0, 20000.0}}},
+      // RMAX takes the full-power angle: 0.86·Rmin·45/(φmax − φmin).
+      {"component_RMAX", values({40000, 20000, -30}), {{0, 51600.0}}},
+      {"component_ROC", values({2, 0.5}), {{0, 20000.0}}},
+      {"component_CRAMP", values({1, 1e5}), {{0, 1e-5}}},
+  });
+}
+
+TEST(GenericComponents, RrunIsASingle) {
+  const Dispatch d = call(kGenericOnly, "component_RRUN", {20000, 1e-9, 50000, 1e-6, 45000});
+  ASSERT_EQ(d.status, Dispatch::Status::Result);
+  EXPECT_EQ(d.result.pairs[0].second.kind(), Value::Kind::Single);
+}
+
+TEST(GenericComponents, PreheatResistorInParallelWithRtGivesTheTiming) {
+  struct Timing { double rt, ct, fph, rdt; } cases[] = {
+      {20000, 1e-9, 70000, 1000}, {47000, 470e-12, 90000, 500}, {12000, 2.2e-9, 60000, 0}};
+  for (const Timing& t : cases) {
+    const double rph = numberOf(call(kGenericOnly, "component_RPH", {t.rt, t.ct, t.fph, t.rdt}));
+    const float x = static_cast<float>(1 / (2 * t.fph) - t.ct * t.rdt * 0.69);
+    EXPECT_NEAR(1 / (1 / rph + 1 / t.rt), x / t.ct, 1e-9 * x / t.ct) << t.rt;
+  }
+}
+
+TEST(GenericComponents, LineFiltersAndBusCapacitors) {
+  runCases({
+      {"component_L2", values({36, 90}), {{1, "0.4A"}}},
+      {"component_C1", values({20}), {{0, 0.1e-6}}},
+      {"component_C1", values({20.5}), {{0, 0.22e-6}}},
+      {"component_C1", values({40}), {{0, 0.22e-6}}},
+      {"component_C1", values({60}), {{0, 0.33e-6}}},
+      {"component_C1", values({61}), {{0, 0.47e-6}}},
+      // Rated at the next multiple of 50 V above the bus.
+      {"component_CBUSxActivePFC", values({400, 36}), {{0, 18e-6}, {1, "450V"}}},
+      {"component_CBUSxActivePFC", values({450, 36}), {{0, 16e-6}, {1, "500V"}}},
+      {"component_CBUS12xActivePFC", values({400, 36}), {{0, 36e-6}, {1, "250V"}}},
+      {"component_CBUS12xVoltageDoubler", values({400, 36}), {{0, 21.6e-6}, {1, "250V"}}},
+      {"component_CBUSxFullBridgeRectifier", values({184, 36}), {{0, 56.577086280056584e-6}, {1, "250V"}}},
+      {"component_CBUSxFullBridgeRectifier", values({185, 36}), {{0, 27.523987920027526e-6}, {1, "450V"}}},
+      {"component_CBUSxDC", values({9}), {{0, 50e-6}}},
+      {"component_CBUSxDC", values({36}), {{0, 150e-6}}},
+      {"component_CBUSx", values({4.7e-6}), {{0, 9.4e-6}}},
+      {"component_CRESs", values({4.7e-9}), {{0, 4.7e-9}}},
+      {"component_LRESs", values({1.5e-3, 1.5}), {{0, 1.5e-3}, {1, "1.7 Apk"}}},
+      {"component_LPFC", values({1e-3, 2}), {{0, 1e-3}, {1, "2.3 Apk"}}},
+      // A whole rating is written without decimals.
+      {"component_LPFC", values({1e-3, 2 / 1.15}), {{0, 1e-3}, {1, "2 Apk"}}},
+  });
+}
+
+TEST(GenericComponents, SenseResistorsAndSupplies) {
+  runCases({
+      {"component_RVDC", values({140}), {{0, 130000.0}}},
+      {"component_RVDC", values({141}), {{0, 56000.0}}},
+      {"component_R9orRBUS", values({402.5}), {{0, 10250.0}}},
+      {"component_RS", values({2}), {{0, 0.25}}},
+      {"component_RVBUS", values({404}), {{0, 13.6}}},
+      {"component_RSUPPLY", values({90}), {{0, 343149.99999999994}}},
+  });
+  const Dispatch dc = call(kGenericOnly, "component_RSxDCInput", {24});
+  ASSERT_EQ(dc.result.kind, ModelResult::Kind::Scalar);
+  EXPECT_DOUBLE_EQ(dc.result.scalar.toDouble(), 1800.0);
+}
+
+TEST(GenericComponents, SwitchTables) {
+  runCases({
+      {"component_MLS", values({400, 70}), {{0, "QX203"}}},
+      {"component_MHSorMLS", values({70, 400}), {{0, "QF203"}}},
+      {"component_MLS", values({350, 40}), {{0, "QF101"}}},
+      {"component_MLS", values({350, 61}), {{0, "QX103"}}},
+      {"component_MHSorMLS", values({61, 350}), {{0, "QF103"}}},
+      {"component_MLS", values({451, 50}), {{0, "QF302"}}},
+      {"component_MLS", values({500, 70}), {{0, "QF303"}}},
+      {"component_MHSorMLS", values({70, 500}), {{0, "QF303"}}},
+      {"component_MPFC", values({2, 300}), {{0, "QF103"}}},
+      {"component_MPFC", values({1.5, 400}), {{0, "QF202"}}},
+      {"component_MPFC", values({1, 500}), {{0, "QF302"}}},
+      {"component_MPFC", values({2, 460}), {{0, "QF203"}}},
+  });
+}
+
+TEST(GenericComponents, ReadTheLampConfigurationAndTheAdvancedScreen) {
+  SimpleEnv single;
+  runCases({{"component_L1", values({36, 90}), {{0, "2x10mH"}, {1, "0.4A"}}}}, single);
+  for (const char* lamps : {"Dual", ""}) {
+    SimpleEnv other;
+    other.lamps = lamps;
+    runCases({{"component_L1", values({36, 90}), {{0, "2x5.1mH"}, {1, "0.4A"}}}}, other);
+  }
+
+  struct RdcCase { Value field; bool present; Value expected; } rdc[] = {
+      {Value("YES"), true, Value(100000.0)}, {Value("yes"), true, Value(100000.0)},
+      {Value("no"), true, Value("Do Not Place")}, {Value(), true, Value("Do Not Place")},
+      {Value(), false, Value("Do Not Place")},
+  };
+  for (const RdcCase& c : rdc) {
+    SimpleEnv env;
+    if (c.present) env.fields.insert(QStringLiteral("lamp_hasrdc"), c.field);
+    runCases({{"component_RDC", {}, {{0, c.expected}}}}, env);
+  }
+}
+
+TEST(GenericComponents, FailuresAreEmpty) {
+  struct Fail { const char* member; std::vector<Value> args; } cases[] = {
+      {"component_RT", values({0, 60000, 45000, 1000})},
+      {"component_RPH", values({20000, 0, 70000, 1000})},
+      {"component_RDT", values({0, 1e-6})},
+      {"component_RRUN", values({20000, 0, 50000, 1e-6, 45000})},
+      {"component_RFMIN", values({10000, 45000})},  // fk = 10 kHz
+      // The angle Rmin was computed from leaves no denominator.
+      {"component_RMAX", values({40000, 20000, -45})},
+      {"component_RS", values({0})},
+      {"component_RVBUS", values({4})},
+      {"component_R9orRBUS", values({2.5})},
+      {"component_L1", values({36, 0})},
+      {"component_CBUSxActivePFC", values({0, 36})},
+      {"component_CBUSxDC", values({3e10})},  // P \ 10 beyond a Long
+      {"component_LRESs", {Value(1e-3), Value("x")}},
+  };
+  for (const Fail& c : cases) {
+    const Dispatch d = call(kGenericOnly, c.member, c.args);
+    EXPECT_EQ(d.status, Dispatch::Status::Failed) << c.member;
+    EXPECT_EQ(d.answeredBy, &genericModel()) << c.member;
+  }
+}
+
+TEST(GenericComponents, CbusxHasNoTrapItsFailureReachesTheCaller) {
+  struct Raise { Value arg; const char* description; } cases[] = {
+      {Value::null(), "Invalid use of Null"}, {Value("abc"), "Type mismatch"}, {Value(1e308), "Overflow"}};
+  for (const Raise& c : cases) {
+    for (int target : {kGenericOnly, 0, 9}) {
+      const Dispatch d = call(target, "component_CBUSx", std::vector<Value>{c.arg});
+      EXPECT_EQ(d.status, Dispatch::Status::Missing) << c.description;
+      EXPECT_EQ(d.errorDescription, c.description);
+    }
+  }
+  // The same failures in a trapping member are plain empty results.
+  EXPECT_EQ(call(kGenericOnly, "component_CRESs", std::vector<Value>{Value::null()}).status, Dispatch::Status::Failed);
+}
