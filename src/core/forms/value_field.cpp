@@ -6,68 +6,183 @@
 #include "core/forms/missing_fields.h"
 #include "core/services/messenger.h"
 #include "core/si.h"
-#include "core/vbfmt.h"
 #include "core/vbnum.h"
 
 namespace orv {
 
+namespace {
+
+QLocale userLocale(const FormModel* owner) {
+  return owner && owner->context() ? owner->context()->locale : QLocale();
+}
+
+// Case-insensitive lookup in a property bag.
+QVariant storedProperty(const QVariantHash& bag, const QString& key, const QVariant& fallback) {
+  for (auto it = bag.constBegin(); it != bag.constEnd(); ++it)
+    if (it.key().compare(key, Qt::CaseInsensitive) == 0) return it.value();
+  return fallback;
+}
+
+// The number shown for a stored value: the general number format with the
+// locale's decimal separator.
+QString generalText(const Value& v, const QLocale& loc) {
+  QString t = v.toTextOrEmpty();
+  if (v.isNumber() && loc.decimalPoint() != QStringLiteral(".")) t.replace(QLatin1Char('.'), loc.decimalPoint());
+  return t;
+}
+
+}  // namespace
+
 ValueField::ValueField(const Definition& def, FormModel* owner)
-    : Control(Type::ValueField, def.name, def.index, owner),
-      style_(def.style),
-      storedStyle_(def.style),
-      valueType_(def.valueType),
-      units_(def.units),
-      roundPlaces_(def.roundPlaces) {
-  setCaption(def.label);
+    : Control(Type::ValueField, def.name, def.index, owner) {
   setToolTip(def.toolTip);
   setContainer(def.container);
   setGeometry(def.geometry);
-  if (def.fixBox) setFixBox(true);
+  reading_ = true;
+  setStyle(def.style);
+  valueType_ = def.valueType;
+  setCaption(def.label);
+  units_ = def.units;
+  roundPlaces_ = def.roundPlaces;
+  fixBox_ = def.fixBox;
+  reading_ = false;
+  applyFixRule();
+  updateBoxColour();
+  refreshDisplay();
 }
+
+// ---------------------------------------------------------------- properties
+
+void ValueField::readProperties(const QVariantHash& bag) {
+  reading_ = true;
+  setStyle(storedProperty(bag, QStringLiteral("VORVStyleType"), 0).toInt());
+  setValueType(storedProperty(bag, QStringLiteral("VORVValueType"), 0).toInt());
+  setLabel(storedProperty(bag, QStringLiteral("VORVValueLabel"), QString()).toString());
+  setBaseUnits(storedProperty(bag, QStringLiteral("VORVValuePostfix"), QStringLiteral("pfx")).toString());
+  setRoundPlaces(storedProperty(bag, QStringLiteral("VORVRoundPlaces"), QStringLiteral("2")).toString());
+  setFixBox(storedProperty(bag, QStringLiteral("VORVUseCheck"), QStringLiteral("false")).toBool());
+  reading_ = false;
+  fixed_ = false;
+  applyFixRule();
+  updateBoxColour();
+  refreshDisplay();
+}
+
+QVariantHash ValueField::writeProperties() const {
+  QVariantHash bag;
+  bag.insert(QStringLiteral("VORVStyleType"), style_);
+  bag.insert(QStringLiteral("VORVValueType"), valueType_);
+  bag.insert(QStringLiteral("VORVValueLabel"), caption());
+  bag.insert(QStringLiteral("VORVValuePostfix"), units_);
+  bag.insert(QStringLiteral("VORVRoundPlaces"), roundPlaces_);
+  bag.insert(QStringLiteral("VORVUseCheck"), fixBox_);
+  return bag;
+}
+
+void ValueField::initNewField() {
+  reading_ = true;
+  setLabel(QString());
+  setBaseUnits(QString());
+  setStyle(Input);
+  setValueType(Numeric);
+  setRoundPlaces(QStringLiteral("1"));
+  setFixBox(false);
+  reading_ = false;
+  value_ = Value(0.0);
+  updateBoxColour();
+  refreshDisplay();
+}
+
+// ------------------------------------------------------------------- helpers
 
 int ValueField::roundDigits() const {
   const QString t = roundPlaces_.trimmed();
   if (t.isEmpty()) return -1;
   double d = 0;
   if (!vb::parseNumber(t, &d)) return -1;
-  return vb::clng(d);
+  try {
+    return vb::clng(d);
+  } catch (const VbError&) {
+    return -1;
+  }
 }
 
 void ValueField::requestClick() {
   if (owner() && owner()->context() && owner()->context()->clickSound) owner()->context()->clickSound();
 }
 
-void ValueField::refresh() { emit presentationChanged(); }
-
-void ValueField::store(const QString& text, bool fromSetValue, bool preventEvent) {
-  if (valueType_ == Text) {
-    value_ = Value(text.trimmed());
-  } else if (text.trimmed().isEmpty()) {
-    value_ = Value();
-  } else {
-    value_ = Value(text);
-    const QLocale loc = owner() && owner()->context() ? owner()->context()->locale : QLocale();
-    QLocale reader = loc;
-    reader.setNumberOptions(QLocale::RejectGroupSeparator);
-    const QString localised = si::localiseDecimalPoint(text.trimmed(), QStringLiteral("."), loc);
-    bool ok = false;
-    const double d = reader.toDouble(localised, &ok);
-    if (ok && std::isfinite(d)) value_ = si::roundToDigits(Value(d), roundDigits());
-  }
-  Q_UNUSED(fromSetValue);
-  if (!preventEvent) emit valueChanged(value_);
+void ValueField::applyFixRule() {
+  if (fixBox_) setStyle(fixed_ ? Input : Calculated);
 }
 
-void ValueField::setValue(const Value& v, bool preventEvent) {
+void ValueField::updateBoxColour() {
+  if (editing_)
+    boxColour_ = kYellow;
+  else
+    boxColour_ = style_ == Input ? kWhite : kCalculatedBlue;
+  if (!reading_) emit presentationChanged();
+}
+
+void ValueField::refreshDisplay() {
+  if (reading_) return;
+  unitsText_ = units_;
+  const QLocale loc = userLocale(owner());
+  if (value_.isEmpty() || value_.isNull()) {
+    boxText_.clear();
+  } else if (valueType_ == Text || value_.isString()) {
+    boxText_ = value_.toTextOrEmpty();
+  } else if (style_ != CalculatedSI) {
+    boxText_ = generalText(value_, loc);
+  } else {
+    boxText_ = generalText(si::roundToDigits(si::scaleValue(value_), roundDigits()), loc);
+    unitsText_ = si::prefix(value_) + units_;
+  }
+  emit presentationChanged();
+}
+
+// Typed text in a numeric field: the last "." becomes the locale's decimal
+// separator, the text is read in the user's locale (grouping separators are
+// refused, so "1,5" in a "." locale stays text instead of reading as 15) and
+// rounded. Text that is no number is kept as text.
+Value ValueField::parseTyped(const QString& text) const {
+  const QLocale loc = userLocale(owner());
+  QLocale reader = loc;
+  reader.setNumberOptions(QLocale::RejectGroupSeparator);
+  const QString localised = si::localiseDecimalPoint(text.trimmed(), QStringLiteral("."), loc);
+  bool ok = false;
+  const double d = reader.toDouble(localised, &ok);
+  if (!ok || !std::isfinite(d)) return Value(text);
+  const Value rounded = si::roundToDigits(Value(d), roundDigits());
+  return rounded.isEmpty() ? Value(d) : rounded;
+}
+
+void ValueField::endEdit(EndKind kind, const QString& text, bool fromSetValue, bool preventEvent) {
+  if (!editing_ && !fromSetValue) return;
   requestClick();
   editing_ = false;
+  updateBoxColour();
+  if (kind == EndKind::Commit) {
+    if (valueType_ == Text)
+      value_ = Value(text.trimmed());
+    else if (text.trimmed().isEmpty())
+      value_ = Value();
+    else
+      value_ = parseTyped(text);
+    if (!preventEvent) emit valueChanged(value_);
+  }
+  refreshDisplay();
+  emit editEnded();
+}
+
+// --------------------------------------------------------------------- value
+
+void ValueField::setValue(const Value& v, bool preventEvent) {
   QString text;
   if (v.isEmpty() || v.isNull())
     text = valueType_ == Text ? QString() : QStringLiteral("0");
   else
     text = v.toText();
-  store(text, true, preventEvent);
-  refresh();
+  endEdit(EndKind::Commit, text, true, preventEvent);
 }
 
 void ValueField::writeValue(const Value& v) {
@@ -77,10 +192,10 @@ void ValueField::writeValue(const Value& v) {
     value_ = Value(0.0);
   } else {
     const double d = v.toDouble();  // raises on text that is no number
-    const int digits = roundDigits();
-    value_ = digits >= 0 ? si::roundToDigits(Value(d), digits) : Value(d);
+    const Value rounded = si::roundToDigits(Value(d), roundDigits());
+    value_ = rounded.isEmpty() ? Value(d) : rounded;
   }
-  refresh();
+  refreshDisplay();
   emit valueChanged(value_);
 }
 
@@ -94,19 +209,20 @@ Value ValueField::getValue(bool reportIfEmpty) {
 float ValueField::multiplyValue(float factor) {
   if (valueType_ == Text) {
     if (owner() && owner()->context() && owner()->context()->messenger)
-      owner()->context()->messenger->msg(QString(), QStringLiteral("Error : Can only multiply value for numeric fields"));
+      owner()->context()->messenger->msg(QString(), QStringLiteral("Error : Can only multiply value for numeric fields"),
+                                         msg::Ok, 0);
     return 0.0f;
   }
   if (value_.isEmpty() || value_.isNull()) return 0.0f;
-  const float product = vb::csng(value_.toDouble() * static_cast<double>(factor));
+  const float product = vb::csng(vb::mul(value_.toDouble(), static_cast<double>(factor)));
   value_ = Value(product);
-  refresh();
+  refreshDisplay();
   return product;
 }
 
 void ValueField::clear() {
   value_ = Value();
-  refresh();
+  refreshDisplay();
 }
 
 bool ValueField::isItEmpty() const {
@@ -120,111 +236,116 @@ void ValueField::copyFrom(ValueField& source) {
   writeValue(source.getValue(false));
 }
 
+// ------------------------------------------------------------------- Fix box
+
 bool ValueField::isFixed() const { return fixBox_ && fixed_; }
 
 void ValueField::setFixBox(bool on) {
   if (on == fixBox_) return;
   fixBox_ = on;
+  if (reading_) return;
   if (fixBox_)
-    setStyle(fixed_ ? Input : Calculated);
+    applyFixRule();
   else
     setStyle(storedStyle_);
-  refresh();
+  refreshDisplay();
 }
 
 void ValueField::setFixed(bool fixed) {
   if (!fixBox_ || fixed == fixed_) return;
   fixed_ = fixed;
-  setStyle(fixed_ ? Input : Calculated);
+  applyFixRule();
+  emit presentationChanged();
 }
 
 void ValueField::setFixValue(bool fixState) {
   if (!fixBox_) return;
   fixed_ = fixState;
-  setStyle(fixed_ ? Input : Calculated);
+  applyFixRule();
+  emit presentationChanged();
 }
 
+// ------------------------------------------------------------------ settings
+
+// A new style locks or unlocks the box and recolours it; the text is not
+// reformatted until the next refresh.
 void ValueField::setStyle(int s) {
   if (s == style_) return;
   style_ = s;
-  if (!fixBox_) storedStyle_ = s;
-  refresh();
+  if (!fixBox_ || reading_) storedStyle_ = s;
+  if (!reading_) updateBoxColour();
+}
+
+void ValueField::setLabel(const QString& l) {
+  if (l == caption()) return;
+  setCaption(l);
+  refreshDisplay();
 }
 
 void ValueField::setBaseUnits(const QString& u) {
   if (u == units_) return;
   units_ = u;
-  refresh();
+  refreshDisplay();
 }
 
 void ValueField::setRoundPlaces(const QString& p) {
   if (p == roundPlaces_) return;
   roundPlaces_ = p;
-  refresh();
+  refreshDisplay();
 }
 
 QString ValueField::displayUnits() const {
-  if (style_ != CalculatedSI || value_.isEmpty() || value_.isNull() || value_.isString()) return units_;
-  return si::prefix(value_) + units_;
+  if (style_ == CalculatedSI) {
+    const QString shown = unitsText_.trimmed();
+    if (shown != units_) return shown;
+  }
+  return units_;
 }
 
-QString ValueField::displayText() const {
-  if (value_.isEmpty() || value_.isNull()) return QString();
-  if (valueType_ == Text || value_.isString()) return value_.toTextOrEmpty();
-  const QLocale loc = owner() && owner()->context() ? owner()->context()->locale : QLocale();
-  Value shown = value_;
-  if (style_ == CalculatedSI) {
-    shown = si::roundToDigits(si::scaleValue(value_), roundDigits());
-    if (shown.isEmpty()) return QString();
-  }
-  QString t = shown.toText();
-  if (loc.decimalPoint() != QStringLiteral(".")) t.replace(QLatin1Char('.'), loc.decimalPoint());
-  return t;
+void ValueField::ensureParentVisible() {
+  if (owner() && !container().isEmpty())
+    if (Control* parent = owner()->control(container())) parent->setVisible(true);
+  setVisible(true);
 }
+
+// ------------------------------------------------------------------- editing
 
 bool ValueField::beginEdit() {
   if (editing_) return style_ == Input;
   requestClick();
   if (style_ != Input) return false;
   editing_ = true;
-  refresh();
+  updateBoxColour();
   return true;
 }
 
-void ValueField::commitEdit(const QString& typedText) {
-  if (!editing_) return;
-  requestClick();
-  editing_ = false;
-  store(typedText, false, false);
-  refresh();
-}
+void ValueField::commitEdit(const QString& typedText) { endEdit(EndKind::Commit, typedText, false, false); }
 
-void ValueField::revertEdit() {
-  if (!editing_) return;
-  requestClick();
-  editing_ = false;
-  refresh();
-}
+void ValueField::revertEdit() { endEdit(EndKind::Revert, QString(), false, false); }
+
+// --------------------------------------------------------------------- flash
 
 void ValueField::startFlash() {
   if (flashCount_ > 0) return;
-  flashCount_ = 8;
+  savedColour_ = boxColour_;
+  flashCount_ = kFlashSteps;
   emit flashStarted();
-  refresh();
 }
 
 void ValueField::flashTick() {
   if (flashCount_ <= 0) return;
   --flashCount_;
-  refresh();
+  boxColour_ = (flashCount_ % 2) == 1 ? kYellow : savedColour_;
+  emit presentationChanged();
 }
 
-bool ValueField::boxIsYellow() const { return editing_ || (flashCount_ > 0 && (flashCount_ % 2) == 1); }
+// ------------------------------------------------------------------ printing
 
 QString ValueField::printText() const {
-  QString t = displayText().trimmed();
-  const QString u = displayUnits().trimmed();
-  if (!u.isEmpty()) {
+  QString t;
+  if (isVisible()) t = boxText_.trimmed();
+  if (isVisible()) {
+    const QString u = unitsText_.trimmed();
     if (!t.isEmpty()) t += QLatin1Char(' ');
     t += u;
   }

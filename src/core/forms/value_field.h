@@ -1,8 +1,15 @@
 #pragma once
-// One labelled design value: caption, value, units, optional Fix box.
-// The value is held in the units the field shows (no unit conversion on
+// One labelled design value: caption, value box, units and an optional Fix
+// box. The value is held in the units the field shows (no unit conversion on
 // storing); stored numbers are rounded to the field's decimal places.
+//
+// The model holds everything a view shows (box text, units text, box colour,
+// lock, alignment, caption position), so views stay thin and every rule is
+// tested headless. Timers belong to the view: it calls flashTick() every
+// kFlashIntervalMs while isFlashing().
 #include <QString>
+#include <QVariantHash>
+#include <cstdint>
 
 #include "core/forms/control.h"
 #include "core/value.h"
@@ -14,6 +21,24 @@ class ValueField : public Control {
  public:
   enum Style : int { Input = 0, Calculated = 1, CalculatedSI = 2 };
   enum Kind : int { Numeric = 0, Text = 1 };
+
+  // Box colours (0xRRGGBB).
+  static constexpr uint32_t kWhite = 0xFFFFFF;
+  static constexpr uint32_t kYellow = 0xFFFF00;
+  static constexpr uint32_t kCalculatedBlue = 0xD0D0FF;  // RGB(208, 208, 255)
+  static constexpr int kFlashIntervalMs = 300;
+  static constexpr int kFlashSteps = 8;
+
+  // Layout inside the field, in twips (fixed; does not follow the size).
+  struct Layout {
+    static constexpr int captionTop = 75, captionWidth = 1905, captionHeight = 285;
+    static constexpr int captionLeftPlain = 0, captionLeftWithFix = 630;
+    static constexpr int boxLeft = 1950, boxTop = 30, boxWidth = 615, boxHeight = 285;
+    static constexpr int shadowLeft = 1965, shadowTop = 45;
+    static constexpr int unitsLeft = 2640, unitsTop = 75, unitsWidth = 495, unitsHeight = 285;
+    static constexpr int fixLeft = 30, fixTop = 30, fixWidth = 555, fixHeight = 315;
+    static constexpr int width = unitsLeft + unitsWidth, height = fixTop + fixHeight;
+  };
 
   // What a screen's definition table says about a field.
   struct Definition {
@@ -32,33 +57,48 @@ class ValueField : public Control {
 
   ValueField(const Definition& def, FormModel* owner);
 
+  // --- stored properties ("VORV..." keys, matched without regard to case) ---
+  // Applies the six keys in order; a missing key takes its read default.
+  void readProperties(const QVariantHash& bag);
+  // Every key, whatever its value.
+  QVariantHash writeProperties() const;
+  // A field placed new on a screen: caption "", units "", style 0, numeric,
+  // one decimal, no Fix box, value 0.
+  void initNewField();
+
+  // --- value ---
   // SetValue: the programmatic store, committed as if typed. Empty or Null
   // become 0 (numeric) or "" (text).
   void setValue(const Value& v, bool preventEvent = false);
   // The `value` property write: no edit path, always raises valueChanged.
-  // Text that is no number in a numeric field raises VbError (type mismatch).
+  // Text that is no number in a numeric field raises VbError (type mismatch)
+  // and leaves the value unchanged.
   void writeValue(const Value& v);
   // GetValue: a copy of the value, or Empty when the field is empty; with
   // reportIfEmpty an empty field adds itself to the missing-inputs list.
   Value getValue(bool reportIfEmpty = false);
   Value rawValue() const { return value_; }
+  // value * factor stored as a Single, no rounding, no event. Text fields
+  // report and return 0; empty fields return 0.
   float multiplyValue(float factor);
   void clear();
   bool isItEmpty() const;
   void copyFrom(ValueField& source);
 
+  // --- Fix box ---
   bool isFixed() const;
   void setFixed(bool fixed);
-  void setFixValue(bool fixState);
+  void setFixValue(bool fixState);  // also what a click on the box does
   bool fixBox() const { return fixBox_; }
-  void setFixBox(bool on);
+  void setFixBox(bool on);          // the ValueFix property
 
+  // --- settings ---
   int style() const { return style_; }
   void setStyle(int s);
   int valueType() const { return valueType_; }
   void setValueType(int t) { valueType_ = t; }
   const QString& label() const { return caption(); }
-  void setLabel(const QString& l) { setCaption(l); }
+  void setLabel(const QString& l);
   const QString& baseUnits() const { return units_; }
   void setBaseUnits(const QString& u);
   QString displayUnits() const;
@@ -67,34 +107,51 @@ class ValueField : public Control {
   // -1 when the field does not round.
   int roundDigits() const;
 
-  // Editing by the user (the view calls these).
-  bool beginEdit();            // false when the field takes no edit (styles 1, 2)
+  // Shows the field's container (when hidden), then the field.
+  void ensureParentVisible();
+
+  // --- editing by the user (the view calls these) ---
+  bool beginEdit();  // false when the field takes no edit (styles 1, 2)
   bool isEditing() const { return editing_; }
   void commitEdit(const QString& typedText);
   void revertEdit();
 
-  // Flash: eight ticks of 300 ms, yellow on the odd ones.
+  // --- flash: eight ticks of 300 ms, yellow on the odd ones ---
   void startFlash();
   void flashTick();
   bool isFlashing() const { return flashCount_ > 0; }
   int flashCount() const { return flashCount_; }
 
-  // Presentation.
-  QString displayText() const;
-  bool boxIsYellow() const;
+  // --- presentation ---
+  QString displayText() const { return boxText_; }  // the box text
+  QString unitsText() const { return unitsText_; }  // the units label as shown
+  uint32_t boxColour() const { return boxColour_; }
+  bool boxIsYellow() const { return boxColour_ == kYellow; }
+  bool isLocked() const { return style_ != Input; }
+  bool isCentred() const { return style_ != Input; }
+  int captionLeft() const { return fixBox_ ? Layout::captionLeftWithFix : Layout::captionLeftPlain; }
+  // Printing: box text and units as shown; the value box's left in twips.
   QString printText() const;
   QString valueLabelTrimmed() const { return caption().trimmed(); }
-  int valueXPrintOffset() const { return fixBox_ ? 1950 : 1950; }
+  float valueXPrintOffset() const { return static_cast<float>(Layout::boxLeft); }
 
  signals:
   void valueChanged(const orv::Value& value);
   void flashStarted();
+  // Anything a view shows changed (texts, colour, lock, Fix box).
   void presentationChanged();
+  // An edit ended (commit, revert or a programmatic store): the box gives up
+  // the keyboard focus.
+  void editEnded();
 
  private:
-  void store(const QString& text, bool fromSetValue, bool preventEvent);
+  enum class EndKind { Commit, Revert };
+  void endEdit(EndKind kind, const QString& text, bool fromSetValue, bool preventEvent);
+  Value parseTyped(const QString& text) const;
+  void applyFixRule();
+  void updateBoxColour();
+  void refreshDisplay();
   void requestClick();
-  void refresh();
 
   Value value_;
   int style_ = Input;
@@ -105,7 +162,12 @@ class ValueField : public Control {
   bool fixBox_ = false;
   bool fixed_ = false;
   bool editing_ = false;
+  bool reading_ = false;
   int flashCount_ = 0;
+  uint32_t boxColour_ = kWhite;
+  uint32_t savedColour_ = kWhite;
+  QString boxText_;
+  QString unitsText_;
 };
 
 }  // namespace orv

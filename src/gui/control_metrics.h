@@ -1,0 +1,28 @@
+#pragma once
+// Shared measures of the program's own controls: twips to pixels (15 twips
+// per pixel at 96 dpi), the caption font and colours given as 0xRRGGBB.
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <cstdint>
+
+namespace orv::gui {
+
+inline constexpr int kTwipsPerPixel = 15;
+
+inline constexpr int px(int twips) { return (twips + (twips >= 0 ? kTwipsPerPixel / 2 : -kTwipsPerPixel / 2)) / kTwipsPerPixel; }
+inline constexpr int twips(int pixels) { return pixels * kTwipsPerPixel; }
+inline QRect pxRect(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
+
+inline QColor rgb(uint32_t v) { return QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF); }
+
+// The controls' font: Arial (or its metric-compatible stand-in) at a pixel size.
+inline QFont controlFont(int pixelSize, bool bold = false) {
+  QFont f(QStringLiteral("Arial"));
+  f.setStyleHint(QFont::SansSerif);
+  f.setPixelSize(pixelSize);
+  f.setBold(bold);
+  return f;
+}
+
+}  // namespace orv::gui

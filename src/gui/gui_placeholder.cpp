@@ -1,1 +1,0 @@
-// The widget views live in this folder.

@@ -1,0 +1,163 @@
+#include "gui/value_field_widget.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSignalBlocker>
+
+#include "gui/control_metrics.h"
+
+namespace orv::gui {
+
+namespace {
+using L = ValueField::Layout;
+constexpr int kFontPx = 12;
+
+// Focus changes caused by switching windows or opening a popup are not the
+// user leaving or entering the box.
+bool isUserFocusChange(Qt::FocusReason r) {
+  return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+}  // namespace
+
+ValueFieldWidget::ValueFieldWidget(ValueField* field, QWidget* parent)
+    : QWidget(parent),
+      field_(field),
+      caption_(new QLabel(this)),
+      box_(new QLineEdit(this)),
+      units_(new QLabel(this)),
+      fix_(new QCheckBox(QStringLiteral("Fix"), this)) {
+  setObjectName(field->name());
+  setFixedSize(px(L::width), px(L::height));
+  const QFont font = controlFont(kFontPx);
+  for (QWidget* w : {static_cast<QWidget*>(caption_), static_cast<QWidget*>(box_),
+                     static_cast<QWidget*>(units_), static_cast<QWidget*>(fix_)})
+    w->setFont(font);
+  caption_->setGeometry(pxRect(L::captionLeftPlain, L::captionTop, L::captionWidth, L::captionHeight));
+  box_->setGeometry(pxRect(L::boxLeft, L::boxTop, L::boxWidth, L::boxHeight));
+  units_->setGeometry(pxRect(L::unitsLeft, L::unitsTop, L::unitsWidth, L::unitsHeight));
+  fix_->setGeometry(pxRect(L::fixLeft, L::fixTop, L::fixWidth, L::fixHeight));
+  caption_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  units_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  box_->setObjectName(QStringLiteral("ValueTextBox"));
+  box_->setFrame(true);
+  box_->installEventFilter(this);
+
+  flashTimer_.setInterval(ValueField::kFlashIntervalMs);
+  connect(&flashTimer_, &QTimer::timeout, this, [this] {
+    if (field_) field_->flashTick();
+    if (!field_ || !field_->isFlashing()) flashTimer_.stop();
+  });
+  connect(field, &ValueField::flashStarted, this, [this] { flashTimer_.start(); });
+  connect(field, &ValueField::presentationChanged, this, &ValueFieldWidget::syncFromModel);
+  connect(field, &Control::changed, this, &ValueFieldWidget::syncFromModel);
+  connect(field, &ValueField::editEnded, this, &ValueFieldWidget::releaseFocus);
+  connect(fix_, &QCheckBox::clicked, this, [this](bool checked) {
+    if (field_) field_->setFixValue(checked);
+  });
+  if (field->isFlashing()) flashTimer_.start();
+  syncFromModel();
+}
+
+QSize ValueFieldWidget::sizeHint() const { return QSize(px(L::width), px(L::height)); }
+
+void ValueFieldWidget::placeAtFieldGeometry() {
+  if (!field_) return;
+  const TwipsRect& g = field_->geometry();
+  move(px(g.left), px(g.top));
+}
+
+void ValueFieldWidget::syncFromModel() {
+  if (!field_) return;
+  ValueField& f = *field_;
+  setVisible(f.isVisible());
+  setEnabled(f.isEnabled());
+
+  fix_->setVisible(f.fixBox());
+  {
+    const QSignalBlocker block(fix_);
+    fix_->setChecked(f.isFixed());
+  }
+  // With the Fix box the caption moves right; keep it clear of the value box.
+  const int left = f.captionLeft();
+  const int width = std::min(L::captionWidth, L::boxLeft - 45 - left);
+  caption_->setGeometry(pxRect(left, L::captionTop, width, L::captionHeight));
+  if (caption_->text() != f.label()) caption_->setText(f.label());
+  if (units_->text() != f.unitsText()) units_->setText(f.unitsText());
+
+  box_->setToolTip(f.toolTip());
+  box_->setReadOnly(f.isLocked());
+  box_->setAlignment((f.isCentred() ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+  if (!f.isEditing() && box_->text() != f.displayText()) box_->setText(f.displayText());
+
+  const QString style = QStringLiteral("QLineEdit#ValueTextBox { background: %1; color: black;"
+                                       " border: 1px solid #5a5a78; padding: 0px 1px; }")
+                            .arg(rgb(f.boxColour()).name());
+  if (style != boxStyle_) {
+    boxStyle_ = style;
+    box_->setStyleSheet(style);
+  }
+  update();
+}
+
+// The box gives up the keyboard focus when an edit ends, so the focus moves
+// on as it does after Tab.
+void ValueFieldWidget::releaseFocus() {
+  if (!box_->hasFocus()) return;
+  box_->setEnabled(false);
+  box_->setEnabled(true);
+}
+
+bool ValueFieldWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != box_ || !field_) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::FocusIn: {
+      const auto* fe = static_cast<QFocusEvent*>(event);
+      if (isUserFocusChange(fe->reason()) && !field_->isEditing() && field_->beginEdit()) {
+        box_->setText(field_->displayText());
+        box_->end(false);
+      }
+      break;
+    }
+    case QEvent::FocusOut: {
+      const auto* fe = static_cast<QFocusEvent*>(event);
+      if (isUserFocusChange(fe->reason()) && field_->isEditing()) field_->commitEdit(box_->text());
+      break;
+    }
+    case QEvent::KeyPress: {
+      const auto* ke = static_cast<QKeyEvent*>(event);
+      if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+        if (field_->isEditing()) field_->commitEdit(box_->text());
+        return true;
+      }
+      if (ke->key() == Qt::Key_Escape) {
+        if (field_->isEditing()) field_->revertEdit();
+        return true;
+      }
+      break;
+    }
+    case QEvent::ShortcutOverride: {
+      // Keep Enter and Esc from reaching a dialog's default or cancel button.
+      auto* ke = static_cast<QKeyEvent*>(event);
+      if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Escape) {
+        ke->accept();
+        return true;
+      }
+      break;
+    }
+    default: break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ValueFieldWidget::paintEvent(QPaintEvent*) {
+  // The box's shadow, one step down and right, behind the box.
+  QPainter p(this);
+  p.fillRect(pxRect(L::shadowLeft, L::shadowTop, L::boxWidth, L::boxHeight).translated(1, 1),
+             QColor(0x80, 0x80, 0x98));
+}
+
+}  // namespace orv::gui
