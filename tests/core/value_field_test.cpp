@@ -299,7 +299,9 @@ TEST(ValueField, CommittedEditsAndWhatTheyStore) {
     EXPECT_FALSE(v->boxIsYellow());
     EXPECT_EQ(v->rawValue().kind(), c.kind) << c.typed;
     EXPECT_EQ(e.last.kind(), c.kind) << c.typed;
-    if (c.kind == Value::Kind::Double) EXPECT_DOUBLE_EQ(v->rawValue().toDouble(), c.number) << c.typed;
+    if (c.kind == Value::Kind::Double) {
+      EXPECT_DOUBLE_EQ(v->rawValue().toDouble(), c.number) << c.typed;
+    }
     EXPECT_EQ(v->displayText(), c.shown) << c.typed;
   }
   // Letters stay what the user typed and are not reported as empty.

@@ -10,6 +10,10 @@
 #include "core/forms/missing_fields.h"
 #include "core/services/messenger.h"
 #include "gui/value_field_widget.h"
+#include "gui/xbutton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
 
 using namespace orv;
 
@@ -70,6 +74,51 @@ void valueFields(FormModel& form) {
   }
   save(w, QStringLiteral("value_fields"));
 }
+void buttons() {
+  QWidget w;
+  auto* grid = new QGridLayout(&w);
+  auto* list = new gui::XImageList(QStringLiteral("demo_images"), &w);
+  for (auto [key, colour] : {std::pair{"n", QColor(90, 130, 200)}, std::pair{"c", QColor(40, 70, 140)},
+                             std::pair{"d", QColor(180, 180, 190)}, std::pair{"o", QColor(120, 170, 240)}}) {
+    QPixmap p(87, 25);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colour);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(1, 1, 85, 23), 6, 6);
+    painter.setPen(Qt::white);
+    painter.drawText(p.rect(), Qt::AlignCenter, QString::fromLatin1(key).toUpper());
+    list->add(QString::fromLatin1(key), p);
+  }
+  for (int style = 0; style <= 7; ++style) {
+    auto* b = new gui::XButton(QStringLiteral("Style %1").arg(style), style, &w);
+    b->setFixedSize(87, 25);
+    grid->addWidget(b, style / 4, style % 4);
+  }
+  auto* pressed = new gui::XButton(QStringLiteral("Pressed 3"), 3, &w);
+  auto* disabled = new gui::XButton(QStringLiteral("Disabled"), 1, &w);
+  disabled->setEnabled(false);
+  auto* image = new gui::XButton(&w);
+  image->setStyle(gui::XButton::kImageStyle);
+  image->setImageList(QStringLiteral("demo_images"));
+  image->setXButtonImage(0, QStringLiteral("n"));
+  auto* noList = new gui::XButton(&w);
+  noList->setStyle(gui::XButton::kImageStyle);
+  int col = 0;
+  for (auto* b : {pressed, disabled, image, noList}) {
+    b->setFixedSize(87, 25);
+    grid->addWidget(b, 2, col++);
+  }
+  auto* big = new gui::XButton(QStringLiteral("Calculate"), 4, &w);
+  big->setFixedSize(120, 34);
+  grid->addWidget(big, 3, 0, 1, 2);
+  w.show();
+  QApplication::processEvents();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(pressed, &press);
+  save(w, QStringLiteral("buttons"));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,5 +132,6 @@ int main(int argc, char** argv) {
   ctx.missing = &missing;
   FormModel form(QStringLiteral("Advanced"), &ctx);
   valueFields(form);
+  buttons();
   return 0;
 }
