@@ -47,8 +47,11 @@ TEST(CatalogueRules, ListingDecision) {
       {"!IC#QL4010", std::nullopt, 0, true},
       {"INPUT#Universal", 1, std::nullopt, false},
   };
+  test::CatalogueFixture f(kItems + groupRow("LAMP", 0, "Lamps", true, ""));
   for (const auto& c : cases) {
-    test::CatalogueFixture f(kItems + groupRow("LAMP", 0, "Lamps", true, c.rule));
+    ASSERT_GE(f.db.exec(SqlStatement("UPDATE \"groups\" SET \"SelectionAllowed\" = ? WHERE \"Group Type\" = 'LAMP'", {c.rule})), 1);
+    f.browser.resetGroupCache();
+    f.selection = SelectionState(&f.db, &f.adv.registry, &f.m);
     if (c.ic) f.selection.setCurrentItem(KindTarget, *c.ic, "");
     if (c.input) f.selection.setCurrentItem(KindInput, *c.input, "");
     f.browser.setup(KindLamp);
@@ -67,9 +70,12 @@ TEST(CatalogueRules, ParseErrorsLeaveTheKindUnloaded) {
       {"IC#QL9999", "Could not find Item 'QL9999' In DATA:IC Table (Name or PullDownName)"},
       {"IC#QL4010,", "Invalid selection item in field SelectionAllowed of Groups Table : "},
   };
+  test::CatalogueFixture f(kItems + groupRow("LAMP", 0, "Lamps", true, ""));
+  f.selection.setCurrentItem(KindTarget, 1, "");
   for (const auto& [rule, message] : cases) {
-    test::CatalogueFixture f(kItems + groupRow("LAMP", 0, "Lamps", true, rule));
-    f.selection.setCurrentItem(KindTarget, 1, "");
+    ASSERT_GE(f.db.exec(SqlStatement("UPDATE \"groups\" SET \"SelectionAllowed\" = ? WHERE \"Group Type\" = 'LAMP'", {rule})), 1);
+    f.browser.resetGroupCache();
+    f.m.clear();
     f.browser.setup(KindLamp);
     EXPECT_EQ(f.m.texts(), QStringList{message}) << rule;
     EXPECT_FALSE(f.browser.groupsLoaded(KindLamp)) << rule;
