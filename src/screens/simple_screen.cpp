@@ -37,6 +37,36 @@ constexpr int kTop = 360;
 
 }  // namespace
 
+const std::array<ToolbarIconFile, 24>& toolbarIconFiles() {
+  static const std::array<ToolbarIconFile, 24> files{{
+      {"display_standard-on.svg", "display_standard-off.svg"},
+      {"display_advanced-on.svg", "display_advanced-off.svg"},
+      {"ViewEDT-on.svg", "ViewEDT-off.svg"},
+      {"ViewPFT-on.svg", "ViewPFT-off.svg"},
+      {"print-on.svg", "print-off.svg"},
+      {"help-on.svg", "help-off.svg"},
+      {"internet-on.svg", "internet-off.svg"},
+      {"ViewBOM-on.svg", "ViewBOM-off.svg"},
+      {"ViewPhotoplot-on.svg", "ViewPhotoplot-off.svg"},
+      {"ViewSchematic-on.svg", "ViewSchematic-off.svg"},
+      {"ViewDatasheet-on.svg", "ViewDatasheet-off.svg"},
+      {"Zoom_In.svg", "Zoom_In.svg"},
+      {"Zoom_Out.svg", "Zoom_Out.svg"},
+      {"Save_BOM.svg", "Save_BOM.svg"},
+      {"Save_Image.svg", "Save_Image.svg"},
+      {"Save_Photoplot.svg", "Save_Photoplot.svg"},
+      {"Save_Schematic.svg", "Save_Schematic.svg"},
+      {"Table New.svg", "Table New.svg"},
+      {"Table Delete.svg", "Table Delete.svg"},
+      {"Table Load.svg", "Table Load.svg"},
+      {"Table Save.svg", "Table Save.svg"},
+      {"Table Export.svg", "Table Export.svg"},
+      {"Move_Prev-On.svg", "Move_Prev-Off.svg"},
+      {"Move_Next-On.svg", "Move_Next-Off.svg"},
+  }};
+  return files;
+}
+
 SimpleScreen::SimpleScreen(FormContext* context, ControlBarServices* toolbarServices, Messenger* messenger,
                            QObject* parent)
     : QObject(parent),

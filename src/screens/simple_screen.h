@@ -5,6 +5,7 @@
 // selector bar and the menus. Closing it ends the program.
 #include <QObject>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,6 +30,17 @@ struct SimpleHooks {
   std::function<void()> configShow;  // the options window in normal mode
   std::function<void()> quit;        // the shutdown road
 };
+
+// The toolbar pictures every screen's toolbar uses, loaded from
+// graphics/icons in this order: picture n (from 1) is the toolbar's image n,
+// in its normal ("on") and disabled ("off") look.
+struct ToolbarIconFile {
+  const char* on;
+  const char* off;
+};
+const std::array<ToolbarIconFile, 24>& toolbarIconFiles();
+// The five main buttons' pictures (graphics/buttons/<key>.svg), and the arrow.
+inline constexpr const char* kButtonPictureFolder = "graphics/buttons";
 
 class SimpleScreen : public QObject {
   Q_OBJECT

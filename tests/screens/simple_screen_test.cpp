@@ -2,6 +2,8 @@
 
 #include "qstring_print.h"
 
+#include <QFile>
+
 #include "components/calculator_port.h"
 #include "core/forms/form_registry.h"
 #include "magnetics/designer_port.h"
@@ -188,4 +190,20 @@ TEST(CalculatorScreen, SeriesButtonsToolbarAndSelectors) {
   for (int k = 0; k < 4; ++k) EXPECT_FALSE(calc.controlBar().selector(k).enabled);
   EXPECT_NE(calc.form().field("cc_max_frequency"), nullptr);
   EXPECT_EQ(calc.form().field("cc_min_frequency")->label(), "MIN % Frequency");
+}
+
+TEST(SimpleScreen, EveryToolbarAndButtonPictureIsShipped) {
+  const QString icons = QStringLiteral(ORV_SOURCE_DIR "/data/graphics/icons/");
+  for (const auto& f : toolbarIconFiles()) {
+    EXPECT_TRUE(QFile::exists(icons + f.on)) << f.on;
+    EXPECT_TRUE(QFile::exists(icons + f.off)) << f.off;
+  }
+  const QString buttons = QStringLiteral(ORV_SOURCE_DIR "/data/") + kButtonPictureFolder + "/";
+  Main m;
+  for (int i = 0; i < SimpleScreen::kMainButtons; ++i) {
+    const QString key = m.screen.mainButton(i)->tag();
+    for (const char* state : {"", "Click", "Over"}) EXPECT_TRUE(QFile::exists(buttons + key + state + ".svg")) << key.toStdString() << state;
+  }
+  for (const char* key : {"ButtonInputDisabled", "ButtonConfigDisabled", "Arrow"})
+    EXPECT_TRUE(QFile::exists(buttons + key + ".svg")) << key;
 }

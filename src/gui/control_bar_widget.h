@@ -1,0 +1,48 @@
+#pragma once
+// The view of a screen's toolbar and selector bar: a tool bar of command
+// buttons (drop-down menus on the drop-down style) and one row of caption
+// buttons and pull-downs, one per item kind. Every press, menu choice and
+// pull-down event goes to the ControlBarModel; the widget shows what the
+// model holds.
+#include <QWidget>
+#include <array>
+
+#include "screens/control_bar.h"
+
+class QComboBox;
+class QPushButton;
+class QToolBar;
+
+namespace orv::gui {
+
+class ToolbarIcons;
+
+class ControlBarWidget : public QWidget {
+  Q_OBJECT
+ public:
+  ControlBarWidget(ControlBarModel& model, const ToolbarIcons* icons, QWidget* parent = nullptr);
+
+  ControlBarModel& model() const { return model_; }
+  QToolBar* toolBar() const { return toolBar_; }
+  QPushButton* captionButton(int kind) const { return captions_[kind]; }
+  QComboBox* selector(int kind) const { return selectors_[kind]; }
+  // The tool button of a command key, nullptr when it has none.
+  QWidget* buttonWidget(const QString& key) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void rebuildButtons();
+  void syncSelector(int kind);
+  void fillSelector(int kind);
+
+  ControlBarModel& model_;
+  const ToolbarIcons* icons_;
+  QToolBar* toolBar_;
+  QWidget* details_;
+  std::array<QPushButton*, 4> captions_{};
+  std::array<QComboBox*, 4> selectors_{};
+};
+
+}  // namespace orv::gui

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "core/forms/form_model.h"
+#include "gui/control_bar_widget.h"
+#include "gui/toolbar_icons.h"
+#include "scripted_messenger.h"
+#include "screens/web_links.h"
+
+using namespace orv;
+
+namespace {
+struct Bar {
+  test::ScriptedMessenger messenger;
+  WebLinks links;
+  ControlBarServices services;
+  FormContext ctx;
+  FormModel host{"Advanced", &ctx};
+  ControlBarModel model{&host, &services};
+  gui::ToolbarIcons icons{QStringLiteral(ORV_SOURCE_DIR "/data")};
+  std::vector<std::tuple<QString, QVariant, int>> actions;
+
+  explicit Bar(int type = 0) {
+    services.messenger = &messenger;
+    services.webLinks = &links;
+    links.setLinks({{"Maker", "https://example.com/"}});
+    model.initialiseToolbar(type, 0);
+    model.setWebLinks("wwwlinks_bm");
+    QObject::connect(&model, &ControlBarModel::action,
+                     [this](const QString& c, const QVariant& p, int m) { actions.emplace_back(c, p, m); });
+  }
+};
+}  // namespace
+
+TEST(ControlBarWidget, ButtonsFollowTheModelAndPressesCarryTheMask) {
+  Bar b;
+  gui::ControlBarWidget w(b.model, &b.icons);
+  w.show();
+  EXPECT_EQ(b.icons.loaded(), 24);
+  auto* simple = qobject_cast<QToolButton*>(w.buttonWidget("c_simple"));
+  ASSERT_TRUE(simple);
+  EXPECT_FALSE(simple->icon().isNull());
+  QTest::mouseClick(simple, Qt::LeftButton, Qt::ControlModifier);
+  ASSERT_EQ(b.actions.size(), 1u);
+  EXPECT_EQ(std::get<0>(b.actions[0]), "c_simple");
+  EXPECT_EQ(std::get<2>(b.actions[0]), ControlBarModel::Ctrl);
+
+  b.model.setStatus(false, true, {"c_simple"});
+  simple = qobject_cast<QToolButton*>(w.buttonWidget("c_simple"));
+  EXPECT_FALSE(simple->isEnabled());
+  b.model.setStatus(false, false, {"c_print"});
+  EXPECT_FALSE(w.buttonWidget("c_print")->isVisible());
+
+  // A drop-down entry goes to the model with its position.
+  auto* web = qobject_cast<QToolButton*>(w.buttonWidget("c_web_ql"));
+  ASSERT_TRUE(web && web->defaultAction()->menu());
+  EXPECT_EQ(web->popupMode(), QToolButton::MenuButtonPopup);
+  web->defaultAction()->menu()->actions().at(0)->trigger();
+  EXPECT_EQ(std::get<0>(b.actions.back()), "c_web");
+  EXPECT_EQ(std::get<1>(b.actions.back()).toString(), "https://example.com/");
+}
+
+TEST(ControlBarWidget, SelectorsShowTheItemAndCommitThroughTheModel) {
+  Bar b;
+  std::vector<std::pair<int, int>> committed;
+  b.services.listItems = [](int) { return std::vector<SelectorEntry>{{"T5 28W", 17}, {"T8 36W", 21}}; };
+  b.services.itemSelect = [&](int kind, int id) {
+    committed.push_back({kind, id});
+    b.model.setInfo(kind, id, id == 21 ? "T8 36W" : "?");
+    return true;
+  };
+  gui::ControlBarWidget w(b.model, &b.icons);
+  w.show();
+  b.model.setInfo(2, 17, "T5 28W");
+  QComboBox* lamp = w.selector(2);
+  EXPECT_EQ(lamp->currentText(), "T5 28W");
+  lamp->showPopup();
+  EXPECT_EQ(lamp->count(), 2);
+  EXPECT_EQ(lamp->currentText(), "T5 28W");
+  lamp->hidePopup();
+  emit lamp->activated(1);
+  ASSERT_EQ(committed.size(), 1u);
+  EXPECT_EQ(committed[0], std::make_pair(2, 21));
+  EXPECT_EQ(lamp->lineEdit()->text(), "T8 36W");
+  EXPECT_TRUE(lamp->lineEdit()->isReadOnly());
+
+  b.model.setAvailable(false, true, true, true, true);
+  EXPECT_FALSE(w.selector(1)->isEnabled());
+  EXPECT_FALSE(w.captionButton(1)->isEnabled());
+  EXPECT_EQ(w.captionButton(3)->text(), "Configuration");
+}
+
+TEST(ControlBarWidget, OutputToolbarHasNoSelectorBar) {
+  Bar b(3);
+  gui::ControlBarWidget w(b.model, &b.icons);
+  w.show();
+  EXPECT_FALSE(w.selector(0)->isVisible());
+  EXPECT_TRUE(w.buttonWidget("c_zoom_in"));
+}
