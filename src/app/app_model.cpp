@@ -64,9 +64,11 @@ AppModel::AppModel(AppConfig config, QObject* parent) : QObject(parent), config_
   splash_ = std::make_unique<Splash>(&context_);
   connect(splash_.get(), &Splash::fadeOutFinished, this, &AppModel::showStartScreen);
   connect(splash_.get(), &Splash::optionsRequested, this, [this] { options_->configShow(true); });
+  wireCatalogue();
 }
 
 AppModel::~AppModel() {
+  forms_.remove(browserForm_.get());
   forms_.remove(&options_->form());
   forms_.remove(simple_.get());
 }

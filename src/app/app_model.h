@@ -12,6 +12,9 @@
 #include <functional>
 #include <memory>
 
+#include "catalogue/browser_control.h"
+#include "catalogue/browser_form.h"
+#include "catalogue/selection_state.h"
 #include "core/click_sound.h"
 #include "core/db/database.h"
 #include "core/db/working_copy.h"
@@ -86,6 +89,11 @@ class AppModel : public QObject {
   // The main window ("Simple"), first in the registry.
   FormModel& simple() { return *simple_; }
   StartupHooks& startupHooks() { return startupHooks_; }
+  // The design catalogue: the selection state, the catalogue engine with
+  // its upward hooks, and the item browser window.
+  catalogue::SelectionState& selection() { return *selection_; }
+  catalogue::BrowserControl& catalogue() { return *catalogue_; }
+  catalogue::BrowserForm& browserForm() { return *browserForm_; }
 
   // "Version 1.0.0" and "v 1.0.0".
   QString versionText() const;
@@ -112,6 +120,7 @@ class AppModel : public QObject {
 
  private:
   void showStartScreen();
+  void wireCatalogue();
   void fail(const QString& title, const QString& text);
 
   AppConfig config_;
@@ -125,6 +134,9 @@ class AppModel : public QObject {
   std::unique_ptr<FormModel> simple_;
   std::unique_ptr<Options> options_;
   std::unique_ptr<Splash> splash_;
+  std::unique_ptr<catalogue::SelectionState> selection_;
+  std::unique_ptr<catalogue::BrowserControl> catalogue_;
+  std::unique_ptr<catalogue::BrowserForm> browserForm_;
   WorkingCopyOutcome workingCopy_;
   int stage_ = 0;
   bool startupComplete_ = false;

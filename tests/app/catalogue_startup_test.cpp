@@ -1,0 +1,56 @@
+// Start-up on the shipped database makes the four default selections
+// through the catalogue.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "app/app_model.h"
+#include "core/services/memory_settings.h"
+#include "core/services/standard_paths.h"
+#include "fake_services.h"
+#include "scripted_messenger.h"
+#include "screens/advanced_form.h"
+
+using namespace orv;
+using namespace orv::catalogue;
+
+TEST(CatalogueStartup, SelectsTheDefaultsFromTheShippedDatabase) {
+  QTemporaryDir data, config;
+  FixedPaths paths{QStringLiteral(ORV_BIN_DIR), data.path(), config.path()};
+  MemorySettingsStore settings;
+  test::ScriptedMessenger messenger;
+  test::FakeSoundPlayer sound;
+  test::FakeClock clock;
+  AppConfig cfg;
+  cfg.paths = &paths;
+  cfg.settings = &settings;
+  cfg.messenger = &messenger;
+  cfg.sound = &sound;
+  cfg.clock = &clock;
+  AppModel app(cfg);
+  std::unique_ptr<FormModel> advanced;
+  if (!app.forms().find("Advanced")) {
+    advanced = createAdvancedForm(&app.context());
+    app.forms().add(advanced.get());
+  }
+  std::vector<int> announced;
+  QObject::connect(&app.catalogue(), &BrowserControl::itemSelected, [&](int k) { announced.push_back(k); });
+
+  ASSERT_EQ(app.startup(), AppModel::StartupResult::Running);
+  EXPECT_TRUE(messenger.shown().empty()) << messenger.texts().join(" | ").toStdString();
+  EXPECT_EQ(announced, (std::vector<int>{KindTarget, KindInput, KindLamp, KindConfiguration}));
+  SelectionState& s = app.selection();
+  EXPECT_EQ(s.currentTarget(), 1);
+  EXPECT_EQ(s.targetInfo(InfoTarget), Value("QL4010"));
+  EXPECT_EQ(s.currentConfiguration(), SLCM);
+  EXPECT_EQ(s.currentItemText(KindInput), "90 to 265VAC/500VDC");
+  EXPECT_EQ(s.currentItemText(KindLamp), "T5 28W");
+  // The values are in the advanced screen.
+  FormRegistry& f = app.forms();
+  EXPECT_EQ(f.field("Advanced", "line_input_schematic")->rawValue().toTextOrEmpty(), "UNIV500");
+  EXPECT_DOUBLE_EQ(f.field("Advanced", "running_dc_bus_voltage")->rawValue().toDouble(), 500);
+  EXPECT_FLOAT_EQ(static_cast<float>(f.field("Advanced", "running_lamp_power")->rawValue().toDouble()), 27.8f);
+  EXPECT_EQ(f.field("Advanced", "allow_inductor")->rawValue().toTextOrEmpty(), "yes");
+  EXPECT_FALSE(app.browserForm().isVisible());
+  app.shutdown();
+}
