@@ -177,14 +177,15 @@ void BrowserForm::viewSelectionItem(bool userHasSelectedThisItem) {
                             (group ? group->title : QString()));
   bigPicture_ = group ? group->picturePath : QString();
   const bool moreThanOneItem = n >= 2 || userGroup;
-  emit picturesChanged();
 
   if (!moreThanOneItem && userHasSelectedThisItem && n == 1) {
+    emit picturesChanged();
     itemList_->setListIndex(0);
     itemListClicked(0);
     return;
   }
   groupList_->setEnabled(true);
+  emit picturesChanged();
   emit groupDisplayed(moreThanOneItem);
 }
 

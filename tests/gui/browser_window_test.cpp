@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTest>
+
+#include "../catalogue/catalogue_fixture.h"
+#include "catalogue/browser_form.h"
+#include "gui/browser_window.h"
+
+using namespace orv;
+using namespace orv::catalogue;
+
+namespace {
+const QString kRows = R"(
+INSERT INTO "groups" VALUES ('INPUT', 0, 'Mains/with PFC', 1, 'pic.svg', NULL), ('INPUT', 1, 'DC', 1, 'pic.svg', NULL);
+INSERT INTO "DATA:INPUT" ("RecordType","ID","Group","Include","Name") VALUES
+  (0, 100000, 0, 0, NULL), (2, 0, 0, 1, '230 V'), (2, 1, 0, 1, '120 V'), (2, 2, 1, 1, '24 V');
+)";
+}  // namespace
+
+TEST(BrowserWindow, MirrorsTheModelAndCommitsAClickedItem) {
+  test::CatalogueFixture f(kRows);
+  BrowserForm form(&f.browser, &f.adv.context);
+  gui::BrowserWindow window(form, f.fx.dir());
+  form.startBrowser(KindInput, "Select Line Input", -1);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.windowTitle(), "Select Line Input");
+  auto* list = window.findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->item(1)->text(), "120 V");
+
+  const QRect row = list->visualItemRect(list->item(1));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+  EXPECT_EQ(f.selection.currentItemId(KindInput), 1);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(form.isVisible());
+
+  // The close box hides the window and keeps it.
+  form.startBrowser(KindInput, "Select Line Input", 1);
+  ASSERT_TRUE(window.isVisible());
+  EXPECT_FALSE(window.close());  // refused: the model hides the window instead
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(form.isVisible());
+}
