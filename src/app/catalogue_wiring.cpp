@@ -14,6 +14,10 @@ void AppModel::wireCatalogue() {
   forms_.add(browserForm_.get());
 
   catalogue_->hooks().startupComplete = [this] { return startupComplete_; };
+  // Unloading the browser (the user lamp editor does after a change) drops
+  // the cached groups, so the next use reads groups and rules afresh.
+  connect(browserForm_.get(), &FormModel::unloadRequested, catalogue_.get(),
+          [this] { catalogue_->resetGroupCache(); });
   auto& b = browserForm_->hooks();
   b.showAtSavedPosition = [this](FormModel& f) { positions_->showFormAtSavedPosition(f, false); };
   b.savePositionAndHide = [this](FormModel& f) { positions_->saveFormPosition(f); };

@@ -52,5 +52,9 @@ TEST(CatalogueStartup, SelectsTheDefaultsFromTheShippedDatabase) {
   EXPECT_FLOAT_EQ(static_cast<float>(f.field("Advanced", "running_lamp_power")->rawValue().toDouble()), 27.8f);
   EXPECT_EQ(f.field("Advanced", "allow_inductor")->rawValue().toTextOrEmpty(), "yes");
   EXPECT_FALSE(app.browserForm().isVisible());
+  // Unloading the browser window drops the cached groups.
+  EXPECT_TRUE(app.catalogue().groupsLoaded(KindLamp));
+  app.browserForm().unload();
+  EXPECT_FALSE(app.catalogue().groupsLoaded(KindLamp));
   app.shutdown();
 }
