@@ -87,7 +87,7 @@ QVariant Value::toVariant() const {
     case Kind::Empty: return QVariant();
     case Kind::Null: return QVariant(QMetaType(QMetaType::QString));
     case Kind::Boolean: return QVariant(std::get<bool>(data_));
-    case Kind::Integer: return QVariant(static_cast<int>(std::get<int16_t>(data_)));
+    case Kind::Integer: return QVariant::fromValue<short>(std::get<int16_t>(data_));
     case Kind::Long: return QVariant(static_cast<int>(std::get<int32_t>(data_)));
     case Kind::Single: return QVariant(std::get<float>(data_));
     case Kind::Double: return QVariant(std::get<double>(data_));

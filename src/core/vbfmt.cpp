@@ -1,7 +1,8 @@
 #include "core/vbfmt.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
+#include <string>
 
 namespace orv::vbfmt {
 
@@ -13,6 +14,112 @@ QString generalNumber(double value, int significant) {
   const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, significant);
   QString s = QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
   return s.replace(QLatin1Char('e'), QLatin1Char('E'));
+}
+
+namespace {
+
+// |value| as decimal digits and the power of ten of the first digit.
+struct Decimal {
+  std::string digits;  // no leading zeros unless the number is 0
+  int exponent = 0;    // value = 0.d1d2d3... * 10^(exponent + 1)
+};
+
+Decimal decimalOf(double magnitude, int significant) {
+  Decimal d;
+  if (magnitude == 0.0) {
+    d.digits = "0";
+    return d;
+  }
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, significant - 1);
+  const std::string s(buf, res.ptr);
+  const auto e = s.find('e');
+  for (size_t i = 0; i < e; ++i)
+    if (s[i] != '.') d.digits += s[i];
+  d.exponent = std::stoi(s.substr(e + 1));
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  return d;
+}
+
+// Integer and fraction digit strings of the number rounded to `decimals`
+// places, halves to even.
+void fixedDigits(const Decimal& d, int decimals, std::string* intPart, std::string* fracPart) {
+  // Place the digits on a fixed grid: position 0 is the units digit.
+  const int intDigits = d.exponent + 1;  // may be <= 0
+  const int lead = intDigits > 0 ? 0 : 1 - intDigits;  // zeros after "0." ... before digits
+  std::string grid;                                     // digits with the point after intLen
+  int intLen;
+  if (intDigits > 0) {
+    grid = d.digits;
+    if (static_cast<int>(grid.size()) < intDigits) grid.append(static_cast<size_t>(intDigits) - grid.size(), '0');
+    intLen = intDigits;
+  } else {
+    grid = std::string(static_cast<size_t>(lead), '0') + d.digits;
+    intLen = 1;  // the leading "0"
+  }
+  // grid now reads intLen integer digits, then fraction digits.
+  const size_t keep = static_cast<size_t>(intLen + decimals);
+  std::string kept = grid.substr(0, std::min(keep, grid.size()));
+  if (kept.size() < keep) kept.append(keep - kept.size(), '0');
+  if (grid.size() > keep) {
+    const std::string rest = grid.substr(keep);
+    bool up = false;
+    if (rest[0] > '5') {
+      up = true;
+    } else if (rest[0] == '5') {
+      const bool exactHalf = rest.find_first_not_of('0', 1) == std::string::npos;
+      const int lastKept = kept.empty() ? 0 : kept.back() - '0';
+      up = !exactHalf || (lastKept % 2 == 1);
+    }
+    if (up) {
+      int i = static_cast<int>(kept.size()) - 1;
+      while (i >= 0 && kept[static_cast<size_t>(i)] == '9') kept[static_cast<size_t>(i--)] = '0';
+      if (i >= 0)
+        ++kept[static_cast<size_t>(i)];
+      else {
+        kept.insert(kept.begin(), '1');
+        ++intLen;
+      }
+    }
+  }
+  *intPart = kept.substr(0, static_cast<size_t>(intLen));
+  *fracPart = kept.substr(static_cast<size_t>(intLen));
+  const auto nz = intPart->find_first_not_of('0');
+  *intPart = nz == std::string::npos ? std::string() : intPart->substr(nz);
+}
+
+}  // namespace
+
+QString format(double value, const QString& pattern, const QLocale& locale, int significant) {
+  const QString point = locale.decimalPoint();
+  if (pattern.isEmpty()) {
+    QString g = generalNumber(value, significant);
+    return g.replace(QLatin1Char('.'), point);
+  }
+  if (!std::isfinite(value)) return generalNumber(value, significant);
+  const int dot = pattern.indexOf(QLatin1Char('.'));
+  const QString intPat = dot < 0 ? pattern : pattern.left(dot);
+  const QString fracPat = dot < 0 ? QString() : pattern.mid(dot + 1);
+  const int minInt = static_cast<int>(intPat.count(QLatin1Char('0')));
+  const int minFrac = static_cast<int>(fracPat.count(QLatin1Char('0')));
+  const int maxFrac = minFrac + static_cast<int>(fracPat.count(QLatin1Char('#')));
+
+  std::string ip, fp;
+  fixedDigits(decimalOf(std::fabs(value), significant), maxFrac, &ip, &fp);
+  while (static_cast<int>(fp.size()) > minFrac && fp.back() == '0') fp.pop_back();
+  if (static_cast<int>(ip.size()) < minInt) ip.insert(0, static_cast<size_t>(minInt) - ip.size(), '0');
+  const bool zero = ip.find_first_not_of('0') == std::string::npos && fp.find_first_not_of('0') == std::string::npos;
+
+  QString out;
+  if (value < 0 && !zero) out += QLatin1Char('-');
+  out += QString::fromStdString(ip);
+  if (!fp.empty()) out += point + QString::fromStdString(fp);
+  if (out.isEmpty() || out == QLatin1String("-")) out += QLatin1Char('0');
+  return out;
+}
+
+QString format(float value, const QString& pattern, const QLocale& locale) {
+  return format(static_cast<double>(value), pattern, locale, 7);
 }
 
 }  // namespace orv::vbfmt

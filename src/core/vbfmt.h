@@ -1,7 +1,8 @@
 #pragma once
 // Number text as the program shows it: the general number format (shortest
 // form with a given number of significant digits, scientific notation
-// outside 1e-4 .. 10^digits) and the Format$-style patterns the screens use.
+// outside 1e-4 .. 10^digits) and the digit patterns the screens use.
+#include <QLocale>
 #include <QString>
 
 namespace orv::vbfmt {
@@ -9,5 +10,15 @@ namespace orv::vbfmt {
 // General number format with "." as the decimal point: up to `significant`
 // digits, trailing zeros removed, "E+15"/"E-05" style exponents.
 QString generalNumber(double value, int significant = 15);
+
+// A digit pattern such as "0.00", "##.00", "#########0.0" or "0.000####":
+// before the point, "0" is a digit always shown and "#" one shown only when
+// needed (so "##.00" writes 0.5 as ".50"); after it, "0" is a decimal always
+// shown and "#" one shown only when not a trailing zero. The number is taken
+// at `significant` digits (15 for a Double, 7 for a Single) and rounded to
+// the pattern's decimals with halves to the even neighbour. The decimal
+// separator is the locale's. An empty pattern gives the general format.
+QString format(double value, const QString& pattern, const QLocale& locale = QLocale(), int significant = 15);
+QString format(float value, const QString& pattern, const QLocale& locale = QLocale());
 
 }  // namespace orv::vbfmt

@@ -90,3 +90,56 @@ TEST(VbFmt, GeneralNumberFormat) {
       {12345678, 7, "1.234568E+07"}, {3.3e-9, 15, "3.3E-09"}};
   for (auto c : cases) EXPECT_EQ(vbfmt::generalNumber(c.v, c.sig), QString::fromLatin1(c.out)) << c.v;
 }
+
+TEST(VbNum, PowersLogsAndRemainders) {
+  struct Case { const char* what; std::function<double()> f; double out; int code; } cases[] = {
+      {"2^10", [] { return vb::pow(2, 10); }, 1024, 0},
+      {"(-8)^3", [] { return vb::pow(-8, 3); }, -512, 0},
+      {"(-8)^0.5", [] { return vb::pow(-8, 0.5); }, 0, VbError::InvalidCall},
+      {"0^-1", [] { return vb::pow(0, -1); }, 0, VbError::DivisionByZero},
+      {"10^400", [] { return vb::pow(10, 400); }, 0, VbError::Overflow},
+      {"exp(1000)", [] { return vb::exp(1000); }, 0, VbError::Overflow},
+      {"log(-1)", [] { return vb::log(-1); }, 0, VbError::InvalidCall},
+      {"sqrt(0)", [] { return vb::sqrt(0); }, 0, 0},
+      {"7 mod 3", [] { return vb::mod(7, 3); }, 1, 0},
+      {"-7 mod 3", [] { return vb::mod(-7, 3); }, -1, 0},
+      {"7.5 mod 2", [] { return vb::mod(7.5, 2); }, 0, 0},  // 7.5 rounds to 8
+      {"5 mod 0.4", [] { return vb::mod(5, 0.4); }, 0, VbError::DivisionByZero},
+      {"int(-2.5)", [] { return vb::intPart(-2.5); }, -3, 0},
+      {"fix(-2.5)", [] { return vb::fixPart(-2.5); }, -2, 0},
+      {"cint(-32768.5)", [] { return vb::cint(-32768.5); }, -32768, 0},  // half to even stays in range
+      {"cint(-32769)", [] { return vb::cint(-32769); }, 0, VbError::Overflow},
+      {"clng(2147483647.4)", [] { return vb::clng(2147483647.4); }, 2147483647, 0},
+      {"csng(3.4e38)", [] { return vb::csng(3.4e38); }, 3.4e38f, 0},
+  };
+  for (auto& c : cases) {
+    double got = 0;
+    const int code = errorOf([&] { got = c.f(); });
+    EXPECT_EQ(code, c.code) << c.what;
+    if (c.code == 0) {
+      EXPECT_DOUBLE_EQ(got, c.out) << c.what;
+    }
+  }
+}
+
+TEST(Value, DatabaseCellsKeepTheirKind) {
+  struct Case { QVariant in; Value::Kind kind; } cases[] = {
+      {QVariant(), Value::Kind::Null},
+      {QVariant(QMetaType(QMetaType::Int)), Value::Kind::Null},
+      {QVariant(true), Value::Kind::Boolean},
+      {QVariant::fromValue<short>(3), Value::Kind::Integer},
+      {QVariant(7), Value::Kind::Long},
+      {QVariant(static_cast<qlonglong>(5)), Value::Kind::Long},
+      {QVariant(static_cast<qlonglong>(5000000000LL)), Value::Kind::Double},
+      {QVariant(1.5f), Value::Kind::Single},
+      {QVariant(1.5), Value::Kind::Double},
+      {QVariant(QStringLiteral("T5")), Value::Kind::String}};
+  for (const auto& c : cases) EXPECT_EQ(Value::fromVariant(c.in).kind(), c.kind) << c.in.typeName();
+  EXPECT_DOUBLE_EQ(Value::fromVariant(QVariant(static_cast<qlonglong>(5000000000LL))).toDouble(), 5e9);
+  // Numeric text reads as a number; the round trip through QVariant keeps kinds.
+  EXPECT_DOUBLE_EQ(Value(" 2.5 ").toDouble(), 2.5);
+  for (const Value& v : {Value(static_cast<int16_t>(2)), Value::fromInt(3), Value(1.5f), Value(2.5), Value("x"), Value(true)})
+    EXPECT_EQ(Value::fromVariant(v.toVariant()), v) << v.typeName().toStdString();
+  EXPECT_THROW(Value::null().toText(), VbError);
+  EXPECT_EQ(Value(static_cast<int16_t>(-4)).toText(), "-4");
+}
