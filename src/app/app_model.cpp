@@ -1,5 +1,7 @@
 #include "app/app_model.h"
 
+#include "app/app_screens.h"
+
 #include <QDir>
 #include <stdexcept>
 
@@ -49,10 +51,7 @@ AppModel::AppModel(AppConfig config, QObject* parent) : QObject(parent), config_
 
   positions_ = std::make_unique<WindowPositionStore>(place::positionFile(*config_.paths));
 
-  simple_ = std::make_unique<FormModel>(QStringLiteral("Simple"), &context_);
-  simple_->setCaption(QStringLiteral("Orvane"));
-  simple_->setGeometry({1440, 1440, 12000, 8400});
-  forms_.add(simple_.get());
+  screens_ = std::make_unique<AppScreens>(*this);  // the main window registers first
 
   options_ = std::make_unique<Options>(&context_, *config_.settings);
   forms_.add(&options_->form());
@@ -65,13 +64,16 @@ AppModel::AppModel(AppConfig config, QObject* parent) : QObject(parent), config_
   connect(splash_.get(), &Splash::fadeOutFinished, this, &AppModel::showStartScreen);
   connect(splash_.get(), &Splash::optionsRequested, this, [this] { options_->configShow(true); });
   wireCatalogue();
+  screens_->wire();
 }
 
 AppModel::~AppModel() {
   forms_.remove(browserForm_.get());
   forms_.remove(&options_->form());
-  forms_.remove(simple_.get());
+  screens_.reset();
 }
+
+FormModel& AppModel::simple() { return screens_->simple().form(); }
 
 QString AppModel::versionText() const {
   return QStringLiteral("Version %1.%2.%3").arg(config_.major).arg(config_.minor).arg(config_.revision);
@@ -146,19 +148,19 @@ void AppModel::showStartScreen() {
   if (startupHooks_.showStartScreen)
     startupHooks_.showStartScreen(advanced);
   else
-    positions_->showFormAtSavedPosition(*simple_, false);
+    positions_->showFormAtSavedPosition(simple(), false);
 }
 
 void AppModel::shutdown() {
   if (shuttingDown_) return;
   shuttingDown_ = true;
-  positions_->saveFormPosition(*simple_);
+  positions_->saveFormPosition(simple());
   database_.close();
   // A copy: unload handlers may take windows out of the collection.
   const std::vector<FormModel*> others = forms_.forms();
   for (FormModel* f : others)
-    if (f != simple_.get()) f->unload();
-  simple_->unload();
+    if (f != &simple()) f->unload();
+  simple().unload();
   emit finished(0);
 }
 

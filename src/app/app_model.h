@@ -35,6 +35,7 @@ class Clock;
 class FileDialogs;
 class UrlOpener;
 class WaitIndicator;
+class AppScreens;
 
 // The services the application is given. Every pointer must outlive the
 // AppModel; all but the first five may stay empty.
@@ -87,7 +88,9 @@ class AppModel : public QObject {
   ClickSound& clickSound() { return *clickSound_; }
   Splash& splash() { return *splash_; }
   // The main window ("Simple"), first in the registry.
-  FormModel& simple() { return *simple_; }
+  FormModel& simple();
+  // The design screens, their toolbars and the calculation around them.
+  AppScreens& screens() { return *screens_; }
   StartupHooks& startupHooks() { return startupHooks_; }
   // The design catalogue: the selection state, the catalogue engine with
   // its upward hooks, and the item browser window.
@@ -131,7 +134,7 @@ class AppModel : public QObject {
   Database database_;
   std::unique_ptr<ClickSound> clickSound_;
   std::unique_ptr<WindowPositionStore> positions_;
-  std::unique_ptr<FormModel> simple_;
+  std::unique_ptr<AppScreens> screens_;
   std::unique_ptr<Options> options_;
   std::unique_ptr<Splash> splash_;
   std::unique_ptr<catalogue::SelectionState> selection_;

@@ -1,0 +1,233 @@
+#include "app/app_screens.h"
+
+#include "app/app_model.h"
+#include "core/services/messenger.h"
+#include "core/services/services.h"
+#include "screens/pdf_print.h"
+
+namespace orv {
+
+AppScreens::AppScreens(AppModel& app) : app_(app) {
+  FormContext* ctx = &app.context();
+  Messenger* messenger = app.config().messenger;
+  simple_ = std::make_unique<SimpleScreen>(ctx, &toolbarServices, messenger);
+  simple_->form().setGeometry({1440, 1440, 12300, 4500});
+  advanced_ = std::make_unique<AdvancedScreen>(ctx, &toolbarServices, messenger);
+  calculator_ = std::make_unique<CalculatorScreen>(ctx, &toolbarServices);
+  app.forms().add(&simple_->form());
+  app.forms().add(&advanced_->form());
+  app.forms().add(&calculator_->form());
+  printables.add(advanced_->form().name(), advanced_.get());
+}
+
+AppScreens::~AppScreens() {
+  FormRegistry& forms = app_.forms();
+  if (about_) {
+    forms.remove(&about_->form());
+    forms.remove(&about_->teamForm());
+  }
+  forms.remove(&calculator_->form());
+  forms.remove(&advanced_->form());
+  forms.remove(&simple_->form());
+}
+
+void AppScreens::wire() {
+  Messenger* messenger = app_.config().messenger;
+  search_ = std::make_unique<OperatingPointSearch>(advanced_->form(), app_.selection(), messenger,
+                                                   &app_.missingFields(), &graphPort);
+  history_ = std::make_unique<CalculationHistory>(&app_.forms(), messenger);
+  projects_ = std::make_unique<ProjectFiles>(&app_.forms(), messenger);
+  about_ = std::make_unique<AboutModel>(&app_.context(), app_.config().settings, app_.config().urlOpener);
+  app_.forms().add(&about_->form());
+  app_.forms().add(&about_->teamForm());
+
+  wireToolbarServices();
+  wireScreens();
+  wireCalculation();
+  wireCatalogueHooks();
+
+  app_.startupHooks().loadWebLinks = [this] { webLinks.load(app_.database(), app_.config().messenger); };
+  app_.startupHooks().showStartScreen = [this](bool advanced) { showStartScreen(advanced); };
+}
+
+void AppScreens::wireToolbarServices() {
+  ControlBarServices& s = toolbarServices;
+  s.messenger = app_.config().messenger;
+  s.urlOpener = app_.config().urlOpener;
+  s.webLinks = &webLinks;
+  s.clickSound = [this] { app_.clickSound().play(); };
+  s.startBrowser = [this](int kind, const QString& caption, int id) {
+    app_.browserForm().startBrowser(kind, caption, id);
+  };
+  s.listItems = [this](int kind) {
+    std::vector<catalogue::PullDownEntry> entries;
+    app_.catalogue().setup(kind, &entries);
+    std::vector<SelectorEntry> out;
+    for (const auto& e : entries) out.push_back({e.text, e.id});
+    return out;
+  };
+  s.itemSelect = [this](int kind, int id) { return app_.catalogue().itemSelect(true, kind, id, true); };
+  s.printForm = [this](FormModel& form) { printForm(form); };
+  s.currentTargetInfo = [this](int field) { return app_.selection().targetInfo(field).toTextOrEmpty(); };
+  s.showAbout = [this] { about_->showBox(); };
+  s.startUpdateCheck = [this] { about_->startAboutUpdateCheck(); };
+
+  // The five design screens' toolbars, each built when first reached.
+  toolbars.setProvider(DesignToolbars::Simple, [this] {
+    simple_->load();
+    return &simple_->controlBar();
+  });
+  toolbars.setProvider(DesignToolbars::Advanced, [this] {
+    advanced_->load();
+    return &advanced_->controlBar();
+  });
+  toolbars.setProvider(DesignToolbars::Calculator, [this] {
+    calculator_->load();
+    return &calculator_->controlBar();
+  });
+  toolbars.setSimpleViewMenu(&simple_->viewMenu());
+}
+
+void AppScreens::printForm(FormModel& form) {
+  if (displayPort.printForm) {
+    displayPort.printForm(form);
+    return;
+  }
+  FileDialogs* dialogs = app_.config().fileDialogs;
+  if (!dialogs) {
+    app_.messenger().msg(form.name(), QStringLiteral("Printing is not yet available"), msg::Ok, 0);
+    return;
+  }
+  printFormToPdf(form, printables.find(form.name()), *dialogs, app_.config().messenger,
+                 [this](int kind) { return simple_->controlBar().getInfo(kind); });
+}
+
+void AppScreens::projectCommand(bool save) {
+  FileDialogs* dialogs = app_.config().fileDialogs;
+  if (!dialogs) {
+    app_.messenger().msg(QString(), QStringLiteral("Project files are not available without file dialogs"), msg::Ok,
+                         0);
+    return;
+  }
+  if (save)
+    projects_->saveProject(*dialogs);
+  else
+    projects_->loadProject(*dialogs);
+}
+
+void AppScreens::wireScreens() {
+  WindowOps ops;
+  ops.showAtSavedPosition = [this](FormModel& f, bool withSize, const QString& section) {
+    app_.positions().showFormAtSavedPosition(f, withSize, section);
+  };
+  ops.savePosition = [this](FormModel& f, const QString& section) { app_.positions().saveFormPosition(f, section); };
+
+  SimpleScreen& simple = *simple_;
+  simple.windowOps() = ops;
+  simple.setPorts(&designerPort, &calculatorPort);
+  simple.setAdvancedForm(&advanced_->form());
+  SimpleHooks& sh = simple.hooks();
+  sh.enforceSettings = [this] { app_.options().enforceSettings(); };
+  sh.calculateOperatingPoints = [this](bool advanced) { return search_->calculate(advanced); };
+  sh.loadProject = [this] { projectCommand(false); };
+  sh.saveProject = [this] { projectCommand(true); };
+  sh.configShow = [this] { app_.options().configShow(false); };
+  sh.quit = [this] { app_.shutdown(); };
+
+  AdvancedScreen& adv = *advanced_;
+  adv.windowOps() = ops;
+  adv.setSelection(&app_.selection());
+  adv.setRegistry(&app_.forms());
+  adv.setSimpleForm(&simple.form());
+  AdvancedHooks& ah = adv.hooks();
+  ah.calculate = [this](bool advanced) { return search_->calculate(advanced); };
+  ah.setCaption = [this] { history_->setCaption(); };
+  ah.showCalculationRecord = [this](bool absolute, int n) { history_->showCalculationRecord(absolute, n); };
+  ah.setupCalculationPulldown = [this](bool pull) { history_->setupCalculationPulldown(pull); };
+  ah.mainButton = [this](int index) { simple_->mainButtonClick(index); };
+  ah.loadProject = [this] { projectCommand(false); };
+  ah.saveProject = [this] { projectCommand(true); };
+  ah.printForm = [this](FormModel& f) { printForm(f); };
+  ah.configShow = [this] { app_.options().configShow(false); };
+  ah.quit = [this] { app_.shutdown(); };
+
+  // The options' series choice goes into the calculator's option buttons.
+  app_.options().hooks().calculatorSeries = [this](int e12, int e24) {
+    calculator_->setSeries(e12, e24);
+    if (calculatorPort.setSeriesChoice) calculatorPort.setSeriesChoice(e12 == 1, e24 == 1);
+  };
+}
+
+void AppScreens::wireCalculation() {
+  OperatingPointHooks& oh = search_->hooks();
+  oh.setBusy = [this](bool busy) {
+    if (busyPointer) busyPointer(busy);
+  };
+  oh.addCalculationRecord = [this] { history_->addCalculationRecord(); };
+  oh.calculationCounter = [this] { return history_->calculationCounter(); };
+  oh.optionTicked = [this](const QString& key) { return app_.options().isSet(key); };
+  oh.currentConfigurationId = [this] { return advanced_->controlBar().getInfo(3, false); };
+  oh.itemSelect = [this](int kind, int id) { return app_.catalogue().itemSelect(true, kind, id, false, false, true); };
+
+  DesignHooks design;
+  design.itemSelect = [this](int kind, int id) {
+    return app_.catalogue().itemSelect(true, kind, id, false, false, true);
+  };
+  design.setFramesFromTabstrips = [this] { advanced_->setFramesFromTabstrips(); };
+  design.setLayout = [this] { advanced_->setLayout(); };
+  design.graphs = &graphPort;
+
+  HistoryHooks hh;
+  hh.selectorInfo = [this](int kind, bool asText) { return advanced_->controlBar().getInfo(kind, asText); };
+  hh.configurationCode = [this] { return app_.selection().configurationInfo(catalogue::InfoCode); };
+  hh.browserMenu = [this](bool reset, int tick, const QString& description) {
+    advanced_->controlBar().createCalculationBrowserMenu(reset, tick, description);
+  };
+  history_->setHooks(hh);
+  history_->setDesignHooks(design);
+
+  ProjectHooks ph;
+  ph.ensureWindow = [this](const QString& window) {
+    if (window.compare(QLatin1String("Advanced"), Qt::CaseInsensitive) == 0) advanced_->load();
+    if (window.compare(QLatin1String("Calculator"), Qt::CaseInsensitive) == 0) calculator_->load();
+  };
+  ph.selectorId = [this](int kind) { return simple_->controlBar().getInfo(kind, false); };
+  projects_->setHooks(ph);
+  projects_->setDesignHooks(design);
+}
+
+void AppScreens::wireCatalogueHooks() {
+  catalogue::CatalogueHooks& c = app_.catalogue().hooks();
+  c.setInfoAll = [this](int kind, int id, const QString& text) { toolbars.setInfoAll(kind, id, text); };
+  c.setAvailableAll = [this](bool input, bool lamp, bool ic, bool config, bool advanced) {
+    toolbars.setAvailableAll(input, lamp, ic, config, advanced);
+  };
+  c.advancedReset = [this] { advanced_->reset(); };
+  c.advancedSetLayout = [this] { advanced_->setLayout(); };
+  c.setFramesFromTabstrips = [this] { advanced_->setFramesFromTabstrips(); };
+  c.leaveAdvancedScreen = [this] {
+    if (advanced_->form().isVisible()) advanced_->showSimpleScreen();
+  };
+  c.setMainButtonEnabled = [this](int button, bool enabled) { simple_->setMainButtonEnabled(button, enabled); };
+  c.calculatorReset = [this](bool loadOpPoints) {
+    return calculatorPort.reset ? calculatorPort.reset(loadOpPoints) : true;
+  };
+  c.resetBomList = [this] {
+    if (calculatorPort.resetBomList) calculatorPort.resetBomList();
+  };
+  c.unloadTimeDomainGraph = [this] {
+    if (graphPort.unloadTimeDomainGraph) graphPort.unloadTimeDomainGraph();
+  };
+  app_.browserForm().hooks().showTabstripForSelection = [this](int kind) {
+    advanced_->showTabstripForSelection(kind);
+  };
+}
+
+void AppScreens::showStartScreen(bool advanced) {
+  simple_->load();
+  advanced_->load();
+  FormModel& start = advanced ? advanced_->form() : simple_->form();
+  app_.positions().showFormAtSavedPosition(start, false);
+}
+
+}  // namespace orv

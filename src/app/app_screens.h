@@ -1,0 +1,86 @@
+#pragma once
+// The design screens' place in the application: the main, advanced and
+// component-calculator screens with their toolbars, the web links, the
+// operating-point search, the calculation history, project files and the
+// About box, and the hooks that tie them to the catalogue, the options and
+// the window positions.
+#include <functional>
+#include <memory>
+
+#include "components/calculator_port.h"
+#include "display/display_port.h"
+#include "graphs/graph_port.h"
+#include "magnetics/designer_port.h"
+#include "screens/about_model.h"
+#include "screens/advanced_screen.h"
+#include "screens/calculation_history.h"
+#include "screens/calculator_screen.h"
+#include "screens/control_bar.h"
+#include "screens/design_toolbars.h"
+#include "screens/operating_point_search.h"
+#include "screens/print_service.h"
+#include "screens/project_files.h"
+#include "screens/simple_screen.h"
+#include "screens/web_links.h"
+
+namespace orv {
+
+class AppModel;
+
+class AppScreens {
+ public:
+  // Builds the screens and registers the main window first.
+  explicit AppScreens(AppModel& app);
+  ~AppScreens();
+
+  // Connects everything once the catalogue exists.
+  void wire();
+
+  // The start screen after the start-up window: the advanced screen when
+  // asked, else the main window, at its saved position.
+  void showStartScreen(bool advanced);
+
+  // The ports of subsystems built later; their hooks stay empty until then.
+  CalculatorPort calculatorPort;
+  DesignerPort designerPort;
+  GraphPort graphPort;
+  DisplayPort displayPort;
+  // The busy pointer on the screens while the operating points are searched
+  // (the views fill it).
+  std::function<void(bool busy)> busyPointer;
+
+  WebLinks webLinks;
+  ControlBarServices toolbarServices;
+  DesignToolbars toolbars;
+  PrintableRegistry printables;
+
+  SimpleScreen& simple() { return *simple_; }
+  AdvancedScreen& advanced() { return *advanced_; }
+  CalculatorScreen& calculator() { return *calculator_; }
+  OperatingPointSearch& search() { return *search_; }
+  CalculationHistory& history() { return *history_; }
+  ProjectFiles& projects() { return *projects_; }
+  AboutModel& about() { return *about_; }
+
+  // Prints a window: through the printing service when there is one, else
+  // to a PDF file the user chooses.
+  void printForm(FormModel& form);
+
+ private:
+  void wireToolbarServices();
+  void wireScreens();
+  void wireCalculation();
+  void wireCatalogueHooks();
+  void projectCommand(bool save);
+
+  AppModel& app_;
+  std::unique_ptr<SimpleScreen> simple_;
+  std::unique_ptr<AdvancedScreen> advanced_;
+  std::unique_ptr<CalculatorScreen> calculator_;
+  std::unique_ptr<OperatingPointSearch> search_;
+  std::unique_ptr<CalculationHistory> history_;
+  std::unique_ptr<ProjectFiles> projects_;
+  std::unique_ptr<AboutModel> about_;
+};
+
+}  // namespace orv

@@ -1,0 +1,137 @@
+// Start-up on the shipped database shows the real start screen, and the
+// main window's Design Ballast runs the calculate chain through the
+// operating-point search; the chain stops at the first step that fails or
+// is not part of the program yet.
+#include <gtest/gtest.h>
+
+#include "qstring_print.h"
+
+#include <QTemporaryDir>
+
+#include "app/app_model.h"
+#include "app/app_screens.h"
+#include "core/services/memory_settings.h"
+#include "core/services/standard_paths.h"
+#include "fake_services.h"
+#include "scripted_messenger.h"
+
+using namespace orv;
+
+namespace {
+
+struct App {
+  QTemporaryDir data, config;
+  FixedPaths paths{QStringLiteral(ORV_BIN_DIR), data.path(), config.path()};
+  MemorySettingsStore settings;
+  test::ScriptedMessenger messenger;
+  test::FakeSoundPlayer sound;
+  test::FakeClock clock;
+  std::unique_ptr<AppModel> app;
+
+  // Options stored before start-up (key -> "0"/"1").
+  explicit App(std::initializer_list<std::pair<const char*, const char*>> options = {}) {
+    for (const auto& [k, v] : options) settings.setValue(k, v);
+    AppConfig cfg;
+    cfg.paths = &paths;
+    cfg.settings = &settings;
+    cfg.messenger = &messenger;
+    cfg.sound = &sound;
+    cfg.clock = &clock;
+    app = std::make_unique<AppModel>(cfg);
+  }
+  AppScreens& screens() { return app->screens(); }
+  ValueField* field(const char* name) { return app->forms().field("Advanced", name); }
+  // The start-up window's wait ends and its fade-out runs to the end.
+  void finishSplash() {
+    app->splash().splashTimerFired();
+    for (int i = 0; i < 60 && app->splash().fadeOutTimerEnabled(); ++i) app->splash().fadeOutTick();
+  }
+};
+
+}  // namespace
+
+TEST(DesignChain, StartupPushesTheDefaultsAndShowsTheMainWindow) {
+  App a;
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
+  for (ControlBarModel* bar : {&a.screens().simple().controlBar(), &a.screens().advanced().controlBar(),
+                               &a.screens().calculator().controlBar()}) {
+    EXPECT_EQ(bar->getInfo(0), "QL4010");
+    EXPECT_EQ(bar->getInfo(1), "90 to 265VAC/500VDC");
+    EXPECT_EQ(bar->getInfo(2), "T5 28W");
+    EXPECT_EQ(bar->getInfo(3), "Single, current mode");
+  }
+  // The web links of the database are in every design screen's menu.
+  EXPECT_EQ(a.screens().simple().webLinksMenu().shownItems().size(), 3u);
+  EXPECT_EQ(a.screens().advanced().webLinksMenu().shownItems().size(), 3u);
+  // The advanced screen's layout follows the default design.
+  EXPECT_EQ(a.app->forms().control("Advanced", "InputInfo", 1)->caption(), "Lamp : T5 28W");
+  EXPECT_FALSE(a.screens().calculator().controlBar().selector(0).enabled);
+  EXPECT_FALSE(a.screens().advanced().controlBar().button("c_advanced")->enabled);
+
+  EXPECT_FALSE(a.app->simple().isVisible());
+  a.finishSplash();
+  EXPECT_TRUE(a.app->simple().isVisible());
+  EXPECT_FALSE(a.screens().advanced().form().isVisible());
+  a.app->shutdown();
+}
+
+TEST(DesignChain, StartsInTheAdvancedScreenWhenAsked) {
+  App a({{"start_in_advanced_screen", "1"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  a.finishSplash();
+  EXPECT_TRUE(a.screens().advanced().form().isVisible());
+  EXPECT_FALSE(a.app->simple().isVisible());
+  // Closing it returns to the main window.
+  EXPECT_TRUE(a.screens().advanced().queryUnload(true));
+  EXPECT_TRUE(a.app->simple().isVisible());
+  a.app->shutdown();
+}
+
+TEST(DesignChain, DesignBallastRunsTheOperatingPointsAndStopsAtTheInductor) {
+  App a({{"display_graph_op_after_calculate", "0"}, {"default_to_e12_series", "1"}, {"default_to_e24_series", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  a.screens().calculator().setSeries(0, 1);
+  a.messenger.clear();
+
+  a.screens().simple().mainButtonClick(4);
+  EXPECT_EQ(a.screens().simple().lastStop(), SimpleScreen::Step::Inductor);
+  // The operating points and the tank are written.
+  for (const char* f : {"start_frequency", "preheat_frequency", "ignition_frequency", "run_frequency", "LValue",
+                        "CValue"})
+    EXPECT_GT(a.field(f)->rawValue().toDouble(), 0) << f;
+  EXPECT_LT(a.field("run_frequency")->rawValue().toDouble(), a.field("ignition_frequency")->rawValue().toDouble());
+  // The options were applied first: the E12 choice reached the calculator.
+  EXPECT_EQ(a.screens().calculator().e12(), 1);
+  // One calculation in the history, named after the design.
+  ASSERT_EQ(a.screens().history().records().size(), 1u);
+  EXPECT_TRUE(a.screens().history().records()[0].description.contains("QL4010"));
+  // The only message says where the design stopped; no graph was asked for.
+  EXPECT_EQ(a.messenger.shown().size(), 1u) << a.messenger.texts().join(" | ").toStdString();
+  EXPECT_TRUE(a.messenger.saw("The inductor designer is not yet available"));
+  a.app->shutdown();
+}
+
+TEST(DesignChain, GraphOptionIsHonouredAfterTheCalculation) {
+  App a({{"display_graph_op_after_calculate", "1"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  int drawn = 0;
+  a.screens().graphPort.drawOperatingPointGraph = [&] { ++drawn; };
+  a.messenger.clear();
+  EXPECT_FALSE(a.screens().simple().calculateSimple());
+  EXPECT_EQ(drawn, 1);
+  a.app->shutdown();
+}
+
+TEST(DesignChain, MissingInputStopsAfterTheOperatingPoints) {
+  App a;
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  a.field("running_lamp_power")->clear();
+  a.messenger.rule("Required", msg::No);  // do not open the missing-inputs list
+  a.messenger.clear();
+  EXPECT_FALSE(a.screens().simple().calculateSimple());
+  EXPECT_EQ(a.screens().simple().lastStop(), SimpleScreen::Step::OperatingPoints);
+  EXPECT_FALSE(a.messenger.saw("not yet available"));
+  EXPECT_TRUE(a.screens().history().records().empty());
+  a.app->shutdown();
+}
