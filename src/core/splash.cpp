@@ -35,12 +35,17 @@ void Splash::setBusy(bool b) {
 }
 
 void Splash::beginFadeIn() {
+  unloaded_ = false;
   setAlpha(0);
   form_->show(false);
   setTimers(true, fadeOutTimer_, splashTimer_);
 }
 
-void Splash::enableSplashTimer() { setTimers(fadeTimer_, fadeOutTimer_, true); }
+// A click during start-up may already have begun the fade-out; the wait is
+// then over, and an unloaded window starts nothing.
+void Splash::enableSplashTimer() {
+  if (!unloaded_ && !fadeOutTimer_) setTimers(fadeTimer_, fadeOutTimer_, true);
+}
 
 void Splash::fadeTick() {
   fadeCounter_ += 6;
@@ -66,7 +71,9 @@ void Splash::fadeOutTick() {
 void Splash::splashTimerFired() { startFadeOut(); }
 void Splash::click() { startFadeOut(); }
 
-void Splash::startFadeOut() { setTimers(false, true, false); }
+void Splash::startFadeOut() {
+  if (!unloaded_) setTimers(false, true, false);
+}
 
 bool Splash::keyPress(QChar key) {
   if (key != QLatin1Char('c') && key != QLatin1Char('C')) return false;
@@ -76,6 +83,7 @@ bool Splash::keyPress(QChar key) {
 }
 
 void Splash::unload() {
+  unloaded_ = true;
   setTimers(false, false, false);
   form_->unload();
 }

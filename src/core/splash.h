@@ -64,6 +64,7 @@ class Splash : public QObject {
   bool fadeTimer_ = false, fadeOutTimer_ = false, splashTimer_ = false;
   int fadeCounter_ = 1, fadeOutCounter_ = 255, alpha_ = 255;
   bool busy_ = false;
+  bool unloaded_ = false;
 };
 
 }  // namespace orv

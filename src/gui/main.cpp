@@ -1,10 +1,75 @@
+// Orvane: builds the application model on the real services, the start-up
+// window and the windows it leads to, and runs the program.
 #include <QApplication>
-#include <QMainWindow>
+#include <QFont>
+#include <QScreen>
+
+#include "app/app_model.h"
+#include "core/services/qsettings_store.h"
+#include "core/services/standard_paths.h"
+#include "core/services/steady_clock.h"
+#include "gui/form_window.h"
+#include "gui/options_window.h"
+#include "gui/qt_messenger.h"
+#include "gui/qt_services.h"
+#include "gui/qt_sound_player.h"
+#include "gui/splash_window.h"
+
+using namespace orv;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMainWindow w;
-  w.setWindowTitle("Orvane");
-  w.show();
+  QApplication::setOrganizationName(QStringLiteral("Orvane"));
+  QApplication::setApplicationName(QStringLiteral("Orvane"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
+  // Windows come and go during start-up; the program ends through its
+  // shutdown road, not when the last window closes.
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+
+  StandardPaths paths;
+  QSettingsStore settings;
+  QtMessenger messenger;
+  QtSoundPlayer sound(place::clickSound(paths));
+  SteadyClock clock;
+  QtFileDialogs fileDialogs;
+  QtUrlOpener urlOpener;
+  NullWaitIndicator wait;
+
+  AppConfig cfg;
+  cfg.paths = &paths;
+  cfg.settings = &settings;
+  cfg.messenger = &messenger;
+  cfg.sound = &sound;
+  cfg.clock = &clock;
+  cfg.fileDialogs = &fileDialogs;
+  cfg.urlOpener = &urlOpener;
+  cfg.wait = &wait;
+  AppModel model(cfg);
+
+  // Until the design screens exist the main window is an empty one.
+  FormWindow mainWindow(model.simple(), &model.positions());
+  mainWindow.setCloseHandler([&model] {
+    model.shutdown();
+    return true;
+  });
+  SplashWindow splash(model.splash());
+  OptionsWindow options(model.options());
+  options.setCloseHandler([&model] {
+    if (!model.options().queryUnload()) return false;  // hidden instead
+    model.options().unload();
+    return true;
+  });
+
+  // Saved places are kept on the screen's usable area.
+  model.positions().setAvailableArea([&mainWindow]() -> std::optional<TwipsRect> {
+    const QScreen* s = mainWindow.screen() ? mainWindow.screen() : QGuiApplication::primaryScreen();
+    if (!s) return std::nullopt;
+    return twips::fromPx(&mainWindow, s->availableGeometry());
+  });
+  model.startupHooks().processEvents = [] { QCoreApplication::processEvents(); };
+  QObject::connect(&model, &AppModel::finished, &app, [](int code) { QCoreApplication::exit(code); });
+
+  if (model.startup() != AppModel::StartupResult::Running) return 1;
   return app.exec();
 }

@@ -86,3 +86,19 @@ TEST(Splash, TimerAndKeys) {
   EXPECT_FALSE(k.fadeTimerEnabled() || k.fadeOutTimerEnabled() || k.splashTimerEnabled());
   EXPECT_EQ(rk.finished, 0);  // no design screen follows
 }
+
+TEST(Splash, AClickDuringStartupIsNotUndoneByTheWaitTimer) {
+  FormContext ctx;
+  Splash s(&ctx);
+  Recorder r(s);
+  s.beginFadeIn();
+  s.click();              // while start-up still works
+  s.enableSplashTimer();  // its last step
+  EXPECT_FALSE(s.splashTimerEnabled());
+  while (s.fadeOutTimerEnabled()) s.fadeOutTick();
+  EXPECT_EQ(r.finished, 1);
+  s.enableSplashTimer();
+  s.click();
+  EXPECT_FALSE(s.splashTimerEnabled() || s.fadeOutTimerEnabled());
+  EXPECT_EQ(r.finished, 1);
+}

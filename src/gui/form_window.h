@@ -1,0 +1,61 @@
+#pragma once
+// The view base of every window: a top-level widget bound to a FormModel.
+// It follows the model's show, place, hide and unload requests and caption,
+// reports its outer geometry (in twips), visibility and minimised state
+// back, and turns the close box into the model's close handling: by default
+// the window's position is saved and it is hidden.
+#include <QWidget>
+#include <functional>
+
+#include "core/forms/control.h"
+
+namespace orv {
+
+class FormModel;
+class WindowPositionStore;
+
+namespace twips {
+// Twips are 1/1440 inch; the conversion uses the widget's logical DPI.
+int toPxX(const QWidget* w, int twips);
+int toPxY(const QWidget* w, int twips);
+int fromPxX(const QWidget* w, int px);
+int fromPxY(const QWidget* w, int px);
+QRect toPx(const QWidget* w, const TwipsRect& r);
+TwipsRect fromPx(const QWidget* w, const QRect& r);
+}  // namespace twips
+
+class FormWindow : public QWidget {
+  Q_OBJECT
+ public:
+  FormWindow(FormModel& form, WindowPositionStore* positions, QWidget* parent = nullptr,
+             Qt::WindowFlags flags = Qt::Window);
+
+  FormModel& form() const { return form_; }
+  // What the close box does. The handler returns true when the window may
+  // close; the default saves the position and hides the window.
+  void setCloseHandler(std::function<bool()> handler) { closeHandler_ = std::move(handler); }
+  // The section name the position is saved under ("" = the window's name).
+  void setPositionSection(const QString& section) { section_ = section; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  void reportGeometry();
+  void applyPlace(const TwipsRect& r, bool withSize);
+  void showFromModel();
+
+  FormModel& form_;
+  WindowPositionStore* positions_;
+  std::function<bool()> closeHandler_;
+  QString section_;
+  bool applying_ = false;
+  QSize frameExtra_{0, 0};
+};
+
+}  // namespace orv

@@ -1,0 +1,24 @@
+#pragma once
+// Platform services of the program: file dialogs and the browser.
+#include "core/services/services.h"
+
+namespace orv {
+
+class QtFileDialogs : public FileDialogs {
+ public:
+  QString openFile(const QString& title, const QString& filter, const QString& initial) override;
+  QString saveFile(const QString& title, const QString& filter, const QString& initial,
+                   bool confirmOverwrite = true, int* filterIndex = nullptr) override;
+  QString folder(const QString& title) override;
+
+  // "Text files (*.txt)|*.txt|All files (*.*)|*.*" -> Qt's "a (*.x);;b (*)" form.
+  static QString toQtFilter(const QString& filter);
+};
+
+// Opens web addresses (http and https only) in the user's browser.
+class QtUrlOpener : public UrlOpener {
+ public:
+  bool open(const QUrl& url) override;
+};
+
+}  // namespace orv

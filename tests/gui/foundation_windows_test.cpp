@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/forms/form_model.h"
+#include "core/options.h"
+#include "core/services/memory_settings.h"
+#include "core/splash.h"
+#include "core/window_positions.h"
+#include "gui/form_window.h"
+#include "gui/options_window.h"
+#include "gui/qt_services.h"
+#include "gui/splash_window.h"
+
+using namespace orv;
+
+namespace {
+
+template <class W>
+W* withText(QWidget& w, const QString& text) {
+  for (W* b : w.findChildren<W*>())
+    if (b->text() == text) return b;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(FormWindow, FollowsTheModelAndTheCloseBoxSavesThePosition) {
+  QTemporaryDir dir;
+  WindowPositionStore positions(QDir(dir.path()).filePath("config.ini"));
+  positions.setRememberPositions([] { return true; });
+  FormContext ctx;
+  FormModel form("Inductor", &ctx);
+  form.setCaption("Inductor Design");
+  FormWindow w(form, &positions);
+  EXPECT_EQ(w.windowTitle(), "Inductor Design");
+
+  form.show();
+  EXPECT_TRUE(w.isVisible());
+  w.move(150, 90);
+  w.resize(300, 200);
+  const QRect outer = w.frameGeometry();
+  EXPECT_EQ(form.geometry().left, twips::fromPxX(&w, w.frameGeometry().x()));
+  w.close();  // the close box: position saved, window hidden, not closed for good
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(positions.stored("Inductor", "Width"), twips::fromPxX(&w, w.frameGeometry().width()));
+
+  w.move(0, 0);
+  positions.showFormAtSavedPosition(form, true);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.frameGeometry(), outer);
+  EXPECT_EQ(w.size(), QSize(300, 200));
+  form.unload();
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST(SplashWindow, RunsTheModelsTimersAndPassesClicksAndKeys) {
+  FormContext ctx;
+  Splash model(&ctx);
+  SplashWindow w(model);
+  model.setRelease("v 1.0.0");
+  EXPECT_TRUE(withText<QLabel>(w, "v 1.0.0"));
+  model.beginFadeIn();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.size(), QSize(640, 400));
+  EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+  QTest::mouseClick(&w, Qt::LeftButton);
+  EXPECT_TRUE(model.fadeOutTimerEnabled());
+
+  int options = 0;
+  QObject::connect(&model, &Splash::optionsRequested, [&] { ++options; });
+  QTest::keyClick(&w, Qt::Key_X);
+  EXPECT_EQ(options, 0);
+  QTest::keyClick(&w, Qt::Key_C, Qt::ShiftModifier);
+  EXPECT_EQ(options, 1);
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST(OptionsWindow, TabsBoxesAndButtonsDriveTheModel) {
+  FormContext ctx;
+  MemorySettingsStore store;
+  Options opts(&ctx, store);
+  OptionsWindow w(opts);
+  opts.configShow(false);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.windowTitle(), "Configure Orvane");
+
+  auto* tabs = w.findChild<QTabBar*>();
+  ASSERT_TRUE(tabs);
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());  // Output
+  QCheckBox* bom = withText<QCheckBox>(w, "Bill of Materials");
+  ASSERT_TRUE(bom);
+  EXPECT_TRUE(bom->isVisible());
+  EXPECT_FALSE(withText<QCheckBox>(w, "Disable Sounds")->isVisible());
+  const int outputHeight = w.height();
+
+  bom->click();
+  EXPECT_EQ(opts.value("display_bom"), 0);
+  withText<QPushButton>(w, "Cancel")->click();
+  EXPECT_TRUE(opts.isSet("display_bom"));
+  EXPECT_TRUE(bom->isChecked());
+  EXPECT_FALSE(w.isVisible());
+
+  opts.configShow(false);
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());  // Startup
+  EXPECT_LT(w.height(), outputHeight);
+  withText<QCheckBox>(w, "Start in advanced screen")->click();
+  withText<QPushButton>(w, "OK")->click();
+  EXPECT_EQ(store.all().value("start_in_advanced_screen"), "1");
+}
+
+TEST(QtFileDialogs, FiltersBecomeQtFilters) {
+  EXPECT_EQ(QtFileDialogs::toQtFilter("Text files (*.txt)|*.txt|All files (*.*)|*.*"),
+            "Text files (*.txt);;All files (*)");
+  EXPECT_EQ(QtFileDialogs::toQtFilter("Pictures|*.png;*.bmp"), "Pictures (*.png *.bmp)");
+}
+
+TEST(QtUrlOpener, RefusesAnythingButWebAddresses) {
+  QtUrlOpener opener;
+  EXPECT_FALSE(opener.open(QUrl("file:///etc/passwd")));
+  EXPECT_FALSE(opener.open(QUrl("javascript:alert(1)")));
+  EXPECT_FALSE(opener.open(QUrl()));
+}
