@@ -50,8 +50,7 @@ FormModel* ProjectFiles::window(int number) const {
 
 void ProjectFiles::ensureWindows() {
   if (!hooks_.ensureWindow) return;
-  for (const QString& name : windowNames())
-    if (!forms_ || !forms_->find(name)) hooks_.ensureWindow(name);
+  for (const QString& name : windowNames()) hooks_.ensureWindow(name);
 }
 
 project::ProjectData ProjectFiles::collect(QString* failure) {

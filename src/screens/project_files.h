@@ -19,8 +19,9 @@ class FormRegistry;
 class Messenger;
 
 struct ProjectHooks {
-  // Makes a window of the table exist (hidden) when it has never been
-  // shown; a window that is not built yet stays missing.
+  // Asked for each window of the table before saving or loading: loads it
+  // (hidden) when it has never been shown; a loaded window stays as it is,
+  // and a window that is not built yet stays missing.
   std::function<void(const QString& window)> ensureWindow;
   // GetInfo(kind, False) of the simple screen's selector bar: the ID as text.
   std::function<QString(int kind)> selectorId;

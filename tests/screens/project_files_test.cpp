@@ -413,7 +413,7 @@ TEST(ProjectFiles, DialogsProposeTheLastFileAndCancelDoesNothing) {
   ProjectFixture f;
   f.projects.saveProject(dialogs);  // cancelled
   EXPECT_TRUE(f.messenger.shown().empty());
-  EXPECT_EQ(f.calls.filter("ensure:").size(), 4);  // Transformer, Calculator and the graphs
+  EXPECT_EQ(f.calls.filter("ensure:").size(), 7);  // every window, before the dialog
   dialogs.answer = f.path();
   f.projects.saveProject(dialogs);
   f.projects.loadProject(dialogs);
