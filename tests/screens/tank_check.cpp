@@ -1,5 +1,7 @@
 #include "tank_check.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -129,6 +131,23 @@ QString tankNetlist(const TankDesign& d) {
   if (d.dimming) point(d.fMin, "min.txt", "mag(v(outmin)) ph(i(VSmin))*180/pi");
   o << ".endc\n.end\n";
   return t;
+}
+
+namespace {
+double rel(double a, double b) { return std::fabs(a - b) / std::fabs(b); }
+}  // namespace
+
+void expectTankMeetsDesign(const TankDesign& d, const TankSolution& s) {
+  SCOPED_TRACE(d.label.toStdString());
+  EXPECT_LT(rel(s.vRun, d.vRun), 1e-3) << s.vRun << " V at run, design " << d.vRun;
+  EXPECT_LT(rel(s.vIgnition, d.vIgnition), 1e-3) << s.vIgnition << " V at ignition, design " << d.vIgnition;
+  EXPECT_LT(rel(s.vPreheat, d.vPreheat), 3e-3) << s.vPreheat << " V at preheat, design " << d.vPreheat;
+  EXPECT_LT(rel(s.iPreheat, d.iPreheat), 3e-3) << s.iPreheat << " A at preheat, design " << d.iPreheat;
+  EXPECT_NEAR(s.phiRun, d.phiRun, 0.1);
+  if (d.dimming) {
+    EXPECT_LT(rel(s.vMin, d.vMin), 1e-3) << s.vMin << " V at minimum dimming, design " << d.vMin;
+    EXPECT_NEAR(s.phiMin, d.phiMin, 0.1);
+  }
 }
 
 QString ngspicePath() { return QStandardPaths::findExecutable(QStringLiteral("ngspice")); }

@@ -50,6 +50,10 @@ QString tankNetlist(const TankDesign& d);
 // Runs ngspice -b on the netlist in a temporary folder; nullopt with a reason
 // in *error when it cannot be run or its output cannot be read.
 std::optional<TankSolution> solveWithNgspice(const TankDesign& d, QString* error);
+// Expects the solved circuit to meet the design: run, ignition and the
+// minimum dimming point within 0.1 %, preheat within 0.3 %, phases within 0.1 deg.
+void expectTankMeetsDesign(const TankDesign& d, const TankSolution& s);
+
 // The ngspice program, or "" when it is not installed.
 QString ngspicePath();
 

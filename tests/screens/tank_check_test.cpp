@@ -48,28 +48,13 @@ TankDesign design(SearchFixture& fx, const DesignCase& c) {
   return d;
 }
 
-double rel(double a, double b) { return std::fabs(a - b) / std::fabs(b); }
-
-void expectMeets(const TankDesign& d, const TankSolution& s) {
-  SCOPED_TRACE(d.label.toStdString());
-  EXPECT_LT(rel(s.vRun, d.vRun), 1e-3) << s.vRun << " V at run, design " << d.vRun;
-  EXPECT_LT(rel(s.vIgnition, d.vIgnition), 1e-3) << s.vIgnition << " V at ignition, design " << d.vIgnition;
-  EXPECT_LT(rel(s.vPreheat, d.vPreheat), 3e-3) << s.vPreheat << " V at preheat, design " << d.vPreheat;
-  EXPECT_LT(rel(s.iPreheat, d.iPreheat), 3e-3) << s.iPreheat << " A at preheat, design " << d.iPreheat;
-  EXPECT_NEAR(s.phiRun, d.phiRun, 0.1);
-  if (d.dimming) {
-    EXPECT_LT(rel(s.vMin, d.vMin), 1e-3) << s.vMin << " V at minimum dimming, design " << d.vMin;
-    EXPECT_NEAR(s.phiMin, d.phiMin, 0.1);
-  }
-}
-
 }  // namespace
 
 TEST(TankCheck, DesignsMeetTheirOperatingPointsInTheTransferFunction) {
   for (const DesignCase& c : designs()) {
     SearchFixture fx(c.target, c.configuration);
     const TankDesign d = design(fx, c);
-    expectMeets(d, test::solveInProcess(d));
+    test::expectTankMeetsDesign(d, test::solveInProcess(d));
   }
 }
 
@@ -81,6 +66,6 @@ TEST(TankCheck, DesignsMeetTheirOperatingPointsInNgspice) {
     QString error;
     const auto s = test::solveWithNgspice(d, &error);
     ASSERT_TRUE(s.has_value()) << c.label << ": " << error.toStdString();
-    expectMeets(d, *s);
+    test::expectTankMeetsDesign(d, *s);
   }
 }
