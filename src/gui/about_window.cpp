@@ -1,12 +1,13 @@
 #include "gui/about_window.h"
 
-#include <QCloseEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "gui/xbutton.h"
 #include "screens/about_art.h"
 #include "screens/about_model.h"
 
@@ -25,26 +26,16 @@ class Emblem : public QWidget {
   }
 };
 
-// Follows a model window's show, hide and unload requests.
-void followForm(FormModel& form, QWidget* w) {
-  QObject::connect(&form, &FormModel::showRequested, w, [w] {
-    w->show();
-    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-    w->raise();
-    w->activateWindow();
-  });
-  QObject::connect(&form, &FormModel::hideRequested, w, &QWidget::hide);
-  QObject::connect(&form, &FormModel::unloadRequested, w, &QWidget::hide);
-  QObject::connect(&form, &FormModel::captionChanged, w, &QWidget::setWindowTitle);
-  w->setWindowTitle(form.caption());
-}
-
 }  // namespace
 
 AboutWindow::AboutWindow(AboutModel& model, QWidget* parent)
-    : QWidget(parent, Qt::Dialog), model_(model) {
+    : FormWindow(model.form(), nullptr, parent, Qt::Dialog), model_(model) {
   FormModel& form = model.form();
-  followForm(form, this);
+  // The close box closes the box (a running check ends with it).
+  setCloseHandler([&model] {
+    if (model.isLoaded()) model.closeBox();
+    return true;
+  });
 
   auto* title = bindLabel(form.control("Label8"));
   QFont tf = title->font();
@@ -95,15 +86,13 @@ AboutWindow::AboutWindow(AboutModel& model, QWidget* parent)
     grid->addWidget(l);
   }
 
-  auto* check = new QPushButton(this);
-  bindButton(check, model.checkButton());
-  check->setMinimumWidth(230);
-  connect(check, &QPushButton::clicked, &model, [&model] { model.startAboutUpdateCheck(); });
-  auto* ok = new QPushButton(this);
-  bindButton(ok, form.control("cmdOK"));
-  ok->setDefault(true);
-  ok->setMinimumWidth(90);
-  connect(ok, &QPushButton::clicked, &model, [&model] { model.ok(); });
+  gui::XButton* check = bindButton(model.checkButton());
+  check->setMinimumSize(260, 32);
+  connect(check, &gui::XButton::clicked, &model, [&model] { model.startAboutUpdateCheck(); });
+  gui::XButton* ok = bindButton(form.control("cmdOK"));
+  ok->setClickSound([] {});  // the box plays it as it closes
+  ok->setMinimumSize(100, 32);
+  connect(ok, &gui::XButton::clicked, &model, [&model] { model.ok(); });
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(check);
   buttons->addStretch();
@@ -128,14 +117,16 @@ QLabel* AboutWindow::bindLabel(Control* c) {
   return l;
 }
 
-void AboutWindow::bindButton(QPushButton* b, Control* c) {
+gui::XButton* AboutWindow::bindButton(Control* c) {
+  auto* b = new gui::XButton(c->caption(), 4, this);
   auto sync = [b, c] {
-    b->setText(c->caption());
+    b->setCaption(c->caption());
     b->setEnabled(c->isEnabled());
     b->setToolTip(c->toolTip());
   };
   sync();
   connect(c, &Control::changed, b, sync);
+  return b;
 }
 
 bool AboutWindow::eventFilter(QObject* watched, QEvent* e) {
@@ -146,14 +137,8 @@ bool AboutWindow::eventFilter(QObject* watched, QEvent* e) {
   return QWidget::eventFilter(watched, e);
 }
 
-void AboutWindow::closeEvent(QCloseEvent* e) {
-  e->accept();
-  if (model_.isLoaded()) model_.closeBox();
-}
-
 TeamPictureWindow::TeamPictureWindow(AboutModel& model, QWidget* parent)
-    : QWidget(parent, Qt::Window), model_(model) {
-  followForm(model.teamForm(), this);
+    : FormWindow(model.teamForm(), nullptr, parent) {
   auto* picture = new QLabel(this);
   const QImage img = about::teamPicture(model.teamNames());
   picture->setPixmap(QPixmap::fromImage(img));
@@ -161,11 +146,6 @@ TeamPictureWindow::TeamPictureWindow(AboutModel& model, QWidget* parent)
   l->setContentsMargins(0, 0, 0, 0);
   l->addWidget(picture);
   setFixedSize(img.size());
-}
-
-void TeamPictureWindow::closeEvent(QCloseEvent* e) {
-  e->accept();
-  model_.teamForm().setVisibleFromView(false);
 }
 
 }  // namespace orv

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QPushButton>
 #include <QTest>
 
 #include "core/services/memory_settings.h"
 #include "gui/about_window.h"
+#include "gui/xbutton.h"
 #include "scripted_messenger.h"
 #include "screens/about_model.h"
 
@@ -13,9 +13,9 @@ using namespace orv;
 
 namespace {
 
-QPushButton* buttonWithText(QWidget& w, const QString& text) {
-  for (QPushButton* b : w.findChildren<QPushButton*>())
-    if (b->text() == text) return b;
+gui::XButton* buttonWithText(QWidget& w, const QString& text) {
+  for (gui::XButton* b : w.findChildren<gui::XButton*>())
+    if (b->caption() == text) return b;
   return nullptr;
 }
 
@@ -31,17 +31,17 @@ TEST(AboutWindow, FollowsTheModelAndItsButtonsDriveIt) {
   model.showBox();
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(window.windowTitle(), "About Orvane");
-  QPushButton* check = buttonWithText(window, "Check for updates");
+  gui::XButton* check = buttonWithText(window, "Check for updates");
   ASSERT_TRUE(check);
   model.checkButton()->setCaption("Connecting");
   model.checkButton()->setEnabled(false);
-  EXPECT_EQ(check->text(), "Connecting");
+  EXPECT_EQ(check->caption(), "Connecting");
   EXPECT_FALSE(check->isEnabled());
   model.checkButton()->setEnabled(true);
 
   QTest::mouseClick(check, Qt::LeftButton);
   EXPECT_TRUE(messenger.saw("Update check not configured"));
-  EXPECT_EQ(check->text(), "Check for updates");
+  EXPECT_EQ(check->caption(), "Check for updates");
   EXPECT_TRUE(check->isEnabled());
 
   // A click on the credits shows the team picture.
