@@ -46,6 +46,11 @@ int main(int argc, char** argv) {
   cfg.urlOpener = &urlOpener;
   cfg.wait = &wait;
   AppModel model(cfg);
+  // The message dialog's title is the owner window's caption.
+  messenger.setCaptionOf([&model](const QString& owner) -> std::optional<QString> {
+    if (const FormModel* f = model.forms().find(owner)) return f->caption();
+    return std::nullopt;
+  });
 
   // Until the design screens exist the main window is an empty one.
   FormWindow mainWindow(model.simple(), &model.positions());

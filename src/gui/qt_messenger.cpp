@@ -4,6 +4,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "gui/sys_msg_dialog.h"
+
 namespace orv {
 
 namespace {
@@ -37,15 +39,22 @@ int show(const QString& title, const QString& text, QMessageBox::Icon icon, QMes
 
 QString QtMessenger::title() { return QStringLiteral("Orvane"); }
 
-int QtMessenger::msg(const QString&, const QString& text, int buttons, int) {
-  QString t = text;
-  t.replace(QChar(0x00AC), QLatin1Char('\n'));
-  QMessageBox::StandardButtons b = QMessageBox::Ok;
-  QMessageBox::Icon icon = QMessageBox::Information;
-  if (buttons == msg::YesNo) b = QMessageBox::Yes | QMessageBox::No;
-  if (buttons == msg::YesNoCancel) b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-  if (buttons != msg::Ok) icon = QMessageBox::Question;
-  return show(title(), t, icon, b);
+QtMessenger::QtMessenger() = default;
+QtMessenger::~QtMessenger() = default;
+
+int QtMessenger::msg(const QString& owner, const QString& text, int buttons, int picture) {
+  std::optional<QString> caption;
+  if (!owner.isEmpty()) {
+    caption = captionOf_ ? captionOf_(owner) : std::nullopt;
+    if (!caption) caption = owner;
+  }
+  // One dialog serves every message.
+  if (!dialog_) dialog_ = std::make_unique<gui::SysMsgDialog>();
+  dialog_->setWindowModality(Qt::ApplicationModal);
+  dialog_->prepare(caption, text, buttons, picture);
+  if (QWidget* active = QApplication::activeWindow(); active && active != dialog_.get())
+    dialog_->move(active->geometry().center() - dialog_->rect().center());
+  return dialog_->ask(caption, text, buttons, picture);
 }
 
 int QtMessenger::systemBox(const QString& title, const QString& text, Icon icon, SystemButtons buttons) {

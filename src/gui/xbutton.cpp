@@ -260,11 +260,11 @@ void XButton::paintEvent(QPaintEvent*) {
   p.setPen(l.captionColour);
   p.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, l.text);
   if (hasFocus()) {
-    QPen dots(l.captionColour, 1, Qt::DotLine);
-    p.setPen(dots);
+    QColor ring = l.captionColour;
+    ring.setAlpha(110);
+    p.setPen(QPen(ring, 1));
     p.setBrush(Qt::NoBrush);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.drawRect(face.toRect().adjusted(bw + 2, bw + 2, -bw - 3, -bw - 3));
+    p.drawRoundedRect(face.adjusted(bw + 1.5, bw + 1.5, -bw - 1.5, -bw - 1.5), 2, 2);
   }
 }
 

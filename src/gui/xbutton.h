@@ -60,6 +60,9 @@ class XButton : public QWidget {
   // Index outside 0..3 throws std::out_of_range.
   void setXButtonImage(int index, const QString& key);
 
+  // A click as by the user: sound and clicked() when enabled.
+  void click();
+
   bool isPressed() const { return pressed_; }
   bool mouseInArea() const { return mouseInArea_; }
 
@@ -106,7 +109,6 @@ class XButton : public QWidget {
   void redraw();
   void mark(const QString& key);
   void layoutFace();
-  void click();
   const XImageList* findImageList() const;
 
   int style_ = 4;

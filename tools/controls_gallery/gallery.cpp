@@ -11,6 +11,7 @@
 #include "core/services/messenger.h"
 #include "gui/value_field_widget.h"
 #include "gui/xbutton.h"
+#include "gui/sys_msg_dialog.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -119,6 +120,24 @@ void buttons() {
   QCoreApplication::sendEvent(pressed, &press);
   save(w, QStringLiteral("buttons"));
 }
+void messages() {
+  struct M { const char* name; const char* text; int set; int picture; };
+  const M ms[] = {
+      {"msg_ok_info", "Calculation complete.", 1, 0},
+      {"msg_yesno_question", "Required fields are missing, do you wish to see the list ?", 2, 0},
+      {"msg_yesnocancel", "The project has changed.\xc2\xac" "Do you want to save it before loading another one ?", 3, 0},
+      {"msg_warning", "Operation Cancelled", 1, 3},
+      {"msg_long", "Could not find an operating point for this lamp with the chosen line input and configuration. "
+                   "Try a different inductor range or allow the bus voltage to rise; the preheat current is above "
+                   "the limit of the controller at every frequency the search tried, so no ignition point exists.", 1, 3},
+      {"msg_path", "Could not open \"/home/engineer/projects/ballast_designs/" "customer_a/revision_b/very_long_file_name_without_blanks_0001.orv\" for reading", 1, 0},
+  };
+  for (const M& m : ms) {
+    gui::SysMsgDialog d;
+    d.prepare(std::nullopt, QString::fromUtf8(m.text), m.set, m.picture);
+    save(d, QString::fromLatin1(m.name));
+  }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,5 +152,6 @@ int main(int argc, char** argv) {
   FormModel form(QStringLiteral("Advanced"), &ctx);
   valueFields(form);
   buttons();
+  messages();
   return 0;
 }

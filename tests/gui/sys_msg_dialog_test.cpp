@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "core/services/messenger.h"
+#include "gtest_qt.h"
+#include "gui/sys_msg_dialog.h"
+#include "gui/xbutton.h"
+
+using namespace orv;
+using orv::gui::SysMsgDialog;
+
+namespace {
+// Runs `act` on the open dialog, then returns what ask() answered.
+int answer(SysMsgDialog& d, int buttons, const std::function<void()>& act, const QString& text = "Question?") {
+  QTimer::singleShot(0, &d, act);
+  return d.ask(std::nullopt, text, buttons, 0);
+}
+}  // namespace
+
+TEST(SysMsgDialog, ButtonsAnswerWithTheirResultCodes) {
+  SysMsgDialog d;
+  struct Case { int set; int pressed; } cases[] = {
+      {msg::Ok, msg::OkPressed}, {msg::YesNo, msg::Yes}, {msg::YesNo, msg::No},
+      {msg::YesNoCancel, msg::Yes}, {msg::YesNoCancel, msg::No}, {msg::YesNoCancel, msg::Cancel}};
+  for (auto c : cases) {
+    const int r = answer(d, c.set, [&] {
+      ASSERT_TRUE(d.button(c.pressed)->isVisible());
+      d.button(c.pressed)->click();
+    });
+    EXPECT_EQ(r, c.pressed) << c.set;
+  }
+}
+
+TEST(SysMsgDialog, CloseBoxAnswersByButtonSet) {
+  SysMsgDialog d;
+  struct Case { int set; int result; } cases[] = {
+      {msg::Ok, msg::OkPressed}, {msg::YesNo, msg::No}, {msg::YesNoCancel, msg::Cancel}, {9, msg::Cancel}};
+  for (auto c : cases) EXPECT_EQ(answer(d, c.set, [&] { d.close(); }), c.result) << c.set;
+  EXPECT_EQ(answer(d, msg::YesNo, [&] { d.reject(); }), msg::No);  // Esc
+}
+
+TEST(SysMsgDialog, ShowsOnlyTheButtonsOfTheSetAndFitsTheText) {
+  SysMsgDialog d;
+  d.prepare(std::nullopt, "Short", msg::YesNo, 0);
+  d.show();
+  EXPECT_EQ(d.windowTitle(), "Orvane");
+  EXPECT_TRUE(d.button(msg::Yes)->isVisible());
+  EXPECT_TRUE(d.button(msg::No)->isVisible());
+  EXPECT_FALSE(d.button(msg::OkPressed)->isVisible());
+  EXPECT_FALSE(d.button(msg::Cancel)->isVisible());
+  EXPECT_EQ(d.currentLayout().picture, 2);
+  const int shortHeight = d.height();
+  d.prepare(QString("Advanced"), QString("A long sentence that keeps going on. ").repeated(12), msg::Ok, 3);
+  EXPECT_EQ(d.windowTitle(), "Advanced");
+  EXPECT_GT(d.height(), shortHeight);
+  EXPECT_TRUE(d.button(msg::OkPressed)->isVisible());
+  EXPECT_FALSE(d.button(msg::Yes)->isVisible());
+  // The buttons sit below the text, inside the window.
+  const QRect ok = d.button(msg::OkPressed)->geometry();
+  EXPECT_LE(ok.bottom(), d.height());
+  d.hide();
+}
