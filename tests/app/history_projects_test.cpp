@@ -1,0 +1,95 @@
+// The calculation history and project files inside the whole program: the
+// shipped database, the real catalogue and the design screens.
+#include <gtest/gtest.h>
+
+#include "qstring_print.h"
+
+#include <QTemporaryDir>
+
+#include "app/app_model.h"
+#include "app/app_screens.h"
+#include "core/services/memory_settings.h"
+#include "core/services/standard_paths.h"
+#include "fake_services.h"
+#include "scripted_messenger.h"
+
+using namespace orv;
+
+namespace {
+
+struct App {
+  QTemporaryDir data, config, work;
+  FixedPaths paths{QStringLiteral(ORV_BIN_DIR), data.path(), config.path()};
+  MemorySettingsStore settings;
+  test::ScriptedMessenger messenger;
+  test::FakeSoundPlayer sound;
+  test::FakeClock clock;
+  std::unique_ptr<AppModel> app;
+
+  App() {
+    settings.setValue("display_graph_op_after_calculate", "0");
+    AppConfig cfg;
+    cfg.paths = &paths;
+    cfg.settings = &settings;
+    cfg.messenger = &messenger;
+    cfg.sound = &sound;
+    cfg.clock = &clock;
+    app = std::make_unique<AppModel>(cfg);
+  }
+  AppScreens& screens() { return app->screens(); }
+  ValueField* field(const char* name) { return app->forms().field("Advanced", name); }
+  QString lamp() { return screens().simple().controlBar().getInfo(2); }
+  void chooseLamp(const char* name) { ASSERT_TRUE(app->catalogue().find(-1, 2, name, false)); }
+  // The operating points of the current design, as the advanced screen's
+  // Calculate button runs them.
+  void calculate() { ASSERT_TRUE(screens().search().calculate(false)); }
+};
+
+TEST(HistoryAndProjects, SteppingBackRestoresTheEarlierDesign) {
+  App a;
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  a.calculate();
+  const double f28 = a.field("run_frequency")->rawValue().toDouble();
+  a.chooseLamp("T5 35W");
+  a.calculate();
+  const double f35 = a.field("run_frequency")->rawValue().toDouble();
+  ASSERT_NE(f28, f35);
+  ASSERT_EQ(a.screens().history().records().size(), 2u);
+  a.messenger.clear();
+
+  ControlBarModel& bar = a.screens().advanced().controlBar();
+  bar.executeCommand("c_previous");
+  EXPECT_EQ(a.lamp(), "T5 28W");
+  EXPECT_DOUBLE_EQ(a.field("run_frequency")->rawValue().toDouble(), f28);
+  EXPECT_EQ(a.screens().advanced().form().caption(), "Operating Points & Tank Components (Calculation 1)");
+  bar.buttonMenuChosen("c_next", 2);  // the Forward button's second entry
+  EXPECT_EQ(a.lamp(), "T5 35W");
+  EXPECT_DOUBLE_EQ(a.field("run_frequency")->rawValue().toDouble(), f35);
+  EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
+  a.app->shutdown();
+}
+
+TEST(HistoryAndProjects, AProjectBringsBackItsSelectionsAndValues) {
+  App a;
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  a.chooseLamp("T5 35W");
+  a.calculate();
+  const double f = a.field("run_frequency")->rawValue().toDouble();
+  const QString path = a.work.filePath("t5-35.orv");
+  a.messenger.clear();
+  ASSERT_TRUE(a.screens().projects().saveProjectTo(path));
+  EXPECT_EQ(a.messenger.texts(), QStringList{"Project 't5-35.orv' Saved OK"});
+
+  a.chooseLamp("T5 14W");
+  a.calculate();
+  ASSERT_NE(a.field("run_frequency")->rawValue().toDouble(), f);
+  a.messenger.clear();
+  ASSERT_TRUE(a.screens().projects().loadProjectFrom(path));
+  EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
+  EXPECT_EQ(a.lamp(), "T5 35W");
+  EXPECT_EQ(a.screens().advanced().controlBar().getInfo(2), "T5 35W");
+  EXPECT_NEAR(a.field("run_frequency")->rawValue().toDouble(), f, 1e-6 * f);  // kept in single precision
+  a.app->shutdown();
+}
+
+}  // namespace
