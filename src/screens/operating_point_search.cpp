@@ -6,6 +6,7 @@
 #include "core/forms/form_model.h"
 #include "core/forms/missing_fields.h"
 #include "core/services/messenger.h"
+#include "core/vbfmt.h"
 #include "core/vbnum.h"
 #include "graphs/graph_port.h"
 #include "screens/advanced_fields.h"
@@ -29,7 +30,6 @@ bool choosesByMargin(int t) { return t == 1 || t == 3 || t == 5 || t == 7 || t =
 
 double d(float f) { return static_cast<double>(f); }
 
-QString fixed(double v, int places) { return QString::number(v, 'f', places); }
 
 }  // namespace
 
@@ -47,6 +47,10 @@ float OperatingPointSearch::number(const char* name, bool report) const {
 
 bool OperatingPointSearch::isPfcInput() const {
   return field("line_input_pfc").getValue().toTextOrEmpty().toLower() == QLatin1String("yes");
+}
+
+QLocale OperatingPointSearch::locale() const {
+  return advanced_.context() ? advanced_.context()->locale : QLocale();
 }
 
 void OperatingPointSearch::busy(bool on) {
@@ -396,10 +400,10 @@ OperatingPointSearch::Flow OperatingPointSearch::runPass(bool advancedCalculatio
     warn(QStringLiteral("The circuit may be operating too close to resonance. Hard-switching of the half-bridge may "
                         "occur. Resonant tank capacitor may need to be increased for zero-voltage switching.") +
          QStringLiteral("¬The operating points were calculated for a DC bus voltage of %1 V instead of %2 V.")
-             .arg(fixed(d(w.runBus), 0), fixed(d(busRead), 0)));
+             .arg(vbfmt::format(d(w.runBus), QStringLiteral("0"), locale()), vbfmt::format(d(busRead), QStringLiteral("0"), locale())));
   if (startCap && w.runFrequency > 70000)
     warn(QStringLiteral("The %1 maximum run frequency of 70kHz has been exceeded (").arg(t == 5 ? "QL4060" : "QL4100") +
-         fixed(d(w.runFrequency) / 1000.0, 2) + QStringLiteral(" kHz)"));
+         vbfmt::format(d(w.runFrequency) / 1000.0, QStringLiteral("0.00"), locale()) + QStringLiteral(" kHz)"));
   bool offer = false;
   if (w.runFrequency >= csng(d(w.ignitionFrequency) + 1300.0)) {
     const QString head = QStringLiteral("The running frequency is significantly higher than the ignition frequency.");
@@ -435,7 +439,7 @@ OperatingPointSearch::Flow OperatingPointSearch::runPass(bool advancedCalculatio
   if (advancedCalculation) {
     const int counter = hooks_.calculationCounter ? hooks_.calculationCounter() : localCounter_;
     status = QStringLiteral("Calculation %1 Complete").arg(counter) + kCrLf + kCrLf +
-             QStringLiteral("Ballast Run Frequency = ") + fixed(d(w.runFrequency) / 1000.0, 1) +
+             QStringLiteral("Ballast Run Frequency = ") + vbfmt::format(d(w.runFrequency) / 1000.0, QStringLiteral("#########0.0"), locale()) +
              QStringLiteral("kHz");
     if (warnings) warning = QStringLiteral("¬¬Warning: ") + warning;
   }

@@ -6,6 +6,7 @@
 //
 // Working values are single precision, as the IC models expect them; the
 // models themselves compute in double precision.
+#include <QLocale>
 #include <QString>
 #include <functional>
 #include <span>
@@ -126,6 +127,7 @@ class OperatingPointSearch {
   bool isPfcInput() const;
   void writeOutputs(int target);
   void busy(bool on);
+  QLocale locale() const;
   int message(const QString& text, int buttons, int picture);
   void buildPossibleCValues();
 

@@ -413,6 +413,16 @@ TEST(OperatingPointSearch, ReportByCallerAndOptions) {
       EXPECT_TRUE(t.contains("310 V instead of 305 V"));
     }
   }
+  {  // The QL4060/QL4100 run-frequency limit names the IC and the frequency.
+    for (int target : {5, 9}) {
+      SearchFixture fx(target, 1);
+      fx.members["calculate_run_frequency"] = [](auto&) { return num(75126.4); };
+      fx.members["calculate_ignition_frequency"] = [](auto&) { return num(90000); };
+      ASSERT_TRUE(fx.search->calculate(false));
+      EXPECT_TRUE(fx.messenger.saw(QString("The %1 maximum run frequency of 70kHz has been exceeded (75.13 kHz)")
+                                       .arg(target == 5 ? "QL4060" : "QL4100")));
+    }
+  }
   {  // No graph window yet: said so instead of silently skipping it.
     SearchFixture fx(1, 0);
     fx.graph = GraphPort{};
