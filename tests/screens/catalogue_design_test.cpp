@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
+#include <cmath>
 #include <QTemporaryDir>
 
 #include "catalogue/browser_control.h"
@@ -109,6 +111,14 @@ TEST(CatalogueDesign, CatalogueDesignsMeetTheirOperatingPoints) {
     ASSERT_TRUE(d.choose(c.ic, c.input, c.lamp, c.config)) << d.m.texts().join("\n").toStdString();
     ASSERT_TRUE(d.search->calculate(false)) << d.m.texts().join("\n").toStdString();
     ASSERT_FALSE(d.m.saw("Hard-switching")) << "designed for a raised bus";
+    // Free L and C come from the sweep's grid and the capacitor list.
+    const double l = d.advanced->field("LValue")->getValue().toDouble();
+    const double cap = d.advanced->field("CValue")->getValue().toDouble();
+    EXPECT_DOUBLE_EQ(l, std::round(l * 10) / 10);
+    EXPECT_TRUE(l >= 1.0 && l <= 10.0) << l;
+    EXPECT_NE(std::find(d.search->possibleCValues().begin(), d.search->possibleCValues().end(), cap),
+              d.search->possibleCValues().end())
+        << cap;
     test::TankDesign tank = test::tankFromAdvanced(*d.advanced, *d.search, d.selection.currentTarget());
     tank.label = label;
     test::expectTankMeetsDesign(tank, test::solveInProcess(tank));
