@@ -23,6 +23,7 @@
 #include "core/forms/missing_fields.h"
 #include "core/options.h"
 #include "core/splash.h"
+#include "core/wait_model.h"
 #include "core/window_positions.h"
 
 namespace orv {
@@ -48,6 +49,8 @@ struct AppConfig {
   FileDialogs* fileDialogs = nullptr;
   UrlOpener* urlOpener = nullptr;
   WaitIndicator* wait = nullptr;
+  // Set while a wait box is open: command dispatch refuses a second command.
+  BusyState* busy = nullptr;
   QLocale locale = QLocale();
   // Version numbers of the running program (the build's by default).
   int major = -1, minor = -1, revision = -1;

@@ -14,6 +14,8 @@
 #include "gui/qt_services.h"
 #include "gui/qt_sound_player.h"
 #include "gui/splash_window.h"
+#include "gui/wait_dialog.h"
+#include "gui/xbutton.h"
 
 using namespace orv;
 
@@ -34,7 +36,12 @@ int main(int argc, char** argv) {
   SteadyClock clock;
   QtFileDialogs fileDialogs;
   QtUrlOpener urlOpener;
-  NullWaitIndicator wait;
+  // The wait box keeps the program busy while open, so a command that
+  // arrives from the events it lets through is refused.
+  BusyState busy;
+  WaitModel wait(&clock, &messenger, &busy);
+  wait.setYield([] { QCoreApplication::processEvents(); });
+  gui::WaitDialog waitBox(&wait);
 
   AppConfig cfg;
   cfg.paths = &paths;
@@ -45,12 +52,15 @@ int main(int argc, char** argv) {
   cfg.fileDialogs = &fileDialogs;
   cfg.urlOpener = &urlOpener;
   cfg.wait = &wait;
+  cfg.busy = &busy;
   AppModel model(cfg);
   // The message dialog's title is the owner window's caption.
   messenger.setCaptionOf([&model](const QString& owner) -> std::optional<QString> {
     if (const FormModel* f = model.forms().find(owner)) return f->caption();
+    if (owner == QLatin1String(WaitModel::kWindowName)) return QString();  // the wait box has no caption
     return std::nullopt;
   });
+  gui::XButton::setDefaultClickSound([&model] { model.clickSound().play(); });
 
   // Until the design screens exist the main window is an empty one.
   FormWindow mainWindow(model.simple(), &model.positions());

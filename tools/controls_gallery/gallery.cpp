@@ -12,6 +12,8 @@
 #include "gui/value_field_widget.h"
 #include "gui/xbutton.h"
 #include "gui/sys_msg_dialog.h"
+#include "gui/wait_dialog.h"
+#include "core/wait_model.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -138,6 +140,28 @@ void messages() {
     save(d, QString::fromLatin1(m.name));
   }
 }
+struct StillClock : Clock {
+  double t = 0;
+  double nowSeconds() const override { return t; }
+};
+
+void waitBoxes() {
+  StillClock clock;
+  SilentMessenger m;
+  WaitModel wait(&clock, &m);
+  gui::WaitDialog box(&wait);
+  wait.start(QStringLiteral("Printing ... Please Wait"), 5000);
+  for (int i = 0; i < 4; ++i) wait.timeoutTick();
+  save(box, QStringLiteral("wait_timeout"));
+  wait.finish();
+  wait.start(QStringLiteral("Calculating Time Domain"), -1);
+  for (int i = 0; i < 3; ++i) {
+    clock.t += 1;
+    wait.stillCalculating();
+  }
+  save(box, QStringLiteral("wait_cancel"));
+  wait.finish();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,5 +177,6 @@ int main(int argc, char** argv) {
   valueFields(form);
   buttons();
   messages();
+  waitBoxes();
   return 0;
 }
