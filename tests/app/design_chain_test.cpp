@@ -6,41 +6,14 @@
 
 #include "qstring_print.h"
 
-#include <QTemporaryDir>
-
-#include "app/app_model.h"
-#include "app/app_screens.h"
-#include "core/services/memory_settings.h"
-#include "core/services/standard_paths.h"
-#include "fake_services.h"
-#include "scripted_messenger.h"
+#include "running_app.h"
 
 using namespace orv;
 
 namespace {
 
-struct App {
-  QTemporaryDir data, config;
-  FixedPaths paths{QStringLiteral(ORV_BIN_DIR), data.path(), config.path()};
-  MemorySettingsStore settings;
-  test::ScriptedMessenger messenger;
-  test::FakeSoundPlayer sound;
-  test::FakeClock clock;
-  std::unique_ptr<AppModel> app;
-
-  // Options stored before start-up (key -> "0"/"1").
-  explicit App(std::initializer_list<std::pair<const char*, const char*>> options = {}) {
-    for (const auto& [k, v] : options) settings.setValue(k, v);
-    AppConfig cfg;
-    cfg.paths = &paths;
-    cfg.settings = &settings;
-    cfg.messenger = &messenger;
-    cfg.sound = &sound;
-    cfg.clock = &clock;
-    app = std::make_unique<AppModel>(cfg);
-  }
-  AppScreens& screens() { return app->screens(); }
-  ValueField* field(const char* name) { return app->forms().field("Advanced", name); }
+struct App : test::RunningApp {
+  using RunningApp::RunningApp;
   // The start-up window's wait ends and its fade-out runs to the end.
   void finishSplash() {
     app->splash().splashTimerFired();

@@ -4,40 +4,15 @@
 
 #include "qstring_print.h"
 
-#include <QTemporaryDir>
-
-#include "app/app_model.h"
-#include "app/app_screens.h"
-#include "core/services/memory_settings.h"
-#include "core/services/standard_paths.h"
-#include "fake_services.h"
-#include "scripted_messenger.h"
+#include "running_app.h"
 
 using namespace orv;
 
 namespace {
 
-struct App {
-  QTemporaryDir data, config, work;
-  FixedPaths paths{QStringLiteral(ORV_BIN_DIR), data.path(), config.path()};
-  MemorySettingsStore settings;
-  test::ScriptedMessenger messenger;
-  test::FakeSoundPlayer sound;
-  test::FakeClock clock;
-  std::unique_ptr<AppModel> app;
-
-  App() {
-    settings.setValue("display_graph_op_after_calculate", "0");
-    AppConfig cfg;
-    cfg.paths = &paths;
-    cfg.settings = &settings;
-    cfg.messenger = &messenger;
-    cfg.sound = &sound;
-    cfg.clock = &clock;
-    app = std::make_unique<AppModel>(cfg);
-  }
-  AppScreens& screens() { return app->screens(); }
-  ValueField* field(const char* name) { return app->forms().field("Advanced", name); }
+struct App : test::RunningApp {
+  QTemporaryDir work;
+  App() : RunningApp({{"display_graph_op_after_calculate", "0"}}) {}
   QString lamp() { return screens().simple().controlBar().getInfo(2); }
   void chooseLamp(const char* name) { ASSERT_TRUE(app->catalogue().find(-1, 2, name, false)); }
   // The operating points of the current design, as the advanced screen's
