@@ -16,6 +16,7 @@
 #include "gui/form_window.h"
 #include "gui/options_window.h"
 #include "gui/qt_services.h"
+#include "gui/qt_sound_player.h"
 #include "gui/splash_window.h"
 
 using namespace orv;
@@ -127,4 +128,11 @@ TEST(QtUrlOpener, RefusesAnythingButWebAddresses) {
   EXPECT_FALSE(opener.open(QUrl("file:///etc/passwd")));
   EXPECT_FALSE(opener.open(QUrl("javascript:alert(1)")));
   EXPECT_FALSE(opener.open(QUrl()));
+}
+
+TEST(QtSoundPlayer, PlaysWithoutAnAudioDeviceAndIgnoresAMissingFile) {
+  QtSoundPlayer missing("/nonexistent/Click1.wav");
+  missing.playClick();
+  QtSoundPlayer click(QStringLiteral(ORV_SOURCE_DIR "/data/sounds/Click1.wav"));
+  for (int i = 0; i < 3; ++i) click.playClick();  // returns at once, never throws
 }
