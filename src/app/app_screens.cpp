@@ -11,7 +11,6 @@ AppScreens::AppScreens(AppModel& app) : app_(app) {
   FormContext* ctx = &app.context();
   Messenger* messenger = app.config().messenger;
   simple_ = std::make_unique<SimpleScreen>(ctx, &toolbarServices, messenger);
-  simple_->form().setGeometry({1440, 1440, 12300, 4500});
   advanced_ = std::make_unique<AdvancedScreen>(ctx, &toolbarServices, messenger);
   calculator_ = std::make_unique<CalculatorScreen>(ctx, &toolbarServices);
   app.forms().add(&simple_->form());

@@ -5,15 +5,20 @@
 #include <QScreen>
 
 #include "app/app_model.h"
+#include "app/app_screens.h"
 #include "core/services/qsettings_store.h"
 #include "core/services/standard_paths.h"
 #include "core/services/steady_clock.h"
+#include "gui/about_window.h"
+#include "gui/browser_window.h"
 #include "gui/form_window.h"
 #include "gui/options_window.h"
 #include "gui/qt_messenger.h"
 #include "gui/qt_services.h"
 #include "gui/qt_sound_player.h"
+#include "gui/screen_windows.h"
 #include "gui/splash_window.h"
+#include "gui/toolbar_icons.h"
 #include "gui/wait_dialog.h"
 #include "gui/xbutton.h"
 
@@ -62,12 +67,29 @@ int main(int argc, char** argv) {
   });
   gui::XButton::setDefaultClickSound([&model] { model.clickSound().play(); });
 
-  // Until the design screens exist the main window is an empty one.
-  FormWindow mainWindow(model.simple(), &model.positions());
+  // The design screens.
+  AppScreens& screens = model.screens();
+  const QString assets = paths.assetsDir();
+  const gui::ToolbarIcons icons(assets);
+  gui::SimpleWindow mainWindow(screens.simple(), &model.positions(), &icons, assets);
   mainWindow.setCloseHandler([&model] {
     model.shutdown();
     return true;
   });
+  gui::AdvancedWindowHooks advancedHooks;
+  advancedHooks.historyLineClicked = [&screens](int row) { screens.history().calculationPulldownClick(row); };
+  advancedHooks.historyListLostFocus = [&screens] { screens.history().calculationPulldownLostFocus(); };
+  gui::AdvancedWindow advancedWindow(screens.advanced(), &model.positions(), &icons, assets, advancedHooks);
+  gui::CalculatorWindow calculatorWindow(screens.calculator(), &model.positions(), &icons);
+  gui::BrowserWindow browserWindow(model.browserForm(), assets);
+  AboutWindow aboutWindow(screens.about());
+  TeamPictureWindow teamWindow(screens.about());
+  screens.busyPointer = [](bool busy) {
+    if (busy)
+      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QGuiApplication::restoreOverrideCursor();
+  };
   SplashWindow splash(model.splash());
   OptionsWindow options(model.options());
   options.setCloseHandler([&model] {

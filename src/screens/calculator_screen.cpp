@@ -22,6 +22,10 @@ CalculatorScreen::CalculatorScreen(FormContext* context, ControlBarServices* too
   Control* series = form_->addControl(Control::Type::Frame, QStringLiteral("frame_series"));
   series->setCaption(QStringLiteral("Component Values"));
   series->setGeometry({120, 120, 4680, 1035});
+  Control* seriesCaption = form_->addControl(Control::Type::Label, QStringLiteral("FrameCaption"), 0);
+  seriesCaption->setCaption(QStringLiteral("Component Values"));
+  seriesCaption->setContainer(QStringLiteral("frame_series"));
+  seriesCaption->setGeometry({120, 30, 4440, 240});
   CheckModel* e12 = form_->addCheck(QStringLiteral("component_match_e12"), -1, Control::Type::OptionButton);
   e12->setCaption(QStringLiteral("Match to E12 Series"));
   e12->setContainer(QStringLiteral("frame_series"));
@@ -35,6 +39,10 @@ CalculatorScreen::CalculatorScreen(FormContext* context, ControlBarServices* too
   Control* freq = form_->addControl(Control::Type::Frame, QStringLiteral("frame_frequencies"));
   freq->setCaption(QStringLiteral("Dimming Frequencies"));
   freq->setGeometry({4920, 120, 4680, 1035});
+  Control* freqCaption = form_->addControl(Control::Type::Label, QStringLiteral("FrameCaption"), 1);
+  freqCaption->setCaption(QStringLiteral("Dimming Frequencies"));
+  freqCaption->setContainer(QStringLiteral("frame_frequencies"));
+  freqCaption->setGeometry({120, 30, 4440, 240});
   form_->addField(frequencyField("cc_max_frequency", "MAX % Frequency", 300));
   form_->addField(frequencyField("cc_min_frequency", "MIN % Frequency", 660));
 

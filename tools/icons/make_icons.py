@@ -424,6 +424,73 @@ BUTTON_ART = [
 ]
 
 
+def step_tile(body, state):
+    """A 44 x 44 picture of the advanced screen's step buttons."""
+    top, bottom, edge = {
+        "normal": ("#fbfcfe", "#dde6f2", "#7d93b2"),
+        "over": ("#ffffff", "#e4efff", "#2f6fbf"),
+        "click": ("#cfdbec", "#eef3fa", "#27384d"),
+        "disabled": ("#f4f4f4", "#e9e9e9", "#b9b9b9"),
+    }[state]
+    shift = 0.8 if state == "click" else 0
+    text = ('<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
+            '<stop offset="0" stop-color="%s"/><stop offset="1" stop-color="%s"/></linearGradient></defs>'
+            '<rect x="1.5" y="1.5" width="41" height="41" rx="7" fill="url(#g)" stroke="%s" stroke-width="1.5"/>'
+            '<g transform="translate(%g %g)">%s</g>' % (top, bottom, edge, 6 + shift, 6 + shift, body))
+    out = svg(text, size=44, view=44)
+    return grey(out) if state == "disabled" else out
+
+
+def step_calculate():
+    # the tank's response with the chosen operating points
+    return ('<path d="M2 28h28M2 3v25" stroke="%s" stroke-width="1.3"/>' % INK +
+            '<path d="M3 26c6 0 8-20 11-20s5 16 15 18" fill="none" stroke="%s" stroke-width="2.2" '
+            'stroke-linecap="round"/>' % BLUE +
+            '<circle cx="10" cy="17" r="2.2" fill="%s" stroke="%s"/>' % (ORANGE, INK) +
+            '<circle cx="20" cy="17" r="2.2" fill="%s" stroke="%s"/>' % (GREEN, INK) +
+            '<path d="M24 2l2.2 4.5l5 0.7l-3.6 3.5l0.9 5l-4.5-2.4l-4.5 2.4l0.9-5l-3.6-3.5l5-0.7z" '
+            'fill="%s" stroke="%s" stroke-width="0.9" transform="translate(0 0) scale(0.75) translate(9 0)"/>'
+            % (ORANGE, INK))
+
+
+def step_graph():
+    return ('<rect x="1" y="2" width="30" height="27" rx="2" fill="%s" %s/>' % (PAPER, STROKE) +
+            '<path d="M5 25h23M5 6v19" stroke="%s" stroke-width="1"/>' % GREY +
+            '<path d="M6 23c5 0 6-14 9-14s4 11 12 12" fill="none" stroke="%s" stroke-width="2" '
+            'stroke-linecap="round"/>' % BLUE +
+            '<path d="M6 23c5 0 8-8 11-8s4 6 10 7" fill="none" stroke="%s" stroke-width="1.5" '
+            'stroke-dasharray="2 1.6" stroke-linecap="round"/>' % ORANGE)
+
+
+def step_inductor():
+    return ('<rect x="3" y="4" width="26" height="24" rx="2" fill="#c9ced6" stroke="%s" stroke-width="1.3"/>' % INK +
+            '<rect x="9" y="9" width="14" height="14" fill="%s" stroke="%s" stroke-width="1"/>' % (PAPER, INK) +
+            ''.join('<path d="M8 %gh16" stroke="%s" stroke-width="2.2" stroke-linecap="round"/>' % (y, ORANGE)
+                    for y in (11, 14, 17, 20)) +
+            '<path d="M8 11h-6M24 20h6" stroke="%s" stroke-width="1.6"/>' % INK)
+
+
+def step_transformer():
+    coil = lambda x: ''.join('<path d="M%g %g a3 2.2 0 0 1 0 4.4" fill="none" stroke="%s" stroke-width="2"/>'
+                             % (x, y, ORANGE) for y in (6, 10.4, 14.8, 19.2))
+    return ('<path d="M15 4v24M17 4v24" stroke="%s" stroke-width="1.6"/>' % INK +
+            '<g transform="translate(9 0)">%s</g>' % coil(0) +
+            '<g transform="translate(23 32) scale(-1 -1)">%s</g>' % coil(0) +
+            '<path d="M2 6h7M2 28h7M30 6h-7M30 28h-7" stroke="%s" stroke-width="1.4"/>' % INK)
+
+
+def step_calculator():
+    return ('<rect x="5" y="2" width="22" height="28" rx="2.5" fill="%s" %s/>' % (CHIP, STROKE) +
+            '<rect x="8" y="5" width="16" height="6" rx="1" fill="%s"/>' % GREEN_L +
+            ''.join('<rect x="%g" y="%g" width="4" height="3.4" rx="0.8" fill="%s"/>'
+                    % (8 + 6 * (k % 3), 14 + 4.6 * (k // 3), ORANGE if k == 8 else "#dfe5ee")
+                    for k in range(9)))
+
+
+STEP_ART = [("StepCalculate", step_calculate), ("StepGraph", step_graph), ("StepInductor", step_inductor),
+            ("StepTransformer", step_transformer), ("StepCalculator", step_calculator)]
+
+
 def arrow_picture():
     return svg('<path d="M2 13h18v-7l12 10l-12 10v-7h-18z" fill="#8fb8ea" stroke="#2f6fbf" stroke-width="1.5" '
                'stroke-linejoin="round"/>', size=34, view=34)
@@ -449,6 +516,10 @@ def main():
         if has_disabled:
             write(BUTTONS, key + "Disabled", tile(body, label, "disabled"))
     write(BUTTONS, "Arrow", arrow_picture())
+    for key, draw in STEP_ART:
+        body = draw()
+        for state, suffix in (("normal", ""), ("over", "Over"), ("click", "Click"), ("disabled", "Disabled")):
+            write(BUTTONS, key + suffix, step_tile(body, state))
 
 
 if __name__ == "__main__":

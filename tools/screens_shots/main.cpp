@@ -1,12 +1,38 @@
-// Renders the toolbar icons and button pictures as contact sheets, so the
-// drawings can be looked at without a desktop session.
+// Renders the design screens on the shipped database (main window, both
+// input tabs and the output tab of the advanced screen after a calculation,
+// the component calculator, the item browser) and contact sheets of the
+// toolbar icons and button pictures, so they can be looked at without a
+// desktop session: screens_shots <output folder>. Run it under xvfb-run for
+// the real fonts.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
+
+#include "app/app_model.h"
+#include "app/app_screens.h"
+#include "core/services/memory_settings.h"
+#include "core/services/messenger.h"
+#include "core/services/services.h"
+#include "core/services/standard_paths.h"
+#include "core/services/steady_clock.h"
+#include "gui/browser_window.h"
+#include "gui/screen_windows.h"
+#include "gui/toolbar_icons.h"
+
+using namespace orv;
 
 namespace {
+
+class PrintingMessenger : public SilentMessenger {
+ public:
+  int msg(const QString& owner, const QString& text, int buttons, int picture) override {
+    qWarning("message: %s", qPrintable(text));
+    return buttons == msg::Ok ? msg::OkPressed : msg::No;
+  }
+};
 
 void sheet(const QString& folder, int size, const QString& out) {
   const QStringList files = QDir(folder).entryList({"*.svg"}, QDir::Files, QDir::Name);
@@ -28,15 +54,63 @@ void sheet(const QString& folder, int size, const QString& out) {
   img.save(out);
 }
 
+void save(QWidget& w, const QString& dir, const QString& name) {
+  w.show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  w.grab().save(QDir(dir).filePath(name));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
   QDir().mkpath(out);
   const QString data = QStringLiteral(ORV_SOURCE_DIR "/data/graphics");
   sheet(data + "/icons", 24, QDir(out).filePath("icons24.png"));
   sheet(data + "/icons", 48, QDir(out).filePath("icons48.png"));
   sheet(data + "/buttons", 104, QDir(out).filePath("buttons.png"));
+
+  QTemporaryDir userData, userConfig;
+  FixedPaths paths(QStringLiteral(ORV_BIN_DIR), userData.path(), userConfig.path());
+  MemorySettingsStore settings;
+  settings.setValue(QStringLiteral("display_graph_op_after_calculate"), QStringLiteral("0"));
+  PrintingMessenger messenger;
+  NullSoundPlayer sound;
+  SteadyClock clock;
+  AppConfig cfg;
+  cfg.paths = &paths;
+  cfg.settings = &settings;
+  cfg.messenger = &messenger;
+  cfg.sound = &sound;
+  cfg.clock = &clock;
+  AppModel model(cfg);
+  if (model.startup() != AppModel::StartupResult::Running) return 1;
+  AppScreens& screens = model.screens();
+  const gui::ToolbarIcons icons(paths.assetsDir());
+
+  gui::SimpleWindow mainWindow(screens.simple(), nullptr, &icons, paths.assetsDir());
+  save(mainWindow, out, "main.png");
+
+  gui::AdvancedWindow advanced(screens.advanced(), nullptr, &icons, paths.assetsDir());
+  TabStripModel* inputs = screens.advanced().form().tabStrip(QStringLiteral("input_tabstrip"));
+  inputs->setSelected(0);
+  save(advanced, out, "advanced_ballast.png");
+  inputs->setSelected(1);
+  save(advanced, out, "advanced_lamp.png");
+  screens.advanced().commandButtonClick(0);
+  save(advanced, out, "advanced_outputs.png");
+  screens.history().setupCalculationPulldown(true);
+  save(advanced, out, "advanced_history.png");
+
+  gui::CalculatorWindow calculator(screens.calculator(), nullptr, &icons);
+  save(calculator, out, "calculator.png");
+
+  gui::BrowserWindow browser(model.browserForm(), paths.assetsDir());
+  screens.simple().mainButtonClick(2);
+  save(browser, out, "browser_lamp.png");
+  screens.simple().mainButtonClick(0);
+  save(browser, out, "browser_ic.png");
   return 0;
 }

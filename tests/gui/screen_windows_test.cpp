@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTest>
+
+#include "catalogue/selection_state.h"
+#include "core/forms/form_registry.h"
+#include "core/forms/missing_fields.h"
+#include "gui/form_controls_view.h"
+#include "gui/screen_windows.h"
+#include "gui/toolbar_icons.h"
+#include "gui/xbutton.h"
+#include "scripted_messenger.h"
+#include "screens/advanced_screen.h"
+#include "screens/simple_screen.h"
+#include "screens/web_links.h"
+
+using namespace orv;
+
+namespace {
+const QString kAssets = QStringLiteral(ORV_SOURCE_DIR "/data");
+
+struct Screens {
+  test::ScriptedMessenger messenger;
+  MissingFields missing{&messenger};
+  FormContext ctx;
+  WebLinks links;
+  ControlBarServices services;
+  FormRegistry registry{&messenger};
+  catalogue::SelectionState selection{nullptr, &registry, &messenger};
+  SimpleScreen simple{&ctx, &services, &messenger};
+  AdvancedScreen advanced{&ctx, &services, &messenger};
+  gui::ToolbarIcons icons{kAssets};
+  Screens() {
+    ctx.messenger = &messenger;
+    ctx.missing = &missing;
+    services.messenger = &messenger;
+    services.webLinks = &links;
+    registry.add(&simple.form());
+    registry.add(&advanced.form());
+    advanced.setRegistry(&registry);
+    advanced.setSelection(&selection);
+    advanced.setSimpleForm(&simple.form());
+    simple.setAdvancedForm(&advanced.form());
+    simple.load();
+    advanced.load();
+  }
+};
+}  // namespace
+
+TEST(SimpleWindow, ButtonsFollowAndDriveTheScreen) {
+  Screens s;
+  int chains = 0;
+  s.simple.hooks().calculateOperatingPoints = [&](bool) {
+    ++chains;
+    return false;
+  };
+  gui::SimpleWindow w(s.simple, nullptr, &s.icons, kAssets);
+  w.show();
+  gui::XButton* design = w.mainButton(4);
+  ASSERT_TRUE(design);
+  EXPECT_TRUE(design->look().picture);
+  QTest::mouseClick(design, Qt::LeftButton);
+  EXPECT_EQ(chains, 1);
+  s.simple.setMainButtonEnabled(1, false);
+  EXPECT_FALSE(w.mainButton(1)->isEnabled());
+  EXPECT_EQ(w.menuBar()->actions().size(), 5);
+}
+
+TEST(AdvancedWindow, TabsShowTheirFramesAndTheDebugTabNeverShows) {
+  Screens s;
+  gui::AdvancedWindow w(s.advanced, nullptr, &s.icons, kAssets);
+  s.advanced.form().show();
+  s.advanced.setLayout();
+  QApplication::processEvents();
+  auto* inputs = qobject_cast<gui::TabStripWidget*>(w.controls()->widget("input_tabstrip"));
+  auto* outputs = qobject_cast<gui::TabStripWidget*>(w.controls()->widget("output_tabstrip"));
+  ASSERT_TRUE(inputs && outputs);
+  EXPECT_FALSE(outputs->tabBar()->isTabVisible(1));
+  inputs->tabBar()->setCurrentIndex(1);  // the user picks "Lamp"
+  EXPECT_EQ(s.advanced.form().tabStrip("input_tabstrip")->selected(), 1);
+  EXPECT_TRUE(w.controls()->widget("frame_preheat")->isVisible());
+  EXPECT_FALSE(w.controls()->widget("frame_bus_voltage")->isVisible());
+  EXPECT_EQ(s.advanced.form().control("InputInfo", 1)->caption(), "No Lamp Selected");
+
+  // A hidden field's widget hides with it.
+  s.advanced.form().control("preheat_current")->setVisible(false);
+  EXPECT_FALSE(w.controls()->widget("preheat_current")->isVisible());
+
+  // The close box hides the screen and shows the main window.
+  w.close();
+  EXPECT_FALSE(s.advanced.form().isVisible());
+  EXPECT_TRUE(s.simple.form().isVisible());
+}
+
+TEST(AdvancedWindow, StepButtonsReachTheScreen) {
+  Screens s;
+  int calculations = 0;
+  s.advanced.hooks().calculate = [&](bool advanced) {
+    EXPECT_TRUE(advanced);
+    ++calculations;
+    return true;
+  };
+  gui::AdvancedWindow w(s.advanced, nullptr, &s.icons, kAssets);
+  w.show();
+  QTest::mouseClick(w.controls()->button("Command_Button", 0), Qt::LeftButton);
+  EXPECT_EQ(calculations, 1);
+}
