@@ -16,6 +16,7 @@
 #include "gui/qt_messenger.h"
 #include "gui/qt_services.h"
 #include "gui/qt_sound_player.h"
+#include "gui/missing_fields_window.h"
 #include "gui/screen_windows.h"
 #include "gui/splash_window.h"
 #include "gui/toolbar_icons.h"
@@ -63,8 +64,10 @@ int main(int argc, char** argv) {
   messenger.setCaptionOf([&model](const QString& owner) -> std::optional<QString> {
     if (const FormModel* f = model.forms().find(owner)) return f->caption();
     if (owner == QLatin1String(WaitModel::kWindowName)) return QString();  // the wait box has no caption
+    if (owner == QLatin1String(MissingFields::kWindowName)) return QString::fromLatin1(MissingFields::kCaption);
     return std::nullopt;
   });
+  gui::MissingFieldsWindow missingFieldsWindow(&model.missingFields());
   gui::XButton::setDefaultClickSound([&model] { model.clickSound().play(); });
 
   // The design screens.

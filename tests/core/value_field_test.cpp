@@ -432,3 +432,64 @@ TEST(ValueField, PrintTextAndParentVisibility) {
   EXPECT_TRUE(frame->isVisible());
   EXPECT_TRUE(v->isVisible());
 }
+
+// ---------------------------------------------------------------------------
+// The missing-inputs list.
+
+TEST(MissingFields, QuestionAndShowing) {
+  Fixture f;
+  int shows = 0, hides = 0;
+  QObject::connect(&f.missing, &MissingFields::showRequested, [&] { ++shows; });
+  QObject::connect(&f.missing, &MissingFields::hideRequested, [&] { ++hides; });
+  EXPECT_EQ(f.missing.countItems(true), 0);
+  EXPECT_EQ(shows, 0);
+  auto* v = f.add("preheat_time");
+  v->getValue(true);
+  f.messenger.answer(msg::No);
+  EXPECT_FALSE(f.missing.isEmpty(true));
+  ASSERT_EQ(f.messenger.shown().size(), 1u);
+  EXPECT_EQ(f.messenger.shown()[0].text, "Required fields are missing, do you wish to see the list ?");
+  EXPECT_EQ(f.messenger.shown()[0].owner, "MissingFields");
+  EXPECT_EQ(f.messenger.shown()[0].buttons, msg::YesNo);
+  EXPECT_EQ(shows, 0);
+  EXPECT_FALSE(f.missing.isShown());
+  f.messenger.answer(msg::Yes);
+  EXPECT_FALSE(f.missing.isEmpty(true));
+  EXPECT_EQ(shows, 1);
+  EXPECT_EQ(f.missing.countItems(true), 1);
+  EXPECT_EQ(shows, 2);
+  f.missing.reset();
+  EXPECT_EQ(hides, 1);
+  EXPECT_FALSE(f.missing.isShown());
+  EXPECT_TRUE(f.missing.isEmpty(true));
+  EXPECT_EQ(f.messenger.shown().size(), 2u);  // no question on an empty list
+}
+
+TEST(MissingFields, FollowingALineShowsTheScreenAndFlashesTheField) {
+  Fixture f;
+  auto* first = f.add("a", "2", ValueField::Numeric, ValueField::Input, "Same caption");
+  auto* second = f.add("b", "2", ValueField::Numeric, ValueField::Input, "Same caption");
+  auto* hidden = f.add("c", "2", ValueField::Numeric, ValueField::Input, "Hidden");
+  first->getValue(true);
+  second->getValue(true);
+  hidden->getValue(true);
+  ASSERT_EQ(f.missing.lines().size(), 2);  // duplicate description dropped
+  f.form.setMinimized(true);
+  ValueField* asked = nullptr;
+  QObject::connect(&f.missing, &MissingFields::showOwnerRequested, [&](ValueField* x) { asked = x; });
+  f.missing.follow(0);
+  EXPECT_EQ(asked, first);
+  EXPECT_FALSE(f.form.isMinimized());
+  EXPECT_TRUE(f.form.isVisible());
+  EXPECT_TRUE(first->isFlashing());
+  EXPECT_FALSE(second->isFlashing());
+  // An invisible field is not flashed, and nothing is said.
+  hidden->setVisible(false);
+  f.missing.follow(1);
+  EXPECT_FALSE(hidden->isFlashing());
+  EXPECT_TRUE(f.messenger.shown().empty());
+  // A line whose field is gone cannot be followed.
+  f.missing.add("Nowhere Screen : gone", nullptr);
+  f.missing.follow(2);
+  EXPECT_EQ(f.messenger.texts(), QStringList{"This field cannot be displayed"});
+}

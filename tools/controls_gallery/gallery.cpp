@@ -13,6 +13,7 @@
 #include "gui/xbutton.h"
 #include "gui/sys_msg_dialog.h"
 #include "gui/wait_dialog.h"
+#include "gui/missing_fields_window.h"
 #include "core/wait_model.h"
 
 #include <QMouseEvent>
@@ -162,6 +163,14 @@ void waitBoxes() {
   save(box, QStringLiteral("wait_cancel"));
   wait.finish();
 }
+void missingList(MissingFields& missing) {
+  gui::MissingFieldsWindow w(&missing);
+  for (const char* line : {"Advanced Screen : Preheat Time ", "Advanced Screen : Maximum Input Voltage",
+                           "Advanced Screen : Lamp Run Power", "Inductor Screen : Core Type"})
+    missing.add(QString::fromLatin1(line), nullptr);
+  missing.countItems(true);
+  save(w, QStringLiteral("missing_fields"));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,5 +187,6 @@ int main(int argc, char** argv) {
   buttons();
   messages();
   waitBoxes();
+  missingList(missing);
   return 0;
 }

@@ -34,9 +34,9 @@ int MissingFields::countItems(bool showIfMissing) {
 bool MissingFields::isEmpty(bool askToShow) {
   if (lines_.isEmpty()) return true;
   if (askToShow && messenger_) {
-    const int r = messenger_->msg(QStringLiteral("MissingFields"),
+    const int r = messenger_->msg(QString::fromLatin1(kWindowName),
                                   QStringLiteral("Required fields are missing, do you wish to see the list ?"),
-                                  msg::YesNo);
+                                  msg::YesNo, 0);
     if (r == msg::Yes) {
       shown_ = true;
       emit showRequested();
@@ -54,7 +54,7 @@ void MissingFields::follow(int line) {
   if (line < 0 || line >= lines_.size()) return;
   ValueField* f = fieldAt(line);
   if (!f) {
-    if (messenger_) messenger_->msg(QStringLiteral("MissingFields"), QStringLiteral("This field cannot be displayed"));
+    if (messenger_) messenger_->msg(QString::fromLatin1(kWindowName), QStringLiteral("This field cannot be displayed"));
     return;
   }
   if (FormModel* form = f->owner()) {

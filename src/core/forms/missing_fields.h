@@ -15,6 +15,11 @@ class ValueField;
 class MissingFields : public QObject {
   Q_OBJECT
  public:
+  // The list window's name (the owner of its messages) and caption.
+  static constexpr const char* kWindowName = "MissingFields";
+  static constexpr const char* kCaption = "Required Fields";
+  static constexpr const char* kToolTip = "Required fields list. Click an item to highlight the field in the Orvane";
+
   explicit MissingFields(Messenger* messenger = nullptr, QObject* parent = nullptr);
   void setMessenger(Messenger* m) { messenger_ = m; }
 
