@@ -54,6 +54,7 @@ void AppScreens::wireToolbarServices() {
   s.messenger = app_.config().messenger;
   s.urlOpener = app_.config().urlOpener;
   s.webLinks = &webLinks;
+  s.busy = app_.config().busy;
   s.clickSound = [this] { app_.clickSound().play(); };
   s.startBrowser = [this](int kind, const QString& caption, int id) {
     app_.browserForm().startBrowser(kind, caption, id);
@@ -125,6 +126,7 @@ void AppScreens::wireScreens() {
   simple.windowOps() = ops;
   simple.setPorts(&designerPort, &calculatorPort);
   simple.setAdvancedForm(&advanced_->form());
+  simple.setBusyState(app_.config().busy);
   SimpleHooks& sh = simple.hooks();
   sh.enforceSettings = [this] { app_.options().enforceSettings(); };
   sh.calculateOperatingPoints = [this](bool advanced) { return search_->calculate(advanced); };

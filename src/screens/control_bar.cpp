@@ -4,6 +4,7 @@
 
 #include "core/forms/form_model.h"
 #include "core/services/services.h"
+#include "core/wait_model.h"
 #include "screens/menu_model.h"
 #include "screens/web_links.h"
 
@@ -294,6 +295,7 @@ void ControlBarModel::say(const QString& text, int buttons, int picture) {
 }
 
 void ControlBarModel::executeCommand(const QString& command, const QVariant& parameter, int modifiers) {
+  if (services_ && services_->busy && services_->busy->isBusy()) return;
   QString c = command;
   QVariant i = parameter;
   const qsizetype star = c.indexOf(QLatin1Char('*'));

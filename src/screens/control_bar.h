@@ -23,6 +23,7 @@ class MenuArray;
 class Messenger;
 class UrlOpener;
 class WebLinks;
+class BusyState;
 
 // One entry of a selector's pull-down list: the item's name and number
 // (its ID; a negative number commits nothing).
@@ -38,6 +39,8 @@ struct ControlBarServices {
   Messenger* messenger = nullptr;
   UrlOpener* urlOpener = nullptr;
   WebLinks* webLinks = nullptr;
+  // While a long operation lets window events through, commands are refused.
+  BusyState* busy = nullptr;
   std::function<void()> clickSound;
   // The item browser on a kind, with its caption and the current item's ID
   // (negative for none).

@@ -1,7 +1,10 @@
 #include "screens/simple_screen.h"
 
+#include <optional>
+
 #include "components/calculator_port.h"
 #include "core/services/messenger.h"
+#include "core/wait_model.h"
 #include "magnetics/designer_port.h"
 #include "screens/feature_switch.h"
 
@@ -172,6 +175,11 @@ bool SimpleScreen::stopHere(Step step, const QString& missingPart) {
 }
 
 bool SimpleScreen::calculateSimple(bool, bool, bool, bool) {
+  std::optional<BusyGuard> guard;
+  if (busy_) {
+    guard.emplace(*busy_);
+    if (!guard->acquired()) return false;
+  }
   lastStop_ = Step::Settings;
   if (hooks_.enforceSettings) hooks_.enforceSettings();
 

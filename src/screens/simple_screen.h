@@ -17,6 +17,7 @@
 namespace orv {
 
 class Messenger;
+class BusyState;
 struct CalculatorPort;
 struct DesignerPort;
 
@@ -68,6 +69,8 @@ class SimpleScreen : public QObject {
     calculator_ = calculator;
   }
   void setAdvancedForm(FormModel* f) { advancedForm_ = f; }
+  // The chain does not start while another long operation runs.
+  void setBusyState(BusyState* b) { busy_ = b; }
 
   // Form_Load: empties the bill of materials, builds the toolbar (type 1)
   // and mirrors it into the menus. Runs once.
@@ -111,6 +114,7 @@ class SimpleScreen : public QObject {
   DesignerPort* designers_ = nullptr;
   CalculatorPort* calculator_ = nullptr;
   FormModel* advancedForm_ = nullptr;
+  BusyState* busy_ = nullptr;
   bool loaded_ = false;
   Step lastStop_ = Step::Done;
 };

@@ -7,6 +7,7 @@
 #include "core/db/database.h"
 #include "core/forms/form_model.h"
 #include "core/services/services.h"
+#include "core/wait_model.h"
 #include "fixture_db.h"
 #include "scripted_messenger.h"
 #include "screens/control_bar.h"
@@ -433,4 +434,19 @@ INSERT INTO "web" VALUES ('Zeta', 'http://z.example/'), ('Alpha', NULL), ('Mid',
   w.load(db, &messenger);
   EXPECT_TRUE(w.links().empty());
   EXPECT_EQ(messenger.texts(), (QStringList{"Could not read web table"}));
+}
+
+TEST(ControlBarCommands, RefusedWhileALongOperationRuns) {
+  Bar b(1);
+  BusyState busy;
+  b.services.busy = &busy;
+  {
+    BusyGuard running(busy);
+    b.bar.executeCommand("c_about");
+    b.bar.buttonClicked("c_advanced");
+  }
+  EXPECT_TRUE(b.actions.empty());
+  EXPECT_TRUE(b.messenger.shown().empty());
+  b.bar.buttonClicked("c_advanced");
+  EXPECT_EQ(b.actions.size(), 1u);
 }

@@ -6,6 +6,7 @@
 
 #include "components/calculator_port.h"
 #include "core/forms/form_registry.h"
+#include "core/wait_model.h"
 #include "magnetics/designer_port.h"
 #include "scripted_messenger.h"
 #include "screens/advanced_form.h"
@@ -206,4 +207,18 @@ TEST(SimpleScreen, EveryToolbarAndButtonPictureIsShipped) {
   }
   for (const char* key : {"ButtonInputDisabled", "ButtonConfigDisabled", "Arrow"})
     EXPECT_TRUE(QFile::exists(buttons + key + ".svg")) << key;
+}
+
+TEST(CalculateChain, DoesNotStartWhileAnotherOperationRuns) {
+  Main m;
+  m.fillAll();
+  BusyState busy;
+  m.screen.setBusyState(&busy);
+  {
+    BusyGuard printing(busy);
+    EXPECT_FALSE(m.screen.calculateSimple());
+  }
+  EXPECT_TRUE(m.steps.isEmpty());
+  EXPECT_TRUE(m.screen.calculateSimple());
+  EXPECT_FALSE(busy.isBusy());
 }
