@@ -1,6 +1,7 @@
 #include "screens/pdf_print.h"
 
 #include <QPageSize>
+#include <cmath>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -18,7 +19,8 @@ constexpr int kPageWidth = 11906;  // A4 in twips
 QFont printFont(double points, bool bold = false) {
   QFont f(QStringLiteral("Liberation Sans"));
   f.setStyleHint(QFont::SansSerif);
-  f.setPointSizeF(points);
+  // The page is drawn in twips: 20 to the point.
+  f.setPixelSize(static_cast<int>(std::lround(points * 20)));
   f.setBold(bold);
   return f;
 }
@@ -100,7 +102,8 @@ void PainterPrintService::printFrame(FormModel& form, const QString& container, 
       const int left = box.left() + cg.left, top = box.top() + cg.top;
       if (c->type() == Control::Type::ValueField) {
         auto* f = static_cast<ValueField*>(c);
-        p_.drawText(QRect(left, top, 1900, cg.height), Qt::AlignVCenter, f->valueLabelTrimmed());
+        p_.drawText(QRect(left, top, 1900, cg.height), Qt::AlignVCenter,
+                    p_.fontMetrics().elidedText(f->valueLabelTrimmed(), Qt::ElideRight, 1880));
         p_.drawText(QRect(left + static_cast<int>(f->valueXPrintOffset()), top, 2400, cg.height), Qt::AlignVCenter,
                     f->printText());
       } else if (c->type() == Control::Type::Label && c->name() != QLatin1String("FrameCaption")) {

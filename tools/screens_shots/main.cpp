@@ -21,6 +21,7 @@
 #include "gui/browser_window.h"
 #include "gui/screen_windows.h"
 #include "gui/toolbar_icons.h"
+#include "screens/pdf_print.h"
 
 using namespace orv;
 
@@ -103,6 +104,21 @@ int main(int argc, char** argv) {
   save(advanced, out, "advanced_outputs.png");
   screens.history().setupCalculationPulldown(true);
   save(advanced, out, "advanced_history.png");
+
+  // The advanced screen printed to a PDF file, as the print command does
+  // while no printer service is part of the program.
+  class OneFile : public FileDialogs {
+   public:
+    explicit OneFile(QString p) : path_(std::move(p)) {}
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&, bool, int*) override { return path_; }
+    QString folder(const QString&) override { return {}; }
+
+   private:
+    QString path_;
+  } dialogs(QDir(out).filePath(QStringLiteral("advanced_print.pdf")));
+  printFormToPdf(screens.advanced().form(), &screens.advanced(), dialogs, &messenger,
+                 [&screens](int kind) { return screens.simple().controlBar().getInfo(kind); });
 
   gui::CalculatorWindow calculator(screens.calculator(), nullptr, &icons);
   save(calculator, out, "calculator.png");
