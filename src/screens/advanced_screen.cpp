@@ -35,6 +35,8 @@ AdvancedScreen::AdvancedScreen(FormContext* context, ControlBarServices* toolbar
   menus_.addToolbarMenus(*controlBar_, true);
 
   connect(controlBar_.get(), &ControlBarModel::action, this, &AdvancedScreen::onAction);
+  // Unloading (the program's end) saves the window's position.
+  connect(form_.get(), &FormModel::unloadRequested, this, &AdvancedScreen::unload);
   connect(file, &MenuArray::triggered, this, &AdvancedScreen::fileMenuClicked);
   for (const char* name : {"max", "min"})
     if (ValueField* f = form_->field(QString::fromLatin1(name)))

@@ -295,6 +295,11 @@ TEST(AdvancedScreen, ClosingHidesAndReturnsToTheSimpleScreen) {
   EXPECT_TRUE(s.simple.isVisible());
   EXPECT_EQ(s.form.field("LValue")->rawValue().toDouble(), 1.2);
   EXPECT_FALSE(s.screen.queryUnload(false));  // the program's own unload goes ahead
+
+  QStringList saved;
+  s.screen.windowOps().savePosition = [&](FormModel& f, const QString&) { saved << f.name(); };
+  s.form.unload();  // the end of the program saves the position
+  EXPECT_EQ(saved, (QStringList{"Advanced"}));
 }
 
 namespace {
