@@ -72,9 +72,10 @@ void valueFields(FormModel& form) {
   w.show();
   QApplication::processEvents();
   if (editing) {
-    QApplication::setActiveWindow(&w);
-    editing->box()->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
+    // Without a window manager the box cannot take the focus: begin the
+    // edit as the focus would, then show a typed text.
+    editing->field()->beginEdit();
+    editing->box()->setText(QStringLiteral("231.5"));
   }
   save(w, QStringLiteral("value_fields"));
 }
