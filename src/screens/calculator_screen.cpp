@@ -55,7 +55,11 @@ CalculatorScreen::CalculatorScreen(FormContext* context, ControlBarServices* too
   });
 
   controlBar_ = std::make_unique<ControlBarModel>(form_.get(), toolbarServices);
-  menus_.addToolbarMenus(*controlBar_, false);
+  // No View menu: the screen buttons are hidden here, so it would stay empty.
+  menus_.addMirrored(QStringLiteral("&Window"), QStringLiteral("submenu_window"), QStringLiteral("window"), *controlBar_);
+  menus_.addMirrored(QStringLiteral("&Web Links"), QStringLiteral("submenu_weblinks"), QStringLiteral("weblinks"),
+                     *controlBar_);
+  menus_.addMirrored(QStringLiteral("&Help"), QStringLiteral("submenu_help"), QStringLiteral("help"), *controlBar_);
 }
 
 CalculatorScreen::~CalculatorScreen() = default;
@@ -66,7 +70,7 @@ void CalculatorScreen::load() {
   controlBar_->initialiseToolbar(1, 0);
   controlBar_->setStatus(false, false, {QStringLiteral("c_simple"), QStringLiteral("c_advanced"), QStringLiteral("sep1")});
   controlBar_->setWebLinks(QStringLiteral("wwwlinks_bm"));
-  controlBar_->setMenu({&menus_.at(0), &menus_.at(1), &menus_.at(2), &menus_.at(3)});
+  controlBar_->setMenu({&menus_.at(0), &menus_.at(1), &menus_.at(2)});
   controlBar_->setEnabledStateOfAllSelectors(false);
 }
 

@@ -254,7 +254,9 @@ void ControlBarModel::setMenu(std::initializer_list<MenuArray*> menus) {
       for (const MenuEntry& e : b.menu)
         if (!e.text.isEmpty()) setMenuItem(*menu, e.text, e.tag);
     }
-    if (menu->count() > 1) menu->setVisible(0, false);
+    // The template only names the group; it is never a command of its own,
+    // so a menu that receives nothing (no web links) is simply empty.
+    menu->setVisible(0, false);
   }
 }
 

@@ -225,7 +225,7 @@ TEST(ControlBarMenus, MirrorsEnabledButtonsIntoMenuGroups) {
                                         "3:Lamps=c_web*http://lamps.example.org/x"}));
   EXPECT_EQ(captions(help),
             (QStringList{"2:&About Orvane=c_about", "3:-=sep1", "4:&Check for updates=c_update"}));
-  EXPECT_EQ(captions(odd), (QStringList{"0:&window="}));  // nothing added, template kept
+  EXPECT_TRUE(captions(odd).isEmpty());  // nothing added; the template is never shown
   EXPECT_EQ(view.item(1), nullptr);                       // index 1 stays free
 
   // A disabled "c_advanced" gives no "&Advanced Display" item.

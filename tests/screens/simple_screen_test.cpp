@@ -191,6 +191,8 @@ TEST(CalculatorScreen, SeriesButtonsToolbarAndSelectors) {
   for (int k = 0; k < 4; ++k) EXPECT_FALSE(calc.controlBar().selector(k).enabled);
   EXPECT_NE(calc.form().field("cc_max_frequency"), nullptr);
   EXPECT_EQ(calc.form().field("cc_min_frequency")->label(), "MIN % Frequency");
+  // Every menu holds mirrored commands, none only its template.
+  for (MenuArray* m : calc.menuBar()) EXPECT_FALSE(m->item(0)->visible) << m->title().toStdString();
 }
 
 TEST(SimpleScreen, EveryToolbarAndButtonPictureIsShipped) {
