@@ -377,8 +377,10 @@ OperatingPointSearch::Flow OperatingPointSearch::runPass(bool advancedCalculatio
   if (graphWanted || graphShown) {
     if (graph_ && graph_->drawOperatingPointGraph)
       graph_->drawOperatingPointGraph();
-    else
+    else if (!graphUnavailableSaid_) {
+      graphUnavailableSaid_ = true;
       message(QStringLiteral("The operating-point graph is not available in this version"), msg::Ok, 0);
+    }
   }
 
   // ---- warnings ----

@@ -150,6 +150,8 @@ class OperatingPointSearch {
   const ic::IcModel* model_ = nullptr;
   int modelTarget_ = -1;
   int localCounter_ = 0;
+  // Without a graph window the user is told once per run, not after every calculation.
+  bool graphUnavailableSaid_ = false;
 };
 
 }  // namespace orv

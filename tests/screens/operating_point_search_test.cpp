@@ -423,12 +423,14 @@ TEST(OperatingPointSearch, ReportByCallerAndOptions) {
                                        .arg(target == 5 ? "QL4060" : "QL4100")));
     }
   }
-  {  // No graph window yet: said so instead of silently skipping it.
+  {  // No graph window yet: said so once instead of silently skipping it or nagging every time.
     SearchFixture fx(1, 0);
     fx.graph = GraphPort{};
     fx.options.insert("display_graph_op_after_calculate");
     ASSERT_TRUE(fx.search->calculate(false));
     EXPECT_TRUE(fx.messenger.saw("operating-point graph is not available"));
+    ASSERT_TRUE(fx.search->calculate(false));
+    EXPECT_EQ(fx.messenger.count("operating-point graph is not available"), 1);
   }
 }
 
