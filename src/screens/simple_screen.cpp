@@ -168,7 +168,8 @@ bool SimpleScreen::stopHere(Step step, const QString& missingPart) {
   lastStop_ = step;
   if (messenger_ && !missingPart.isEmpty())
     messenger_->msg(form_->name(),
-                    QStringLiteral("The operating points and the resonant L and C have been calculated.¬¬") +
+                    QStringLiteral("The operating points and the resonant L and C have been calculated; "
+                                   "the Advanced screen shows them.¬¬") +
                         missingPart + QStringLiteral(" is not yet available, so the design stops here."),
                     msg::Ok, 1);
   return false;
