@@ -1,3 +1,27 @@
+# orv_autogen_tracks_sources(<target> <globbed files...>)
+# The moc step of a target reruns only when a file it read last time changes.
+# A header that a CONFIGURE_DEPENDS glob finds later (a new Q_OBJECT class)
+# is none of them, so it would never reach mocs_compilation.cpp and its
+# vtable would be missing at link time. When the globbed list differs from
+# the one of the previous configure, drop mocs_compilation.cpp: the build
+# then has to run the moc step again, which writes it from the new list.
+function(orv_autogen_tracks_sources target)
+  string(REPLACE ";" "\n" files "${ARGN}")
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}_globbed.txt)
+  set(previous "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+  endif()
+  if(NOT previous STREQUAL files)
+    get_target_property(autogen_dir ${target} AUTOGEN_BUILD_DIR)
+    if(NOT autogen_dir)
+      set(autogen_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen)
+    endif()
+    file(REMOVE ${autogen_dir}/mocs_compilation.cpp)
+    file(WRITE ${list_file} "${files}")
+  endif()
+endfunction()
+
 # orv_library(<target> DIR <dir> [DEPS <libs...>])
 # One static library per source folder; every .cpp/.h directly in DIR
 # (and in the sub-folders listed in SUBDIRS) belongs to it.
@@ -13,6 +37,7 @@ function(orv_library target)
   target_link_libraries(${target} PUBLIC ${A_DEPS})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  orv_autogen_tracks_sources(${target} ${srcs})
 endfunction()
 
 # orv_test(<target> DIR <dir> DEPS <libs...> [QT_APP core|gui|widgets])
@@ -26,6 +51,7 @@ function(orv_test target)
   add_executable(${target} ${srcs})
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  orv_autogen_tracks_sources(${target} ${srcs})
   target_link_libraries(${target} PRIVATE orv_testsupport_${A_QT_APP} ${A_DEPS} GTest::gtest)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   target_compile_definitions(${target} PRIVATE
