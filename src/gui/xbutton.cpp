@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <stdexcept>
 
+#include "core/forms/stored_property.h"
 #include "gui/control_metrics.h"
 
 namespace orv::gui {
@@ -44,13 +45,6 @@ Qt::PenStyle penFor(int borderStyle) {
     default: return Qt::SolidLine;
   }
 }
-
-QVariant saved(const QVariantHash& bag, const char* key, const QVariant& fallback) {
-  const QString k = QString::fromLatin1(key);
-  for (auto it = bag.constBegin(); it != bag.constEnd(); ++it)
-    if (it.key().compare(k, Qt::CaseInsensitive) == 0) return it.value();
-  return fallback;
-}
 }  // namespace
 
 XImageList::XImageList(const QString& name, QObject* parent) : QObject(parent) { setObjectName(name); }
@@ -70,16 +64,16 @@ XButton::XButton(const QString& caption, int style, QWidget* parent) : XButton(p
 void XButton::setDefaultClickSound(std::function<void()> sound) { defaultClickSound() = std::move(sound); }
 
 void XButton::readProperties(const QVariantHash& bag) {
-  style_ = saved(bag, "StyleValue", 1).toInt();
-  caption_ = saved(bag, "CaptionValue", QString()).toString();
-  QWidget::setEnabled(saved(bag, "EnabledValue", true).toBool());
-  fontSize_ = saved(bag, "FontSize", 11.25).toFloat();
-  fontBold_ = saved(bag, "FontBold", true).toBool();
-  borderStyle_ = saved(bag, "BorderStyleValue", 1).toInt();
-  borderWidth_ = saved(bag, "BorderWidth", 1).toInt();
-  imageList_ = saved(bag, "XButtonImageListName", QString()).toString();
+  style_ = storedProperty(bag, QStringLiteral("StyleValue"), 1).toInt();
+  caption_ = storedProperty(bag, QStringLiteral("CaptionValue"), QString()).toString();
+  QWidget::setEnabled(storedProperty(bag, QStringLiteral("EnabledValue"), true).toBool());
+  fontSize_ = storedProperty(bag, QStringLiteral("FontSize"), 11.25).toFloat();
+  fontBold_ = storedProperty(bag, QStringLiteral("FontBold"), true).toBool();
+  borderStyle_ = storedProperty(bag, QStringLiteral("BorderStyleValue"), 1).toInt();
+  borderWidth_ = storedProperty(bag, QStringLiteral("BorderWidth"), 1).toInt();
+  imageList_ = storedProperty(bag, QStringLiteral("XButtonImageListName"), QString()).toString();
   for (int i = 0; i < 4; ++i)
-    images_[static_cast<size_t>(i)] = saved(bag, QStringLiteral("XButtonImage%1").arg(i).toLatin1().constData(), QString()).toString();
+    images_[static_cast<size_t>(i)] = storedProperty(bag, QStringLiteral("XButtonImage%1").arg(i), QString()).toString();
   mouseInArea_ = false;
   redraw();
 }

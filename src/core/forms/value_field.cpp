@@ -4,6 +4,7 @@
 
 #include "core/forms/form_model.h"
 #include "core/forms/missing_fields.h"
+#include "core/forms/stored_property.h"
 #include "core/services/messenger.h"
 #include "core/si.h"
 #include "core/vbnum.h"
@@ -14,13 +15,6 @@ namespace {
 
 QLocale userLocale(const FormModel* owner) {
   return owner && owner->context() ? owner->context()->locale : QLocale();
-}
-
-// Case-insensitive lookup in a property bag.
-QVariant storedProperty(const QVariantHash& bag, const QString& key, const QVariant& fallback) {
-  for (auto it = bag.constBegin(); it != bag.constEnd(); ++it)
-    if (it.key().compare(key, Qt::CaseInsensitive) == 0) return it.value();
-  return fallback;
 }
 
 // The number shown for a stored value: the general number format with the
