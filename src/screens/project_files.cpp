@@ -15,15 +15,6 @@ namespace {
 
 using project::windowNames;
 
-// A single-precision number as project files hold it: "." as the decimal
-// point, no leading blank, "0" before a leading ".".
-QString singleText(float v) {
-  QString t = Value(v).toText().trimmed();
-  if (t.startsWith(u'.')) t.prepend(u'0');
-  if (t.startsWith(QLatin1String("-."))) t.insert(1, u'0');
-  return t;
-}
-
 // "Window, name" or "Window, name(index)" for the skipped-records report.
 QString controlPlace(const FormModel& form, const QString& name, int index) {
   return form.name() + QStringLiteral(", ") + name + (index >= 0 ? QStringLiteral("(%1)").arg(index) : QString());
@@ -73,7 +64,8 @@ project::ProjectData ProjectFiles::collect(QString* failure) {
       const Value v = f->getValue(false);
       if (f->valueType() == ValueField::Numeric) {
         try {
-          r.value = singleText(v.isEmpty() ? 0.0f : vb::csng(v.toDouble()));
+          // Project files hold numbers with "." whatever the user's locale.
+          r.value = si::singleToText(v.isEmpty() ? 0.0f : vb::csng(v.toDouble()), QLocale::c());
         } catch (const VbError&) {
           if (failure)
             *failure = QStringLiteral("The value of ") + form->name() + QStringLiteral(", ") + f->name() +
