@@ -189,6 +189,16 @@ QString ControlBarModel::getInfo(int kind, bool asText) const {
   return asText ? selectors_[kind].text.trimmed() : selectors_[kind].tag;
 }
 
+int ControlBarModel::currentId(int kind) const {
+  bool ok = false;
+  const int id = getInfo(kind, false).trimmed().toInt(&ok);
+  return ok ? id : -1;
+}
+
+QString ControlBarModel::browserCaption(int kind) {
+  return kind >= 0 && kind < 4 ? s(kBrowserCaptions[kind]) : QString();
+}
+
 void ControlBarModel::setAvailable(bool allowInput, bool allowLamp, bool allowIC, bool allowConfig,
                                    bool allowAdvanced) {
   const bool allow[4] = {allowIC, allowInput, allowLamp, allowConfig};
@@ -390,12 +400,8 @@ void ControlBarModel::captionSelectorClicked(int kind) {
     say(QStringLiteral("The item browser is not yet available"));
     return;
   }
-  // Before the first selection the tag holds a design word, not an ID: the
-  // browser then opens without a current item.
-  bool ok = false;
-  int id = selectors_[kind].tag.trimmed().toInt(&ok);
-  if (!ok) id = -1;
-  services_->startBrowser(kind, s(kBrowserCaptions[kind]), id);
+  // Before the first selection the browser opens without a current item.
+  services_->startBrowser(kind, browserCaption(kind), currentId(kind));
 }
 
 void ControlBarModel::selectorAboutToDrop(int kind) {

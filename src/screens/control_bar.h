@@ -118,6 +118,11 @@ class ControlBarModel : public QObject {
   void setInfo(int kind, int selectionId, const QString& name);
   // The pull-down's trimmed text, or (asText false) its tag: the ID as text.
   QString getInfo(int kind, bool asText = true) const;
+  // The current item's ID; -1 before the kind's first selection (the tag
+  // then holds a design word) and for a kind outside 0..3.
+  int currentId(int kind) const;
+  // The item browser's caption for a kind ("Select Target IC", ...).
+  static QString browserCaption(int kind);
   void setAvailable(bool allowInput, bool allowLamp, bool allowIC, bool allowConfig, bool allowAdvanced);
   void setEnabledStateOfAllSelectors(bool enabled);
   // The pull-downs are all named "details"; tags are their design words

@@ -28,9 +28,6 @@ const ButtonRow kButtons[SimpleScreen::kMainButtons] = {
     {"ButtonDesign", "Design Ballast"},
 };
 
-const char* const kBrowserCaptions[4] = {"Select Target IC", "Select Line Input", "Select Lamp",
-                                         "Select Lamp Configuration"};
-
 // The window's layout in twips: the five buttons in a row with an arrow
 // between each two, under the toolbar and selector bar.
 constexpr int kButtonSize = 1560;
@@ -123,12 +120,8 @@ void SimpleScreen::mainButtonClick(int index) {
         messenger_->msg(form_->name(), QStringLiteral("The item browser is not yet available"), msg::Ok, 0);
       return;
     }
-    // Before the first selection the selector holds a design word: the
-    // browser then opens without a current item.
-    bool ok = false;
-    int id = controlBar_->getInfo(index, false).trimmed().toInt(&ok);
-    if (!ok) id = -1;
-    toolbarServices_->startBrowser(index, QString::fromUtf8(kBrowserCaptions[index]), id);
+    // Before the first selection the browser opens without a current item.
+    toolbarServices_->startBrowser(index, ControlBarModel::browserCaption(index), controlBar_->currentId(index));
   } else if (index == 4) {
     calculateSimple(true, true, true, true);
   }
