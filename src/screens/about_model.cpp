@@ -4,6 +4,7 @@
 
 #include "core/services/services.h"
 #include "orv/version.h"
+#include "screens/control_bar.h"
 
 namespace orv {
 
@@ -184,10 +185,7 @@ void AboutModel::onFound(const QString& tag, const QString& value) {
 
 std::optional<QUrl> AboutModel::acceptableDownloadUrl(const QString& text) const {
   const QUrl url(text, QUrl::StrictMode);
-  if (!url.isValid() || url.isRelative()) return std::nullopt;
-  const QString scheme = url.scheme().toLower();
-  if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return std::nullopt;
-  if (url.host().isEmpty() || !url.userInfo().isEmpty()) return std::nullopt;
+  if (!isWebAddress(url) || !url.userInfo().isEmpty()) return std::nullopt;
   QStringList allowed{updateHost()};
   if (settings_)
     for (const QString& h : settings_->value(QLatin1String(kDownloadHostsKey), QString()).split(u','))

@@ -72,12 +72,16 @@ QString s(const char* text) { return QString::fromUtf8(text); }
 
 }  // namespace
 
-bool parseWebAddress(const QString& text, QUrl* out) {
-  const QUrl url(text.trimmed(), QUrl::StrictMode);
+bool isWebAddress(const QUrl& url) {
   if (!url.isValid() || url.isRelative()) return false;
   const QString scheme = url.scheme().toLower();
   if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return false;
-  if (url.host().isEmpty()) return false;
+  return !url.host().isEmpty();
+}
+
+bool parseWebAddress(const QString& text, QUrl* out) {
+  const QUrl url(text.trimmed(), QUrl::StrictMode);
+  if (!isWebAddress(url)) return false;
   if (out) *out = url;
   return true;
 }

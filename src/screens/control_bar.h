@@ -16,6 +16,8 @@
 #include <initializer_list>
 #include <vector>
 
+class QUrl;
+
 namespace orv {
 
 class FormModel;
@@ -178,8 +180,10 @@ class ControlBarModel : public QObject {
   bool selectorBarVisible_ = true;
 };
 
-// True when text is an absolute http or https address with a host; the
-// parsed address goes to `out`.
-bool parseWebAddress(const QString& text, class QUrl* out = nullptr);
+// True when url is an absolute http or https address with a host.
+bool isWebAddress(const QUrl& url);
+// True when text (trimmed) is such an address; the parsed address goes to
+// `out`.
+bool parseWebAddress(const QString& text, QUrl* out = nullptr);
 
 }  // namespace orv
