@@ -2,6 +2,7 @@
 
 #include <QSignalBlocker>
 
+#include "catalogue/ic/ic_model.h"
 #include "catalogue/selection_state.h"
 #include "core/forms/form_registry.h"
 #include "core/services/messenger.h"
@@ -94,7 +95,7 @@ void AdvancedScreen::setLayout() {
   const bool pfcOnTimeIC = in(target, {3, 4, 7, 8});
   show(QStringLiteral("frame_pfc_ontime"), pfc && pfcOnTimeIC);
 
-  const bool dimming = in(target, {2, 8, 9});
+  const bool dimming = ic::isDimmingTarget(target);
   if (dimming || in(target, {0, 1, 3, 4, 5, 7})) {
     show(QStringLiteral("frame_run"), !dimming);
     show(QStringLiteral("frame_dimming"), dimming);
@@ -123,7 +124,7 @@ void AdvancedScreen::setLayout() {
   }
 
   show(QStringLiteral("start_frequency"), true);
-  const bool noPreheatPoint = in(target, {5, 9});
+  const bool noPreheatPoint = ic::isStartCapTarget(target);
   show(QStringLiteral("preheat_frequency"), !noPreheatPoint);
   show(QStringLiteral("preheat_voltage"), !noPreheatPoint);
 

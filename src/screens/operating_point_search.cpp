@@ -23,8 +23,6 @@ const QString kCurrentMode = QStringLiteral("Current Mode");
 const QString kVoltageMode = QStringLiteral("Voltage Mode");
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool isDimming(int t) { return t == 2 || t == 8 || t == 9; }
-bool isStartCapTarget(int t) { return t == 5 || t == 9; }
 bool isFixedBallastTarget(int t) { return t == 3 || t == 7 || t == 8; }
 bool choosesByMargin(int t) { return t == 1 || t == 3 || t == 5 || t == 7 || t == 8 || t == 9; }
 
@@ -111,25 +109,25 @@ int OperatingPointSearch::calculateOperatingPoints(bool currentMode) {
   calculationFailed_ = false;
   try {
     w.preheatVoltage = calculateResult("calculate_preheat_voltage", {w.preheatBus, w.l, w.c, w.preheatCurrent});
-    if (freeCount_ > 0 && currentMode && !isStartCapTarget(t) &&
+    if (freeCount_ > 0 && currentMode && !ic::isStartCapTarget(t) &&
         w.preheatVoltage >= csng(d(w.maxPreheatVoltage) + 2.0))
       return 0;
     w.preheatFrequency = calculateResult("calculate_preheat_frequency", {w.preheatCurrent, w.c, w.preheatVoltage});
     w.ignitionFrequency =
         calculateResult("calculate_ignition_frequency", {csng(d(w.runBus) / 2.0), w.maxIgnitionVoltage, w.l, w.c});
     w.lampResistance = calculateResult("calculate_lamp_resistance", {w.lampVoltage, w.lampPower});
-    if (isDimming(t))
+    if (ic::isDimmingTarget(t))
       w.minLampResistance = calculateResult("calculate_lamp_resistance", {w.minLampVoltage, w.minLampPower});
     w.runFrequency = calculateResult("calculate_run_frequency",
                                      {w.l, w.c, w.lampResistance, w.runBus, w.lampVoltage, w.lampPower});
     if (freeCount_ > 0 && w.runFrequency < w.ballastRunFrequency) return 0;
-    if (isDimming(t))
+    if (ic::isDimmingTarget(t))
       w.minRunFrequency = calculateResult("calculate_min_run_frequency",
                                           {w.l, w.c, w.lampResistance, w.lampVoltage, w.lampPower, w.minDimming,
                                            w.minLampVoltage, w.minBus});
     w.ignitionCurrent = calculateResult("calculate_ignition_current", {w.ignitionFrequency, w.c, w.maxIgnitionVoltage});
     w.resonanceFrequency = calculateResult("calculate_resonance", {w.c, w.l});
-    if (isDimming(t)) {
+    if (ic::isDimmingTarget(t)) {
       w.phiMax = calculateResult("calculate_phimax",
                                  {w.l, w.c, csng(d(w.runFrequency) / 1000.0), w.lampPower, w.lampVoltage});
       w.phiMin = calculateResult("calculate_phimin", {w.l, w.c, csng(d(w.minRunFrequency) / 1000.0), w.minDimming,
@@ -163,7 +161,7 @@ void OperatingPointSearch::prepareCalculationData() {
 
 void OperatingPointSearch::readInputs(int t) {
   OperatingPointWork& w = work_;
-  if (isDimming(t)) {
+  if (ic::isDimmingTarget(t)) {
     w.lampPower = number("pmax");
     w.minLampPower = number("pmin");
     w.lampVoltage = number("vmax");
@@ -218,7 +216,7 @@ OperatingPointSearch::Flow OperatingPointSearch::runPass(bool advancedCalculatio
   readInputs(t);
   if (missing_ && !missing_->isEmpty(true)) return Flow::Done;
 
-  const bool startCap = isStartCapTarget(t);
+  const bool startCap = ic::isStartCapTarget(t);
   bool busRaised = false;
   float busRead = w.runBus;
   QString heating;
@@ -484,7 +482,7 @@ void OperatingPointSearch::writeOutputs(int t) {
   set("resonance_frequency", w.resonanceFrequency);
   set("preheat_voltage", w.preheatVoltage);
   set("ignition_current", w.ignitionCurrent);
-  if (isDimming(t)) {
+  if (ic::isDimmingTarget(t)) {
     set("lamp_resistance_max", w.lampResistance);
     set("lamp_resistance_min", w.minLampResistance);
     set("max_frequency", w.runFrequency);

@@ -127,4 +127,13 @@ const IcModel* targetModel(int targetIndex);
 const IcModel& genericModel();  // qlGenericTarget
 inline constexpr int kTargetCount = 10;
 
+// The dimming ICs (ql4050, ql4090, ql4100): the lamp is designed at a
+// maximum and a minimum dimming level.
+inline constexpr bool isDimmingTarget(int targetIndex) {
+  return targetIndex == 2 || targetIndex == 8 || targetIndex == 9;
+}
+// The ICs that start from a start capacitor and have no preheat point
+// (ql4060, ql4100).
+inline constexpr bool isStartCapTarget(int targetIndex) { return targetIndex == 5 || targetIndex == 9; }
+
 }  // namespace orv::ic
