@@ -92,7 +92,7 @@ void AdvancedScreen::setLayout() {
     show(QString::fromLatin1(name), pfc);
 
   const int target = selection_ ? selection_->currentTarget() : -1;
-  const bool pfcOnTimeIC = in(target, {3, 4, 7, 8});
+  const bool pfcOnTimeIC = ic::isBoundaryPfcTarget(target);
   show(QStringLiteral("frame_pfc_ontime"), pfc && pfcOnTimeIC);
 
   const bool dimming = ic::isDimmingTarget(target);

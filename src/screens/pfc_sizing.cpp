@@ -18,7 +18,7 @@ void sizePfcStage(FormModel& advanced, catalogue::SelectionState& selection, Mes
   ValueField& inductor = advancedField(advanced, "pfc_inductor");
   ValueField& current = advancedField(advanced, "max_pfc_current");
   const int t = in.target;
-  const bool boundary = t == 3 || t == 4 || t == 7 || t == 8;
+  const bool boundary = ic::isBoundaryPfcTarget(t);
 
   float f = csng(frequency.getValue(true).toDouble());
   if (boundary) {

@@ -135,5 +135,11 @@ inline constexpr bool isDimmingTarget(int targetIndex) {
 // The ICs that start from a start capacitor and have no preheat point
 // (ql4060, ql4100).
 inline constexpr bool isStartCapTarget(int targetIndex) { return targetIndex == 5 || targetIndex == 9; }
+// The ICs whose PFC stage runs in boundary mode (ql4030, ql4040, ql4080,
+// ql4090): its frequency varies over the line cycle, with a minimum and a
+// longest on-time.
+inline constexpr bool isBoundaryPfcTarget(int targetIndex) {
+  return targetIndex == 3 || targetIndex == 4 || targetIndex == 7 || targetIndex == 8;
+}
 
 }  // namespace orv::ic
