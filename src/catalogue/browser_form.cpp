@@ -56,10 +56,6 @@ BrowserForm::BrowserForm(BrowserControl* browser, FormContext* context, QObject*
   connect(this, &BrowserForm::groupDisplayed, this, &BrowserForm::onGroupDisplayed);
 }
 
-void BrowserForm::click() const {
-  if (context() && context()->clickSound) context()->clickSound();
-}
-
 void BrowserForm::startBrowser(int kind, const QString& caption, int findThisOne) {
   hide();
   setCaption(caption);
@@ -125,7 +121,7 @@ void BrowserForm::setSelectionPictures() {
 }
 
 void BrowserForm::selectSelectionItem(int listPosition) {
-  click();
+  playClick();
   browser_->setMarker(listPosition);
   setSelectionPictures();
   viewSelectionItem(true);
@@ -190,7 +186,7 @@ void BrowserForm::viewSelectionItem(bool userHasSelectedThisItem) {
 }
 
 void BrowserForm::itemListClicked(int row) {
-  click();
+  playClick();
   if (!itemList_->isEnabled() || row < 0 || row >= static_cast<int>(itemIds_.size())) return;
   browser_->itemSelect(false, browser_->currentKind(), itemIds_[static_cast<size_t>(row)], true, false, false);
 }
@@ -207,7 +203,7 @@ void BrowserForm::scrollChanged(int value) {
 }
 
 void BrowserForm::editClicked() {
-  click();
+  playClick();
   if (hooks_.editUserLamps)
     hooks_.editUserLamps();
   else if (context() && context()->messenger)

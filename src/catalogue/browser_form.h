@@ -85,7 +85,6 @@ class BrowserForm : public FormModel {
  private:
   void onItemSelected(int kind);
   void onGroupDisplayed(bool moreThanOneItem);
-  void click() const;
 
   BrowserControl* browser_;
   BrowserFormHooks hooks_;

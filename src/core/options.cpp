@@ -257,32 +257,26 @@ void Options::enforceSettings() {
                             value(QStringLiteral("default_to_e24_series")));
 }
 
-namespace {
-void click(FormModel& f) {
-  if (f.context() && f.context()->clickSound) f.context()->clickSound();
-}
-}  // namespace
-
 void Options::tabClicked(int index) {
-  click(*form_);
+  form_->playClick();
   form_->tabStrip(QStringLiteral("TabStrip1"))->setSelected(index);
   setDisplay();
 }
 
 void Options::okClicked() {
-  click(*form_);
+  form_->playClick();
   saveAll();
   if (!startupMode_) form_->hide();
 }
 
 void Options::applyClicked() {
-  click(*form_);
+  form_->playClick();
   saveAll();
   enforceSettings();
 }
 
 void Options::cancelClicked() {
-  click(*form_);
+  form_->playClick();
   revert();
   if (startupMode_)
     unload();

@@ -111,7 +111,7 @@ void AboutModel::showBox() {
 }
 
 void AboutModel::ok() {
-  if (form_.context() && form_.context()->clickSound) form_.context()->clickSound();
+  form_.playClick();
   closeBox();
 }
 

@@ -48,7 +48,7 @@ bool OperatingPointSearch::isPfcInput() const {
 }
 
 QLocale OperatingPointSearch::locale() const {
-  return advanced_.context() ? advanced_.context()->locale : QLocale();
+  return advanced_.userLocale();
 }
 
 void OperatingPointSearch::busy(bool on) {

@@ -196,8 +196,7 @@ void ProjectFiles::apply(const project::ProjectData& d) {
         continue;
       }
       f->setFixed(r.fixed);
-      const QLocale locale = form->context() ? form->context()->locale : QLocale();
-      f->setValue(Value(si::localiseDecimalPoint(text, QStringLiteral("."), locale)));
+      f->setValue(Value(si::localiseDecimalPoint(text, QStringLiteral("."), form->userLocale())));
     } else {
       f->setFixed(r.fixed);
       f->setValue(Value(text));

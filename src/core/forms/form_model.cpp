@@ -7,6 +7,12 @@ FormModel::FormModel(QString name, FormContext* context, QObject* parent)
 
 FormModel::~FormModel() = default;
 
+void FormModel::playClick() const {
+  if (context_ && context_->clickSound) context_->clickSound();
+}
+
+QLocale FormModel::userLocale() const { return context_ ? context_->locale : QLocale(); }
+
 void FormModel::setCaption(const QString& c) {
   if (c == caption_) return;
   caption_ = c;

@@ -21,6 +21,11 @@ class FormModel : public QObject {
 
   const QString& name() const { return name_; }
   FormContext* context() const { return context_; }
+  // The click of the window's buttons, tabs and fields; nothing without a
+  // context or a sound.
+  void playClick() const;
+  // The user's locale for typed numbers; the default locale without a context.
+  QLocale userLocale() const;
 
   const QString& caption() const { return caption_; }
   void setCaption(const QString& c);

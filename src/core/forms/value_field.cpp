@@ -13,9 +13,7 @@ namespace orv {
 
 namespace {
 
-QLocale userLocale(const FormModel* owner) {
-  return owner && owner->context() ? owner->context()->locale : QLocale();
-}
+QLocale userLocale(const FormModel* owner) { return owner ? owner->userLocale() : QLocale(); }
 
 // The number shown for a stored value: the general number format with the
 // locale's decimal separator.
@@ -102,7 +100,7 @@ int ValueField::roundDigits() const {
 }
 
 void ValueField::requestClick() {
-  if (owner() && owner()->context() && owner()->context()->clickSound) owner()->context()->clickSound();
+  if (owner()) owner()->playClick();
 }
 
 void ValueField::applyFixRule() {
