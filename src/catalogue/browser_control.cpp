@@ -3,6 +3,7 @@
 #include "catalogue/asset_path.h"
 #include "catalogue/data_statement.h"
 #include "core/db/database.h"
+#include "core/design_switch.h"
 #include "core/forms/value_field.h"
 #include "core/services/messenger.h"
 #include "core/si.h"
@@ -17,8 +18,6 @@ QString itemTable(int kind) { return sql::ident(QStringLiteral("DATA:") + itemKi
 QString cellText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 bool cellBool(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
-
-bool switchOn(const Value& v) { return v.toTextOrEmpty().toLower() == QLatin1String("yes"); }
 
 const char* kPlural[] = {"target ICs", "line inputs", "lamp groups", "lamp configurations"};
 
@@ -342,7 +341,7 @@ void BrowserControl::performInitialisationAndChecking() {
   if (hooks_.advancedSetLayout) hooks_.advancedSetLayout();
   if (hooks_.calculatorReset) hooks_.calculatorReset(false);
   const auto sw = [this](const char* name) {
-    return selection_ && switchOn(selection_->advancedField(QString::fromLatin1(name)));
+    return selection_ && isSwitchOn(selection_->advancedField(QString::fromLatin1(name)));
   };
   const bool allowInput = sw("allow_input");
   const bool allowConfig = sw("allow_config");

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "catalogue/selection_state.h"
+#include "core/design_switch.h"
 #include "core/forms/form_model.h"
 #include "core/forms/missing_fields.h"
 #include "core/services/messenger.h"
@@ -44,7 +45,7 @@ float OperatingPointSearch::number(const char* name, bool report) const {
 }
 
 bool OperatingPointSearch::isPfcInput() const {
-  return field("line_input_pfc").getValue().toTextOrEmpty().toLower() == QLatin1String("yes");
+  return isSwitchOn(field("line_input_pfc").getValue());
 }
 
 QLocale OperatingPointSearch::locale() const {

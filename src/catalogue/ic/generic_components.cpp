@@ -1,6 +1,7 @@
 #include "catalogue/ic/generic_components.h"
 
 #include "catalogue/ic/model_support.h"
+#include "core/design_switch.h"
 
 namespace orv::ic::generic {
 
@@ -150,7 +151,7 @@ ModelResult rvdc(const Args& a, const ModelEnv&) {
 
 ModelResult rdc(const Args&, const ModelEnv& env) {
   const Value hasRdc = env.advancedField(QStringLiteral("lamp_hasrdc"));
-  if (hasRdc.toTextOrEmpty().toLower() == QLatin1String("yes")) return valueOf(kilo(100));
+  if (isSwitchOn(hasRdc)) return valueOf(kilo(100));
   return valueOf(Value("Do Not Place"));
 }
 
