@@ -195,10 +195,7 @@ void FormControlsView::refresh(Control& c) {
   } else {
     w->setGeometry(pxRect(g.left, g.top, g.width, g.height));
   }
-  bool onTab = true;
-  if (const TabStripModel* strip = form_.tabStrip(c.container()))
-    onTab = c.tab() < 0 || c.tab() == strip->selected();
-  w->setVisible(c.isVisible() && onTab);
+  w->setVisible(c.isVisible() && form_.onSelectedTab(c));
   w->setEnabled(c.isEnabled());
   if (!qobject_cast<ValueFieldWidget*>(w)) w->setToolTip(c.toolTip());
   if (auto* l = qobject_cast<QLabel*>(w)) l->setText(c.caption());

@@ -25,11 +25,6 @@ QFont printFont(double points, bool bold = false) {
   return f;
 }
 
-bool shownOnSelectedTab(const FormModel& form, const QString& container, const Control& c) {
-  const TabStripModel* tabs = form.tabStrip(container);
-  return !tabs || c.tab() < 0 || c.tab() == tabs->selected();
-}
-
 }  // namespace
 
 std::vector<Control*> framesToPrint(const FormModel& form, const QString& container, bool anyFrame) {
@@ -37,7 +32,7 @@ std::vector<Control*> framesToPrint(const FormModel& form, const QString& contai
   for (Control* c : form.controlsIn(container)) {
     if (c->type() != Control::Type::Frame || !c->isVisible()) continue;
     if (!anyFrame && !c->tag().contains(QLatin1Char('P'))) continue;
-    if (!shownOnSelectedTab(form, container, *c)) continue;
+    if (!form.onSelectedTab(*c)) continue;
     out.push_back(c);
   }
   return out;

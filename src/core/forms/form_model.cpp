@@ -146,6 +146,11 @@ std::vector<Control*> FormModel::controlsIn(const QString& container) const {
   return out;
 }
 
+bool FormModel::onSelectedTab(const Control& c) const {
+  const TabStripModel* strip = tabStrip(c.container());
+  return !strip || c.tab() < 0 || c.tab() == strip->selected();
+}
+
 void setFrameVisible(FormModel& form, const QString& frame, bool visible) {
   if (Control* f = form.control(frame)) f->setVisible(visible);
   for (Control* c : form.controlsIn(frame)) c->setVisible(visible);

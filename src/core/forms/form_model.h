@@ -68,6 +68,9 @@ class FormModel : public QObject {
   TabStripModel* tabStrip(const QString& name, int index = -1) const;
   // Direct children of a container control.
   std::vector<Control*> controlsIn(const QString& container) const;
+  // Whether the control shows with its container's current tab: true outside
+  // a tab strip and for a control on every tab.
+  bool onSelectedTab(const Control& c) const;
 
  signals:
   void showRequested(bool withSize);
