@@ -87,6 +87,38 @@ TEST(PfcSizing, InductorCurrentAndOnTimeByIc) {
   EXPECT_EQ(a.num("pfc_inductor"), b.num("pfc_inductor"));
 }
 
+// Worked values of the three formula groups, worked by hand from the boost
+// relations: 400 V bus, 90..265 V line (177.5 V nominal), 20 kHz, 10 kHz run
+// (so no IC moves its PFC frequency). The QL4090 times its PFC like the
+// QL4030/QL4040/QL4080 but sizes its inductor like the QL4020.
+TEST(PfcSizing, WorkedValuesOfEachFormulaGroup) {
+  struct Case { int target; double power; double inductor, current, onTime; };  // onTime < 0: not written
+  const Case cases[] = {
+      // (400 − 1.414·177.5)·177.5²·950 / (20000·2.828·30·400) = 6.571 mH; 2·30·1.414 / (90·0.9) = 1.047 A
+      {0, 30, 6.6, 1.0, -1},
+      {8, 30, 6.6, 1.0, -1},
+      {0, 300, 0.7, 10.5, -1},
+      // (400 − 1.414·90)·90²·950 / (2·20000·30·400) = 4.372 mH; 2·30·4.372 / (90²·0.95·1000)·1e6 = 34.09 µs
+      {4, 30, 4.4, 1.0, 34.1},
+      // (400 − 1.414·177.5)·0.008·177.5·0.95 / (2·30·1.414) = 2.369 mH, 18.47 µs (Pin·Lp, so the
+      // on-time, does not depend on the power); 2·300·1.414 / (90·0.95) = 9.92 A
+      {7, 30, 2.4, 1.0, 18.5},
+      {7, 300, 0.2, 9.9, 18.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "target " << c.target << ", " << c.power << " W");
+    SearchFixture fx;
+    fx.set("pfc_frequency", Value(20.0));
+    fx.set("pfc_input_power_copy", Value(c.power));
+    fx.set("max_pfc_ontime", Value(-1.0));
+    size(fx, c.target, 10000);
+    EXPECT_DOUBLE_EQ(fx.num("pfc_frequency"), 20.0);
+    EXPECT_DOUBLE_EQ(fx.num("pfc_inductor"), c.inductor);
+    EXPECT_DOUBLE_EQ(fx.num("max_pfc_current"), c.current);
+    EXPECT_DOUBLE_EQ(fx.num("max_pfc_ontime"), c.onTime);
+  }
+}
+
 TEST(PfcSizing, Ql4030CompensationRaisesTheFrequencyUntilItFits) {
   SearchFixture fx;
   fx.set("pfc_frequency", Value(20.0));

@@ -64,6 +64,11 @@ TankDesign tankFromAdvanced(FormModel& a, const OperatingPointSearch& search, in
   // the design is for the current it used.
   d.iPreheat = search.work().preheatCurrent;
   d.vIgnition = field(a, "max_ignition_voltage");
+  // The field shows one decimal; the circuit is checked against the current
+  // the search computed.
+  d.iIgnition = search.work().ignitionCurrent;
+  d.rRunWritten = field(a, d.dimming ? "lamp_resistance_max" : "lamp_resistance");
+  d.fResonance = field(a, "resonance_frequency");
   if (d.dimming) {
     d.phiRun = field(a, "PhiMaxValue");
     const double minFraction = field(a, "min") / 100.0;
@@ -93,6 +98,7 @@ TankSolution solveInProcess(const TankDesign& d) {
   s.iPreheat = std::abs(ph.i) / std::sqrt(2.0);
   const Point ign = solve(d.l, d.c, 0, source(d.busRun), d.fIgnition);
   s.vIgnition = std::abs(ign.v);
+  s.iIgnition = std::abs(ign.i);
   if (d.dimming) {
     const Point mn = solve(d.l, d.c, d.rMin, source(d.busMin), d.fMin);
     s.vMin = std::abs(mn.v);
@@ -127,7 +133,7 @@ QString tankNetlist(const TankDesign& d) {
   };
   point(d.fRun, "run.txt", "mag(v(outrun)) ph(i(VSrun))*180/pi");
   point(d.fPreheat, "ph.txt", "mag(v(outph)) mag(i(VSph))/sqrt(2)");
-  point(d.fIgnition, "ign.txt", "mag(v(outign))");
+  point(d.fIgnition, "ign.txt", "mag(v(outign)) mag(i(VSign))");
   if (d.dimming) point(d.fMin, "min.txt", "mag(v(outmin)) ph(i(VSmin))*180/pi");
   o << ".endc\n.end\n";
   return t;
@@ -141,6 +147,9 @@ void expectTankMeetsDesign(const TankDesign& d, const TankSolution& s) {
   SCOPED_TRACE(d.label.toStdString());
   EXPECT_LT(rel(s.vRun, d.vRun), 1e-3) << s.vRun << " V at run, design " << d.vRun;
   EXPECT_LT(rel(s.vIgnition, d.vIgnition), 1e-3) << s.vIgnition << " V at ignition, design " << d.vIgnition;
+  EXPECT_LT(rel(s.iIgnition, d.iIgnition), 1e-3) << s.iIgnition << " A at ignition, design " << d.iIgnition;
+  EXPECT_LT(rel(d.rRunWritten, d.rRun), 1e-3) << d.rRunWritten << " ohm written, lamp " << d.rRun;
+  EXPECT_LT(rel(d.fResonance, 1 / (2 * M_PI * std::sqrt(d.l * d.c))), 5e-4) << d.fResonance << " Hz resonance";
   EXPECT_LT(rel(s.vPreheat, d.vPreheat), 3e-3) << s.vPreheat << " V at preheat, design " << d.vPreheat;
   EXPECT_LT(rel(s.iPreheat, d.iPreheat), 3e-3) << s.iPreheat << " A at preheat, design " << d.iPreheat;
   EXPECT_NEAR(s.phiRun, d.phiRun, 0.1);
@@ -194,7 +203,7 @@ std::optional<TankSolution> solveWithNgspice(const TankDesign& d, QString* error
   const QString log = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
   const auto run = readData(dir.filePath("run.txt"), 2);
   const auto ph = readData(dir.filePath("ph.txt"), 2);
-  const auto ign = readData(dir.filePath("ign.txt"), 1);
+  const auto ign = readData(dir.filePath("ign.txt"), 2);
   const auto mn = d.dimming ? readData(dir.filePath("min.txt"), 2) : std::optional<std::vector<double>>({0, 0});
   if (!run || !ph || !ign || !mn) {
     *error = QStringLiteral("ngspice gave no results:\n") + log;
@@ -206,6 +215,7 @@ std::optional<TankSolution> solveWithNgspice(const TankDesign& d, QString* error
   s.vPreheat = (*ph)[0];
   s.iPreheat = (*ph)[1];
   s.vIgnition = (*ign)[0];
+  s.iIgnition = (*ign)[1];
   s.vMin = (*mn)[0];
   s.phiMin = (*mn)[1];
   return s;

@@ -26,6 +26,9 @@ struct TankDesign {
   double vPreheat = 0;          // Vpk across C at fPreheat (unloaded)
   double iPreheat = 0;          // Arms in the tank at fPreheat
   double vIgnition = 0;         // Vpk across C at fIgnition (unloaded)
+  double iIgnition = 0;         // Apk in the tank at fIgnition (the computed ignition current)
+  double rRunWritten = 0;       // ohm, the lamp resistance as written
+  double fResonance = 0;        // Hz, as written
   double phiRun = 0;            // degrees, tank current against the source at fRun
   // Dimming ICs: the minimum-dimming point.
   bool dimming = false;
@@ -39,7 +42,7 @@ TankDesign tankFromAdvanced(FormModel& advanced, const OperatingPointSearch& sea
 struct TankSolution {
   double vRun = 0, phiRun = 0;
   double vPreheat = 0, iPreheat = 0;
-  double vIgnition = 0;
+  double vIgnition = 0, iIgnition = 0;
   double vMin = 0, phiMin = 0;
 };
 
@@ -51,7 +54,9 @@ QString tankNetlist(const TankDesign& d);
 // in *error when it cannot be run or its output cannot be read.
 std::optional<TankSolution> solveWithNgspice(const TankDesign& d, QString* error);
 // Expects the solved circuit to meet the design: run, ignition and the
-// minimum dimming point within 0.1 %, preheat within 0.3 %, phases within 0.1 deg.
+// minimum dimming point within 0.1 %, preheat within 0.3 %, phases within
+// 0.1 deg; and the written lamp resistance (P = V^2 / 2R) and resonance
+// frequency to be those of the lamp and the tank.
 void expectTankMeetsDesign(const TankDesign& d, const TankSolution& s);
 
 // The ngspice program, or "" when it is not installed.

@@ -241,6 +241,13 @@ TEST(IcMembers, SeriesSnappedValuesFailInsteadOfBecomingTheSmallestResistor) {
   }
 }
 
+TEST(IcMembers, Ql4090SenseResistorRoundsHalvesToEven) {
+  constexpr int kQl4090 = 8;
+  // R = 5 / (2·P/V): 2.5 goes to 2 (not 3), 3.5 to 4, 7.8125 to 8.
+  struct Case { double power, volts, ohms; } cases[] = {{100, 100, 2}, {100, 140, 4}, {32, 100, 8}};
+  for (const Case& c : cases) expectPairs(call(kQl4090, "component_RLS", {c.power, c.volts}), {{0, c.ohms}, {1, "1W"}});
+}
+
 TEST(IcMembers, RatingsOfTheQl4070) {
   constexpr int kQl4070 = 6;
   struct Case { double volts, power; const char* d1234; const char* q; } cases[] = {

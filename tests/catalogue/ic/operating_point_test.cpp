@@ -62,6 +62,25 @@ TEST(OperatingPoint, PreheatVoltageRoundsItsTermsToSingle) {
   EXPECT_EQ(num("calculate_preheat_voltage", {vb, l, c, iph}), N + std::sqrt(double(A) + double(B)));
 }
 
+TEST(OperatingPoint, RunFrequencyRoundsItsVoltageRatioToSingleTheMinimumRunKeepsItDouble) {
+  // The worked T5 28 W design: L = 3.4 mH, C = 3.3 nF, 400 V bus, 240 Vpk.
+  const double l = 3.4e-3, c = 3.3e-9, vbus = 400, v = 240, p = 28;
+  auto root = [&](double k) {
+    const double a = 1 / (c * l) - 2 * std::pow(p / (c * v * v), 2);
+    return std::sqrt(a + std::sqrt(a * a - (1 - k * k) / std::pow(c * l, 2))) / 6.283185308;
+  };
+  const double k = 4 * (vbus * 0.5) / v / kPi;
+  const double withSingleK = root(static_cast<float>(k)), withDoubleK = root(k);
+  ASSERT_NE(withSingleK, withDoubleK);  // the inputs tell the two apart
+  const double run = num("calculate_run_frequency", {l, c, 0, vbus, v, p});
+  EXPECT_DOUBLE_EQ(run, withSingleK);
+  EXPECT_DOUBLE_EQ(numberOf(call(kQl4050, "calculate_min_run_frequency", {l, c, 0, v, p, 1, v, vbus})), withDoubleK);
+  // The circuit simulator puts this run point at 50659.95 Hz and its tank
+  // current 50.19 degrees behind the half-bridge voltage.
+  EXPECT_NEAR(run, 50659.956, 1e-3);
+  EXPECT_NEAR(num("calculate_phimax", {l, c, run / 1000, p, v}), -50.1938, 1e-3);
+}
+
 TEST(OperatingPoint, FailuresAreEmptyNotInfinityOrNaN) {
   struct Case {
     const char* what;
