@@ -1,12 +1,13 @@
 -- Lamps (item kind 2). Every figure is per lamp; the program scales the
 -- limits to the lamp configuration (two lamps in series double the lamp
 -- voltage and power, and so on). Voltages are peak values (the screens show
--- Vpk): the data sheets' rms figures times 1.414.
+-- Vpk): the data sheets' rms figures times the square root of 2.
 --
 -- Where the figures come from:
 --  * Run Lamp Power (W), Run Lamp Voltage (VPk): the rated high-frequency
 --    lamp power and lamp voltage of the lamp data sheets of IEC 60081
---    (double-capped lamps: T5 at 35 C ambient, T8 at 25 C) and IEC 60901
+--    (double-capped lamps T5 and T8; the rated values at 25 C ambient, while
+--    a T5's nominal power, the one in its name, holds at 35 C) and IEC 60901
 --    (single-capped compact lamps TC-L, TC-DEL, TC-TEL), as the lamp makers
 --    publish them for operation on high-frequency ballasts. The rms lamp
 --    voltage is given in each row's comment.
@@ -46,14 +47,14 @@ INSERT INTO "DATA:LAMP" VALUES
 -- Max (%), Pmax% (W), Vmax% (VPk), Min (%), Pmin% (W), Vmin% (VPk),
 -- Voltage Mode Vph, Compact Yes/No, Has RDC Yes/No
 
--- T5 high efficiency, 16 mm, G5 (IEC 60081), rated at 35 C; lamp current 0.170 A for all four
+-- T5 high efficiency, 16 mm, G5 (IEC 60081), rated values at 25 C; lamp current 0.170 A for all four
 INSERT INTO "DATA:LAMP" VALUES
   (2, 1, 0, 1, 0, 'T5 14W', NULL, '13.7', '115.97', '240', '369', '0.2', '1.0', '100', '13.7', '115.97', '10', NULL, '150.76', NULL, 'Linear', 'Yes'),  -- 13.7 W, 82 V rms
   (2, 2, 0, 1, 0, 'T5 21W', NULL, '20.7', '173.95', '300', '462', '0.25', '1.0', '100', '20.7', '173.95', '10', NULL, '226.13', NULL, 'Linear', 'Yes'),  -- 20.7 W, 123 V rms
   (2, 3, 0, 1, 0, 'T5 28W', NULL, '27.8', '236.17', '365', '562', '0.25', '1.0', '100', '27.8', '236.17', '10', NULL, '307.03', NULL, 'Linear', 'Yes'),  -- 27.8 W, 167 V rms
   (2, 4, 0, 1, 0, 'T5 35W', NULL, '34.7', '295.57', '427', '657', '0.25', '1.0', '100', '34.7', '295.57', '10', NULL, '384.24', NULL, 'Linear', 'Yes');  -- 34.7 W, 209 V rms
 
--- T5 high output, 16 mm, G5 (IEC 60081), rated at 35 C
+-- T5 high output, 16 mm, G5 (IEC 60081), rated values at 25 C
 INSERT INTO "DATA:LAMP" VALUES
   (2, 5, 1, 1, 0, 'T5 24W HO', NULL, '22.5', '106.07', '230', '354', '0.35', '1.0', '100', '22.5', '106.07', '10', NULL, '137.89', NULL, 'Linear', 'Yes'),  -- 22.5 W, 75 V rms
   (2, 6, 1, 1, 0, 'T5 39W HO', NULL, '38', '155.56', '281', '433', '0.45', '1.0', '100', '38', '155.56', '10', NULL, '202.23', NULL, 'Linear', 'Yes'),  -- 38 W, 110 V rms
@@ -81,7 +82,7 @@ INSERT INTO "DATA:LAMP" VALUES
   (2, 21, 4, 1, 0, 'TC-TEL 32W', NULL, '32', '141.42', '266', '410', '0.45', '1.0', '100', '32', '141.42', '10', NULL, '183.85', NULL, 'CFL', 'Yes'),  -- 32 W, 100 V rms
   (2, 22, 4, 1, 0, 'TC-TEL 42W', NULL, '43', '190.92', '318', '489', '0.45', '1.0', '100', '43', '190.92', '10', NULL, '248.19', NULL, 'CFL', 'Yes');  -- 43 W, 135 V rms
 
--- High-power lamps that need a 400 V bus: T5 80W HO (IEC 60081, 35 C), TC-L 55W (IEC 60901, HF only)
+-- High-power lamps that need a 400 V bus: T5 80W HO (IEC 60081, 25 C), TC-L 55W (IEC 60901, HF only)
 INSERT INTO "DATA:LAMP" VALUES
   (2, 9, 5, 1, 0, 'T5 80W HO', NULL, '80', '205.06', '333', '512', '0.6', '1.0', '100', '80', '205.06', '10', NULL, '266.58', NULL, 'Linear', 'Yes'),  -- 80 W, 145 V rms
   (2, 17, 5, 1, 0, 'TC-L 55W', NULL, '55', '142.84', '268', '412', '0.65', '1.0', '100', '55', '142.84', '10', NULL, '185.69', NULL, 'CFL', 'Yes');  -- 55 W, 101 V rms

@@ -54,6 +54,11 @@ BrowserForm::BrowserForm(BrowserControl* browser, FormContext* context, QObject*
 
   connect(browser_, &BrowserControl::itemSelected, this, &BrowserForm::onItemSelected);
   connect(this, &BrowserForm::groupDisplayed, this, &BrowserForm::onGroupDisplayed);
+  // Unloading (the user lamp editor after a change, the program's end) keeps
+  // the place the window had.
+  connect(this, &FormModel::unloadRequested, this, [this] {
+    if (hooks_.savePositionAndHide) hooks_.savePositionAndHide(*this);
+  });
 }
 
 void BrowserForm::startBrowser(int kind, const QString& caption, int findThisOne) {

@@ -141,4 +141,14 @@ TEST_F(BrowserFormTest, CloseHidesAndReopens) {
   EXPECT_FALSE(form.isVisible());
   form.startBrowser(KindLamp, "Select Lamp", -1);
   EXPECT_TRUE(form.isVisible());
+
+  // Unloading saves the window's position, whether it is shown or not.
+  QStringList saved;
+  form.hooks().savePositionAndHide = [&](FormModel& w) {
+    saved << w.name();
+    w.hide();
+  };
+  form.unload();
+  EXPECT_EQ(saved, QStringList{"browser_form"});
+  EXPECT_FALSE(form.isVisible());
 }
