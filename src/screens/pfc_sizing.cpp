@@ -3,6 +3,7 @@
 #include "catalogue/selection_state.h"
 #include "core/eseries.h"
 #include "core/services/messenger.h"
+#include "core/vbfmt.h"
 #include "core/vbnum.h"
 #include "screens/advanced_fields.h"
 #include "screens/advanced_form.h"
@@ -55,8 +56,9 @@ void sizePfcStage(FormModel& advanced, catalogue::SelectionState& selection, Mes
       if (messenger)
         messenger->msg(QString::fromLatin1(kAdvancedFormName), QStringLiteral("The PFC stage cannot be sized: the DC bus voltage (%1 V) must be "
                                                  "higher than the peak line voltage (%2 V)")
-                                      .arg(vbus, 0, 'f', 1)
-                                      .arg(1.414 * lineForBus, 0, 'f', 1));
+                                      .arg(vbfmt::format(vbus, QStringLiteral("0.0"), advanced.userLocale()),
+                                           vbfmt::format(1.414 * lineForBus, QStringLiteral("0.0"),
+                                                         advanced.userLocale())));
       inductor.clear();
       current.clear();
       return;

@@ -172,6 +172,12 @@ TEST(PfcSizing, NoPowerOrABusBelowTheLinePeakLeavesThePfcOutputsEmpty) {
     EXPECT_TRUE(fx.f("max_pfc_current").isItEmpty());
     EXPECT_DOUBLE_EQ(fx.num("run_frequency"), 45000.0);  // the operating points are still written
   }
+  // The voltages are told in the user's number format.
+  SearchFixture fx(1, 0);
+  fx.ctx.locale = QLocale(QLocale::German);
+  size(fx, 1, 45000, 240);  // 1.414 x 177.5 V nominal = 251 V
+  EXPECT_TRUE(fx.messenger.saw("the DC bus voltage (240,0 V) must be higher than the peak line voltage (251,0 V)"))
+      << fx.messenger.texts().join("\n").toStdString();
 }
 
 TEST(PfcSizing, ZeroFrequencyEndsTheCalculation) {
