@@ -32,28 +32,30 @@ int MessageText::height(const QString& text) const {
   return static_cast<int>(text.count(QLatin1Char('\n')) + 1) * lineHeight_;
 }
 
+// Each line is wrapped on its own, so a line that fits is never broken
+// because another line of the text is too wide.
 QString MessageText::wrap(const QString& text, int available) const {
-  QString result;
-  QString rest = text;
-  auto append = [&result](const QString& piece) {
-    if (!result.isEmpty()) result += QLatin1Char('\n');
-    result += piece;
-  };
-  while (widest(rest) >= available) {
-    qsizetype blank = rest.lastIndexOf(QLatin1Char(' '));
-    while (blank >= 0 && widest(rest.left(blank)) >= available)
-      blank = blank > 0 ? rest.lastIndexOf(QLatin1Char(' '), blank - 1) : -1;
-    if (blank < 0) {
-      // No break makes the line fit: the first word is too wide. It goes on
-      // a line of its own and wrapping goes on after it.
-      blank = rest.indexOf(QLatin1Char(' '));
-      if (blank < 0) break;
+  QStringList out;
+  for (QString rest : text.split(QLatin1Char('\n'))) {
+    while (width_(rest) >= available) {
+      // Blanks in front of the first word are no place to break.
+      qsizetype wordStart = 0;
+      while (wordStart < rest.size() && rest[wordStart] == QLatin1Char(' ')) ++wordStart;
+      qsizetype blank = rest.lastIndexOf(QLatin1Char(' '));
+      while (blank >= wordStart && width_(rest.left(blank)) >= available)
+        blank = blank > 0 ? rest.lastIndexOf(QLatin1Char(' '), blank - 1) : -1;
+      if (blank < wordStart) {
+        // No break makes the line fit: its first word is too wide. That word
+        // stays whole on a line of its own and wrapping goes on after it.
+        blank = rest.indexOf(QLatin1Char(' '), wordStart);
+        if (blank < 0) break;
+      }
+      out << rest.left(blank);
+      rest = rest.mid(blank + 1);
     }
-    append(rest.left(blank));
-    rest = rest.mid(blank + 1);
+    out << rest;
   }
-  append(rest);
-  return result;
+  return out.join(QLatin1Char('\n'));
 }
 
 int MessageText::pictureFor(int buttons, int picture) {

@@ -73,6 +73,9 @@ TEST(MessageText, WrapsAtBlanksAndKeepsEveryCharacter) {
     }
   }
   EXPECT_EQ(lines.join(' '), text);
+  // Lines of their own around that word keep their words together.
+  EXPECT_EQ(m.wrap("\nCould not open\n" + path + "\nfor reading\n", 6525),
+            "\nCould not open\n" + path + "\nfor reading\n");
   // The dialog widens to show that word whole.
   const MessageLayout l = m.layout(std::nullopt, text, 1, 0);
   EXPECT_GE(l.textWidth, static_cast<int>(path.size()) * 100);
