@@ -44,9 +44,11 @@ void WindowPositionStore::showFormAtSavedPosition(FormModel& form, bool withSize
   TwipsRect r = form.geometry();
   r.top = stored(name, QStringLiteral("Top")).value_or(r.top);
   r.left = stored(name, QStringLiteral("Left")).value_or(r.left);
+  // A size of nothing (a window saved before it was ever laid out) would
+  // show the window as a dot; the current size is kept instead.
   if (withSize) {
-    r.width = std::max(0, stored(name, QStringLiteral("Width")).value_or(r.width));
-    r.height = std::max(0, stored(name, QStringLiteral("Height")).value_or(r.height));
+    if (const auto w = stored(name, QStringLiteral("Width")); w && *w > 0) r.width = *w;
+    if (const auto h = stored(name, QStringLiteral("Height")); h && *h > 0) r.height = *h;
   }
   if (area_)
     if (const auto a = area_(); a && a->width > 0 && a->height > 0) r = clampTo(r, *a);

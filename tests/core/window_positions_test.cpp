@@ -103,11 +103,19 @@ TEST_F(PositionsTest, OwnSectionNamesAndUnreadableLines) {
   store.showFormAtSavedPosition(form, false);  // sections compare without case
   EXPECT_EQ(form.geometry().top, 300);
 
+  // A size of nothing, as written for a window that was never laid out,
+  // keeps the current size instead of showing a dot.
+  FormModel unshown{"Unshown", &ctx};
+  store.saveFormPosition(unshown);
+  unshown.setGeometry({1, 2, 3000, 2000});
+  store.showFormAtSavedPosition(unshown, true);
+  EXPECT_EQ(unshown.geometry(), (TwipsRect{0, 0, 3000, 2000}));
+
   viewer.setGeometry({10, 20, 30, 40});
   store.saveFormPosition(viewer, "LRES");
   EXPECT_EQ(readText(ini),
             "; kept comment\n[LRES]\nTop=20\nLeft=10\nWidth=30\nHeight=40\ngarbage line\n\n"
-            "[simple]\nTop=300\n");
+            "[simple]\nTop=300\n[Unshown]\nTop=0\nLeft=0\nHeight=0\nWidth=0\n");
 }
 
 TEST_F(PositionsTest, RestoredPlaceIsKeptOnTheScreen) {
