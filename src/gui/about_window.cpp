@@ -87,7 +87,8 @@ AboutWindow::AboutWindow(AboutModel& model, QWidget* parent)
   }
 
   gui::XButton* check = bindButton(model.checkButton());
-  check->setMinimumSize(260, 32);
+  // Wide enough for the longest stage of a running check at full size.
+  check->setMinimumSize(300, 32);
   connect(check, &gui::XButton::clicked, &model, [&model] { model.startAboutUpdateCheck(); });
   gui::XButton* ok = bindButton(form.control("cmdOK"));
   ok->setClickSound([] {});  // the box plays it as it closes

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -93,6 +95,8 @@ ControlBarWidget::ControlBarWidget(ControlBarModel& model, const ToolbarIcons* i
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setGeometry(pxRect(g.listLeft, kRowTop, g.listWidth, kListHeight));
     c->view()->setMinimumWidth(px(g.listWidth));
+    c->setFont(controlFont(12));
+    c->view()->setFont(controlFont(12));
     connect(c, &QComboBox::activated, this, [this, k](int row) {
       model_.selectorEntryChosen(k, row);
       syncSelector(k);
@@ -174,9 +178,15 @@ void ControlBarWidget::syncSelector(int kind) {
   QComboBox* c = selectors_[kind];
   c->setToolTip(s.toolTip);
   c->setEnabled(s.enabled);
-  c->setFont(controlFont(12));
   c->setStyleSheet(QStringLiteral("QComboBox { background: %1; } QComboBox:disabled { color: #707070; }")
                        .arg(rgb(s.backColor).name()));
+  // A long item name steps the font down so that it stays whole in the
+  // pull-down's fixed width.
+  QStyleOptionComboBox opt;
+  opt.initFrom(c);
+  opt.editable = true;
+  const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+  fitFont(c->lineEdit(), s.text, field.width() - 6, 12);
   c->lineEdit()->setText(s.text);
   c->lineEdit()->setCursorPosition(0);
 }

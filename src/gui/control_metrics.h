@@ -3,7 +3,9 @@
 // per pixel at 96 dpi), the caption font and colours given as 0xRRGGBB.
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QRect>
+#include <QWidget>
 #include <cstdint>
 
 namespace orv::gui {
@@ -23,6 +25,15 @@ inline QFont controlFont(int pixelSize, bool bold = false) {
   f.setPixelSize(pixelSize);
   f.setBold(bold);
   return f;
+}
+
+// Long texts keep readable in the fixed places of the controls: the font
+// steps down from `largest` (not below 9 px) until the text fits `room`.
+inline void fitFont(QWidget* w, const QString& text, int room, int largest, bool bold = false) {
+  int size = largest;
+  QFont f = controlFont(size, bold);
+  while (size > 9 && QFontMetrics(f).horizontalAdvance(text) > room) f = controlFont(--size, bold);
+  if (w->font() != f) w->setFont(f);
 }
 
 }  // namespace orv::gui

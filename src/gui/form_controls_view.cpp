@@ -19,15 +19,6 @@ namespace orv::gui {
 namespace {
 constexpr int kTabBarHeight = 24;  // px
 
-// Long captions and values keep readable in the fixed places of a value
-// field: the font steps down (not below 9 px) until the text fits.
-void fitFont(QWidget* w, const QString& text, int room, int largest) {
-  int size = largest;
-  QFont f = controlFont(size);
-  while (size > 9 && QFontMetrics(f).horizontalAdvance(text) > room) f = controlFont(--size);
-  if (w->font() != f) w->setFont(f);
-}
-
 void fitValueField(ValueFieldWidget* v) {
   fitFont(v->captionLabel(), v->captionLabel()->text(), v->captionLabel()->width(), 12);
   fitFont(v->box(), v->box()->text(), v->box()->width() - 6, 12);

@@ -91,6 +91,15 @@ TEST(ControlBarWidget, SelectorsShowTheItemAndCommitThroughTheModel) {
   EXPECT_EQ(lamp->lineEdit()->text(), "T8 36W");
   EXPECT_TRUE(lamp->lineEdit()->isReadOnly());
 
+  // The catalogue's longest names stay whole in the fixed pull-down widths.
+  for (auto [kind, name] : {std::pair{1, "230VAC full-bridge rectifier"}, std::pair{2, "Halogen 12V 50W"}}) {
+    b.model.setInfo(kind, 6, name);
+    QLineEdit* text = w.selector(kind)->lineEdit();
+    EXPECT_LE(text->fontMetrics().horizontalAdvance(name), text->width()) << name;
+  }
+  b.model.setInfo(2, 17, "T5 28W");
+  EXPECT_EQ(w.selector(2)->lineEdit()->font().pixelSize(), 12);
+
   b.model.setAvailable(false, true, true, true, true);
   EXPECT_FALSE(w.selector(1)->isEnabled());
   EXPECT_FALSE(w.captionButton(1)->isEnabled());
