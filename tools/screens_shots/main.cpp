@@ -1,5 +1,6 @@
 // Renders the design screens on the shipped database (main window, both
 // input tabs and the output tab of the advanced screen after a calculation,
+// for the default design and for a dimming IC in voltage mode,
 // the component calculator, the item browser) and contact sheets of the
 // toolbar icons and button pictures, so they can be looked at without a
 // desktop session: screens_shots <output folder>. Run it under xvfb-run for
@@ -96,14 +97,27 @@ int main(int argc, char** argv) {
 
   gui::AdvancedWindow advanced(screens.advanced(), nullptr, &icons, paths.assetsDir());
   TabStripModel* inputs = screens.advanced().form().tabStrip(QStringLiteral("input_tabstrip"));
-  inputs->setSelected(0);
-  save(advanced, out, "advanced_ballast.png");
-  inputs->setSelected(1);
-  save(advanced, out, "advanced_lamp.png");
-  screens.advanced().commandButtonClick(0);
-  save(advanced, out, "advanced_outputs.png");
+  // Both input tabs, then the output tab after a calculation.
+  auto shootDesign = [&](const QString& prefix) {
+    inputs->setSelected(0);
+    save(advanced, out, prefix + "_ballast.png");
+    inputs->setSelected(1);
+    save(advanced, out, prefix + "_lamp.png");
+    screens.advanced().commandButtonClick(0);
+    save(advanced, out, prefix + "_outputs.png");
+  };
+  shootDesign("advanced");
   screens.history().setupCalculationPulldown(true);
   save(advanced, out, "advanced_history.png");
+  screens.history().setupCalculationPulldown(false);
+
+  // A dimming IC with a voltage-mode configuration: the dimming frame, the
+  // taller bus frame and the dimming rows of the operating points.
+  model.catalogue().itemSelect(true, 0, 2, true);  // QL4050
+  model.catalogue().itemSelect(true, 3, 1, true);  // single lamp, voltage mode
+  shootDesign("advanced_dimming");
+  model.catalogue().itemSelect(true, 0, 1, true);  // back to the QL4010 design
+  model.catalogue().itemSelect(true, 3, 0, true);
 
   // The advanced screen printed to a PDF file, as the print command does
   // while no printer service is part of the program.
