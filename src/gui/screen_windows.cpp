@@ -173,6 +173,12 @@ AdvancedWindow::AdvancedWindow(AdvancedScreen& screen, WindowPositionStore* posi
     connect(list, &QListWidget::itemClicked, this, [this, list](QListWidgetItem* item) {
       if (hooks_.historyLineClicked) hooks_.historyLineClicked(list->row(item));
     });
+    // The dropped list takes the focus, so that moving it elsewhere closes
+    // the list again (the view's own binding has shown it by now).
+    if (ComboModel* model = screen.form().combo(QStringLiteral("CalculationPulldown")))
+      connect(model, &Control::changed, list, [list, model] {
+        if (model->isVisible() && list->isVisible() && !list->hasFocus()) list->setFocus(Qt::PopupFocusReason);
+      });
   }
   layout->addWidget(area);
 

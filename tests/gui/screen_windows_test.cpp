@@ -94,6 +94,26 @@ TEST(AdvancedWindow, TabsShowTheirFramesAndTheDebugTabNeverShows) {
   EXPECT_TRUE(s.simple.form().isVisible());
 }
 
+TEST(AdvancedWindow, DroppedHistoryListClosesWhenTheFocusMovesAway) {
+  Screens s;
+  ComboModel* list = s.advanced.form().combo("CalculationPulldown");
+  gui::AdvancedWindowHooks hooks;
+  hooks.historyListLostFocus = [list] { list->setVisible(false); };
+  gui::AdvancedWindow w(s.advanced, nullptr, &s.icons, kAssets, hooks);
+  s.advanced.form().show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  s.advanced.form().tabStrip("output_tabstrip")->setSelected(0);
+  list->setItems({"Calculation #1 - QL4010"});
+  list->setVisible(true);
+  QWidget* shown = w.controls()->widget("CalculationPulldown");
+  ASSERT_TRUE(shown->isVisible());
+  EXPECT_TRUE(shown->hasFocus());
+  w.controls()->widget("input_tabstrip")->setFocus(Qt::MouseFocusReason);
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_FALSE(shown->isVisible());
+}
+
 TEST(AdvancedWindow, StepButtonsReachTheScreen) {
   Screens s;
   int calculations = 0;
