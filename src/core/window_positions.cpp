@@ -57,6 +57,12 @@ void WindowPositionStore::showFormAtSavedPosition(FormModel& form, bool withSize
 }
 
 void WindowPositionStore::saveFormPosition(FormModel& form, const QString& section) {
+  // A window that was never shown this run has no place of its own yet:
+  // the place the user left it in an earlier run stays saved.
+  if (!form.wasShown()) {
+    form.hide();
+    return;
+  }
   const QString name = section.isEmpty() ? form.name() : section;
   const TwipsRect& g = form.geometry();
   ini_.reload();  // keep what others wrote meanwhile

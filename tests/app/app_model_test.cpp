@@ -178,6 +178,11 @@ TEST_F(AppTest, FirstRunNeverImportsALeftoverOldCopy) {
 }
 
 TEST_F(AppTest, KeyCOpensTheOptionsAndClosingThemEndsTheProgram) {
+  {  // where the user left the main window in an earlier run
+    QFile ini(QDir(config.path()).filePath("config.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Simple]\nTop=300\nLeft=400\nHeight=5000\nWidth=9000\n");
+  }
   auto app = makeApp();
   ASSERT_EQ(app->startup(), AppModel::StartupResult::Running);
   EXPECT_TRUE(app->splash().keyPress('c'));
@@ -190,7 +195,9 @@ TEST_F(AppTest, KeyCOpensTheOptionsAndClosingThemEndsTheProgram) {
   app->options().cancelClicked();
   EXPECT_EQ(exits, std::vector<int>{0});
   EXPECT_FALSE(app->database().isConnected());
-  EXPECT_TRUE(app->positions().stored("Simple", "Top").has_value());  // written on the way out
+  // The main window was never shown, so its saved place is kept.
+  EXPECT_EQ(app->positions().stored("Simple", "Top"), 300);
+  EXPECT_EQ(app->positions().stored("Simple", "Width"), 9000);
 }
 
 TEST_F(AppTest, StartInAdvancedScreenAsksForTheAdvancedScreen) {

@@ -30,6 +30,8 @@ class PositionsTest : public ::testing::Test {
   PositionsTest() {
     store.setRememberPositions([this] { return remember; });
     form.setGeometry({100, 200, 3000, 2000});
+    form.show();  // a window that has been on screen this run
+    form.hide();
   }
   QTemporaryDir dir;
   QString ini = QDir(dir.path()).filePath("config.ini");
@@ -103,19 +105,25 @@ TEST_F(PositionsTest, OwnSectionNamesAndUnreadableLines) {
   store.showFormAtSavedPosition(form, false);  // sections compare without case
   EXPECT_EQ(form.geometry().top, 300);
 
-  // A size of nothing, as written for a window that was never laid out,
-  // keeps the current size instead of showing a dot.
-  FormModel unshown{"Unshown", &ctx};
+  // A saved size of nothing (from a file of an older run) keeps the
+  // current size instead of showing a dot.
+  writeText(ini, readText(ini) + "[Dot]\nTop=7\nLeft=8\nHeight=0\nWidth=0\n");
+  FormModel dot{"Dot", &ctx};
+  dot.setGeometry({1, 2, 3000, 2000});
+  store.showFormAtSavedPosition(dot, true);
+  EXPECT_EQ(dot.geometry(), (TwipsRect{8, 7, 3000, 2000}));
+
+  // A window unloaded without ever being shown keeps the place saved in an
+  // earlier run: nothing is written for it.
+  FormModel unshown{"Dot", &ctx};
   store.saveFormPosition(unshown);
-  unshown.setGeometry({1, 2, 3000, 2000});
-  store.showFormAtSavedPosition(unshown, true);
-  EXPECT_EQ(unshown.geometry(), (TwipsRect{0, 0, 3000, 2000}));
+  EXPECT_FALSE(unshown.isVisible());
 
   viewer.setGeometry({10, 20, 30, 40});
   store.saveFormPosition(viewer, "LRES");
   EXPECT_EQ(readText(ini),
             "; kept comment\n[LRES]\nTop=20\nLeft=10\nWidth=30\nHeight=40\ngarbage line\n\n"
-            "[simple]\nTop=300\n[Unshown]\nTop=0\nLeft=0\nHeight=0\nWidth=0\n");
+            "[simple]\nTop=300\n[Dot]\nTop=7\nLeft=8\nHeight=0\nWidth=0\n");
 }
 
 TEST_F(PositionsTest, RestoredPlaceIsKeptOnTheScreen) {

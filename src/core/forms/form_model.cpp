@@ -29,6 +29,7 @@ void FormModel::setMinimized(bool m) { minimized_ = m; }
 
 void FormModel::show(bool withSize) {
   visible_ = true;
+  wasShown_ = true;
   minimized_ = false;
   emit showRequested(withSize);
 }
@@ -43,7 +44,10 @@ void FormModel::unload() {
   emit unloadRequested();
 }
 
-void FormModel::setVisibleFromView(bool v) { visible_ = v; }
+void FormModel::setVisibleFromView(bool v) {
+  visible_ = v;
+  if (v) wasShown_ = true;
+}
 
 void FormModel::place(const TwipsRect& r, bool withSize) {
   geometry_.left = r.left;

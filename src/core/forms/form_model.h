@@ -34,6 +34,8 @@ class FormModel : public QObject {
   void setEnabled(bool e);
   bool isMinimized() const { return minimized_; }
   void setMinimized(bool m);
+  // Whether the window has been shown at least once since it was created.
+  bool wasShown() const { return wasShown_; }
 
   // Show and hide change the model's state and ask the view to follow.
   void show(bool withSize = false);
@@ -87,6 +89,7 @@ class FormModel : public QObject {
   bool visible_ = false;
   bool enabled_ = true;
   bool minimized_ = false;
+  bool wasShown_ = false;
   TwipsRect geometry_;
   std::vector<std::unique_ptr<Control>> owned_;
   std::vector<Control*> controls_;
