@@ -1,0 +1,196 @@
+#include "graphs/graphics_utility.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+#include <cmath>
+
+#include "core/vbnum.h"
+
+namespace orv::graphs {
+
+QColor toColor(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+namespace {
+
+Qt::PenStyle qtPenStyle(int style) {
+  switch (style) {
+    case penstyle::Dash: return Qt::DashLine;
+    case penstyle::Dot: return Qt::DotLine;
+    case penstyle::DashDot: return Qt::DashDotLine;
+    case penstyle::DashDotDot: return Qt::DashDotDotLine;
+    case penstyle::Null: return Qt::NoPen;
+    default: return Qt::SolidLine;
+  }
+}
+
+// The painter's rectangle for a box whose right and bottom edges lie
+// outside: with a one-pixel pen the outline covers x1 .. x2 - 1.
+QRect boxOf(QPoint a, QPoint b) {
+  const int l = std::min(a.x(), b.x()), r = std::max(a.x(), b.x());
+  const int t = std::min(a.y(), b.y()), btm = std::max(a.y(), b.y());
+  return QRect(l, t, std::max(0, r - l - 1), std::max(0, btm - t - 1));
+}
+
+// Where the text's baseline starts so that the text sits at (0, 0) as the
+// alignment asks.
+QPointF alignedOrigin(const QFontMetrics& m, const QString& text, int align) {
+  qreal x = 0;
+  if ((align & textalign::Center) == textalign::Center)
+    x = -m.horizontalAdvance(text) / 2.0;
+  else if (align & textalign::Right)
+    x = -m.horizontalAdvance(text);
+  qreal y = m.ascent();
+  if ((align & textalign::Baseline) == textalign::Baseline)
+    y = 0;
+  else if (align & textalign::Bottom)
+    y = -m.descent();
+  return {x, y};
+}
+
+void writeAligned(DeviceContext& dc, const QString& text) {
+  QPainter& p = *dc.painter;
+  const QPen keep = p.pen();
+  p.setPen(QPen(toColor(dc.textColour)));
+  p.drawText(alignedOrigin(QFontMetrics(p.font()), text, dc.textAlign), text);
+  p.setPen(keep);
+}
+
+}  // namespace
+
+void GraphicsUtility::setDrawOffset(int x, int y) {
+  offsetX_ = x;
+  offsetY_ = y;
+}
+
+void GraphicsUtility::beginDraw(DeviceContext* dc) {
+  dc_ = dc;
+  penHeld_ = false;
+  brushHeld_ = false;
+}
+
+void GraphicsUtility::endDraw() {
+  deletePen();
+  deleteBrush();
+  deleteClipRegion();
+  dc_ = nullptr;
+}
+
+QPainter& GraphicsUtility::painter() const {
+  // Drawing without a surface is a fault of the calling routine, reported
+  // like any other failure while drawing.
+  if (!dc_ || !dc_->painter) throw VbError(VbError::InvalidCall, QStringLiteral("No drawing surface"));
+  return *dc_->painter;
+}
+
+QPoint GraphicsUtility::devicePoint(double x, double y) const {
+  return {vb::clng(vb::add(x, offsetX_)), vb::clng(vb::add(y, offsetY_))};
+}
+
+void GraphicsUtility::setClipRect(double x1, double y1, double x2, double y2) {
+  deleteClipRegion();
+  const QPoint a = devicePoint(x1, y1), b = devicePoint(x2, y2);
+  QPainter& p = painter();
+  p.setClipRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                      QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1)));
+  clipHeld_ = true;
+}
+
+void GraphicsUtility::deleteClipRegion() { clipHeld_ = false; }
+
+void GraphicsUtility::drawLine(double x1, double y1, double x2, double y2) {
+  moveToPoint(x1, y1);
+  lineToPoint(x2, y2);
+}
+
+void GraphicsUtility::moveToPoint(double x, double y) {
+  const QPoint to = devicePoint(x, y);
+  painter();
+  dc_->penPosition = to;
+}
+
+void GraphicsUtility::lineToPoint(double x, double y) {
+  const QPoint to = devicePoint(x, y);
+  painter().drawLine(dc_->penPosition, to);
+  dc_->penPosition = to;
+}
+
+void GraphicsUtility::drawText(double x, double y, const QString& text, int align, int colour) {
+  const QPoint at = devicePoint(x, y);
+  QPainter& p = painter();
+  dc_->textAlign = align;
+  dc_->textColour = colour;
+  p.save();
+  p.translate(at);
+  writeAligned(*dc_, text);
+  p.restore();
+}
+
+void GraphicsUtility::drawRectangle(double x1, double y1, double x2, double y2) {
+  const QPoint a = devicePoint(x1, y1), b = devicePoint(x2, y2);
+  painter().drawRect(boxOf(a, b));
+}
+
+void GraphicsUtility::drawCircle(double x, double y, double size) {
+  const double half = vb::div(size, 2);
+  const QPoint a = devicePoint(vb::sub(x, half), vb::sub(y, half));
+  const QPoint b = devicePoint(vb::add(x, half), vb::add(y, half));
+  painter().drawEllipse(boxOf(a, b));
+}
+
+void GraphicsUtility::setPen(int colour, int style, int width) {
+  deletePen();
+  QPen pen(toColor(colour));
+  pen.setStyle(qtPenStyle(style));
+  pen.setWidth(std::max(0, width));
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  painter().setPen(pen);
+  penHeld_ = true;
+}
+
+void GraphicsUtility::setBrush(int colour) {
+  deleteBrush();
+  painter().setBrush(QBrush(toColor(colour)));
+  brushHeld_ = true;
+}
+
+void GraphicsUtility::deletePen() { penHeld_ = false; }
+void GraphicsUtility::deleteBrush() { brushHeld_ = false; }
+
+void drawRotatedText(DeviceContext& dc, int angle, int x, int y, const QString& faceName, float size,
+                     const QString& text) {
+  QPainter& p = *dc.painter;
+  QFont font(faceName);
+  font.setPixelSize(std::max(1, static_cast<int>(vb::roundHalfEven(size))));
+  font.setWeight(QFont::Normal);
+  font.setItalic(false);
+  font.setUnderline(false);
+  font.setStrikeOut(false);
+  p.save();
+  p.setFont(font);
+  p.translate(x, y);
+  // Counter-clockwise on a surface whose y axis points down.
+  p.rotate(-angle);
+  writeAligned(dc, text);
+  p.restore();
+}
+
+void rotatePoint(float& x, float& y, double a) {
+  const double x0 = x, y0 = y;
+  x = vb::csng(y0 * std::sin(a) + x0 * std::cos(a));
+  y = vb::csng(y0 * std::cos(a) - x0 * std::sin(a));
+}
+
+double getAngle(double x, double y) {
+  if (x == 0 && y == 0) return 0;
+  const double ax = std::fabs(x), ay = std::fabs(y);
+  const float theta = ax > ay ? vb::csng(1.570796327 - std::atan(ay / ax)) : vb::csng(std::atan(ax / ay));
+  if (x >= 0 && y >= 0) return theta;
+  if (x >= 0) return vb::kPi - theta;
+  if (y < 0) return vb::kPi + theta;
+  return vb::kTwoPi - theta;
+}
+
+}  // namespace orv::graphs
