@@ -1,0 +1,610 @@
+#include "components/script/script_host.h"
+
+#include <QSet>
+#include <cstdint>
+#include <vector>
+
+#include "components/script/script_builtins.h"
+#include "components/script/script_values.h"
+#include "core/vbnum.h"
+
+namespace orv::script {
+namespace {
+
+// ------------------------------------------------------------------ lexer
+
+enum class Tok { End, Number, String, Name, Op };
+
+struct Token {
+  Tok kind = Tok::End;
+  QString text;  // a name as written, an operator, or a string's contents
+  Value value;   // a number literal
+};
+
+[[noreturn]] void fail(int number, const QString& description) { throw VbError(number, description); }
+[[noreturn]] void syntaxError() { fail(err::SyntaxError, QStringLiteral("Syntax error")); }
+
+bool isNameStart(QChar c) { return c.isLetter(); }
+bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+Value hexLiteral(const QString& digits) {
+  if (digits.size() > 8) fail(VbError::Overflow, QString());
+  const uint32_t u = digits.toUInt(nullptr, 16);
+  if (digits.size() <= 4) return Value(static_cast<int16_t>(static_cast<uint16_t>(u)));
+  return Value(static_cast<int32_t>(u));
+}
+
+Value decimalLiteral(const QString& text, bool whole) {
+  bool ok = false;
+  const double d = text.toDouble(&ok);
+  if (!ok) syntaxError();
+  vb::checked(d);
+  if (whole && d <= INT16_MAX) return Value(static_cast<int16_t>(d));
+  if (whole && d <= INT32_MAX) return Value(static_cast<int32_t>(d));
+  return Value(d);
+}
+
+bool isWord(const Token& t, const char* w) {
+  return t.kind == Tok::Name && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+}
+
+std::vector<Token> tokenize(const QString& s) {
+  std::vector<Token> out;
+  const int n = static_cast<int>(s.size());
+  int i = 0;
+  while (i < n) {
+    const QChar c = s.at(i);
+    if (c.isSpace()) {
+      ++i;
+    } else if (c == QLatin1Char('\'')) {
+      break;  // a comment runs to the end of the statement
+    } else if (c == QLatin1Char('"')) {
+      QString text;
+      ++i;
+      for (;;) {
+        if (i >= n) fail(err::UnterminatedString, QStringLiteral("Unterminated string constant"));
+        if (s.at(i) == QLatin1Char('"')) {
+          if (i + 1 < n && s.at(i + 1) == QLatin1Char('"')) {
+            text += QLatin1Char('"');
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        text += s.at(i++);
+      }
+      out.push_back({Tok::String, checkedText(text), {}});
+    } else if (isDigit(c) || (c == QLatin1Char('.') && i + 1 < n && isDigit(s.at(i + 1)))) {
+      const int from = i;
+      bool whole = true;
+      while (i < n && isDigit(s.at(i))) ++i;
+      if (i < n && s.at(i) == QLatin1Char('.')) {
+        whole = false;
+        ++i;
+        while (i < n && isDigit(s.at(i))) ++i;
+      }
+      if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
+        whole = false;
+        ++i;
+        if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-'))) ++i;
+        if (i >= n || !isDigit(s.at(i))) syntaxError();
+        while (i < n && isDigit(s.at(i))) ++i;
+      }
+      out.push_back({Tok::Number, QString(), decimalLiteral(s.mid(from, i - from), whole)});
+    } else if (c == QLatin1Char('&') && i + 2 < n && (s.at(i + 1) == QLatin1Char('H') || s.at(i + 1) == QLatin1Char('h')) &&
+               QStringLiteral("0123456789abcdefABCDEF").contains(s.at(i + 2))) {
+      i += 2;
+      const int from = i;
+      while (i < n && QStringLiteral("0123456789abcdefABCDEF").contains(s.at(i))) ++i;
+      out.push_back({Tok::Number, QString(), hexLiteral(s.mid(from, i - from))});
+    } else if (isNameStart(c)) {
+      const int from = i;
+      while (i < n && isNamePart(s.at(i))) ++i;
+      out.push_back({Tok::Name, s.mid(from, i - from), {}});
+      // Rem starts a comment where a statement starts.
+      if (out.back().text.compare(QLatin1String("rem"), Qt::CaseInsensitive) == 0 &&
+          (out.size() == 1 || isWord(out[out.size() - 2], "then") || isWord(out[out.size() - 2], "else")))
+        break;
+    } else {
+      static const QStringList twoChar = {QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">=")};
+      const QString two = s.mid(i, 2);
+      if (twoChar.contains(two)) {
+        out.push_back({Tok::Op, two, {}});
+        i += 2;
+      } else if (QStringLiteral("^*/\\+-&=<>(),.").contains(c)) {
+        out.push_back({Tok::Op, QString(c), {}});
+        ++i;
+      } else {
+        fail(err::InvalidCharacter, QStringLiteral("Invalid character"));
+      }
+    }
+  }
+  out.push_back({Tok::End, QString(), {}});
+  return out;
+}
+
+// Words that can never name a variable or a procedure here.
+const QSet<QString>& reservedWords() {
+  static const QSet<QString> words = {
+      QStringLiteral("and"),    QStringLiteral("call"),    QStringLiteral("case"),   QStringLiteral("class"),
+      QStringLiteral("const"),  QStringLiteral("dim"),     QStringLiteral("do"),     QStringLiteral("each"),
+      QStringLiteral("else"),   QStringLiteral("elseif"),  QStringLiteral("empty"),  QStringLiteral("end"),
+      QStringLiteral("eqv"),    QStringLiteral("erase"),   QStringLiteral("error"),  QStringLiteral("exit"),
+      QStringLiteral("explicit"), QStringLiteral("false"), QStringLiteral("for"),    QStringLiteral("function"),
+      QStringLiteral("get"),    QStringLiteral("goto"),    QStringLiteral("if"),     QStringLiteral("imp"),
+      QStringLiteral("in"),     QStringLiteral("is"),      QStringLiteral("let"),    QStringLiteral("loop"),
+      QStringLiteral("mod"),    QStringLiteral("new"),     QStringLiteral("next"),   QStringLiteral("not"),
+      QStringLiteral("nothing"), QStringLiteral("null"),   QStringLiteral("on"),     QStringLiteral("option"),
+      QStringLiteral("or"),     QStringLiteral("preserve"), QStringLiteral("private"), QStringLiteral("property"),
+      QStringLiteral("public"), QStringLiteral("redim"),   QStringLiteral("rem"),    QStringLiteral("resume"),
+      QStringLiteral("select"), QStringLiteral("set"),     QStringLiteral("step"),   QStringLiteral("sub"),
+      QStringLiteral("then"),   QStringLiteral("to"),      QStringLiteral("true"),   QStringLiteral("until"),
+      QStringLiteral("wend"),   QStringLiteral("while"),   QStringLiteral("with"),   QStringLiteral("xor"),
+  };
+  return words;
+}
+
+const QString kHostName = QStringLiteral("calculator");
+const QString kGetValue = QStringLiteral("ScriptGetORVValue");
+const QString kSetComponent = QStringLiteral("ScriptSetComponent");
+
+// --------------------------------------------------------- parse and run
+//
+// One pass over the tokens both checks the grammar and evaluates. A branch
+// of If that is not taken is parsed with `active_` off: its syntax is still
+// checked, but nothing is computed or called.
+
+class Runner {
+ public:
+  Runner(std::vector<Token> tokens, CalculatorHost* host, QHash<QString, Value>& globals)
+      : t_(std::move(tokens)), host_(host), globals_(globals) {}
+
+  void run() {
+    statement();
+    if (!at(Tok::End)) fail(err::ExpectedEndOfStatement, QStringLiteral("Expected end of statement"));
+  }
+
+ private:
+  struct Nest {
+    explicit Nest(Runner& r) : r_(r) {
+      if (++r_.depth_ > kMaxNesting)
+        fail(err::OutOfStackSpace,
+             QStringLiteral("Out of stack space: nested deeper than %1 levels").arg(kMaxNesting));
+    }
+    ~Nest() { --r_.depth_; }
+    Runner& r_;
+  };
+
+  const Token& peek() const { return t_[pos_]; }
+  bool at(Tok k) const { return peek().kind == k; }
+  bool atOp(const char* op) const { return at(Tok::Op) && peek().text == QLatin1String(op); }
+  bool atWord(const char* w) const {
+    return at(Tok::Name) && peek().text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+  }
+  const Token& take() { return t_[pos_++]; }
+  void expectOp(const char* op) {
+    if (!atOp(op)) {
+      if (QLatin1String(op) == QLatin1String(")")) fail(err::ExpectedRParen, QStringLiteral("Expected ')'"));
+      syntaxError();
+    }
+    ++pos_;
+  }
+  bool statementEnds() const { return at(Tok::End) || atWord("else"); }
+
+  QString plainName() {
+    if (!at(Tok::Name) || reservedWords().contains(peek().text.toLower()))
+      fail(err::ExpectedIdentifier, QStringLiteral("Expected identifier"));
+    return take().text;
+  }
+
+  // ---- statements
+
+  void statement() {
+    Nest nest(*this);
+    if (at(Tok::End)) return;
+    if (atWord("rem")) {
+      pos_ = t_.size() - 1;
+      return;
+    }
+    if (atWord("dim")) {
+      ++pos_;
+      for (;;) {
+        const QString name = plainName();
+        const QString key = name.toLower();
+        if (active_ && (globals_.contains(key) || isBuiltin(key) || key == kHostName))
+          fail(err::NameRedefined, QStringLiteral("Name redefined: '%1'").arg(name));
+        if (active_) globals_.insert(key, Value());
+        if (!atOp(",")) break;
+        ++pos_;
+      }
+      return;
+    }
+    if (atWord("if")) {
+      ++pos_;
+      const Value condition = expression();
+      if (!atWord("then")) fail(err::ExpectedThen, QStringLiteral("Expected 'Then'"));
+      ++pos_;
+      const bool outer = active_;
+      const bool taken = outer && isTrue(condition);
+      if (statementEnds()) syntaxError();  // a block If has no place here
+      active_ = taken;
+      statement();
+      if (atWord("else")) {
+        ++pos_;
+        if (statementEnds()) syntaxError();
+        active_ = outer && !taken;
+        statement();
+      }
+      active_ = outer;
+      return;
+    }
+    if (atWord("call")) {
+      ++pos_;
+      const Target target = parseTarget();
+      std::vector<Value> args;
+      if (atOp("(")) {
+        ++pos_;
+        args = argumentsUntil(")");
+        expectOp(")");
+      }
+      invoke(target, args);
+      return;
+    }
+    const Target target = parseTarget();
+    if (atOp("=")) {
+      ++pos_;
+      const Value v = expression();
+      assign(target, v);
+      return;
+    }
+    invoke(target, callArguments());
+  }
+
+  // The arguments of a call without Call: "f a, b", "f (a) + 1, b", or one
+  // parenthesised argument "f(a)". Parentheses around a list of two or more
+  // belong to function calls only.
+  std::vector<Value> callArguments() {
+    if (statementEnds()) return {};
+    if (atOp("(")) {
+      const size_t start = pos_;
+      bool wholeList = false;
+      size_t count = 0;
+      {
+        const bool wasActive = active_;
+        active_ = false;
+        try {
+          ++pos_;
+          count = argumentsUntil(")").size();
+          expectOp(")");
+          wholeList = statementEnds();
+        } catch (const VbError&) {
+          wholeList = false;
+        }
+        active_ = wasActive;
+      }
+      pos_ = start;
+      if (wholeList) {
+        if (count > 1)
+          fail(err::ParenthesesOnSub, QStringLiteral("Cannot use parentheses when calling a Sub"));
+        ++pos_;
+        std::vector<Value> args = argumentsUntil(")");
+        expectOp(")");
+        return args;
+      }
+    }
+    std::vector<Value> args{expression()};
+    while (atOp(",")) {
+      ++pos_;
+      args.push_back(expression());
+    }
+    return args;
+  }
+
+  std::vector<Value> argumentsUntil(const char* close) {
+    std::vector<Value> args;
+    if (atOp(close)) return args;
+    args.push_back(expression());
+    while (atOp(",")) {
+      ++pos_;
+      args.push_back(expression());
+    }
+    return args;
+  }
+
+  // ---- names, the host object and calls
+
+  struct Target {
+    QString name;
+    QString member;  // empty for a plain name
+  };
+
+  Target parseTarget() {
+    Target target{plainName(), QString()};
+    if (atOp(".")) {
+      ++pos_;
+      if (!at(Tok::Name)) fail(err::ExpectedIdentifier, QStringLiteral("Expected identifier"));
+      target.member = take().text;
+    }
+    return target;
+  }
+
+  void assign(const Target& target, const Value& v) {
+    if (!active_) return;
+    const QString key = target.name.toLower();
+    if (!target.member.isEmpty()) notSupported(target);
+    if (isBuiltin(key) || key == kHostName)
+      fail(err::IllegalAssignment, QStringLiteral("Illegal assignment: '%1'").arg(target.name));
+    globals_.insert(key, v);
+  }
+
+  [[noreturn]] void notSupported(const Target& target) {
+    const QString what = target.member.isEmpty() ? target.name : target.name + QLatin1Char('.') + target.member;
+    fail(err::NotSupported, QStringLiteral("Object doesn't support this property or method: '%1'").arg(what));
+  }
+
+  bool isHost(const QString& name) const { return host_ && name.toLower() == kHostName; }
+
+  // A call, or the reading of a name; `withArgs` says whether an argument
+  // list was written.
+  Value invoke(const Target& target, const std::vector<Value>& args, bool withArgs = true) {
+    if (!active_) return Value();
+    if (!target.member.isEmpty()) {
+      if (!isHost(target.name))
+        fail(err::ObjectRequired, QStringLiteral("Object required: '%1'").arg(target.name));
+      return callHost(target, args);
+    }
+    const QString key = target.name.toLower();
+    if (isBuiltin(key)) return callBuiltin(target.name, args);
+    if (isHost(key)) notSupported(target);
+    if (!withArgs) return globals_.value(key);
+    fail(VbError::TypeMismatch, QStringLiteral("Type mismatch: '%1'").arg(target.name));
+  }
+
+  [[noreturn]] static void wrongArguments(const QString& member) {
+    fail(err::WrongArguments,
+         QStringLiteral("Wrong number of arguments or invalid property assignment: '%1'").arg(member));
+  }
+
+  Value callHost(const Target& target, const std::vector<Value>& args) {
+    if (target.member.compare(kGetValue, Qt::CaseInsensitive) == 0) {
+      if (args.size() != 2) wrongArguments(target.member);
+      const Value v = host_->scriptGetORVValue(args[0].toText(), args[1].toText());
+      if (v.isString()) checkedText(v.toText());
+      return v;
+    }
+    if (target.member.compare(kSetComponent, Qt::CaseInsensitive) == 0) {
+      if (args.size() != 3) wrongArguments(target.member);
+      host_->scriptSetComponent(vb::clng(args[0].toDouble()), args[1].toText(), args[2]);
+      return Value();
+    }
+    notSupported(target);
+  }
+
+  // ---- expressions, loosest binding first
+
+  Value expression() {
+    Nest nest(*this);
+    return xorLevel();
+  }
+
+  template <typename Next, typename Op>
+  Value leftAssociative(const char* word, Next next, Op op) {
+    Value v = (this->*next)();
+    while (atWord(word)) {
+      ++pos_;
+      const Value r = (this->*next)();
+      if (active_) v = op(v, r);
+    }
+    return v;
+  }
+
+  Value xorLevel() { return leftAssociative("xor", &Runner::orLevel, logicalXor); }
+  Value orLevel() { return leftAssociative("or", &Runner::andLevel, logicalOr); }
+  Value andLevel() { return leftAssociative("and", &Runner::notLevel, logicalAnd); }
+
+  Value notLevel() {
+    if (atWord("not")) {
+      Nest nest(*this);
+      ++pos_;
+      const Value v = notLevel();
+      return active_ ? logicalNot(v) : Value();
+    }
+    return comparisonLevel();
+  }
+
+  Value comparisonLevel() {
+    Value v = concatLevel();
+    for (;;) {
+      Comparison op;
+      if (atOp("=")) op = Comparison::Equal;
+      else if (atOp("<>")) op = Comparison::NotEqual;
+      else if (atOp("<")) op = Comparison::Less;
+      else if (atOp(">")) op = Comparison::Greater;
+      else if (atOp("<=")) op = Comparison::LessEqual;
+      else if (atOp(">=")) op = Comparison::GreaterEqual;
+      else return v;
+      ++pos_;
+      const Value r = concatLevel();
+      if (active_) v = compare(op, v, r);
+    }
+  }
+
+  Value concatLevel() {
+    Value v = addLevel();
+    while (atOp("&")) {
+      ++pos_;
+      const Value r = addLevel();
+      if (active_) v = concat(v, r);
+    }
+    return v;
+  }
+
+  Value addLevel() {
+    Value v = modLevel();
+    while (atOp("+") || atOp("-")) {
+      const bool plus = take().text == QLatin1String("+");
+      const Value r = modLevel();
+      if (active_) v = plus ? add(v, r) : subtract(v, r);
+    }
+    return v;
+  }
+
+  Value modLevel() { return leftAssociative("mod", &Runner::intDivLevel, modulo); }
+
+  Value intDivLevel() {
+    Value v = mulLevel();
+    while (atOp("\\")) {
+      ++pos_;
+      const Value r = mulLevel();
+      if (active_) v = intDivide(v, r);
+    }
+    return v;
+  }
+
+  Value mulLevel() {
+    Value v = unaryLevel();
+    while (atOp("*") || atOp("/")) {
+      const bool times = take().text == QLatin1String("*");
+      const Value r = unaryLevel();
+      if (active_) v = times ? multiply(v, r) : divide(v, r);
+    }
+    return v;
+  }
+
+  Value unaryLevel() {
+    if (atOp("-") || atOp("+")) {
+      Nest nest(*this);
+      const bool minus = take().text == QLatin1String("-");
+      const Value v = unaryLevel();
+      return active_ && minus ? negate(v) : v;
+    }
+    return powerLevel();
+  }
+
+  Value powerLevel() {
+    Value v = primary();
+    while (atOp("^")) {
+      ++pos_;
+      const Value r = exponent();
+      if (active_) v = power(v, r);
+    }
+    return v;
+  }
+
+  // The right side of "^" may carry its own sign: 2 ^ -1.
+  Value exponent() {
+    if (atOp("-") || atOp("+")) {
+      Nest nest(*this);
+      const bool minus = take().text == QLatin1String("-");
+      const Value v = exponent();
+      return active_ && minus ? negate(v) : v;
+    }
+    return primary();
+  }
+
+  Value primary() {
+    const Token& tok = peek();
+    switch (tok.kind) {
+      case Tok::Number: ++pos_; return tok.value;
+      case Tok::String: ++pos_; return Value(tok.text);
+      case Tok::Op:
+        if (tok.text == QLatin1String("(")) {
+          ++pos_;
+          const Value v = expression();
+          expectOp(")");
+          return v;
+        }
+        syntaxError();
+      case Tok::Name: {
+        const QString word = tok.text.toLower();
+        if (word == QLatin1String("true")) { ++pos_; return Value(true); }
+        if (word == QLatin1String("false")) { ++pos_; return Value(false); }
+        if (word == QLatin1String("empty")) { ++pos_; return Value(); }
+        if (word == QLatin1String("null")) { ++pos_; return Value::null(); }
+        const Target target = parseTarget();
+        if (atOp("(")) {
+          ++pos_;
+          std::vector<Value> args = argumentsUntil(")");
+          expectOp(")");
+          return invoke(target, args);
+        }
+        // A bare name reads a variable; a built-in or the host object named
+        // without arguments is a call.
+        return invoke(target, {}, !target.member.isEmpty() || isBuiltin(word));
+      }
+      case Tok::End: syntaxError();
+    }
+    syntaxError();
+  }
+
+  std::vector<Token> t_;
+  size_t pos_ = 0;
+  int depth_ = 0;
+  bool active_ = true;
+  CalculatorHost* host_;
+  QHash<QString, Value>& globals_;
+};
+
+// Calls `each` for every character outside string literals.
+template <typename F>
+void outsideLiterals(const QString& s, F each) {
+  bool inLiteral = false;
+  for (int i = 0; i < s.size(); ++i) {
+    const QChar c = s.at(i);
+    if (c == QLatin1Char('"')) inLiteral = !inLiteral;  // "" inside a literal toggles twice
+    each(i, c, inLiteral || c == QLatin1Char('"'));
+  }
+}
+
+}  // namespace
+
+ScriptHost::ScriptHost(CalculatorHost* calculator) : calculator_(calculator) {}
+
+ScriptOutcome ScriptHost::executeStatement(const QString& statement) {
+  try {
+    if (statement.size() > kMaxStatementLength)
+      fail(err::OutOfStringSpace,
+           QStringLiteral("Out of string space: statement longer than %1 characters").arg(kMaxStatementLength));
+    Runner(tokenize(statement), calculator_, globals_).run();
+    return {};
+  } catch (const VbError& e) {
+    return {false, e.number(), e.description()};
+  }
+}
+
+Value ScriptHost::global(const QString& name) const { return globals_.value(name.toLower()); }
+
+QStringList ScriptHost::splitStatements(const QString& generatorCode) {
+  QStringList out;
+  int from = 0;
+  outsideLiterals(generatorCode, [&](int i, QChar c, bool literal) {
+    if (!literal && c == QLatin1Char(';')) {
+      out << generatorCode.mid(from, i - from).trimmed();
+      from = i + 1;
+    }
+  });
+  out << generatorCode.mid(from).trimmed();
+  return out;
+}
+
+QString ScriptHost::substituteSigils(const QString& statement, int position) {
+  QString out;
+  const QString set = QStringLiteral("Calculator.ScriptSetComponent %1,").arg(position);
+  outsideLiterals(statement, [&](int, QChar c, bool literal) {
+    if (!literal && c == QLatin1Char('#')) out += QStringLiteral("Calculator.ScriptGetORVValue");
+    else if (!literal && c == QLatin1Char('$')) out += set;
+    else out += c;
+  });
+  return out;
+}
+
+QStringList ScriptHost::generatorStatements(const QString& generatorCode, int position) {
+  if (generatorCode.trimmed().isEmpty()) return {};
+  QStringList out;
+  for (const QString& s : splitStatements(generatorCode)) out << substituteSigils(s, position);
+  return out;
+}
+
+}  // namespace orv::script
