@@ -124,10 +124,173 @@ CREATE TABLE "web" (
 
 -- ------------------------------------------------------ component calculator
 
--- Bill-of-materials table of one IC's reference circuit (the name comes
--- from "Target:Info"."BOMTable"; every IC's table has this layout).
+-- Bill-of-materials tables, one per IC's reference circuit (the name comes
+-- from "Target:Info"."BOMTable"); all ten have this layout. A table without
+-- rows is an IC whose reference circuit is not in the database yet.
 CREATE TABLE "BOM:QL4010" (
   "Stage"              TEXT NOT NULL DEFAULT '',   -- ','-separated stage entries
+  "CCOutput"           INTEGER NOT NULL DEFAULT 0 CHECK ("CCOutput" IN (0, 1)),
+  "CCOutputDependancy" INTEGER NOT NULL DEFAULT 0 CHECK ("CCOutputDependancy" IN (0, 1)),
+  "Disallow"           TEXT,
+  "RefDes"             TEXT NOT NULL DEFAULT '',
+  "ValueUnit"          TEXT,
+  "Fixed"              INTEGER NOT NULL DEFAULT 0 CHECK ("Fixed" IN (0, 1)),
+  "Desc"               TEXT,
+  "RemoveIfNoMatch"    INTEGER NOT NULL DEFAULT 0 CHECK ("RemoveIfNoMatch" IN (0, 1)),
+  "ForceMNR"           INTEGER NOT NULL DEFAULT 0 CHECK ("ForceMNR" IN (0, 1)),
+  "ForceMNC"           INTEGER NOT NULL DEFAULT 0 CHECK ("ForceMNC" IN (0, 1)),
+  "value"              TEXT,
+  "Rating"             TEXT,
+  "Tolerance"          TEXT,
+  "GeneratorCode"      TEXT
+);
+
+CREATE TABLE "BOM:QL4020" (
+  "Stage"              TEXT NOT NULL DEFAULT '',
+  "CCOutput"           INTEGER NOT NULL DEFAULT 0 CHECK ("CCOutput" IN (0, 1)),
+  "CCOutputDependancy" INTEGER NOT NULL DEFAULT 0 CHECK ("CCOutputDependancy" IN (0, 1)),
+  "Disallow"           TEXT,
+  "RefDes"             TEXT NOT NULL DEFAULT '',
+  "ValueUnit"          TEXT,
+  "Fixed"              INTEGER NOT NULL DEFAULT 0 CHECK ("Fixed" IN (0, 1)),
+  "Desc"               TEXT,
+  "RemoveIfNoMatch"    INTEGER NOT NULL DEFAULT 0 CHECK ("RemoveIfNoMatch" IN (0, 1)),
+  "ForceMNR"           INTEGER NOT NULL DEFAULT 0 CHECK ("ForceMNR" IN (0, 1)),
+  "ForceMNC"           INTEGER NOT NULL DEFAULT 0 CHECK ("ForceMNC" IN (0, 1)),
+  "value"              TEXT,
+  "Rating"             TEXT,
+  "Tolerance"          TEXT,
+  "GeneratorCode"      TEXT
+);
+
+CREATE TABLE "BOM:QL4050" (
+  "Stage"              TEXT NOT NULL DEFAULT '',
+  "CCOutput"           INTEGER NOT NULL DEFAULT 0 CHECK ("CCOutput" IN (0, 1)),
+  "CCOutputDependancy" INTEGER NOT NULL DEFAULT 0 CHECK ("CCOutputDependancy" IN (0, 1)),
+  "Disallow"           TEXT,
+  "RefDes"             TEXT NOT NULL DEFAULT '',
+  "ValueUnit"          TEXT,
+  "Fixed"              INTEGER NOT NULL DEFAULT 0 CHECK ("Fixed" IN (0, 1)),
+  "Desc"               TEXT,
+  "RemoveIfNoMatch"    INTEGER NOT NULL DEFAULT 0 CHECK ("RemoveIfNoMatch" IN (0, 1)),
+  "ForceMNR"           INTEGER NOT NULL DEFAULT 0 CHECK ("ForceMNR" IN (0, 1)),
+  "ForceMNC"           INTEGER NOT NULL DEFAULT 0 CHECK ("ForceMNC" IN (0, 1)),
+  "value"              TEXT,
+  "Rating"             TEXT,
+  "Tolerance"          TEXT,
+  "GeneratorCode"      TEXT
+);
+
+CREATE TABLE "BOM:QL4030" (
+  "Stage"              TEXT NOT NULL DEFAULT '',
+  "CCOutput"           INTEGER NOT NULL DEFAULT 0 CHECK ("CCOutput" IN (0, 1)),
+  "CCOutputDependancy" INTEGER NOT NULL DEFAULT 0 CHECK ("CCOutputDependancy" IN (0, 1)),
+  "Disallow"           TEXT,
+  "RefDes"             TEXT NOT NULL DEFAULT '',
+  "ValueUnit"          TEXT,
+  "Fixed"              INTEGER NOT NULL DEFAULT 0 CHECK ("Fixed" IN (0, 1)),
+  "Desc"               TEXT,
+  "RemoveIfNoMatch"    INTEGER NOT NULL DEFAULT 0 CHECK ("RemoveIfNoMatch" IN (0, 1)),
+  "ForceMNR"           INTEGER NOT NULL DEFAULT 0 CHECK ("ForceMNR" IN (0, 1)),
+  "ForceMNC"           INTEGER NOT NULL DEFAULT 0 CHECK ("ForceMNC" IN (0, 1)),
+  "value"              TEXT,
+  "Rating"             TEXT,
+  "Tolerance"          TEXT,
+  "GeneratorCode"      TEXT
+);
+
+CREATE TABLE "BOM:QL4040" (
+  "Stage"              TEXT NOT NULL DEFAULT '',
+  "CCOutput"           INTEGER NOT NULL DEFAULT 0 CHECK ("CCOutput" IN (0, 1)),
+  "CCOutputDependancy" INTEGER NOT NULL DEFAULT 0 CHECK ("CCOutputDependancy" IN (0, 1)),
+  "Disallow"           TEXT,
+  "RefDes"             TEXT NOT NULL DEFAULT '',
+  "ValueUnit"          TEXT,
+  "Fixed"              INTEGER NOT NULL DEFAULT 0 CHECK ("Fixed" IN (0, 1)),
+  "Desc"               TEXT,
+  "RemoveIfNoMatch"    INTEGER NOT NULL DEFAULT 0 CHECK ("RemoveIfNoMatch" IN (0, 1)),
+  "ForceMNR"           INTEGER NOT NULL DEFAULT 0 CHECK ("ForceMNR" IN (0, 1)),
+  "ForceMNC"           INTEGER NOT NULL DEFAULT 0 CHECK ("ForceMNC" IN (0, 1)),
+  "value"              TEXT,
+  "Rating"             TEXT,
+  "Tolerance"          TEXT,
+  "GeneratorCode"      TEXT
+);
+
+CREATE TABLE "BOM:QL4060" (
+  "Stage"              TEXT NOT NULL DEFAULT '',
+  "CCOutput"           INTEGER NOT NULL DEFAULT 0 CHECK ("CCOutput" IN (0, 1)),
+  "CCOutputDependancy" INTEGER NOT NULL DEFAULT 0 CHECK ("CCOutputDependancy" IN (0, 1)),
+  "Disallow"           TEXT,
+  "RefDes"             TEXT NOT NULL DEFAULT '',
+  "ValueUnit"          TEXT,
+  "Fixed"              INTEGER NOT NULL DEFAULT 0 CHECK ("Fixed" IN (0, 1)),
+  "Desc"               TEXT,
+  "RemoveIfNoMatch"    INTEGER NOT NULL DEFAULT 0 CHECK ("RemoveIfNoMatch" IN (0, 1)),
+  "ForceMNR"           INTEGER NOT NULL DEFAULT 0 CHECK ("ForceMNR" IN (0, 1)),
+  "ForceMNC"           INTEGER NOT NULL DEFAULT 0 CHECK ("ForceMNC" IN (0, 1)),
+  "value"              TEXT,
+  "Rating"             TEXT,
+  "Tolerance"          TEXT,
+  "GeneratorCode"      TEXT
+);
+
+CREATE TABLE "BOM:QL4070" (
+  "Stage"              TEXT NOT NULL DEFAULT '',
+  "CCOutput"           INTEGER NOT NULL DEFAULT 0 CHECK ("CCOutput" IN (0, 1)),
+  "CCOutputDependancy" INTEGER NOT NULL DEFAULT 0 CHECK ("CCOutputDependancy" IN (0, 1)),
+  "Disallow"           TEXT,
+  "RefDes"             TEXT NOT NULL DEFAULT '',
+  "ValueUnit"          TEXT,
+  "Fixed"              INTEGER NOT NULL DEFAULT 0 CHECK ("Fixed" IN (0, 1)),
+  "Desc"               TEXT,
+  "RemoveIfNoMatch"    INTEGER NOT NULL DEFAULT 0 CHECK ("RemoveIfNoMatch" IN (0, 1)),
+  "ForceMNR"           INTEGER NOT NULL DEFAULT 0 CHECK ("ForceMNR" IN (0, 1)),
+  "ForceMNC"           INTEGER NOT NULL DEFAULT 0 CHECK ("ForceMNC" IN (0, 1)),
+  "value"              TEXT,
+  "Rating"             TEXT,
+  "Tolerance"          TEXT,
+  "GeneratorCode"      TEXT
+);
+
+CREATE TABLE "BOM:QL4080" (
+  "Stage"              TEXT NOT NULL DEFAULT '',
+  "CCOutput"           INTEGER NOT NULL DEFAULT 0 CHECK ("CCOutput" IN (0, 1)),
+  "CCOutputDependancy" INTEGER NOT NULL DEFAULT 0 CHECK ("CCOutputDependancy" IN (0, 1)),
+  "Disallow"           TEXT,
+  "RefDes"             TEXT NOT NULL DEFAULT '',
+  "ValueUnit"          TEXT,
+  "Fixed"              INTEGER NOT NULL DEFAULT 0 CHECK ("Fixed" IN (0, 1)),
+  "Desc"               TEXT,
+  "RemoveIfNoMatch"    INTEGER NOT NULL DEFAULT 0 CHECK ("RemoveIfNoMatch" IN (0, 1)),
+  "ForceMNR"           INTEGER NOT NULL DEFAULT 0 CHECK ("ForceMNR" IN (0, 1)),
+  "ForceMNC"           INTEGER NOT NULL DEFAULT 0 CHECK ("ForceMNC" IN (0, 1)),
+  "value"              TEXT,
+  "Rating"             TEXT,
+  "Tolerance"          TEXT,
+  "GeneratorCode"      TEXT
+);
+
+CREATE TABLE "BOM:QL4090" (
+  "Stage"              TEXT NOT NULL DEFAULT '',
+  "CCOutput"           INTEGER NOT NULL DEFAULT 0 CHECK ("CCOutput" IN (0, 1)),
+  "CCOutputDependancy" INTEGER NOT NULL DEFAULT 0 CHECK ("CCOutputDependancy" IN (0, 1)),
+  "Disallow"           TEXT,
+  "RefDes"             TEXT NOT NULL DEFAULT '',
+  "ValueUnit"          TEXT,
+  "Fixed"              INTEGER NOT NULL DEFAULT 0 CHECK ("Fixed" IN (0, 1)),
+  "Desc"               TEXT,
+  "RemoveIfNoMatch"    INTEGER NOT NULL DEFAULT 0 CHECK ("RemoveIfNoMatch" IN (0, 1)),
+  "ForceMNR"           INTEGER NOT NULL DEFAULT 0 CHECK ("ForceMNR" IN (0, 1)),
+  "ForceMNC"           INTEGER NOT NULL DEFAULT 0 CHECK ("ForceMNC" IN (0, 1)),
+  "value"              TEXT,
+  "Rating"             TEXT,
+  "Tolerance"          TEXT,
+  "GeneratorCode"      TEXT
+);
+
+CREATE TABLE "BOM:QL4100" (
+  "Stage"              TEXT NOT NULL DEFAULT '',
   "CCOutput"           INTEGER NOT NULL DEFAULT 0 CHECK ("CCOutput" IN (0, 1)),
   "CCOutputDependancy" INTEGER NOT NULL DEFAULT 0 CHECK ("CCOutputDependancy" IN (0, 1)),
   "Disallow"           TEXT,
@@ -193,6 +356,12 @@ CREATE TABLE "LoadInputs" (
 -- Interpolation tables are named "Lookup:<group>:<name>" and all have this
 -- layout: distinct abscissae, read in ascending "Index" order.
 CREATE TABLE "Lookup:Example:Points" (
+  "Index" REAL NOT NULL UNIQUE,
+  "value" REAL NOT NULL
+);
+
+-- The identity line that lets a rule scale a value by a constant.
+CREATE TABLE "Lookup:Scale:Identity" (
   "Index" REAL NOT NULL UNIQUE,
   "value" REAL NOT NULL
 );

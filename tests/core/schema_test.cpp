@@ -25,9 +25,12 @@ TEST(Schema, EveryTableTheProgramReadsExists) {
   ASSERT_TRUE(db.open(fx.path()));
   const QSet<QString> want{"groups",      "DATA:IC",          "DATA:INPUT",
                            "DATA:LAMP",   "DATA:CONFIG",      "Target:Info",
-                           "web",         "BOM:QL4010",       "CC:Calculations",
-                           "CC:SourceVariables", "ComponentDescriptions", "LoadInputs",
-                           "Lookup:Example:Points", "INDUCTOR:Core Types"};
+                           "web",         "CC:Calculations",  "CC:SourceVariables",
+                           "ComponentDescriptions", "LoadInputs", "Lookup:Example:Points",
+                           "Lookup:Scale:Identity", "INDUCTOR:Core Types",
+                           // one bill-of-materials table per IC
+                           "BOM:QL4020", "BOM:QL4010", "BOM:QL4050", "BOM:QL4030", "BOM:QL4040",
+                           "BOM:QL4060", "BOM:QL4070", "BOM:QL4080", "BOM:QL4090", "BOM:QL4100"};
   EXPECT_EQ(tablesOf(db), want);
 }
 

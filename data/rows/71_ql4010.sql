@@ -1,0 +1,273 @@
+-- The QL4010's reference circuit: its bill of materials and the rules that
+-- size it.
+--
+-- A half-bridge ballast: line input with fuse, varistor and EMI filter; a
+-- rectifier (bridge and boost PFC stage with an external transition-mode
+-- PFC controller, a voltage doubler, a full-bridge rectifier, or a 24 V
+-- push-pull converter); the bus capacitors; the QL4010 with its timing
+-- parts and supply; the two half-bridge MOSFETs; and per lamp configuration
+-- the resonant tank (LRES, CRES equal to the operating point's L and C), the
+-- DC-blocking capacitor and the cathode heating path.
+--
+-- Stages: "IN<input key>", "ICQL4010", "CF<configuration code>". Input keys
+-- the catalogue offers with the QL4010: UNIV500, UNIV400, LV400, LV300,
+-- HV400 (boost PFC), DBL120 (voltage doubler), FBR230 (full-bridge
+-- rectifier), DC24 (24 V battery, push-pull converter to a 400 V bus).
+-- Configurations: SLCM, SLVM, DLSCM, DLSVM, DLPCM, DLPVM, DLPVMB.
+--
+-- Kinds: fixed = value in the row; copy = copies a variable or source;
+-- member = a formula member of the IC models (base units: Ohm, F, H);
+-- helper = a variable without designator. "src" names a CC:SourceVariables
+-- row (70_components.sql). Out = shown as a calculator output (at most 10
+-- per design: CT, RT, RPH, CPH, RCS, LPFC and two or four tank parts).
+--
+-- | designator        | stage                  | what it is                      | kind   | member (arguments)                                   | unit | out |
+-- |-------------------|------------------------|---------------------------------|--------|------------------------------------------------------|------|-----|
+-- | F1                | mains inputs, DC24     | input fuse                      | fixed  | -                                                    | A    |     |
+-- | RV1               | mains inputs           | line varistor                   | fixed  | - (text)                                             | -    |     |
+-- | L1                | mains inputs           | common-mode choke               | member | component_L1 (power_total, src min line)             | text |     |
+-- | C1                | mains inputs           | X2 capacitor                    | member | component_C1 (power_total)                           | F    |     |
+-- | L2                | mains inputs           | differential-mode inductor 1 mH | member | component_L2 (power_total, src min line): rating     | H    |     |
+-- | BR1               | PFC inputs, FBR230     | bridge rectifier                | fixed  | -                                                    | A    |     |
+-- | CIN               | PFC inputs             | rectified-line film capacitor   | fixed  | -                                                    | F    |     |
+-- | U2                | PFC inputs, DC24       | PFC / push-pull controller      | fixed  | - (text)                                             | -    |     |
+-- | LPFC              | PFC inputs             | boost inductor                  | member | component_LPFC (src PFC inductor, src PFC peak current) | H | yes |
+-- | MPFC              | PFC inputs             | boost switch                    | member | component_MPFC (src PFC peak current, src bus): text | -    |     |
+-- | DPFC              | PFC inputs             | boost diode                     | fixed  | -                                                    | A    |     |
+-- | RS                | PFC inputs             | PFC current sense               | member | component_RS (src PFC peak current)                  | Ohm  |     |
+-- | RS                | DC24                   | converter current sense         | member | component_RSxDCInput (src min line)                  | Ohm  |     |
+-- | RBUS              | PFC inputs             | bus divider, low side           | member | component_R9orRBUS (src bus)                         | Ohm  |     |
+-- | RFB1, RFB2        | PFC inputs             | bus divider, high side 2x820k   | fixed  | -                                                    | Ohm  |     |
+-- | CBUS1, CBUS2      | UNIV500                | two bus capacitors in series    | member | component_CBUS12xActivePFC (src bus, power_total)    | F    |     |
+-- | CBUS              | 400 V and 300 V PFC    | bus capacitor                   | member | component_CBUSxActivePFC (src bus, power_total)      | F    |     |
+-- | D1, D2            | DBL120                 | doubler diodes                  | fixed  | -                                                    | A    |     |
+-- | CBUS1, CBUS2      | DBL120                 | doubler capacitors              | member | component_CBUS12xVoltageDoubler (src bus, power_total) | F  |     |
+-- | CBUS              | FBR230                 | bus capacitor                   | member | component_CBUSxFullBridgeRectifier (src bus, power_total) | F |    |
+-- | RSUPPLY           | mains inputs           | start-up resistor               | member | component_RSUPPLY (src min line)                     | Ohm  |     |
+-- | RSUPPLY           | DC24                   | supply resistor from 24 V       | fixed  | -                                                    | Ohm  |     |
+-- | T1                | DC24                   | push-pull transformer           | copy   | src transformer part text                            | text |     |
+-- | Q1, Q2            | DC24                   | push-pull switches              | fixed  | -                                                    | A    |     |
+-- | D1..D4            | DC24                   | secondary rectifier             | fixed  | -                                                    | A    |     |
+-- | CBUS              | DC24                   | bus capacitor                   | member | component_CBUSxDC (power_total)                      | F    |     |
+-- | U1                | ICQL4010               | the controller                  | fixed  | - (text "QL4010")                                    | -    |     |
+-- | CT                | ICQL4010               | timing capacitor                | copy   | src cc_ct                                            | F    | yes |
+-- | RT                | ICQL4010               | run frequency resistor          | member | component_RT (CT, src ignition f, src run f, zero)   | Ohm  | yes |
+-- | RPH               | ICQL4010               | preheat frequency resistor      | member | component_RPH (RT, CT, src preheat f, zero)          | Ohm  | yes |
+-- | CPH               | ICQL4010               | preheat timer capacitor         | member | component_CPH (src preheat time)                     | F    | yes |
+-- | RCS               | ICQL4010               | half-bridge current sense       | member | component_RCS (src ignition current)                 | Ohm  | yes |
+-- | MHS, MLS          | ICQL4010               | half-bridge MOSFETs             | member | component_MHSorMLS (power_total, src bus): text      | -    |     |
+-- | RGH, RGL          | ICQL4010               | gate resistors                  | fixed  | -                                                    | Ohm  |     |
+-- | CVCC, CBOOT       | ICQL4010               | supply and bootstrap capacitors | fixed  | -                                                    | F    |     |
+-- | DBOOT             | ICQL4010               | bootstrap diode                 | fixed  | -                                                    | A    |     |
+-- | CSNUB             | ICQL4010               | half-bridge snubber             | fixed  | -                                                    | F    |     |
+-- | LRES              | CF S*, DLS*, DLPVMB    | resonant inductor               | member | component_LRESs (src L, src ignition current)        | H    | yes |
+-- | LRES1, LRES2      | CFDLPCM, CFDLPVM       | one resonant inductor per lamp  | member | component_LRESs (src L, src ignition current)        | H    | yes |
+-- | CRES              | CF S*, DLS*, DLPVMB    | resonant capacitor              | member | component_CRESs (src C)                              | F    | yes |
+-- | CRES1, CRES2      | CFDLPCM, CFDLPVM       | one resonant capacitor per lamp | member | component_CRESs (src C)                              | F    | yes |
+-- | CDC (CDC1, CDC2)  | every configuration    | DC-blocking capacitor(s)        | fixed  | -                                                    | F    |     |
+-- | CP                | CFDLSCM                | middle cathodes' heating cap    | fixed  | -                                                    | F    |     |
+-- | CH1..CH4          | voltage-mode configs   | heater winding capacitors       | fixed  | -                                                    | F    |     |
+-- | T2                | CFDLPVMB               | balance transformer             | fixed  | - (text)                                             | -    |     |
+-- | RDC               | every configuration    | end-of-life sense resistor      | member | component_RDC (): 100 kOhm or "Do Not Place"         | Ohm  |     |
+-- | power_total       | helper                 | ballast power, both lamps       | interp | src lamp power x 2 for DLPCM/DLPVM, else x 1         | W    |     |
+-- | zero              | helper                 | the members' unused Rdt         | interp | src lamp power x 0                                   | -    |     |
+--
+-- Mains inputs: every input but DC24. The power helper: the catalogue
+-- doubles the lamp power for the series and balance-transformer
+-- configurations; the two tanks of DLPCM and DLPVM each carry one lamp's
+-- power, so the ballast total is twice the lamp power there.
+--
+-- Ratings: capacitors on the bus are rated above it (CIN and CSNUB above
+-- the 375 V line peak and the 500 V bus; CDC above the half bus); CRES
+-- above the highest ignition voltage of the catalogue's lamps, 843 V peak
+-- (two T5 28W in series); the gate-drive parts at the 15 V supply. A BOM
+-- line of type exactly "Resistor" drops its rating, so resistors whose
+-- power rating matters carry their own type (sense and start-up resistors).
+
+INSERT INTO "BOM:QL4010" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow", "RefDes", "ValueUnit", "Fixed",
+    "Desc", "RemoveIfNoMatch", "ForceMNR", "ForceMNC", "value", "Rating", "Tolerance", "GeneratorCode") VALUES
+  -- line input and EMI filter: every mains input
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'F1', 'A', 1,
+   NULL, 0, 0, 0, '2', '250VAC', NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'RV1', NULL, 1,
+   NULL, 0, 0, 0, '275VAC', '10mm disc', NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'L1', NULL, 0,
+   NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'C1', 'F', 0,
+   NULL, 0, 0, 0, NULL, '275VAC', '20%', NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'L2', 'mH/H', 0,
+   NULL, 0, 0, 0, '1', NULL, '20%', NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'RSUPPLY', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '0.5W', '5%', NULL),
+  -- boost PFC inputs
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INFBR230', 0, 0, NULL, 'BR1', 'A', 1,
+   NULL, 0, 0, 0, '4', '600V', NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'CIN', 'nF/F', 1,
+   NULL, 0, 0, 0, '100', '630V', '10%', NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'U2', NULL, 1,
+   NULL, 0, 0, 0, 'QP101', NULL, NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 1, 0, NULL, 'LPFC', 'H', 0,
+   NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'MPFC', NULL, 0,
+   NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'DPFC', 'A', 1,
+   NULL, 0, 0, 0, '1', '600V', 'trr 75ns', NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RS', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '1W', '1%', NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RBUS', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '0.25W', '1%', NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RFB1,RFB2', 'KOhm/Ohm', 1,
+   NULL, 0, 0, 0, '820', '0.25W', '1%', NULL),
+  ('INUNIV500', 0, 0, NULL, 'CBUS1,CBUS2', 'F', 0,
+   NULL, 0, 0, 0, NULL, NULL, '20%', NULL),
+  ('INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'CBUS', 'F', 0,
+   NULL, 0, 0, 0, NULL, NULL, '20%', NULL),
+  -- voltage doubler
+  ('INDBL120', 0, 0, NULL, 'D1,D2', 'A', 1,
+   NULL, 0, 0, 0, '3', '1000V', NULL, NULL),
+  ('INDBL120', 0, 0, NULL, 'CBUS1,CBUS2', 'F', 0,
+   NULL, 0, 0, 0, NULL, NULL, '20%', NULL),
+  -- full-bridge rectifier
+  ('INFBR230', 0, 0, NULL, 'CBUS', 'F', 0,
+   NULL, 0, 0, 0, NULL, NULL, '20%', NULL),
+  -- 24 V battery: push-pull converter to the 400 V bus
+  ('INDC24', 0, 0, NULL, 'F1', 'A', 1,
+   NULL, 0, 0, 0, '10', '32VDC', NULL, NULL),
+  ('INDC24', 0, 0, NULL, 'U2', NULL, 1,
+   'Push-Pull Controller IC', 0, 0, 0, 'QP201', NULL, NULL, NULL),
+  ('INDC24', 0, 0, NULL, 'T1', NULL, 0,
+   NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
+  ('INDC24', 0, 0, NULL, 'Q1,Q2', 'A', 1,
+   NULL, 0, 0, 0, '20', '60V', NULL, NULL),
+  ('INDC24', 0, 0, NULL, 'RS', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '0.5W', '1%', NULL),
+  ('INDC24', 0, 0, NULL, 'D1,D2,D3,D4', 'A', 1,
+   'Ultrafast Diode', 0, 0, 0, '1', '1000V', NULL, NULL),
+  ('INDC24', 0, 0, NULL, 'CBUS', 'F', 0,
+   NULL, 0, 0, 0, NULL, '450V', '20%', NULL),
+  ('INDC24', 0, 0, NULL, 'RSUPPLY', 'KOhm/Ohm', 1,
+   NULL, 0, 0, 0, '1', '0.5W', '5%', NULL),
+  -- the controller, its timing parts and the half-bridge
+  ('ICQL4010', 0, 0, NULL, 'U1', NULL, 1,
+   NULL, 0, 0, 0, 'QL4010', NULL, NULL, NULL),
+  ('ICQL4010', 1, 0, NULL, 'CT', 'F', 0,
+   NULL, 0, 0, 0, NULL, '50V C0G', '5%', NULL),
+  ('ICQL4010', 1, 0, NULL, 'RT', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, NULL, '1%', NULL),
+  ('ICQL4010', 1, 0, NULL, 'RPH', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, NULL, '1%', NULL),
+  ('ICQL4010', 1, 0, NULL, 'CPH', 'F', 0,
+   NULL, 0, 0, 0, NULL, '25V', '10%', NULL),
+  ('ICQL4010', 1, 0, NULL, 'RCS', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '0.5W', '1%', NULL),
+  ('ICQL4010', 0, 0, NULL, 'MHS,MLS', NULL, 0,
+   NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
+  ('ICQL4010', 0, 0, NULL, 'RGH,RGL', 'Ohm', 1,
+   NULL, 0, 0, 0, '22', '0.25W', '5%', NULL),
+  ('ICQL4010', 0, 0, NULL, 'CVCC', 'uF/F', 1,
+   NULL, 0, 0, 0, '10', '25V', '20%', NULL),
+  ('ICQL4010', 0, 0, NULL, 'CBOOT', 'nF/F', 1,
+   NULL, 0, 0, 0, '100', '25V', '10%', NULL),
+  ('ICQL4010', 0, 0, NULL, 'DBOOT', 'A', 1,
+   NULL, 0, 0, 0, '1', '1000V', 'trr 75ns', NULL),
+  ('ICQL4010', 0, 0, NULL, 'CSNUB', 'nF/F', 1,
+   NULL, 0, 0, 0, '1', '1000V', '10%', NULL),
+  -- resonant tank, DC blocking and cathode path per configuration
+  ('CFSLCM,CFSLVM,CFDLSCM,CFDLSVM,CFDLPVMB', 1, 0, NULL, 'LRES', 'H', 0,
+   NULL, 0, 0, 0, NULL, NULL, '10%', NULL),
+  ('CFSLCM,CFSLVM,CFDLSCM,CFDLSVM,CFDLPVMB', 1, 0, NULL, 'CRES', 'F', 0,
+   NULL, 0, 0, 0, NULL, '1600V', '5%', NULL),
+  ('CFSLCM,CFSLVM,CFDLSCM,CFDLSVM,CFDLPVMB', 0, 0, NULL, 'CDC', 'nF/F', 1,
+   NULL, 0, 0, 0, '100', '630V', '10%', NULL),
+  ('CFDLPCM,CFDLPVM', 1, 0, NULL, 'LRES1,LRES2', 'H', 0,
+   NULL, 0, 0, 0, NULL, NULL, '10%', NULL),
+  ('CFDLPCM,CFDLPVM', 1, 0, NULL, 'CRES1,CRES2', 'F', 0,
+   NULL, 0, 0, 0, NULL, '1600V', '5%', NULL),
+  ('CFDLPCM,CFDLPVM', 0, 0, NULL, 'CDC1,CDC2', 'nF/F', 1,
+   NULL, 0, 0, 0, '100', '630V', '10%', NULL),
+  ('CFDLSCM', 0, 0, NULL, 'CP', 'nF/F', 1,
+   NULL, 0, 0, 0, '10', '1000V', '10%', NULL),
+  ('CFSLVM', 0, 0, NULL, 'CH1,CH2', 'nF/F', 1,
+   NULL, 0, 0, 0, '470', '63V', '10%', NULL),
+  ('CFDLSVM', 0, 0, NULL, 'CH1,CH2,CH3', 'nF/F', 1,
+   NULL, 0, 0, 0, '470', '63V', '10%', NULL),
+  ('CFDLPVM,CFDLPVMB', 0, 0, NULL, 'CH1,CH2,CH3,CH4', 'nF/F', 1,
+   NULL, 0, 0, 0, '470', '63V', '10%', NULL),
+  ('CFDLPVMB', 0, 0, NULL, 'T2', NULL, 1,
+   NULL, 0, 0, 0, '1:1, 2x5mH', NULL, NULL, NULL),
+  ('CFSLCM,CFSLVM,CFDLSCM,CFDLSVM,CFDLPCM,CFDLPVM,CFDLPVMB', 0, 0, NULL, 'RDC', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, NULL, '5%', NULL);
+
+-- The rules. A row without a Target condition serves every IC whose
+-- circuit has the designator and whose model answers the member with these
+-- arguments; the QL4010's own formulas (RT, RPH, CPH, RCS) are conditioned
+-- on it. Per designator one pattern of conditions, so that exactly one row
+-- scores best for every design: RS and the bus capacitors by Input (disjoint
+-- lists), power_total by Config over an unconditioned row.
+INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Config", "Function",
+    "SetValueDirectly", "functionisvar", "V0", "V1", "V2", "V3", "V4") VALUES
+  -- helpers
+  ('power_total', 0, NULL, NULL, NULL, 'interpolatevalue', 0, 0,
+   'input_running_lamp_power', 'Scale', 'Identity', '1', '1'),
+  ('power_total', 0, NULL, NULL, 'DLPCM,DLPVM', 'interpolatevalue', 0, 0,
+   'input_running_lamp_power', 'Scale', 'Identity', '2', '1'),
+  ('zero', 0, NULL, NULL, NULL, 'interpolatevalue', 0, 0,
+   'input_running_lamp_power', 'Scale', 'Identity', '0', '1'),
+  -- line input and filter
+  ('L1', 0, NULL, NULL, NULL, 'component_L1', 0, 0,
+   'power_total', 'input_minimum_line_voltage', NULL, NULL, NULL),
+  ('C1', 0, NULL, NULL, NULL, 'component_C1', 0, 0,
+   'power_total', NULL, NULL, NULL, NULL),
+  ('L2', 0, NULL, NULL, NULL, 'component_L2', 0, 0,
+   'power_total', 'input_minimum_line_voltage', NULL, NULL, NULL),
+  ('RSUPPLY', 0, NULL, NULL, NULL, 'component_RSUPPLY', 0, 0,
+   'input_minimum_line_voltage', NULL, NULL, NULL, NULL),
+  -- PFC stage
+  ('LPFC', 0, NULL, NULL, NULL, 'component_LPFC', 0, 0,
+   'input_pfc_inductor', 'input_pfc_inductorcurrent_apk', NULL, NULL, NULL),
+  ('MPFC', 0, NULL, NULL, NULL, 'component_MPFC', 0, 0,
+   'input_pfc_inductorcurrent_apk', 'input_run_vdc_bus', NULL, NULL, NULL),
+  ('RS', 0, 'UNIV500,UNIV400,LV400,LV300,HV400', NULL, NULL, 'component_RS', 0, 0,
+   'input_pfc_inductorcurrent_apk', NULL, NULL, NULL, NULL),
+  ('RS', 0, 'DC24', NULL, NULL, 'component_RSxDCInput', 0, 0,
+   'input_minimum_line_voltage', NULL, NULL, NULL, NULL),
+  ('RBUS', 0, NULL, NULL, NULL, 'component_R9orRBUS', 0, 0,
+   'input_run_vdc_bus', NULL, NULL, NULL, NULL),
+  -- bus capacitors
+  ('CBUS1,CBUS2', 1, 'UNIV500', NULL, NULL, 'component_CBUS12xActivePFC', 0, 0,
+   'input_run_vdc_bus', 'power_total', NULL, NULL, NULL),
+  ('CBUS1,CBUS2', 1, 'DBL120', NULL, NULL, 'component_CBUS12xVoltageDoubler', 0, 0,
+   'input_run_vdc_bus', 'power_total', NULL, NULL, NULL),
+  ('CBUS', 0, 'UNIV400,LV400,LV300,HV400', NULL, NULL, 'component_CBUSxActivePFC', 0, 0,
+   'input_run_vdc_bus', 'power_total', NULL, NULL, NULL),
+  ('CBUS', 0, 'FBR230', NULL, NULL, 'component_CBUSxFullBridgeRectifier', 0, 0,
+   'input_run_vdc_bus', 'power_total', NULL, NULL, NULL),
+  ('CBUS', 0, 'DC24', NULL, NULL, 'component_CBUSxDC', 0, 0,
+   'power_total', NULL, NULL, NULL, NULL),
+  -- DC input converter
+  ('T1', 0, NULL, NULL, NULL, 'input_transformer_bom', 0, 1,
+   NULL, NULL, NULL, NULL, NULL),
+  -- controller and half-bridge
+  ('CT', 0, NULL, NULL, NULL, 'input_ct', 0, 1,
+   NULL, NULL, NULL, NULL, NULL),
+  ('RT', 0, NULL, 'QL4010', NULL, 'component_RT', 0, 0,
+   'CT', 'input_ignition_frequency', 'input_run_frequency', 'zero', NULL),
+  ('RPH', 0, NULL, 'QL4010', NULL, 'component_RPH', 0, 0,
+   'RT', 'CT', 'input_preheat_frequency', 'zero', NULL),
+  ('CPH', 0, NULL, 'QL4010', NULL, 'component_CPH', 0, 0,
+   'input_preheat_time', NULL, NULL, NULL, NULL),
+  ('RCS', 0, NULL, 'QL4010', NULL, 'component_RCS', 0, 0,
+   'input_ignition_current', NULL, NULL, NULL, NULL),
+  ('MHS,MLS', 1, NULL, NULL, NULL, 'component_MHSorMLS', 0, 0,
+   'power_total', 'input_run_vdc_bus', NULL, NULL, NULL),
+  -- resonant tank and lamp
+  ('LRES', 0, NULL, NULL, NULL, 'component_LRESs', 0, 0,
+   'input_l', 'input_ignition_current', NULL, NULL, NULL),
+  ('LRES1,LRES2', 1, NULL, NULL, NULL, 'component_LRESs', 0, 0,
+   'input_l', 'input_ignition_current', NULL, NULL, NULL),
+  ('CRES', 0, NULL, NULL, NULL, 'component_CRESs', 0, 0,
+   'input_c', NULL, NULL, NULL, NULL),
+  ('CRES1,CRES2', 1, NULL, NULL, NULL, 'component_CRESs', 0, 0,
+   'input_c', NULL, NULL, NULL, NULL),
+  ('RDC', 0, NULL, NULL, NULL, 'component_RDC', 0, 0,
+   NULL, NULL, NULL, NULL, NULL);
