@@ -13,10 +13,19 @@ namespace {
 constexpr std::array<double, 12> kE12 = {1.0, 1.2, 1.5, 1.8, 2.2, 2.7, 3.3, 3.9, 4.7, 5.6, 6.8, 8.2};
 constexpr std::array<double, 24> kE24 = {1.0, 1.1, 1.2, 1.3, 1.5, 1.6, 1.8, 2.0, 2.2, 2.4, 2.7, 3.0,
                                          3.3, 3.6, 3.9, 4.3, 4.7, 5.1, 5.6, 6.2, 6.8, 7.5, 8.2, 9.1};
-constexpr std::array<double, 11> kResistorDecades = {0.001, 0.01, 0.1, 1.0, 10.0, 100.0,
-                                                     1e3,   1e4,  1e5, 1e6, 1e7};
-constexpr std::array<double, 17> kCapacitorDecades = {1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 0.01,
-                                                      0.1,   1.0,  10.0, 100.0, 1e3, 1e4,  1e5,  1e6};
+// first, first * 10, (first * 10) * 10, ... in double precision.
+template <size_t N>
+std::array<double, N> decades(double first) {
+  std::array<double, N> d{};
+  double m = first;
+  for (double& x : d) {
+    x = m;
+    m *= 10.0;
+  }
+  return d;
+}
+const std::array<double, 11> kResistorDecades = decades<11>(0.001);
+const std::array<double, 17> kCapacitorDecades = decades<17>(1e-10);
 
 // The table of a series code, rewriting 0 and 1 in the caller's variable;
 // an empty span for an unknown code.
@@ -29,18 +38,20 @@ std::span<const double> table(int& series) {
 }
 
 // Decade by decade, entry by entry, ascending; a later candidate replaces
-// the best only when strictly nearer, so the first wins a tie.
+// the best only when strictly nearer than the best distance held in single
+// precision, so the first wins a tie and near-ties.
 template <typename Distance>
-double nearest(double value, std::span<const double> entries, std::span<const double> decades, Distance distance) {
+double nearest(double value, std::span<const double> entries, std::span<const double> decadeList,
+               Distance distance) {
   vb::checked(value);
-  double best = entries.front() * decades.front();
-  auto bestDistance = distance(value, best);
-  for (double decade : decades)
+  double best = entries.front() * decadeList.front();
+  float bestDistance = vb::csng(distance(value, best));
+  for (double decade : decadeList)
     for (double entry : entries) {
-      const double candidate = entry * decade;
-      const auto d = distance(value, candidate);
-      if (d < bestDistance) {
-        bestDistance = d;
+      const double candidate = decade * entry;
+      const double d = distance(value, candidate);
+      if (d < static_cast<double>(bestDistance)) {
+        bestDistance = vb::csng(d);
         best = candidate;
       }
     }
@@ -65,7 +76,7 @@ bool nearestCapacitor(double value, int& series, double* out) {
     return false;
   }
   const double c = nearest(value, entries, kCapacitorDecades,
-                           [](double v, double cand) { return std::fabs(vb::csng(vb::sub(v, cand))); });
+                           [](double v, double cand) { return static_cast<double>(std::fabs(vb::csng(vb::sub(v, cand)))); });
   if (out) *out = c;
   return true;
 }

@@ -7,16 +7,25 @@ namespace orv::eseries {
 
 // Series code: 0 or 12 mean E12, 1 or 24 mean E24; 0 and 1 are rewritten
 // to 12 and 24 in the caller's variable.
-// Nearest resistor: series values times the decades 0.001 .. 1e7; the first
-// candidate in ascending order wins a tie. Returns false for an unknown
-// series, *out not written (the caller shows "Unknown series parameter in
-// find_nearest_resistor").
+// Candidates are visited decade by decade, series value by series value,
+// ascending; candidate = decade * series value in double precision. The
+// decades are built as the first one times 10, times 10 again, and so on (in
+// double), so two capacitor decades are one ulp below 1e-5 and 1e-4; the
+// results agree with a literal table up to that rounding.
+// The first candidate is the result; a later one replaces it only when its
+// distance is strictly smaller than the best distance, which is held in
+// single precision. Near-ties therefore keep the smaller value (5.15 in E12
+// gives 4.7, though 5.6 is nearer by a few ulps).
+//
+// Nearest resistor: decades 0.001 .. 1e7, candidate distance in double.
+// Returns false for an unknown series, *out not written (the caller shows
+// "Unknown series parameter in find_nearest_resistor").
 bool nearestResistor(double value, int& series, double* out);
-// Nearest capacitor: series values times the decades 1e-10 .. 1e6, distance
-// compared in single precision, the first found winning a tie. Returns false
-// for an unknown series (the value is then returned unchanged in *out).
-// Both raise VbError for a value that is not finite; the capacitor search
-// also when a distance does not fit single precision.
+// Nearest capacitor: decades 1e-10 .. 1e6, candidate distance rounded to
+// single precision first. Returns false for an unknown series (the value is
+// then returned unchanged in *out).
+// Both raise VbError for a value that is not finite, and when a distance
+// does not fit single precision.
 bool nearestCapacitor(double value, int& series, double* out);
 
 }  // namespace orv::eseries

@@ -27,7 +27,9 @@ TEST(ESeries, NearestResistor) {
   struct Case { double value; int series; double expected; } cases[] = {
       {1234, 12, 1200},    {1234, 24, 1200},     {1270, 24, 1300},
       {1250, 24, 1200},    // a tie: the first candidate in ascending order
-      {1.1, 12, 1.2},      // distances compared in double: 1.2 is nearer
+      {1.1, 12, 1.2},      // 1.2 is nearer by more than single precision resolves
+      {5.15, 12, 4.7},     // nearer to 5.6 only by a few ulps: the best distance is held in single
+      {4990, 24, 5100},    {4990, 12, 4700},     {2e8, 12, 8.2e7},   {2e8, 24, 9.1e7},
       {7.8125, 24, 7.5},   {11064, 24, 11000},   {16879.8, 24, 16000},
       {0.0004, 12, 0.001}, {0, 24, 0.001},       {-50, 24, 0.001},  // below the smallest decade
       {1e9, 24, 9.1e7},    {1e9, 12, 8.2e7},    // above the largest
@@ -40,7 +42,7 @@ TEST(ESeries, NearestCapacitorComparesDistancesInSinglePrecision) {
       {4.5e-9, 12, 4.7e-9}, {100e-12, 24, 100e-12}, {0.33e-6, 24, 0.33e-6}, {22e-6, 12, 22e-6},
       // Nearer to the upper value in double, a tie in single: the lower wins.
       {1.1e-6, 12, 1e-6},   {3e-6, 12, 2.7e-6},
-      {1e-12, 12, 1e-10},   {5e7, 24, 9.1e6},
+      {1e-12, 12, 1e-10},   {5e7, 24, 9.1e6},     {1e-11, 12, 1e-10},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(capacitor(c.value, c.series), c.expected) << c.value;
 }
@@ -72,4 +74,32 @@ TEST(ESeries, NonFiniteValuesRaise) {
   EXPECT_THROW(eseries::nearestCapacitor(std::numeric_limits<double>::infinity(), series, &out), VbError);
   // A distance beyond single precision cannot be compared.
   EXPECT_THROW(eseries::nearestCapacitor(1e39, series, &out), VbError);
+}
+
+// The decades are built by repeated multiplication by ten, so these come out
+// one rounding step below the decimal value.
+TEST(ESeries, DecadeProductsAsBuilt) {
+  EXPECT_EQ(capacitor(2e7, 12), 8199999.999999999);
+  EXPECT_EQ(capacitor(3.3e-6, 24), 3.2999999999999997e-6);
+}
+
+// Inside the range no series member is nearer than the answer, beyond the
+// single-precision resolution of the best distance.
+TEST(ESeries, NoMemberIsNearer) {
+  for (int series : {12, 24}) {
+    const double* table = nullptr;
+    static const double e12[] = {1.0, 1.2, 1.5, 1.8, 2.2, 2.7, 3.3, 3.9, 4.7, 5.6, 6.8, 8.2};
+    static const double e24[] = {1.0, 1.1, 1.2, 1.3, 1.5, 1.6, 1.8, 2.0, 2.2, 2.4, 2.7, 3.0,
+                                 3.3, 3.6, 3.9, 4.3, 4.7, 5.1, 5.6, 6.2, 6.8, 7.5, 8.2, 9.1};
+    table = series == 12 ? e12 : e24;
+    const int n = series;
+    for (double x = 0.0013; x < 8e7; x *= 1.0371) {
+      const double r = resistor(x, series);
+      for (double decade = 0.001; decade < 2e7; decade *= 10)
+        for (int i = 0; i < n; ++i) {
+          const double s = decade * table[i];
+          EXPECT_LE(std::fabs(r - x), std::fabs(s - x) * (1 + 1e-7)) << x << " " << s;
+        }
+    }
+  }
 }

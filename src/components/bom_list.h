@@ -1,0 +1,39 @@
+#pragma once
+// The bill of materials of the last successful component calculation: one
+// line per group of identical components, and every reference designator
+// added in call order. The calculator fills it; the bill-of-materials
+// window, the schematic cross-check and the schematic view read it.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace orv::components {
+
+struct BOMLine {
+  int qty = 1;
+  QString type;
+  QString value;
+  QString rating;  // always "" on a resistor line
+  QString tolerance;
+  QString reference;  // merged designators joined by "," without blanks
+};
+
+class BomList {
+ public:
+  void reset();
+  // Adds or merges one component. A line of type "resistor" (trimmed, any
+  // case) carries no rating, so `rating` is cleared for the caller too. A
+  // reference already on a line, alone or merged, adds nothing.
+  void add(const QString& type, const QString& value, QString& rating, const QString& tolerance,
+           const QString& reference);
+
+  const std::vector<BOMLine>& lines() const { return lines_; }
+  const QStringList& references() const { return references_; }
+  bool isEmpty() const { return lines_.empty(); }
+
+ private:
+  std::vector<BOMLine> lines_;
+  QStringList references_;
+};
+
+}  // namespace orv::components

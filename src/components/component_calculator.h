@@ -1,0 +1,191 @@
+#pragma once
+// The component calculation: from the current design (line input, IC, lamp
+// configuration, operating points on the screens) every part of the IC's
+// reference circuit gets a value, a rating and a description, through rules
+// that are data, and the bill of materials is filled.
+//
+//   calculateComponents
+//     -> componentAddStage (input, IC, configuration stages of the BOM table)
+//          -> calculateVariableFromFixed (fixed values, generator code)
+//     -> componentCalculateStages (passes until nothing changes)
+//          -> calculateVariableUsingCalculation (one rule of CC:Calculations)
+//               -> ensureCCInputVariableHasAValue (screen inputs)
+//               -> lookupScaled (interpolation) / attemptCalculation (IC model)
+//               -> postProcess (description, rounding, E-series)
+//     -> output layout and refresh on the "Calculator" form, BOM fill
+//
+// Headless: the engine reaches windows only through the FormRegistry
+// ("Calculator" with the outputs frame, "Advanced", and whatever window a
+// source variable names), and tells everything through the Messenger.
+//
+// The rule, description and source-variable rows are read once at the start
+// of each calculation and held for its duration; within one run they cannot
+// change, so this behaves as reading them at every visit.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "components/bom_list.h"
+#include "components/calc_trace.h"
+#include "components/progress_screen.h"
+#include "components/variable_store.h"
+#include "core/value.h"
+
+namespace orv {
+class Database;
+class FormModel;
+class FormRegistry;
+class Messenger;
+class MissingFields;
+namespace ic {
+class IcModel;
+}
+namespace catalogue {
+class SelectionState;
+}
+}  // namespace orv
+
+namespace orv::components {
+
+// The two operations generator code may call on the calculator.
+class ScriptCalculator {
+ public:
+  virtual ~ScriptCalculator() = default;
+  // A value field of any window; Empty (after a message) when it cannot be read.
+  virtual Value scriptGetORVValue(const QString& form, const QString& control) = 0;
+  // VSet on the variable at `position`; always Empty.
+  virtual Value scriptSetComponent(const Value& position, const QString& field, const Value& v) = 0;
+};
+
+// Runs one statement of generator code, after the calculator has split the
+// code at ";" and put the host calls in place of the sigils: "#" became
+// "Calculator.ScriptGetORVValue" and "$" "Calculator.ScriptSetComponent
+// <position>,". The only host object is "Calculator".
+class GeneratorHost {
+ public:
+  virtual ~GeneratorHost() = default;
+  // Script globals do not outlive one calculation.
+  virtual void resetGlobals() = 0;
+  // False with a description when the statement fails.
+  virtual bool execute(const QString& statement, ScriptCalculator& calculator, QString* error) = 0;
+};
+
+// Generator code split at ";" outside string literals ("" inside a literal
+// is an escaped quote). Empty statements are kept (they do nothing).
+QStringList splitGeneratorCode(const QString& code);
+// "#" -> "Calculator.ScriptGetORVValue", "$" -> "Calculator.ScriptSetComponent
+// <position>," outside string literals only.
+QString substituteSigils(const QString& statement, int position);
+
+// The list test of the rule conditions: exact, with case.
+bool isThisInTheList(const QString& item, const QString& list);
+
+// The outputs frame of the calculator window and its eleven output fields.
+inline constexpr const char* kOutputsFrame = "outputs_frame";
+inline constexpr const char* kOutputField = "CC_ShowOutputs";
+inline constexpr int kOutputFieldCount = 11;
+// Adds the frame and the fields CC_ShowOutputs(0..10), hidden, to a form.
+void addOutputFields(FormModel& form);
+
+struct CalculatorServices {
+  Database* db = nullptr;
+  FormRegistry* forms = nullptr;
+  Messenger* messenger = nullptr;
+  catalogue::SelectionState* selection = nullptr;
+  MissingFields* missing = nullptr;
+  ProgressScreen* progress = nullptr;    // none: a silent one
+  GeneratorHost* script = nullptr;       // none: generator code fails
+  // The advanced screen's prepare_calculation_data.
+  std::function<void()> prepareCalculationData;
+  // Program-wide values the current-sense resistor scaling reads.
+  std::function<float()> nominalInputVoltage;
+  std::function<float()> transformerRatioFactor;
+};
+
+class ComponentCalculator : public ScriptCalculator {
+ public:
+  explicit ComponentCalculator(CalculatorServices services);
+  ~ComponentCalculator() override;
+
+  // True only when every variable was resolved and the bill of materials
+  // filled. justSetupOutputFrame lays out the output fields and answers false.
+  bool calculateComponents(bool generateFullBom, bool justSetupOutputFrame);
+  // The rule passes: the number of variables still unresolved (0 = done).
+  int componentCalculateStages();
+
+  void componentAddStage(const QString& table, const QString& stageNames, const QString& stagePostfix,
+                         bool generateFullBom, bool justAddCcVisibleItems);
+  void calculateVariableFromFixed(int position, const QString& value, const QString& valueUnit,
+                                  const QString& rating, const QString& tolerance, const QString& generatorCode);
+
+  bool isVariableACCInputVariable(const QString& name);
+  // Position of the input's variable, -1 when it could not be provided.
+  int ensureCCInputVariableHasAValue(const QString& name);
+
+  // 0 settled (value obtained, initial value kept, or removed), 1 still open.
+  int calculateVariableUsingCalculation(int position);
+
+  // The member call of a rule: the IC's model, then the generic one.
+  // `failure` receives the description of a failed call.
+  bool attemptCalculation(const ic::IcModel* icModel, const ic::IcModel* genericModel, int position,
+                          const QString& function, const std::vector<Value>& args, const QString& displayVarList,
+                          QString* failure = nullptr);
+
+  // Description, rounding and preferred-value matching: 0 done, 1 failed.
+  int postProcess(int position, bool setValueDirectly);
+
+  double find_nearest_resistor(double value, int& series);
+  double find_nearest_capacitor(double value, int& series);
+
+  // ScriptCalculator
+  Value scriptGetORVValue(const QString& form, const QString& control) override;
+  Value scriptSetComponent(const Value& position, const QString& field, const Value& v) override;
+
+  // The E12/E24 choice when the calculator form has no option buttons.
+  void setSeriesChoice(bool e12, bool e24);
+  int selectedSeries() const { return selectedSeries_; }
+
+  VariableStore& store() { return store_; }
+  const VariableStore& store() const { return store_; }
+  BomList& bomList() { return bom_; }
+  const BomList& bomList() const { return bom_; }
+  Trace& trace() { return trace_; }
+  TraceState& traceState() { return traceState_; }
+  bool stopProcessing() const { return stop_; }
+  void setStopProcessing(bool s) { stop_ = s; }
+
+ private:
+  struct Rule;
+  struct Description;
+  struct SourceVariable;
+  struct RunData;
+
+  void loadRunData();
+  void layOutOutputs();
+  void refreshOutputs();
+  void fillBom();
+  void shown(const QString& text);
+  void tellOwned(const QString& text);
+  QString lineInputKey() const;
+  const Description* description(const QString& reference) const;
+  const SourceVariable* sourceVariable(const QString& name) const;
+  FormModel* calculatorForm() const;
+  int currentSeries() const;
+
+  CalculatorServices s_;
+  SilentProgress silentProgress_;
+  VariableStore store_;
+  BomList bom_;
+  TraceState traceState_;
+  Trace trace_;
+  bool stop_ = false;
+  int selectedSeries_ = 1;
+  bool seriesE12_ = false;
+  std::unique_ptr<RunData> run_;
+};
+
+}  // namespace orv::components

@@ -1,0 +1,228 @@
+#include "components/variable_store.h"
+
+#include "core/services/messenger.h"
+#include "core/vbnum.h"
+
+namespace orv::components {
+
+namespace {
+
+enum class Field { Fixed, Name, Reference, Value, Unit, Rating, Description, Tolerance, CcOutput, Remove, Flags, Unknown };
+
+Field fieldOf(const QString& name) {
+  static const std::pair<const char*, Field> kFields[] = {
+      {"fixed", Field::Fixed},           {"variablename", Field::Name},  {"reference", Field::Reference},
+      {"value", Field::Value},           {"valueunit", Field::Unit},     {"rating", Field::Rating},
+      {"description", Field::Description}, {"tolerance", Field::Tolerance}, {"ccoutput", Field::CcOutput},
+      {"removeifnomatch", Field::Remove}, {"flags", Field::Flags}};
+  for (const auto& [n, f] : kFields)
+    if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return f;
+  return Field::Unknown;
+}
+
+// CBool: numbers are true when not 0; "True"/"False" and numeric text are
+// read; anything else is a type mismatch.
+bool toBool(const Value& v) {
+  switch (v.kind()) {
+    case Value::Kind::Empty: return false;
+    case Value::Kind::Boolean: return v == Value(true);
+    case Value::Kind::String: {
+      const QString t = v.toText().trimmed();
+      if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+      if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+      double d = 0;
+      if (!vb::parseNumber(t, &d)) throw VbError(VbError::TypeMismatch);
+      return d != 0;
+    }
+    case Value::Kind::Null: throw VbError(VbError::InvalidNull);
+    default: return v.toDouble() != 0;
+  }
+}
+
+QString keyText(const Value& key) { return key.toTextOrEmpty(); }
+
+}  // namespace
+
+void VariableStore::tell(const QString& text) const {
+  if (messenger_) messenger_->msg(QString(), text, msg::Ok);
+}
+
+int VariableStore::getVariableEntryNumber(const QString& name) const {
+  const QString n = name.trimmed();
+  for (size_t i = 0; i < vars_.size(); ++i)
+    if (vars_[i].variablename == n) return static_cast<int>(i);
+  return -1;
+}
+
+int VariableStore::createVariableEntry(const QString& name) {
+  if (getVariableEntryNumber(name) >= 0) {
+    tell(QStringLiteral("Cannot create variable '%1' as it already exists").arg(name));
+    return -1;
+  }
+  ComponentVariable v;
+  v.variablename = name.trimmed();
+  vars_.push_back(std::move(v));
+  return variableCount() - 1;
+}
+
+bool VariableStore::deleteVariableEntry(const QString& name, int index) {
+  int pos = index;
+  if (!name.isEmpty()) {
+    pos = getVariableEntryNumber(name);
+  } else if (index < 0) {
+    tell(QStringLiteral("Cannot delete variable - no variable name or index specified"));
+    return false;
+  }
+  if (pos < 0 || pos >= variableCount()) {
+    tell(QStringLiteral("Cannot delete variable - no valid index found"));
+    return false;
+  }
+  vars_.erase(vars_.begin() + pos);
+  return true;
+}
+
+void VariableStore::sortVariablesAlphabetically(bool ascending) {
+  const int n = variableCount();
+  int i = 0;
+  while (i < n - 1) {
+    const QString& a = vars_[static_cast<size_t>(i)].variablename;
+    const QString& b = vars_[static_cast<size_t>(i + 1)].variablename;
+    const int c = QString::compare(a, b, Qt::CaseSensitive);
+    if (ascending ? c > 0 : c < 0) {
+      std::swap(vars_[static_cast<size_t>(i)], vars_[static_cast<size_t>(i + 1)]);
+      if (i > 0) --i;
+    } else {
+      ++i;
+    }
+  }
+}
+
+int VariableStore::resolve(const Value& key) const {
+  if (key.isString()) return getVariableEntryNumber(key.toText());
+  int pos = -1;
+  try {
+    pos = vb::clng(key.toDouble());
+  } catch (const VbError&) {
+    return -1;
+  }
+  return pos >= 0 && pos < variableCount() ? pos : -1;
+}
+
+void VariableStore::beginRun(float nominalInputVoltage, float transformerRatioFactor) {
+  nominalInputVoltage_ = nominalInputVoltage;
+  ratioFactor_ = transformerRatioFactor;
+  rcsScaled_ = false;
+}
+
+bool VariableStore::vEmpty(const Value& key) {
+  const int p = resolve(key);
+  if (p < 0) {
+    tell(QStringLiteral("VEmpty (%1) - Cannot find this variable to empty").arg(keyText(key)));
+    return false;
+  }
+  vars_[static_cast<size_t>(p)].value = Value();
+  return true;
+}
+
+bool VariableStore::hasValue(const Value& key) {
+  const int p = resolve(key);
+  if (p < 0) {
+    tell(QStringLiteral("HasValue (%1) - Cannot find this variable").arg(keyText(key)));
+    return false;
+  }
+  return !vars_[static_cast<size_t>(p)].value.isEmpty();
+}
+
+bool VariableStore::vSet(const Value& key, const QString& fieldName, const Value& v) {
+  const int p = resolve(key);
+  if (p < 0) {
+    tell(QStringLiteral("VSET (%1) - Cannot find this variable to set field : %2").arg(keyText(key), fieldName));
+    return false;
+  }
+  ComponentVariable& var = vars_[static_cast<size_t>(p)];
+  try {
+    switch (fieldOf(fieldName)) {
+      case Field::Fixed: var.fixed = toBool(v); break;
+      case Field::Reference: var.reference = v.toText(); break;
+      case Field::Unit: var.valueunit = v.toText(); break;
+      case Field::Rating: var.rating = v.toText(); break;
+      case Field::Description: var.description = v.toText(); break;
+      case Field::Tolerance: var.tolerance = v.toText(); break;
+      case Field::CcOutput: var.ccoutput = toBool(v); break;
+      case Field::Remove: var.removeifnomatch = toBool(v); break;
+      case Field::Flags: var.flags = vb::clng(v.toDouble()); break;
+      case Field::Value:
+        if (var.reference == QLatin1String("RCS") && nominalInputVoltage_ == 24.0f && !rcsScaled_ &&
+            !v.isEmpty()) {
+          // Single times Single stays Single; anything else is Double.
+          var.value = v.kind() == Value::Kind::Single
+                          ? Value(vb::csng(vb::mul(v.toDouble(), ratioFactor_)))
+                          : Value(vb::mul(v.toDouble(), ratioFactor_));
+          rcsScaled_ = true;
+        } else {
+          var.value = v;
+        }
+        break;
+      case Field::Name:
+      case Field::Unknown:
+        // A failure, not a success: the caller must know nothing was stored.
+        tell(QStringLiteral("VSET (%1) - unknown field : %2").arg(keyText(key), fieldName));
+        return false;
+    }
+  } catch (const VbError& e) {
+    tell(QStringLiteral("VSET (%1) - error : %2").arg(keyText(key), e.description()));
+    return false;
+  }
+  return true;
+}
+
+Value VariableStore::vGet(const Value& key, const QString& fieldName) {
+  const int p = resolve(key);
+  if (p < 0) {
+    tell(QStringLiteral("VGET (%1) - Cannot find this variable to get field : %2").arg(keyText(key), fieldName));
+    return {};
+  }
+  const ComponentVariable& var = vars_[static_cast<size_t>(p)];
+  switch (fieldOf(fieldName)) {
+    case Field::Fixed: return Value(var.fixed);
+    case Field::Name: return Value(var.variablename);
+    case Field::Reference: return Value(var.reference);
+    case Field::Value: return var.value;
+    case Field::Unit: return Value(var.valueunit);
+    case Field::Rating: return Value(var.rating);
+    case Field::Description: return Value(var.description);
+    case Field::Tolerance: return Value(var.tolerance);
+    case Field::CcOutput: return Value(var.ccoutput);
+    case Field::Remove: return Value(var.removeifnomatch);
+    case Field::Flags: return Value(var.flags);
+    case Field::Unknown: break;
+  }
+  tell(QStringLiteral("VGET (%1) - unknown field : %2").arg(keyText(key), fieldName));
+  return {};
+}
+
+QString VariableStore::vType(const Value& key, const QString& fieldName) {
+  const int p = resolve(key);
+  if (p < 0) {
+    tell(QStringLiteral("VTYPE (%1) - Cannot find this variable to get fieldtype : %2").arg(keyText(key), fieldName));
+    return {};
+  }
+  switch (fieldOf(fieldName)) {
+    case Field::Value: return vars_[static_cast<size_t>(p)].value.typeName();
+    case Field::Name:
+    case Field::Reference:
+    case Field::Unit:
+    case Field::Rating:
+    case Field::Description:
+    case Field::Tolerance: return QStringLiteral("String");
+    case Field::CcOutput:
+    case Field::Remove: return QStringLiteral("Boolean");
+    case Field::Flags: return QStringLiteral("Long");
+    case Field::Fixed:  // no caller asks; told like any field it does not answer
+    case Field::Unknown: break;
+  }
+  tell(QStringLiteral("VTYPE (%1) - unknown field : %2").arg(keyText(key), fieldName));
+  return {};
+}
+
+}  // namespace orv::components

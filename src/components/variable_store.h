@@ -1,0 +1,89 @@
+#pragma once
+// The component variables of one component calculation: one per reference
+// designator the stage assembly declares, plus the screen inputs and helper
+// variables the rules create. A small keyed table with fixed field names;
+// the only design rule inside it is the current-sense resistor scaling.
+//
+// Positions are dense (0..count()-1) and stable only until the next delete
+// or sort. A key is a text (the trimmed name, compared with case) or a
+// number (a position). Field names are matched without regard to case.
+// Every failure is told through the Messenger (no owner, OK) and the store
+// is left unchanged.
+#include <QString>
+#include <vector>
+
+#include "core/value.h"
+
+namespace orv {
+class Messenger;
+}
+
+namespace orv::components {
+
+struct ComponentVariable {
+  bool fixed = false;
+  QString variablename;
+  QString reference;
+  Value value;
+  QString valueunit;
+  QString rating;
+  QString description;
+  QString tolerance;
+  bool ccoutput = false;
+  bool removeifnomatch = false;
+  int32_t flags = 0;
+};
+
+// Matching bits of `flags`.
+enum VariableFlags : int32_t { MatchResistor = 1, MatchCapacitor = 2, ForceE12 = 4, ForceE24 = 8 };
+
+class VariableStore {
+ public:
+  explicit VariableStore(Messenger* messenger = nullptr) : messenger_(messenger) {}
+  void setMessenger(Messenger* m) { messenger_ = m; }
+
+  // Empties the store.
+  void initialise() { vars_.clear(); }
+  int variableCount() const { return static_cast<int>(vars_.size()); }
+
+  // Position of the new variable; -1 (told) when the trimmed name exists.
+  int createVariableEntry(const QString& name);
+  // Removes the variable named, or the one at `index` when the name is "".
+  bool deleteVariableEntry(const QString& name, int index);
+  // Position of the trimmed name, -1 when absent.
+  int getVariableEntryNumber(const QString& name) const;
+  // Gnome sort by character code; stable.
+  void sortVariablesAlphabetically(bool ascending);
+
+  bool vEmpty(const Value& key);
+  bool hasValue(const Value& key);
+  // Stores `v` converted to the field's type. Unknown variable or field:
+  // told, false.
+  bool vSet(const Value& key, const QString& field, const Value& v);
+  Value vGet(const Value& key, const QString& field);
+  QString vType(const Value& key, const QString& field);
+
+  // The current-sense resistor scaling of one calculation: a value stored
+  // into the variable whose reference is "RCS" while the nominal input
+  // voltage is exactly 24 is multiplied by the ratio factor, once per run.
+  // The factor itself belongs to the transformer design and is not used up.
+  void beginRun(float nominalInputVoltage, float transformerRatioFactor);
+
+  // Direct access for the engine (position must be valid).
+  const ComponentVariable& at(int position) const { return vars_[static_cast<size_t>(position)]; }
+  ComponentVariable& at(int position) { return vars_[static_cast<size_t>(position)]; }
+  const std::vector<ComponentVariable>& variables() const { return vars_; }
+
+ private:
+  // Position of a key; -1 when not found.
+  int resolve(const Value& key) const;
+  void tell(const QString& text) const;
+
+  Messenger* messenger_;
+  std::vector<ComponentVariable> vars_;
+  float nominalInputVoltage_ = 0;
+  float ratioFactor_ = 1;
+  bool rcsScaled_ = false;
+};
+
+}  // namespace orv::components

@@ -1,0 +1,56 @@
+// Merging components into bill-of-materials lines.
+#include <gtest/gtest.h>
+
+#include "components/bom_list.h"
+
+using namespace orv::components;
+
+namespace {
+struct Add { const char* type; const char* value; const char* rating; const char* tolerance; const char* ref; };
+struct Line { int qty; const char* type; const char* rating; const char* refs; };
+
+void check(std::initializer_list<Add> adds, std::initializer_list<Line> expected, int references) {
+  BomList list;
+  for (const Add& a : adds) {
+    QString rating = QString::fromLatin1(a.rating);
+    list.add(a.type, a.value, rating, a.tolerance, a.ref);
+  }
+  ASSERT_EQ(list.lines().size(), expected.size());
+  size_t i = 0;
+  for (const Line& l : expected) {
+    const BOMLine& got = list.lines()[i++];
+    EXPECT_EQ(got.qty, l.qty) << l.refs;
+    EXPECT_EQ(got.type, QString::fromLatin1(l.type));
+    EXPECT_EQ(got.rating, QString::fromLatin1(l.rating));
+    EXPECT_EQ(got.reference, QString::fromLatin1(l.refs));
+  }
+  EXPECT_EQ(list.references().size(), references);
+}
+}  // namespace
+
+TEST(BomList, MergeRules) {
+  check({{"Capacitor", "4.7 nF", "630V", "5%", "C1"}, {"Capacitor", "4.7 nF", "630V", "5%", "C2"},
+         {"Capacitor", "4.7 nF", "630V", "10%", "C3"}},
+        {{2, "Capacitor", "630V", "C1,C2"}, {1, "Capacitor", "630V", "C3"}}, 3);
+  // Resistors lose their rating, so they merge; capacitors keep it.
+  check({{"Resistor", "1 K", "1W", "", "R1"}, {" resistor ", "1 K", "2W", "", "R2"}},
+        {{1, "Resistor", "", "R1"}, {1, " resistor ", "", "R2"}}, 2);
+  check({{"Resistor", "1 K", "1W", "", "R1"}, {"Resistor", "1 K", "2W", "", "R2"}},
+        {{2, "Resistor", "", "R1,R2"}}, 2);
+  check({{"Capacitor", "1 nF", "1kV", "", "C1"}, {"Capacitor", "1 nF", "2kV", "", "C2"}},
+        {{1, "Capacitor", "1kV", "C1"}, {1, "Capacitor", "2kV", "C2"}}, 2);
+  // A reference added again adds nothing, also after it was merged.
+  check({{"Diode", "1N4007", "", "", "D1"}, {"Diode", "1N4007", "", "", "D1"}}, {{1, "Diode", "", "D1"}}, 2);
+  check({{"Diode", "1N4007", "", "", "D1"}, {"Diode", "1N4007", "", "", "D2"}, {"Diode", "1N4007", "", "", "D2"}},
+        {{2, "Diode", "", "D1,D2"}}, 3);
+}
+
+TEST(BomList, ResetEmptiesBoth) {
+  BomList list;
+  QString rating = "x";
+  list.add("Resistor", "1", rating, "", "R1");
+  EXPECT_EQ(rating, "");  // the caller's rating is cleared too
+  list.reset();
+  EXPECT_TRUE(list.isEmpty());
+  EXPECT_TRUE(list.references().isEmpty());
+}

@@ -1,0 +1,153 @@
+// The variable store: positions, keys, field kinds, the messages of every
+// failure and the current-sense resistor scaling.
+#include <gtest/gtest.h>
+
+#include "components/variable_store.h"
+#include "scripted_messenger.h"
+
+using namespace orv;
+using namespace orv::components;
+
+namespace {
+struct StoreTest : ::testing::Test {
+  test::ScriptedMessenger messenger;
+  VariableStore store{&messenger};
+  void fill(std::initializer_list<const char*> names) {
+    for (const char* n : names) store.createVariableEntry(QString::fromLatin1(n));
+  }
+  QStringList names() const {
+    QStringList out;
+    for (const auto& v : store.variables()) out << v.variablename;
+    return out;
+  }
+};
+}  // namespace
+
+TEST_F(StoreTest, NamesAreTrimmedUniqueAndCaseSensitive) {
+  EXPECT_EQ(store.variableCount(), 0);
+  EXPECT_EQ(store.getVariableEntryNumber("R1"), -1);
+  EXPECT_EQ(store.createVariableEntry(" R1 "), 0);
+  EXPECT_EQ(store.at(0).variablename, "R1");
+  EXPECT_EQ(store.getVariableEntryNumber("R1 "), 0);
+  EXPECT_EQ(store.createVariableEntry("R1"), -1);
+  EXPECT_TRUE(messenger.saw("Cannot create variable 'R1' as it already exists"));
+  EXPECT_EQ(store.createVariableEntry("r1"), 1);
+  EXPECT_EQ(store.variableCount(), 2);
+}
+
+TEST_F(StoreTest, DeletingKeepsPositionsDense) {
+  fill({"A", "B", "C", "D", "E"});
+  EXPECT_TRUE(store.deleteVariableEntry("", 2));
+  EXPECT_EQ(names(), (QStringList{"A", "B", "D", "E"}));
+  EXPECT_EQ(store.createVariableEntry("F"), 4);
+  EXPECT_TRUE(store.deleteVariableEntry("A", -1));
+  EXPECT_EQ(names(), (QStringList{"B", "D", "E", "F"}));
+
+  struct Case { const char* name; int index; const char* message; } cases[] = {
+      {"", 7, "Cannot delete variable - no valid index found"},
+      {"", -1, "Cannot delete variable - no variable name or index specified"},
+      {"Z", 0, "Cannot delete variable - no valid index found"},
+  };
+  for (const auto& c : cases) {
+    messenger.clear();
+    EXPECT_FALSE(store.deleteVariableEntry(c.name, c.index));
+    EXPECT_TRUE(messenger.saw(c.message)) << c.message;
+    EXPECT_EQ(store.variableCount(), 4);
+  }
+}
+
+TEST_F(StoreTest, SortsByCharacterCodeBothWays) {
+  fill({"C2", "a1", "R1", "C10"});
+  store.at(0).rating = "first";
+  store.sortVariablesAlphabetically(true);
+  EXPECT_EQ(names(), (QStringList{"C10", "C2", "R1", "a1"}));
+  EXPECT_EQ(store.at(1).rating, "first");  // records move whole
+  store.sortVariablesAlphabetically(false);
+  EXPECT_EQ(names(), (QStringList{"a1", "R1", "C2", "C10"}));
+}
+
+TEST_F(StoreTest, FieldsConvertAndReportTheirKinds) {
+  fill({"R1"});
+  EXPECT_EQ(store.vType(0, "value"), "Empty");
+  EXPECT_TRUE(store.vSet(0, "VALUE", 4.7));
+  EXPECT_EQ(store.vGet("R1", "value"), Value(4.7));
+  EXPECT_EQ(store.vType("R1", "Value"), "Double");
+  EXPECT_TRUE(store.vSet(Value::fromInt(0), "value", Value(2.2f)));
+  EXPECT_EQ(store.vType(0, "value"), "Single");
+  EXPECT_TRUE(store.vSet(0, "value", "QF101"));
+  EXPECT_EQ(store.vType(0, "value"), "String");
+
+  EXPECT_TRUE(store.vSet(0, "fixed", "True"));
+  EXPECT_TRUE(store.at(0).fixed);
+  EXPECT_TRUE(store.vSet(0, "ccoutput", Value(-1.0)));
+  EXPECT_EQ(store.vGet(0, "ccoutput"), Value(true));
+  EXPECT_TRUE(store.vSet(0, "flags", 3.0));
+  EXPECT_EQ(store.vGet(0, "flags"), Value(int32_t{3}));
+  EXPECT_TRUE(store.vSet(0, "rating", 630.0));
+  EXPECT_EQ(store.vGet(0, "rating"), Value("630"));
+
+  struct Kind { const char* field; const char* type; } kinds[] = {
+      {"variablename", "String"}, {"reference", "String"},      {"valueunit", "String"}, {"rating", "String"},
+      {"description", "String"},  {"tolerance", "String"},     {"ccoutput", "Boolean"}, {"removeifnomatch", "Boolean"},
+      {"flags", "Long"},
+  };
+  for (const auto& k : kinds) EXPECT_EQ(store.vType(0, k.field), k.type) << k.field;
+}
+
+TEST_F(StoreTest, HasValueFollowsTheValue) {
+  fill({"R1"});
+  EXPECT_FALSE(store.hasValue(0));
+  store.vSet(0, "value", 0.0);
+  EXPECT_TRUE(store.hasValue(0));
+  EXPECT_TRUE(store.vEmpty("R1"));
+  EXPECT_FALSE(store.hasValue(0));
+}
+
+TEST_F(StoreTest, FailuresAreToldAndChangeNothing) {
+  fill({"R1"});
+  struct Case { std::function<void()> op; const char* message; } cases[] = {
+      {[&] { EXPECT_FALSE(store.vSet(0, "variablename", "X")); }, "VSET (0) - unknown field : variablename"},
+      {[&] { EXPECT_FALSE(store.vSet(0, "colour", "X")); }, "VSET (0) - unknown field : colour"},
+      {[&] { EXPECT_FALSE(store.vSet("R9", "value", 1.0)); }, "VSET (R9) - Cannot find this variable to set field : value"},
+      {[&] { EXPECT_FALSE(store.vSet(0, "flags", "many")); }, "VSET (0) - error : "},
+      {[&] { EXPECT_TRUE(store.vGet(3, "value").isEmpty()); }, "VGET (3) - Cannot find this variable to get field : value"},
+      {[&] { EXPECT_TRUE(store.vGet(0, "colour").isEmpty()); }, "VGET (0) - unknown field : colour"},
+      {[&] { EXPECT_EQ(store.vType("X", "value"), ""); }, "VTYPE (X) - Cannot find this variable to get fieldtype : value"},
+      {[&] { EXPECT_EQ(store.vType(0, "colour"), ""); }, "VTYPE (0) - unknown field : colour"},
+      {[&] { EXPECT_FALSE(store.vEmpty(-1)); }, "VEmpty (-1) - Cannot find this variable to empty"},
+      {[&] { EXPECT_FALSE(store.hasValue("R2")); }, "HasValue (R2) - Cannot find this variable"},
+  };
+  for (const auto& c : cases) {
+    messenger.clear();
+    c.op();
+    EXPECT_TRUE(messenger.saw(c.message)) << c.message;
+  }
+  EXPECT_EQ(store.at(0).variablename, "R1");
+  EXPECT_EQ(store.at(0).flags, 0);
+}
+
+// The sense resistor is scaled once per calculation, and only on a 24 V
+// nominal input; the factor is not consumed, so the next run scales again.
+TEST_F(StoreTest, CurrentSenseResistorScalesOncePerRun) {
+  struct Case { float nominal; float factor; double set; double first; double second; } cases[] = {
+      {24.0f, 2.5f, 0.4, 1.0, 0.4},
+      {230.0f, 2.5f, 0.4, 0.4, 0.4},
+      {24.0f, 1.0f, 0.4, 0.4, 0.4},
+  };
+  for (const auto& c : cases) {
+    for (int run = 0; run < 2; ++run) {
+      store.initialise();
+      store.beginRun(c.nominal, c.factor);
+      store.createVariableEntry("RCS");
+      store.createVariableEntry("R1");
+      store.vSet(0, "reference", "RCS");
+      store.vSet(1, "reference", "R1");
+      store.vSet(1, "value", c.set);
+      EXPECT_DOUBLE_EQ(store.at(1).value.toDouble(), c.set);
+      store.vSet(0, "value", c.set);
+      EXPECT_DOUBLE_EQ(store.at(0).value.toDouble(), c.first) << c.nominal << " run " << run;
+      store.vSet(0, "value", c.set);
+      EXPECT_DOUBLE_EQ(store.at(0).value.toDouble(), c.second);
+    }
+  }
+}
