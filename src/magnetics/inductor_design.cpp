@@ -1,0 +1,203 @@
+#include "magnetics/inductor_design.h"
+
+#include "catalogue/ic/model_support.h"
+#include "core/vbnum.h"
+#include "magnetics/design_constants.h"
+
+namespace orv::magnetics {
+
+using ic::detail::f32;
+using ic::detail::Num;
+using ic::detail::wholePart;
+using namespace design;
+namespace msg = inductor_msg;
+
+namespace {
+
+constexpr double kFluxLimit = 0.3;    // T
+constexpr double kGapStep = 0.1;      // mm
+constexpr double kLargestFixedGap = 3;  // mm
+
+struct Evaluation {
+  double al = 0;
+  float turns = 0;
+  float need = 0;
+  double flux = 0;
+};
+
+class Designer {
+ public:
+  Designer(const InductorInputs& in, const std::vector<CoreRow>& cores, InductorResult& r)
+      : cores_(cores), r_(r) {
+    const Num l = Num(in.inductanceMh.toDouble()) / 1000;
+    const Num ipk = in.peakCurrent.toDouble();
+    const Num irun = in.runningCurrent.toDouble();
+    // A choke of no inductance, or one that carries no current, has no
+    // design: the turns and the flux would come out as zero.
+    if (!(l > 0) || !(ipk > 0) || !(irun > 0)) throw VbError(VbError::InvalidCall);
+    l_ = l.v();
+    ipk_ = ipk.v();
+    wire_ = wireFor(irun.v());
+  }
+
+  void take(int row) {
+    r_.coreRow = row;
+    core_ = figuresOf(cores_[static_cast<size_t>(row)]);
+  }
+
+  Evaluation evaluate(double gap) const {
+    Evaluation e;
+    const Num mu = Num(kMuInitial) / (1 + kMuInitial * Num(gap) / core_.le);
+    const Num al = kMu0Scaled * mu / core_.cf / 1e9;
+    const Num turns = f32(wholePart(ic::detail::sqrt(Num(l_) / al)));
+    e.al = al.v();
+    e.turns = static_cast<float>(turns.v());
+    e.need = static_cast<float>(f32(turns * wire_.turnArea / kFill).v());
+    e.flux = (Num(ipk_) * (turns * 1e6) * al / core_.ae).v();
+    return e;
+  }
+
+  // The gap search on the current core; true when the winding fits at the
+  // gap found.
+  bool searchGap() {
+    double gap = -kGapStep;
+    Evaluation e;
+    // The first pass always runs, so g = 0 is evaluated whatever the
+    // core's maximum says.
+    do {
+      gap = vb::add(gap, kGapStep);
+      e = evaluate(gap);
+    } while (e.need <= core_.windingArea && gap <= core_.maxGap);
+    const bool broke = e.need > core_.windingArea || gap > core_.maxGap;
+    if (broke && gap > 0) {
+      gap = vb::sub(gap, kGapStep);
+      e = evaluate(gap);
+    }
+    gap_ = gap;
+    eval_ = e;
+    return e.need <= core_.windingArea;
+  }
+
+  void fixGap(double gap) {
+    gap_ = gap;
+    eval_ = evaluate(gap);
+  }
+
+  const Evaluation& eval() const { return eval_; }
+  const CoreFigures& core() const { return core_; }
+
+  void writeOutputs() {
+    r_.ok = true;
+    r_.gapMm = gap_;
+    r_.al = eval_.al;
+    r_.alNh = vb::intPart(vb::mul(eval_.al, 1e9));
+    r_.turns = eval_.turns;
+    r_.wireMm = wire_.diameterMm;
+    r_.fluxT = eval_.flux;
+    r_.fluxMt = vb::intPart(vb::mul(eval_.flux, 1000));
+    r_.windingNeed = eval_.need;
+    r_.message = eval_.flux > kFluxLimit ? QString::fromLatin1(msg::kFluxTooHigh) : QString();
+  }
+
+ private:
+  const std::vector<CoreRow>& cores_;
+  InductorResult& r_;
+  double l_ = 0, ipk_ = 0;
+  Wire wire_;
+  CoreFigures core_;
+  double gap_ = 0;
+  Evaluation eval_;
+};
+
+InductorResult failed(InductorResult& r, const char* message) {
+  r.ok = false;
+  r.message = QString::fromLatin1(message);
+  return r;
+}
+
+// The fixed gap: empty or negative is no gap; above 3 mm is refused.
+const char* checkFixedGap(const Value& gapMm, double* gap) {
+  if (gapMm.isEmpty()) return msg::kNoGap;
+  *gap = gapMm.toDouble();
+  if (*gap < 0) return msg::kNoGap;
+  if (*gap > kLargestFixedGap) return msg::kGapTooLarge;
+  return nullptr;
+}
+
+InductorResult run(const InductorInputs& in, const std::vector<CoreRow>& cores, InductorResult& r) {
+  Designer d(in, cores, r);
+  const int count = static_cast<int>(cores.size());
+  if (count == 0) return failed(r, msg::kCalculationError);
+
+  if (!in.gapFixed) {
+    if (in.coreFixed) {  // mode B
+      const int row = findCore(cores, in.coreName);
+      if (row < 0) return failed(r, msg::kCalculationError);
+      d.take(row);
+      if (!d.searchGap()) return failed(r, msg::kDoesNotFit);
+      d.writeOutputs();
+      return r;
+    }
+    for (int row = 0; row < count; ++row) {  // mode A
+      d.take(row);
+      // A core whose winding does not fit even without a gap is no answer,
+      // however low its flux.
+      if (d.searchGap() && d.eval().flux < kFluxLimit) {
+        d.writeOutputs();
+        return r;
+      }
+    }
+    return failed(r, msg::kNoSolution);
+  }
+
+  if (in.coreFixed) {  // mode D
+    const int row = findCore(cores, in.coreName);
+    if (row < 0) return failed(r, msg::kCalculationError);
+    d.take(row);
+    double gap = 0;
+    if (const char* m = checkFixedGap(in.gapMm, &gap)) return failed(r, m);
+    d.fixGap(gap);
+    if (d.eval().need > d.core().windingArea) return failed(r, msg::kDoesNotFit);
+    d.writeOutputs();
+    return r;
+  }
+
+  double gap = 0;  // mode C
+  if (const char* m = checkFixedGap(in.gapMm, &gap)) return failed(r, m);
+  for (int row = 0; row < count; ++row) {
+    d.take(row);
+    d.fixGap(gap);
+    if (d.eval().need < d.core().windingArea && d.eval().flux < kFluxLimit) {
+      d.writeOutputs();
+      return r;
+    }
+  }
+  return failed(r, msg::kNoCoreLargeEnough);
+}
+
+}  // namespace
+
+Wire wireFor(double runningCurrentA) {
+  const Num area = Num(runningCurrentA) / kCurrentDensity;
+  Num d = ic::detail::sqrt(4 * area / Num(kPi));
+  d = wholePart(10 * d) / 10;
+  // The minimum comes first: the turn area is that of the wire the design
+  // specifies, not of a thinner one nobody can wind.
+  if (d < kSmallestWire) d = kSmallestWire;
+  Wire w;
+  w.diameterMm = d.v();
+  w.turnArea = (Num(kPi) * ic::detail::sq(d)).v();
+  return w;
+}
+
+InductorResult designInductor(const InductorInputs& in, const std::vector<CoreRow>& cores) {
+  InductorResult r;
+  try {
+    return run(in, cores, r);
+  } catch (const VbError&) {
+    // `r` holds the row the failure reached: the core box shows it.
+    return failed(r, msg::kCalculationError);
+  }
+}
+
+}  // namespace orv::magnetics

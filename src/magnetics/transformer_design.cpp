@@ -1,0 +1,101 @@
+#include "magnetics/transformer_design.h"
+
+#include "catalogue/ic/model_support.h"
+#include "core/vbnum.h"
+#include "magnetics/design_constants.h"
+
+namespace orv::magnetics {
+
+using ic::detail::f32;
+using ic::detail::Num;
+using ic::detail::wholePart;
+using namespace design;
+namespace msg = transformer_msg;
+
+namespace {
+
+constexpr double kEfficiency = 0.9;
+constexpr double kMagnetisingShare = 0.1;
+constexpr double kRatioScale = 0.68;
+
+QString general(double x) { return Value(x).toText(); }
+
+}  // namespace
+
+float magnetisingCurrent(float power, float inputVoltage) {
+  const Num q = f32(Num(power) / (Num(inputVoltage) * kEfficiency));
+  return static_cast<float>(f32(kMagnetisingShare * q).v());
+}
+
+float transformerWireMm(float current) {
+  const Num area = f32(Num(current) / kCurrentDensity);
+  Num d = f32(wholePart(f32(10 * ic::detail::sqrt(4 * area / Num(kPi)))) / 10);
+  if (d < kSmallestWire) d = f32(kSmallestWire);
+  return static_cast<float>(d.v());
+}
+
+TransformerResult designTransformer(const TransformerInputs& in, const std::vector<CoreRow>& cores) {
+  TransformerResult r;
+  try {
+    const Num vin = in.inputVoltage, p = in.power, vout = in.outputVoltage;
+    const Num ip = f32(p / (kEfficiency * vin));
+    const Num is = f32(p / (kEfficiency * vout));
+    const Num ap = f32(ip / kCurrentDensity), as = f32(is / kCurrentDensity);
+    const float dp = transformerWireMm(static_cast<float>(ip.v()));
+    const float ds = transformerWireMm(static_cast<float>(is.v()));
+    const Num imag = in.magnetisingCurrent;
+    const Num b = in.peakFlux.toDouble();
+
+    int row = 0;
+    if (in.coreFixed) {
+      row = findCore(cores, in.coreName);
+      if (row < 0) throw VbError(VbError::InvalidCall);
+    }
+    if (row >= static_cast<int>(cores.size())) throw VbError(VbError::InvalidCall);
+
+    Num al, ns, need;
+    int np = 0;
+    CoreFigures core;
+    for (;;) {
+      r.coreRow = row;
+      core = figuresOf(cores[static_cast<size_t>(row)]);
+      al = kMuInitial * kMu0Scaled / Num(core.cf) / 1e9;
+      const Num ae = Num(core.ae) / 1e6;
+      np = vb::cint((b * ae / (imag * al)).v());
+      // No turns (or a negative flux) is no transformer.
+      if (np <= 0) throw VbError(VbError::InvalidCall);
+      // A centre-tapped primary: even before anything is computed from it.
+      if (np % 2 != 0) np = vb::cint(static_cast<double>(np) + 1);
+      ns = f32(Num(np) * vout / (2 * vin));
+      need = f32((2 * Num(np) * ap + ns * as) / kFill);
+      ++row;
+      if (in.coreFixed || row >= static_cast<int>(cores.size()) || need < core.windingArea) break;
+    }
+    r.windingNeed = static_cast<float>(need.v());
+    if (!(need < core.windingArea)) {
+      r.message = QString::fromLatin1(msg::kDoesNotFit);
+      return r;
+    }
+    const float ratio = static_cast<float>(f32(Num(np) / ns * kRatioScale).v());
+    const int half = np / 2;
+    r.alNh = wholePart(al * 1e9).v();
+    r.primaryCurrent = static_cast<float>(ip.v());
+    r.primaryInductanceMh = (f32(ic::detail::sq(Num(np))) * al * 1000).v();
+    r.primaryTurns = np;
+    r.primaryTurnsText = general(half) + QLatin1Char('+') + general(half);
+    r.secondaryTurns = static_cast<float>(ns.v());
+    r.primaryWireMm = dp;
+    r.secondaryWireMm = ds;
+    r.ratioFactor = ratio;
+    r.bomValue = general(half) + QStringLiteral("T+") + general(half) + QStringLiteral("T, ") +
+                 general(wholePart(ns).v()) + QLatin1Char('T');
+    r.ok = true;
+    return r;
+  } catch (const VbError&) {
+    r.ok = false;
+    r.message = QString::fromLatin1(msg::kCalculationError);
+    return r;
+  }
+}
+
+}  // namespace orv::magnetics

@@ -1,0 +1,63 @@
+#pragma once
+// Sizing of the push-pull transformer of a low-voltage DC ballast: primary
+// and secondary currents and wires from the power, the first core (ascending
+// winding area) whose coil former takes both windings, or the fixed core.
+// The primary is centre-tapped, so its turn count is made even before the
+// secondary turns and the winding fit are computed from it: the fit test and
+// the ratio hold for the winding that is actually specified.
+//
+// Pure: inputs in, result out, on checked numbers; a zero voltage, a zero
+// or missing core figure or a turn count beyond 16 bits is the
+// calculation-error message.
+#include <QString>
+#include <vector>
+
+#include "core/value.h"
+#include "magnetics/core_table.h"
+
+namespace orv::magnetics {
+
+namespace transformer_msg {
+inline constexpr const char* kCalculationError = "Transformer Calculation error";
+inline constexpr const char* kDoesNotFit =
+    "Windings cannot fit this core size, larger core size required";
+}  // namespace transformer_msg
+
+struct TransformerInputs {
+  float inputVoltage = 0;   // V (minimum)
+  float power = 0;          // W, whole ballast
+  float outputVoltage = 0;  // V
+  float magnetisingCurrent = 0;  // A
+  Value peakFlux;           // the field's number, used as tesla
+  bool coreFixed = false;
+  QString coreName;
+};
+
+struct TransformerResult {
+  bool ok = false;
+  QString message;
+  int coreRow = -1;  // the last row taken
+  // Written when ok:
+  double alNh = 0;             // whole part, nH
+  float primaryCurrent = 0;    // A
+  int primaryTurns = 0;        // both halves, even
+  float secondaryTurns = 0;    // not rounded
+  float primaryWireMm = 0;
+  float secondaryWireMm = 0;
+  double primaryInductanceMh = 0;
+  float ratioFactor = 1;       // Np / Ns x 0.68
+  QString primaryTurnsText;    // "30+30"
+  QString bomValue;            // "30T+30T, 12T"
+  float windingNeed = 0;       // mm^2
+};
+
+// 0.1 x P / (0.9 Vin), the quotient in single precision; raises VbError for
+// a zero input voltage.
+float magnetisingCurrent(float power, float inputVoltage);
+
+// d = sqrt(4 (I/5) / pi) rounded down to 0.1 mm, at least 0.2 mm.
+float transformerWireMm(float current);
+
+TransformerResult designTransformer(const TransformerInputs& in, const std::vector<CoreRow>& cores);
+
+}  // namespace orv::magnetics

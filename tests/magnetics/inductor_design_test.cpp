@@ -1,0 +1,234 @@
+// The choke design on small core tables, checked against the physics it
+// stands for: the gapped-core inductance law and Ampere's law for the flux.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "magnetics/inductor_design.h"
+
+namespace orv::magnetics {
+namespace {
+
+namespace msg = inductor_msg;
+
+CoreRow core(const char* name, double le, double ae, double cf, double wa, double gmax) {
+  return CoreRow{QString::fromLatin1(name), Value(le), Value(ae), Value(cf), Value(wa), Value(gmax)};
+}
+
+// An E 25/13/7-like core and an ETD 39-like core.
+const CoreRow kSmall = core("small", 57.8, 51.8, 1.114, 52.4, 1.9);
+const CoreRow kLarge = core("large", 92.2, 125.0, 0.737, 177.0, 3.0);
+
+InductorInputs choke(double mh, double ipk, double irun) {
+  InductorInputs in;
+  in.inductanceMh = Value(mh);
+  in.peakCurrent = Value(ipk);
+  in.runningCurrent = Value(irun);
+  return in;
+}
+
+InductorInputs withCore(InductorInputs in, const char* name) {
+  in.coreFixed = true;
+  in.coreName = QString::fromLatin1(name);
+  return in;
+}
+
+InductorInputs withGap(InductorInputs in, Value gap) {
+  in.gapFixed = true;
+  in.gapMm = gap;
+  return in;
+}
+
+// The ideal gapped-core law, fringing neglected: the core path le/mu_i in
+// series with the gap g, over the area Ae (mm, mm^2; H and T out).
+constexpr double kMu0 = 4e-7 * M_PI;
+double pathMetres(const CoreRow& c, double gapMm) { return (gapMm + c.le.toDouble() / 2000) * 1e-3; }
+double gappedCoreInductance(double turns, const CoreRow& c, double gapMm) {
+  return kMu0 * turns * turns * c.ae.toDouble() * 1e-6 / pathMetres(c, gapMm);
+}
+// Ampere's law around the same path.
+double peakFlux(double turns, double amps, const CoreRow& c, double gapMm) {
+  return kMu0 * turns * amps / pathMetres(c, gapMm);
+}
+
+TEST(InductorWire, DiameterFromTheRunningCurrent) {
+  struct Case {
+    double irun, diameter;
+  } cases[] = {
+      {1.0, 0.5},    // sqrt(0.2546) = 0.5046, rounded down
+      {2.0, 0.7},    // sqrt(0.5093) = 0.7137
+      {0.42, 0.3},   // sqrt(0.1070) = 0.327
+      {0.2, 0.2},    // 0.2257 -> 0.2
+      {0.1, 0.2},    // 0.16 -> 0.1 -> at least 0.2
+      {0.03, 0.2},   // 0.087 -> 0 -> at least 0.2
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.irun);
+    const Wire w = wireFor(c.irun);
+    EXPECT_DOUBLE_EQ(w.diameterMm, c.diameter);
+    // The turn area is that of the wire specified, never of a thinner one.
+    EXPECT_NEAR(w.turnArea, 3.1415927 * c.diameter * c.diameter, 1e-6);
+  }
+}
+
+TEST(InductorDesign, GapSearchStaysWithinTheCoreMaximum) {
+  // A winding that always fits and a flux that the gap keeps lowering: the
+  // search runs to the core's maximum gap of 1.0 mm and keeps the last gap
+  // the core takes (accumulated 0.1 steps: 0.9999999999999999).
+  const std::vector<CoreRow> cores{core("roomy", 50, 40, 1.25, 10000, 1.0)};
+  const InductorResult r = designInductor(withCore(choke(1.0, 0.1, 0.2), "roomy"), cores);
+  ASSERT_TRUE(r.ok) << r.message.toStdString();
+  EXPECT_LE(r.gapMm, 1.0);
+  EXPECT_NEAR(r.gapMm, 1.0, 1e-12);
+}
+
+TEST(InductorDesign, GapSearchStepsBackWhenTheWindingBreaks) {
+  // The widest gap whose winding fits: one step further does not.
+  const std::vector<CoreRow> cores{kSmall};
+  const InductorInputs in = withCore(choke(2.0, 1.5, 0.4), "small");
+  const InductorResult r = designInductor(in, cores);
+  ASSERT_TRUE(r.ok) << r.message.toStdString();
+  EXPECT_GT(r.gapMm, 0);
+  EXPECT_LE(r.windingNeed, 52.4f);
+  const InductorResult wider = designInductor(withGap(in, Value(r.gapMm + 0.1)), cores);
+  EXPECT_EQ(wider.message, QString::fromLatin1(msg::kDoesNotFit));
+}
+
+TEST(InductorDesign, FluxFallsAndTurnsBracketTheInductanceAsTheGapGrows) {
+  const std::vector<CoreRow> cores{kLarge};
+  const double l = 2.5e-3;
+  double previousFlux = 1e9;
+  for (int step = 0; step <= 30; ++step) {
+    const double gap = step * 0.1;
+    SCOPED_TRACE(gap);
+    const InductorResult r = designInductor(withGap(withCore(choke(2.5, 2.0, 0.4), "large"), Value(gap)), cores);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    const double n = r.turns;
+    EXPECT_LE(n * n * r.al, l * (1 + 1e-12));
+    EXPECT_LT(l, (n + 1) * (n + 1) * r.al);
+    EXPECT_LT(r.fluxT, previousFlux * (1 + 1e-9));
+    previousFlux = r.fluxT;
+    // Written truncated.
+    EXPECT_EQ(r.alNh, std::floor(r.al * 1e9));
+    EXPECT_EQ(r.fluxMt, std::floor(r.fluxT * 1000));
+  }
+}
+
+TEST(InductorDesign, DesignHoldsByTheGappedCoreLaw) {
+  // Recomputed independently: the inductance of the turns found on the gap
+  // found, and the peak flux by Ampere's law B = mu0 N I / (g + le/mu_i).
+  struct Case {
+    double mh, ipk, irun;
+  } cases[] = {{1.2, 2.5, 0.45}, {2.2, 1.8, 0.42}, {3.9, 1.2, 0.3}, {0.8, 4.0, 1.0}};
+  const std::vector<CoreRow> cores{kSmall, kLarge};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mh);
+    const InductorResult r = designInductor(choke(c.mh, c.ipk, c.irun), cores);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    const CoreRow& taken = cores[static_cast<size_t>(r.coreRow)];
+    const double l = c.mh / 1000;
+    // N turns give at most L, N + 1 more than L; 0.5 % covers mu0 = 1.257e-6
+    // and a core factor that is l_e / A_e to three figures.
+    EXPECT_LE(gappedCoreInductance(r.turns, taken, r.gapMm), l * 1.005);
+    EXPECT_GT(gappedCoreInductance(r.turns + 1, taken, r.gapMm), l * 0.995);
+    const double b = peakFlux(r.turns, c.ipk, taken, r.gapMm);
+    EXPECT_NEAR(r.fluxT, b, b * 5e-3);
+    EXPECT_LT(r.fluxT, 0.3);
+    EXPECT_TRUE(r.message.isEmpty());
+  }
+}
+
+TEST(InductorDesign, ModeATakesTheFirstCoreThatWorks) {
+  // Both cores give B < 0.3 T; the smaller winding area comes first.
+  const std::vector<CoreRow> cores{kSmall, kLarge};
+  const InductorResult r = designInductor(choke(1.0, 1.0, 0.3), cores);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.coreRow, 0);
+}
+
+TEST(InductorDesign, ModeASkipsACoreWhoseWindingNeverFits) {
+  // The first core would keep its flux low but cannot take the winding at
+  // any gap: the design moves on instead of promising it.
+  const std::vector<CoreRow> cores{core("tiny window", 57.8, 51.8, 1.114, 1.0, 1.9), kLarge};
+  const InductorResult r = designInductor(choke(2.0, 0.5, 0.4), cores);
+  ASSERT_TRUE(r.ok) << r.message.toStdString();
+  EXPECT_EQ(r.coreRow, 1);
+  EXPECT_LE(r.windingNeed, 177.0f);
+}
+
+TEST(InductorDesign, FluxWarningKeepsTheDesign) {
+  // Mode B has no flux test: a too small fixed core still gives a design,
+  // with the warning.
+  const std::vector<CoreRow> cores{core("e13", 29.7, 12.4, 2.394, 14.5, 0.9)};
+  const InductorResult r = designInductor(withCore(choke(2.0, 3.0, 0.05), "e13"), cores);
+  ASSERT_TRUE(r.ok) << r.message.toStdString();
+  EXPECT_GT(r.fluxT, 0.3);
+  EXPECT_EQ(r.message, QString::fromLatin1(msg::kFluxTooHigh));
+}
+
+TEST(InductorDesign, FailuresOfEveryMode) {
+  const std::vector<CoreRow> cores{kSmall, kLarge};
+  const std::vector<CoreRow> tiny{core("e13", 29.7, 12.4, 2.394, 14.5, 0.9)};
+  const InductorInputs big = choke(10.0, 3.0, 1.0);
+  struct Case {
+    const char* what;
+    InductorInputs in;
+    std::vector<CoreRow> cores;
+    const char* message;
+    int coreRow;
+  } cases[] = {
+      {"A: no core keeps the flux down", big, tiny, msg::kNoSolution, 0},
+      {"B: the winding does not fit", withCore(big, "e13"), tiny, msg::kDoesNotFit, 0},
+      {"B: no such core", withCore(big, "E 99"), cores, msg::kCalculationError, -1},
+      {"C: empty gap", withGap(big, Value()), cores, msg::kNoGap, -1},
+      {"C: negative gap", withGap(big, Value(-0.1)), cores, msg::kNoGap, -1},
+      {"C: gap above 3 mm", withGap(big, Value(3.01)), cores, msg::kGapTooLarge, -1},
+      {"C: no core large enough", withGap(big, Value(0.1)), tiny, msg::kNoCoreLargeEnough, 0},
+      {"D: empty gap", withGap(withCore(big, "small"), Value()), cores, msg::kNoGap, 0},
+      {"D: negative gap", withGap(withCore(big, "small"), Value(-1.0)), cores, msg::kNoGap, 0},
+      {"D: gap above 3 mm", withGap(withCore(big, "small"), Value(3.5)), cores, msg::kGapTooLarge, 0},
+      {"D: the winding does not fit", withGap(withCore(big, "e13"), Value(1.0)), tiny, msg::kDoesNotFit, 0},
+      {"empty table", choke(1.0, 1.0, 0.3), {}, msg::kCalculationError, -1},
+      {"zero inductance", choke(0.0, 1.0, 0.3), cores, msg::kCalculationError, -1},
+      {"zero peak current", choke(1.0, 0.0, 0.3), cores, msg::kCalculationError, -1},
+      {"zero running current", choke(1.0, 1.0, 0.0), cores, msg::kCalculationError, -1},
+      {"text as inductance", choke(1.0, 1.0, 0.3), cores, msg::kCalculationError, -1},
+  };
+  cases[15].in.inductanceMh = Value("many");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const InductorResult r = designInductor(c.in, c.cores);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, QString::fromLatin1(c.message));
+    EXPECT_EQ(r.coreRow, c.coreRow);
+  }
+}
+
+TEST(InductorDesign, FixedGapOfExactlyThreeMillimetres) {
+  const std::vector<CoreRow> cores{kLarge};
+  const InductorResult r = designInductor(withGap(choke(2.0, 1.0, 0.3), Value(3.0)), cores);
+  EXPECT_TRUE(r.ok) << r.message.toStdString();
+  EXPECT_DOUBLE_EQ(r.gapMm, 3.0);
+}
+
+TEST(InductorDesign, BadCoreFiguresAreACalculationError) {
+  // Whichever figure is missing, not a number or not positive, the row
+  // that holds it ends the design with the error (and is the row shown).
+  const Value bad[] = {Value::null(), Value("wide"), Value(0.0), Value(-1.0)};
+  for (int column = 0; column < 5; ++column) {
+    for (const Value& v : bad) {
+      SCOPED_TRACE(column);
+      SCOPED_TRACE(v.typeName().toStdString());
+      CoreRow broken = kSmall;
+      Value* cells[] = {&broken.le, &broken.ae, &broken.cf, &broken.windingArea, &broken.maxGap};
+      *cells[column] = v;
+      const InductorResult r = designInductor(choke(1.0, 1.0, 0.3), {broken, kLarge});
+      EXPECT_FALSE(r.ok);
+      EXPECT_EQ(r.message, QString::fromLatin1(msg::kCalculationError));
+      EXPECT_EQ(r.coreRow, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orv::magnetics
