@@ -14,14 +14,14 @@
 #include "screens/about_model.h"
 #include "screens/advanced_screen.h"
 #include "screens/calculation_history.h"
-#include "screens/calculator_screen.h"
-#include "screens/control_bar.h"
+#include "components/calculator_screen.h"
+#include "frame/control_bar.h"
 #include "screens/design_toolbars.h"
 #include "screens/operating_point_search.h"
-#include "screens/print_service.h"
+#include "frame/print_service.h"
 #include "screens/project_files.h"
 #include "screens/simple_screen.h"
-#include "screens/web_links.h"
+#include "frame/web_links.h"
 
 namespace orv {
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <array>
 
-#include "screens/control_bar.h"
+#include "frame/control_bar.h"
 
 class QComboBox;
 class QPushButton;

@@ -3,7 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "screens/menu_model.h"
+#include "frame/menu_model.h"
 
 namespace orv::gui {
 

@@ -15,8 +15,8 @@
 #include "gui/xbutton.h"
 #include "screens/advanced_form.h"
 #include "screens/advanced_screen.h"
-#include "screens/calculator_screen.h"
-#include "screens/menu_model.h"
+#include "components/calculator_screen.h"
+#include "frame/menu_model.h"
 #include "screens/simple_screen.h"
 
 namespace orv::gui {

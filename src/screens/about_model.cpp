@@ -4,7 +4,7 @@
 
 #include "core/services/services.h"
 #include "orv/version.h"
-#include "screens/control_bar.h"
+#include "frame/control_bar.h"
 
 namespace orv {
 

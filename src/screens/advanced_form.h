@@ -13,7 +13,7 @@
 #include <memory>
 #include <span>
 
-#include "screens/form_definition.h"
+#include "frame/form_definition.h"
 
 namespace orv {
 

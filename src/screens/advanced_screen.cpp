@@ -7,7 +7,7 @@
 #include "core/forms/form_registry.h"
 #include "core/services/messenger.h"
 #include "screens/advanced_form.h"
-#include "screens/feature_switch.h"
+#include "frame/feature_switch.h"
 
 namespace orv {
 

@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 
-#include "screens/control_bar.h"
-#include "screens/menu_model.h"
-#include "screens/print_service.h"
-#include "screens/window_ops.h"
+#include "frame/control_bar.h"
+#include "frame/menu_model.h"
+#include "frame/print_service.h"
+#include "frame/window_ops.h"
 
 namespace orv {
 

@@ -1,7 +1,7 @@
 #include "screens/design_toolbars.h"
 
-#include "screens/control_bar.h"
-#include "screens/menu_model.h"
+#include "frame/control_bar.h"
+#include "frame/menu_model.h"
 
 namespace orv {
 

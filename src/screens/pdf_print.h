@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "screens/print_service.h"
+#include "frame/print_service.h"
 
 class QPainter;
 class QPagedPaintDevice;

@@ -6,7 +6,7 @@
 #include "core/services/messenger.h"
 #include "core/wait_model.h"
 #include "magnetics/designer_port.h"
-#include "screens/feature_switch.h"
+#include "frame/feature_switch.h"
 
 namespace orv {
 

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "screens/control_bar.h"
-#include "screens/menu_model.h"
-#include "screens/window_ops.h"
+#include "frame/control_bar.h"
+#include "frame/menu_model.h"
+#include "frame/window_ops.h"
 
 namespace orv {
 

@@ -12,7 +12,7 @@
 #include "gui/control_bar_widget.h"
 #include "gui/toolbar_icons.h"
 #include "scripted_messenger.h"
-#include "screens/web_links.h"
+#include "frame/web_links.h"
 
 using namespace orv;
 

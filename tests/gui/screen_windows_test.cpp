@@ -14,7 +14,7 @@
 #include "scripted_messenger.h"
 #include "screens/advanced_screen.h"
 #include "screens/simple_screen.h"
-#include "screens/web_links.h"
+#include "frame/web_links.h"
 
 using namespace orv;
 

@@ -7,7 +7,7 @@
 #include "core/forms/missing_fields.h"
 #include "scripted_messenger.h"
 #include "screens/advanced_screen.h"
-#include "screens/web_links.h"
+#include "frame/web_links.h"
 
 using namespace orv;
 

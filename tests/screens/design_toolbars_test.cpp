@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "core/forms/form_model.h"
-#include "screens/control_bar.h"
+#include "frame/control_bar.h"
 #include "screens/design_toolbars.h"
-#include "screens/menu_model.h"
+#include "frame/menu_model.h"
 
 using namespace orv;
 

@@ -10,9 +10,9 @@
 #include "magnetics/designer_port.h"
 #include "scripted_messenger.h"
 #include "screens/advanced_form.h"
-#include "screens/calculator_screen.h"
+#include "components/calculator_screen.h"
 #include "screens/simple_screen.h"
-#include "screens/web_links.h"
+#include "frame/web_links.h"
 
 using namespace orv;
 

@@ -1,4 +1,4 @@
-#include "screens/calculator_screen.h"
+#include "components/calculator_screen.h"
 
 namespace orv {
 

@@ -1,4 +1,4 @@
-#include "screens/form_definition.h"
+#include "frame/form_definition.h"
 
 namespace orv {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/forms/form_model.h"
-#include "screens/control_bar.h"
-#include "screens/menu_model.h"
+#include "frame/control_bar.h"
+#include "frame/menu_model.h"
 
 namespace orv {
 

@@ -10,9 +10,9 @@
 #include "core/wait_model.h"
 #include "fixture_db.h"
 #include "scripted_messenger.h"
-#include "screens/control_bar.h"
-#include "screens/menu_model.h"
-#include "screens/web_links.h"
+#include "frame/control_bar.h"
+#include "frame/menu_model.h"
+#include "frame/web_links.h"
 
 using namespace orv;
 

@@ -1,4 +1,4 @@
-#include "screens/web_links.h"
+#include "frame/web_links.h"
 
 #include "core/db/database.h"
 #include "core/services/messenger.h"

@@ -1,12 +1,12 @@
-#include "screens/control_bar.h"
+#include "frame/control_bar.h"
 
 #include <QUrl>
 
 #include "core/forms/form_model.h"
 #include "core/services/services.h"
 #include "core/wait_model.h"
-#include "screens/menu_model.h"
-#include "screens/web_links.h"
+#include "frame/menu_model.h"
+#include "frame/web_links.h"
 
 namespace orv {
 

@@ -1,8 +1,8 @@
-#include "screens/menu_model.h"
+#include "frame/menu_model.h"
 
 #include <algorithm>
 
-#include "screens/control_bar.h"
+#include "frame/control_bar.h"
 
 namespace orv {
 
