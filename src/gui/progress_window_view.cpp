@@ -1,0 +1,48 @@
+#include "gui/progress_window_view.h"
+
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "components/progress_window.h"
+#include "gui/control_metrics.h"
+
+namespace orv::gui {
+
+namespace {
+// The bar shows whole steps of the model's single-precision position.
+constexpr int kScale = 100;
+}  // namespace
+
+ProgressWindowView::ProgressWindowView(components::ProgressWindow& model, QWidget* parent)
+    : FormWindow(model.form(), nullptr, parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      model_(model),
+      bar_(new QProgressBar(this)),
+      timer_(new QTimer(this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(px(180), px(180), px(180), px(180));
+  bar_->setRange(0, model.maximum() * kScale);
+  bar_->setTextVisible(false);
+  bar_->setFixedSize(px(4800), px(300));
+  layout->addWidget(bar_);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  timer_->setInterval(components::ProgressWindow::kTickMs);
+  connect(timer_, &QTimer::timeout, &model_, &components::ProgressWindow::finishTick);
+  connect(&model_, &components::ProgressWindow::changed, this, &ProgressWindowView::follow);
+  // The calculation runs on this thread; the window is only a report.
+  setCloseHandler([] { return false; });
+  follow();
+}
+
+void ProgressWindowView::follow() {
+  bar_->setValue(static_cast<int>(model_.value() * kScale));
+  bar_->repaint();
+  if (model_.timerEnabled() && !timer_->isActive()) timer_->start();
+  if (!model_.timerEnabled() && timer_->isActive()) timer_->stop();
+  if (model_.busyCursor())
+    setCursor(Qt::WaitCursor);
+  else
+    unsetCursor();
+}
+
+}  // namespace orv::gui
