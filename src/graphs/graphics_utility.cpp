@@ -49,6 +49,36 @@ QPointF alignedOrigin(const QFontMetrics& m, const QString& text, int align) {
   return {x, y};
 }
 
+// The painter's rasteriser misplaces lines whose ends lie millions of pixels
+// away (a steep curve near resonance), so a long segment is first cut to a
+// band that holds any surface; the part that shows is the same line.
+constexpr double kFar = 1 << 16;
+
+bool cutToBand(QPointF& a, QPointF& b) {
+  double t0 = 0, t1 = 1;
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x() + kFar, kFar - a.x(), a.y() + kFar, kFar - a.y()};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const QPointF a0 = a;
+  a = a0 + t0 * QPointF(dx, dy);
+  b = a0 + t1 * QPointF(dx, dy);
+  return true;
+}
+
+bool isFar(QPoint p) { return std::abs(p.x()) > kFar || std::abs(p.y()) > kFar; }
+
 void writeAligned(DeviceContext& dc, const QString& text) {
   QPainter& p = *dc.painter;
   const QPen keep = p.pen();
@@ -112,8 +142,15 @@ void GraphicsUtility::moveToPoint(double x, double y) {
 
 void GraphicsUtility::lineToPoint(double x, double y) {
   const QPoint to = devicePoint(x, y);
-  painter().drawLine(dc_->penPosition, to);
+  QPainter& p = painter();
+  const QPoint from = dc_->penPosition;
   dc_->penPosition = to;
+  if (!isFar(from) && !isFar(to)) {
+    p.drawLine(from, to);
+    return;
+  }
+  QPointF a(from), b(to);
+  if (cutToBand(a, b)) p.drawLine(QLine(a.toPoint(), b.toPoint()));
 }
 
 void GraphicsUtility::drawText(double x, double y, const QString& text, int align, int colour) {

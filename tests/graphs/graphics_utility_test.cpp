@@ -120,6 +120,26 @@ TEST(GraphicsUtility, CoordinatesThatDoNotFitAreAFailureOfTheDrawing) {
   }
 }
 
+// A line towards a point far off the surface shows where the line runs.
+TEST(GraphicsUtility, LinesToFarPointsStayOnTheirCourse) {
+  for (double far : {-6e4, -2e6, -2e8, 2e9}) {
+    SCOPED_TRACE(far);
+    Surface s(200, 200);
+    s.draw([far](GraphicsUtility& g) {
+      g.setPen(rgb(255, 0, 0), penstyle::Solid, 2);
+      g.drawLine(100, 150, 105, far);
+    });
+    int left = 200, right = -1;
+    for (int x = 0; x < 200; ++x)
+      if (s.image.pixel(x, far < 0 ? 10 : 190) != qRgb(255, 255, 255)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    EXPECT_GE(left, 98);
+    EXPECT_LE(right, 102);
+  }
+}
+
 TEST(GraphicsUtility, TextAlignmentPlacesTheTextAroundItsPoint) {
   struct Case {
     int align;
