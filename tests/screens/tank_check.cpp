@@ -2,11 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <cmath>
 #include <complex>
@@ -14,6 +9,7 @@
 
 #include "catalogue/ic/ic_model.h"
 #include "core/vbnum.h"
+#include "ngspice_run.h"
 #include "screens/operating_point_search.h"
 
 namespace orv::test {
@@ -159,54 +155,23 @@ void expectTankMeetsDesign(const TankDesign& d, const TankSolution& s) {
   }
 }
 
-QString ngspicePath() { return QStandardPaths::findExecutable(QStringLiteral("ngspice")); }
-
-namespace {
-// wrdata writes the scale before every vector: "f v1 f v2 ...".
-std::optional<std::vector<double>> readData(const QString& path, int vectors) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
-  const QStringList cols = QString::fromLatin1(f.readLine()).simplified().split(' ', Qt::SkipEmptyParts);
-  if (cols.size() < 2 * vectors) return std::nullopt;
-  std::vector<double> out;
-  for (int i = 0; i < vectors; ++i) {
-    bool ok = false;
-    out.push_back(cols[2 * i + 1].toDouble(&ok));
-    if (!ok) return std::nullopt;
-  }
-  return out;
-}
-}  // namespace
-
 std::optional<TankSolution> solveWithNgspice(const TankDesign& d, QString* error) {
-  const QString program = ngspicePath();
-  if (program.isEmpty()) {
-    *error = QStringLiteral("ngspice is not installed");
-    return std::nullopt;
-  }
-  QTemporaryDir dir;
-  QFile net(dir.filePath(QStringLiteral("tank.cir")));
-  if (!net.open(QIODevice::WriteOnly | QIODevice::Text)) {
-    *error = QStringLiteral("cannot write the netlist");
-    return std::nullopt;
-  }
-  net.write(tankNetlist(d).toLatin1());
-  net.close();
-  QProcess p;
-  p.setWorkingDirectory(dir.path());
-  p.start(program, {QStringLiteral("-b"), QStringLiteral("tank.cir")});
-  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
-    p.kill();
-    *error = QStringLiteral("ngspice did not finish");
-    return std::nullopt;
-  }
-  const QString log = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
-  const auto run = readData(dir.filePath("run.txt"), 2);
-  const auto ph = readData(dir.filePath("ph.txt"), 2);
-  const auto ign = readData(dir.filePath("ign.txt"), 2);
-  const auto mn = d.dimming ? readData(dir.filePath("min.txt"), 2) : std::optional<std::vector<double>>({0, 0});
+  const QStringList files = {QStringLiteral("run.txt"), QStringLiteral("ph.txt"), QStringLiteral("ign.txt"),
+                             QStringLiteral("min.txt")};
+  const auto out = runNgspice(tankNetlist(d), d.dimming ? files : files.mid(0, 3), error);
+  if (!out) return std::nullopt;
+  // One frequency per file: "f v1 f v2".
+  auto first = [&](const QString& name) -> std::optional<std::vector<double>> {
+    const auto rows = wrdataRows(out->value(name), 2);
+    if (!rows || rows->empty()) return std::nullopt;
+    return std::vector<double>{(*rows)[0][1], (*rows)[0][3]};
+  };
+  const auto run = first(files[0]);
+  const auto ph = first(files[1]);
+  const auto ign = first(files[2]);
+  const auto mn = d.dimming ? first(files[3]) : std::optional<std::vector<double>>({0, 0});
   if (!run || !ph || !ign || !mn) {
-    *error = QStringLiteral("ngspice gave no results:\n") + log;
+    *error = QStringLiteral("ngspice's results could not be read");
     return std::nullopt;
   }
   TankSolution s;

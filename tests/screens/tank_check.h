@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/forms/form_model.h"
+#include "ngspice_run.h"
 
 namespace orv {
 class OperatingPointSearch;
@@ -58,8 +59,5 @@ std::optional<TankSolution> solveWithNgspice(const TankDesign& d, QString* error
 // 0.1 deg; and the written lamp resistance (P = V^2 / 2R) and resonance
 // frequency to be those of the lamp and the tank.
 void expectTankMeetsDesign(const TankDesign& d, const TankSolution& s);
-
-// The ngspice program, or "" when it is not installed.
-QString ngspicePath();
 
 }  // namespace orv::test

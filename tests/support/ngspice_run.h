@@ -1,0 +1,27 @@
+#pragma once
+// ngspice in batch mode, the independent check of circuit numbers: a
+// netlist is run in a temporary folder and the files its control block
+// writes (wrdata) are read back.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace orv::test {
+
+// The ngspice program, or "" when it is not installed.
+QString ngspicePath();
+
+// Runs `ngspice -b` on the netlist and returns the text of each output file
+// by name; nullopt with a reason in *error when it cannot be run or a file
+// is missing (the reason then holds ngspice's own output).
+std::optional<QHash<QString, QString>> runNgspice(const QString& netlist, const QStringList& outputs,
+                                                  QString* error);
+
+// The rows of a wrdata file: wrdata writes the scale before every vector
+// ("f v1 f v2 ..."), so a row of n vectors has 2n numbers. Nullopt when a
+// row has fewer than 2 * vectors numbers or one is no number.
+std::optional<std::vector<std::vector<double>>> wrdataRows(const QString& text, int vectors);
+
+}  // namespace orv::test
