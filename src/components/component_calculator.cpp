@@ -60,6 +60,18 @@ bool isThisInTheList(const QString& item, const QString& list) {
   return false;
 }
 
+bool PassStopRule::stopAfter(int unresolved, int variables) {
+  ++passes_;
+  if (unresolved == previous_ && unresolved > 0)
+    ++repeats_;
+  else
+    repeats_ = 0;
+  previous_ = unresolved;
+  if (unresolved == 0 || repeats_ >= 2) return true;
+  capped_ = passes_ >= variables + kExtraPasses;
+  return capped_;
+}
+
 void addOutputFields(FormModel& form) {
   Control* frame = form.addControl(Control::Type::Frame, QString::fromLatin1(kOutputsFrame));
   frame->setCaption(QStringLiteral("Components"));
@@ -89,8 +101,6 @@ QString trimmedText(const QVariant& v) { return v.isNull() ? QString() : v.toStr
 QString foldKey(const QString& s) { return s.toLower(); }
 
 constexpr int kMaxArguments = 9;
-// Far above any real design: a run that oscillates must still end.
-constexpr int kExtraPasses = 10;
 
 }  // namespace
 
@@ -328,13 +338,11 @@ bool ComponentCalculator::calculateComponents(bool generateFullBom, bool justSet
 
 int ComponentCalculator::componentCalculateStages() {
   if (stop_) return 0;
-  int pass = 0, unresolved = 0, repeats = 0;
+  PassStopRule rule;
   for (;;) {
-    ++pass;
     trace_.line(QString());
-    trace_.line(QStringLiteral("BOM Variable calculations (Iteration %1) ...").arg(pass));
-    const int previous = unresolved;
-    unresolved = 0;
+    trace_.line(QStringLiteral("BOM Variable calculations (Iteration %1) ...").arg(rule.passes() + 1));
+    int unresolved = 0;
     for (int i = 0; i < store_.variableCount();) {
       if (stop_) return unresolved;
       const ComponentVariable& v = store_.at(i);
@@ -343,15 +351,11 @@ int ComponentCalculator::componentCalculateStages() {
       // A removed variable: the one that moved into its place is next.
       if (store_.variableCount() >= before) ++i;
     }
-    if (unresolved == previous && unresolved > 0)
-      ++repeats;
-    else
-      repeats = 0;
-    if (unresolved == 0 || repeats >= 2) return unresolved;
-    if (pass >= store_.variableCount() + kExtraPasses) {
-      trace_.line(QStringLiteral("Processing stopped after %1 passes, the most allowed for %2 variables")
-                      .arg(pass)
-                      .arg(store_.variableCount()));
+    if (rule.stopAfter(unresolved, store_.variableCount())) {
+      if (rule.capped())
+        trace_.line(QStringLiteral("Processing stopped after %1 passes, the most allowed for %2 variables")
+                        .arg(rule.passes())
+                        .arg(store_.variableCount()));
       return unresolved;
     }
   }

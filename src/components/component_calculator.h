@@ -84,6 +84,25 @@ QString substituteSigils(const QString& statement, int position);
 // The list test of the rule conditions: exact, with case.
 bool isThisInTheList(const QString& item, const QString& list);
 
+// When the rule passes stop: as soon as nothing is unresolved, or when three
+// passes in a row end with the same non-zero count, or at a hard cap far
+// above what real data needs (an oscillating count must still end).
+class PassStopRule {
+ public:
+  static constexpr int kExtraPasses = 10;
+  // After a pass with `unresolved` open variables, of `variables` in the
+  // store: true when the passes stop.
+  bool stopAfter(int unresolved, int variables);
+  int passes() const { return passes_; }
+  bool capped() const { return capped_; }
+
+ private:
+  int passes_ = 0;
+  int previous_ = 0;
+  int repeats_ = 0;
+  bool capped_ = false;
+};
+
 // The outputs frame of the calculator window and its eleven output fields.
 inline constexpr const char* kOutputsFrame = "outputs_frame";
 inline constexpr const char* kOutputField = "CC_ShowOutputs";

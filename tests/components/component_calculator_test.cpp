@@ -1,0 +1,257 @@
+// The component calculation on a small fixture design: the whole reference
+// circuit headless, then the rules' kinds, scores and failures one by one.
+#include <gtest/gtest.h>
+
+#include "calculator_fixture.h"
+#include "gtest_qt.h"
+
+using namespace orv;
+using namespace orv::components;
+using orv::test::CalculatorFixture;
+
+namespace {
+bool traceHas(ComponentCalculator& calc, const QString& needle) {
+  for (const QString& l : calc.trace().lines())
+    if (l.contains(needle)) return true;
+  return false;
+}
+}  // namespace
+
+TEST(ComponentCalculator, WholeReferenceCircuit) {
+  CalculatorFixture f;
+  // The layout run first, as the calculator's reset does.
+  EXPECT_FALSE(f.calc->calculateComponents(false, true));
+  EXPECT_EQ(f.progress.ended, 0);
+  ASSERT_TRUE(f.calc->calculateComponents(true, false)) << f.calc->trace().lines().join("\n").toStdString();
+  EXPECT_TRUE(f.messenger.shown().empty()) << f.messenger.texts().join("\n").toStdString();
+  EXPECT_EQ(f.prepared, 2);  // once per run
+  EXPECT_EQ(f.progress.ended, ProgressScreen::kFinished);
+  EXPECT_TRUE(f.progress.shown);
+
+  struct Case { const char* name; double value; const char* type; bool fixed; } cases[] = {
+      {"C1", 2.2e-7, "Double", true},       // member list (0, value), E12 forced
+      {"CT", 4.7e-10, "Double", false},     // copy of a screen input, matched
+      {"RDT", 4700, "Double", true},        // 1.44 * 1.5us / 470pF = 4595.7
+      {"RT", 43000, "Double", true},        // the QL4010's own member: 1/(1.02 CT Frun) - 2892
+      {"RCS", 0.56, "Double", true},        // 1.3 / 2.5 A, E12 by its override
+      {"R9", 100000, "Single", true},       // set directly: no rounding, no matching
+      {"LRES", 0.0016, "Double", true},     // curve at 28 W, rounded in the milli range
+      {"CSNUB", 1e-9, "Single", true},      // fixed nF value in base units
+  };
+  for (const auto& c : cases) {
+    const auto* v = f.var(c.name);
+    ASSERT_NE(v, nullptr) << c.name;
+    EXPECT_NEAR(v->value.toDouble(), c.value, c.value * 1e-6) << c.name;
+    EXPECT_EQ(v->value.typeName(), c.type) << c.name;
+    EXPECT_EQ(v->fixed, c.fixed) << c.name;
+  }
+  EXPECT_EQ(f.var("U1")->value, Value("QL4010"));
+  EXPECT_EQ(f.var("R9")->description, "Resistor");
+  EXPECT_EQ(f.var("CT")->rating, "50V");
+  // Dropped by its exclusion, by the stage key, or removed for want of a rule.
+  for (const char* gone : {"R10", "LX", "F1", "RX"}) EXPECT_EQ(f.var(gone), nullptr) << gone;
+
+  // A successful run leaves no variable without a value, sorted ascending.
+  const auto& vars = f.calc->store().variables();
+  for (size_t i = 0; i < vars.size(); ++i) {
+    EXPECT_FALSE(vars[i].value.isEmpty()) << vars[i].variablename.toStdString();
+    if (i > 0) {
+      EXPECT_LT(vars[i - 1].variablename, vars[i].variablename);
+    }
+  }
+  // The bill of materials lists exactly the referenced variables.
+  QStringList referenced;
+  for (const auto& v : vars)
+    if (!v.reference.isEmpty()) referenced << v.reference;
+  EXPECT_EQ(f.calc->bomList().references(), referenced);
+
+  QStringList lines;
+  for (const BOMLine& l : f.calc->bomList().lines())
+    lines << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(l.qty).arg(l.type, l.value, l.rating, l.tolerance, l.reference);
+  EXPECT_EQ(lines, (QStringList{
+                       "1|Capacitor|220 nF|275VAC||C1",
+                       "1|Capacitor|390 nF|25V||CPH",
+                       "1|Capacitor|8.2 nF|1kV||CRES",
+                       "1|Snubber|1000 pF|||CSNUB"  /* 1e-9 in single precision is just below 1 nF */,
+                       "1|Capacitor|470 pF|50V|5%|CT",
+                       "4|Diode|1N4007|||D1,D2,D3,D4",
+                       "1|Inductor|1.6 mH|||LRES",
+                       "1|Resistor|100 KOhm|||R9",
+                       "1|Resistor|0.56 Ohm|||RCS",
+                       "1|Resistor|4.7 KOhm||1%|RDT",
+                       "1|Resistor|91 KOhm||1%|RPH",
+                       "1|Resistor|43 KOhm||1%|RT",
+                       "1|Controller|QL4010|||U1",
+                   }))
+      << lines.join("\n").toStdString();
+
+  // Output fields: the three outputs in descending name order, refreshed.
+  EXPECT_EQ(f.output(0)->label(), "RT");
+  EXPECT_EQ(f.output(0)->displayUnits(), "KOhm");
+  EXPECT_DOUBLE_EQ(f.output(0)->rawValue().toDouble(), 43);
+  EXPECT_EQ(f.output(1)->label(), "RCS");
+  EXPECT_EQ(f.output(2)->label(), "CPH");
+  EXPECT_FALSE(f.output(3)->isVisible());
+}
+
+TEST(ComponentCalculator, LayoutOnlyRunPlacesOutputsInDescendingOrder) {
+  CalculatorFixture f;
+  EXPECT_FALSE(f.calc->calculateComponents(false, true));
+  // Only output rows and their dependencies are assembled: RT, RDT, RCS, CT, CPH.
+  EXPECT_EQ(f.calc->store().variableCount(), 5);
+  struct Case { int field; const char* label; int top; const char* units; } cases[] = {
+      {0, "RT", 570, "Ohm"},   // position 0 starts with R: no gap
+      {1, "RCS", 870, "Ohm"},
+      {2, "CPH", 1320, "F"},   // a new initial: 150 more
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(f.output(c.field)->label(), c.label);
+    EXPECT_EQ(f.output(c.field)->geometry().top, c.top) << c.label;
+    EXPECT_EQ(f.output(c.field)->baseUnits(), c.units);
+    EXPECT_TRUE(f.output(c.field)->isVisible());
+  }
+  for (int i = 3; i < kOutputFieldCount; ++i) EXPECT_FALSE(f.output(i)->isVisible()) << i;
+  EXPECT_TRUE(f.calc->trace().lines().isEmpty() || !traceHas(*f.calc, "Component calculation for IC"));
+}
+
+TEST(ComponentCalculator, MoreThanElevenOutputsStayInsideTheFields) {
+  QString sql = "INSERT INTO \"BOM:QL4010\" (\"Stage\", \"CCOutput\", \"RefDes\", \"ValueUnit\") VALUES ";
+  QStringList rows;
+  for (int i = 0; i < 12; ++i) rows << QStringLiteral("('ICQL4010', 1, 'Q%1', 'A')").arg(i, 2, 10, QLatin1Char('0'));
+  CalculatorFixture f(sql + rows.join(",") + ";");
+  f.calc->calculateComponents(false, true);
+  for (int i = 0; i < kOutputFieldCount; ++i) EXPECT_TRUE(f.output(i)->isVisible()) << i;
+  EXPECT_TRUE(traceHas(*f.calc, "4 more output variables than the 11 output fields are left out of the layout"));
+}
+
+TEST(ComponentCalculator, RemovedVariableIsFollowedInTheSamePass) {
+  CalculatorFixture f;
+  ASSERT_TRUE(f.calc->calculateComponents(true, false));
+  const QStringList& lines = f.calc->trace().lines();
+  const int removed = static_cast<int>(lines.indexOf(
+      "Could not match any CC:Calculations entry for variable 'RX' - it has been marked for removal under these "
+      "conditions"));
+  const int pass2 = static_cast<int>(lines.indexOf("BOM Variable calculations (Iteration 2) ..."));
+  ASSERT_GE(removed, 0);
+  ASSERT_GT(pass2, removed);
+  EXPECT_TRUE(lines.mid(removed, pass2 - removed).contains("Calculating value for variable 'CRES'"));
+}
+
+TEST(ComponentCalculator, SenseResistorScalesOnceInEveryRun) {
+  CalculatorFixture f;
+  f.nominalInputVoltage = 24;
+  f.ratioFactor = 2;
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_TRUE(f.calc->calculateComponents(false, false));
+    EXPECT_DOUBLE_EQ(f.number("RCS"), 1.0) << run;  // 1.3 / 2.5 A x 2 = 1.04, E12
+  }
+}
+
+TEST(ComponentCalculator, PassStopRule) {
+  struct Case { std::vector<int> counts; int passes; bool capped; } cases[] = {
+      {{5, 3, 3, 3}, 4, false},
+      {{5, 3, 3, 2, 0}, 5, false},
+      {{0}, 1, false},
+      {{2, 2, 1, 1, 1}, 5, false},
+  };
+  for (const auto& c : cases) {
+    PassStopRule rule;
+    int passes = 0;
+    for (int n : c.counts) {
+      ++passes;
+      const bool stop = rule.stopAfter(n, 100);
+      EXPECT_EQ(stop, passes == c.passes) << passes;
+      if (stop) break;
+    }
+    EXPECT_EQ(rule.passes(), c.passes);
+    EXPECT_EQ(rule.capped(), c.capped);
+  }
+  // A count that never settles still ends.
+  PassStopRule rule;
+  int passes = 0;
+  while (!rule.stopAfter(1 + passes % 2, 3)) ++passes;
+  EXPECT_EQ(rule.passes(), 3 + PassStopRule::kExtraPasses);
+  EXPECT_TRUE(rule.capped());
+}
+
+TEST(ComponentCalculator, UnresolvedVariablesFailTheRun) {
+  CalculatorFixture f("INSERT INTO \"BOM:QL4010\" (\"Stage\", \"RefDes\", \"ValueUnit\") VALUES ('ICQL4010', 'RY', 'Ohm');"
+                      "INSERT INTO \"CC:Calculations\" (\"Calculate\", \"Target\", \"Function\") VALUES "
+                      "('RY', 'QL4020', 'component_RT');"
+                      "INSERT INTO \"ComponentDescriptions\" (\"RefDes\") VALUES ('RY');");
+  f.messenger.rule("Could not match any CC:Calculations entry for variable 'RY'", msg::Yes);
+  f.calc->bomList().reset();
+  QString rating;
+  f.calc->bomList().add("Old", "1", rating, "", "OLD1");
+  EXPECT_FALSE(f.calc->calculateComponents(true, false));
+  // Asked in every pass: the counts run n, 1, 1, 1 and the fourth pass stops.
+  EXPECT_EQ(f.messenger.count("Could not match any CC:Calculations entry for variable 'RY'"), 4);
+  EXPECT_EQ(f.progress.ended, ProgressScreen::kFailed);
+  // Only what has no value is listed as missing; the copied CT (never fixed) is not.
+  const QStringList& lines = f.calc->trace().lines();
+  const int at = static_cast<int>(lines.indexOf("Processing stopped - missing items are ..."));
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(lines.mid(at + 1, 2), (QStringList{"1 ... RY", ""}));
+  // A failed run leaves the previous bill of materials.
+  ASSERT_EQ(f.calc->bomList().lines().size(), 1u);
+  EXPECT_EQ(f.calc->bomList().lines()[0].reference, "OLD1");
+}
+
+TEST(ComponentCalculator, MissingTablesAreToldInTheirOwnWords) {
+  CalculatorFixture f;
+  f.selection->setCurrentTarget(2);  // its BOM table does not exist
+  f.calc->calculateComponents(true, false);
+  EXPECT_EQ(f.calc->store().variableCount(), 0);
+  EXPECT_TRUE(traceHas(*f.calc, "[IN table BOM:Missing] no matching records found"));
+  EXPECT_TRUE(traceHas(*f.calc, "Warning: No BOM components for stage 'IC' in BOM table 'BOM:Missing' found"));
+  EXPECT_FALSE(f.messenger.saw("ADOAccessClass"));
+
+  f.database.exec(SqlStatement("DELETE FROM \"Target:Info\" WHERE \"target\" = 'QL4050'"));
+  f.messenger.clear();
+  EXPECT_FALSE(f.calc->calculateComponents(true, false));
+  EXPECT_TRUE(f.messenger.saw("Could not find Target:Info for IC 'QL4050' in ORV Database"));
+  EXPECT_EQ(f.progress.ended, ProgressScreen::kFailed);
+}
+
+TEST(ComponentCalculator, GeneratorCode) {
+  CalculatorFixture f(
+      "INSERT INTO \"BOM:QL4010\" (\"Stage\", \"RefDes\", \"ValueUnit\", \"Fixed\", \"Desc\", \"GeneratorCode\") VALUES "
+      "('ICQL4010', 'CG', 'nF', 1, 'Gen', '$\"value\", #(\"Advanced\",\"CValue\");$\"rating\", \"1;2kV #$\";'),"
+      "('ICQL4010', 'CB', 'nF', 1, 'Gen', 'bogus;$\"rating\", \"x\"');");
+  f.calc->calculateComponents(true, false);
+  const auto* cg = f.var("CG");
+  ASSERT_NE(cg, nullptr);
+  EXPECT_DOUBLE_EQ(cg->value.toDouble(), 8.2);
+  EXPECT_EQ(cg->rating, "1;2kV #$");
+  EXPECT_EQ(f.script.resets, 1);
+  // The sigils inside the literal stay as they are; the empty last statement is not run.
+  ASSERT_EQ(f.script.statements.size(), 3);
+  EXPECT_TRUE(f.script.statements[1].startsWith("Calculator.ScriptSetComponent "));
+  EXPECT_TRUE(f.script.statements[1].endsWith(",\"rating\", \"1;2kV #$\""));
+  // A failing statement is shown and ends that variable's code only.
+  EXPECT_TRUE(f.messenger.saw("CalculateComponents Script error : Syntax error\u00acScript line : bogus"));
+  EXPECT_EQ(f.var("CB")->rating, "");
+  EXPECT_FALSE(f.calc->stopProcessing() && f.messenger.saw("Could not find component description"));
+}
+
+TEST(GeneratorCode, SplitAndSigilsOutsideLiterals) {
+  struct Split { const char* code; QStringList parts; } splits[] = {
+      {"a;b;", {"a", "b", ""}},
+      {"$\"rating\", \"1;2\";x", {"$\"rating\", \"1;2\"", "x"}},
+      {"s = \"say \"\"a;b\"\"\";t", {"s = \"say \"\"a;b\"\"\"", "t"}},
+  };
+  for (const auto& s : splits) EXPECT_EQ(splitGeneratorCode(s.code), s.parts) << s.code;
+  struct Sigil { const char* in; const char* out; } sigils[] = {
+      {"$\"value\", #(\"A\",\"B\")", "Calculator.ScriptSetComponent 5,\"value\", Calculator.ScriptGetORVValue(\"A\",\"B\")"},
+      {"$\"rating\", \"#1 $2\"", "Calculator.ScriptSetComponent 5,\"rating\", \"#1 $2\""},
+  };
+  for (const auto& s : sigils) EXPECT_EQ(substituteSigils(s.in, 5), s.out) << s.in;
+}
+
+TEST(RuleList, ExactWithCase) {
+  struct Case { const char* item; const char* list; bool in; } cases[] = {
+      {"SLCM", " SLCM ", true}, {"DLSCM", "SLCM,DLSCM", true}, {" DLSCM", "SLCM,DLSCM", false},
+      {"slcm", "SLCM", false},  {"R2", "R1, R2 ,R3", true},   {"r2", "R1, R2 ,R3", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isThisInTheList(c.item, c.list), c.in) << c.item << " in " << c.list;
+}
