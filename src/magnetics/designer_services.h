@@ -1,0 +1,44 @@
+#pragma once
+// What the two designer windows are given by the composition root: the
+// design database, the advanced screen whose results they size, the
+// load-inputs engine that fills their inputs, window placement, and the
+// calls into windows other subsystems own (user cores, drawings, printing).
+// A call that nobody has filled says so instead of doing nothing.
+#include <QString>
+#include <functional>
+
+#include "frame/window_ops.h"
+
+namespace orv {
+class Database;
+class FormModel;
+class Messenger;
+class MissingFields;
+}  // namespace orv
+
+namespace orv::magnetics {
+
+struct DesignerServices {
+  Database* database = nullptr;
+  Messenger* messenger = nullptr;
+  MissingFields* missing = nullptr;
+  FormModel* advanced = nullptr;
+  // Applies one load set (skipSources: defaults and units only); true when
+  // no source field was empty.
+  std::function<bool(const QString& loadId, bool skipSources)> loadInputs;
+  WindowOps windowOps;
+  // The turns ratio factor the component calculation applies (transformer).
+  std::function<void(float)> setTransformerRatioFactor;
+};
+
+struct DesignerHooks {
+  std::function<void()> editUserData;          // the user-core editor
+  std::function<void(int drawing)> showDatasheet;  // 0 resonant, 1 PFC inductor, 2 transformer
+};
+
+// Back colour of a core box: white while the core is fixed, pink while the
+// design chooses it.
+inline constexpr uint32_t kCoreFixedColour = 0xFFFFFF;
+inline constexpr uint32_t kCoreFreeColour = 0xFFD0D0;
+
+}  // namespace orv::magnetics

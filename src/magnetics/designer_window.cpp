@@ -1,0 +1,86 @@
+#include "magnetics/designer_window.h"
+
+#include "core/services/messenger.h"
+#include "frame/feature_switch.h"
+
+namespace orv::magnetics {
+
+DesignerWindow::DesignerWindow(const QString& name, const QString& caption, FormContext* context,
+                               ControlBarServices* toolbarServices, QObject* parent)
+    : QObject(parent), form_(std::make_unique<FormModel>(name, context)) {
+  form_->setCaption(caption);
+  controlBar_ = std::make_unique<ControlBarModel>(form_.get(), toolbarServices);
+  MenuArray* file = menus_.addMenu(QStringLiteral("&File"), QStringLiteral("submenu_file"), {QStringLiteral("&Print")});
+  connect(file, &MenuArray::triggered, this, [this](int) { controlBar_->executeCommand(QStringLiteral("c_print")); });
+  menus_.addMirrored(QStringLiteral("&View"), QStringLiteral("submenu_view"), QStringLiteral("view"), *controlBar_);
+  menus_.addMirrored(QStringLiteral("&Window"), QStringLiteral("submenu_window"), QStringLiteral("window"),
+                     *controlBar_);
+  menus_.addMirrored(QStringLiteral("&Web Links"), QStringLiteral("submenu_weblinks"), QStringLiteral("weblinks"),
+                     *controlBar_);
+}
+
+DesignerWindow::~DesignerWindow() = default;
+
+void DesignerWindow::setUpToolbar() {
+  controlBar_->initialiseToolbar(1, 0);
+  controlBar_->setStatus(false, false, {QStringLiteral("c_simple"), QStringLiteral("c_advanced"), QStringLiteral("sep1")});
+  controlBar_->setWebLinks(QStringLiteral("wwwlinks_bm"));
+  controlBar_->setMenu({&menus_.at(1), &menus_.at(2), &menus_.at(3)});
+  controlBar_->setEnabledStateOfAllSelectors(false);
+}
+
+uint32_t DesignerWindow::coreBoxColour(int index) const { return colours_[index == 1 ? 1 : 0]; }
+
+void DesignerWindow::setCoreBoxColour(int index, bool fixed) {
+  const int i = index == 1 ? 1 : 0;
+  const uint32_t c = fixed ? kCoreFixedColour : kCoreFreeColour;
+  if (colours_[i] == c) return;
+  colours_[i] = c;
+  emit coreBoxColourChanged(i);
+}
+
+bool DesignerWindow::queryUnload(bool byUser) {
+  if (!byUser) return false;
+  services_.windowOps.saveAndHide(*form_);
+  return true;
+}
+
+void DesignerWindow::unload() { services_.windowOps.saveAndHide(*form_); }
+
+void DesignerWindow::editUserDataClicked() {
+  if (hooks_.editUserData)
+    hooks_.editUserData();
+  else
+    showNotAvailable(QStringLiteral("The user core editor"));
+}
+
+void DesignerWindow::say(const QString& text) const {
+  if (services_.messenger) services_.messenger->msg(form_->name(), text, msg::Ok, 0);
+}
+
+void DesignerWindow::showNotAvailable(const QString& what) const {
+  say(what + QStringLiteral(" is not yet available"));
+}
+
+bool DesignerWindow::advancedSwitch(const char* name) const {
+  return featureSwitchOn(services_.advanced, QString::fromLatin1(name));
+}
+
+std::optional<std::vector<CoreRow>> DesignerWindow::readCores() const {
+  std::optional<std::vector<CoreRow>> rows;
+  if (services_.database) rows = readCoreTable(*services_.database);
+  if (!rows) say(QString::fromLatin1(kCoreTableUnreadable));
+  return rows;
+}
+
+void showCoreName(ComboModel& box, const QString& name) {
+  const int i = box.items().indexOf(name);
+  if (i >= 0 && !name.isEmpty()) {
+    box.setListIndex(i);
+  } else {
+    box.setListIndex(-1);
+    box.setText(name);
+  }
+}
+
+}  // namespace orv::magnetics

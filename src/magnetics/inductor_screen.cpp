@@ -1,0 +1,296 @@
+#include "magnetics/inductor_screen.h"
+
+#include <array>
+
+#include "catalogue/ic/model_support.h"
+#include "core/forms/missing_fields.h"
+#include "core/vbnum.h"
+#include "frame/form_definition.h"
+
+namespace orv::magnetics {
+
+namespace {
+
+using T = Control::Type;
+using ic::detail::f32;
+using ic::detail::Num;
+
+constexpr const char* kTabs = "Resonant Inductor|PFC Inductor";
+constexpr const char* kLoadSet[2] = {"InductorLRES", "InductorLPFC"};
+
+// Layout (twips): the tab strip with an inputs frame and a values frame per
+// tab, the three buttons below it.
+constexpr int kStripWidth = 5160;
+constexpr int kFrameLeft = 120, kFrameWidth = 4920;
+constexpr int kFieldLeft = 120, kFieldWidth = 4440, kFieldHeight = 315, kRowPitch = 360, kFieldTop = 300;
+constexpr TwipsRect row(int r) { return {kFieldLeft, kFieldTop + r * kRowPitch, kFieldWidth, kFieldHeight}; }
+constexpr int frameHeight(int rows) { return 435 + rows * kRowPitch; }
+
+constexpr const char* kInputsFrame[2] = {"frame_inputs_resonant", "frame_inputs_pfc"};
+constexpr const char* kValuesFrame[2] = {"frame_values_resonant", "frame_values_pfc"};
+
+constexpr ControlDef frameDef(const char* name, int tab, const char* caption, int top, int rows) {
+  return {.type = T::Frame, .name = name, .container = "output_tabstrip", .tab = tab, .caption = caption,
+          .tag = "P", .geometry = {kFrameLeft, top, kFrameWidth, frameHeight(rows)}};
+}
+
+constexpr ControlDef fieldDef(const char* frame, int tab, int r, const char* name, const char* label,
+                              const char* units, int style, bool fix = false) {
+  return {.type = T::ValueField, .name = name, .index = tab, .container = frame, .caption = label,
+          .units = units, .style = style, .places = "2", .fixBox = fix, .geometry = row(r)};
+}
+
+constexpr int IN = ValueField::Input;
+constexpr int CALC = ValueField::Calculated;
+constexpr const char* kFixCoreTip =
+    "Tick this box to fix the core size, otherwise it will be calculated based on the input values";
+
+constexpr std::array<ControlDef, 13> tabControls(int t) {
+  const char* in = kInputsFrame[t];
+  const char* out = kValuesFrame[t];
+  return {{
+      frameDef(in, t, "Inputs", 420, 3),
+      fieldDef(in, t, 0, "ind_inductance", "Inductance", "mH", IN),
+      fieldDef(in, t, 1, "ind_peakignitioncurrent", t == 0 ? "Peak Ignition Current" : "Max PFC Current",
+               t == 0 ? "A" : "Apk", IN),
+      fieldDef(in, t, 2, "ind_runningcurrent", "RMS Running Current", t == 0 ? "A" : "Arms", IN),
+      frameDef(out, t, "Inductor Values", 420 + frameHeight(3) + 120, 7),
+      {.type = T::Label, .name = "CoreSizeLabel", .index = t, .container = out, .caption = "Core Size",
+       .geometry = {kFieldLeft + 630, kFieldTop + 75, 1305, 285}},
+      {.type = T::ComboBox, .name = "ind_comboCore", .index = t, .container = out,
+       .geometry = {kFieldLeft + 1950, kFieldTop, 1905, 315}},
+      {.type = T::CheckBox, .name = "ind_checkFixCore", .index = t, .container = out, .toolTip = kFixCoreTip,
+       .geometry = {kFieldLeft + 30, kFieldTop + 30, 555, 285}},
+      fieldDef(out, t, 1, "ind_gapsize", "Gap Size", "mm", CALC, true),
+      fieldDef(out, t, 2, "ind_al", "AL Value", "nH", CALC),
+      fieldDef(out, t, 3, "ind_numberofturns", "Number of Turns", "", CALC),
+      fieldDef(out, t, 4, "ind_primarydiameter", "Wire Diameter", "mm", CALC),
+      fieldDef(out, t, 5, "ind_peakfluxdensity", "Peak Flux Density", "mT", CALC),
+  }};
+}
+
+constexpr ControlDef editUserData(int t) {
+  return {.type = T::Button, .name = "CommandEditUserData", .index = t, .container = kValuesFrame[t],
+          .caption = "Edit User Data", .toolTip = "Edit user core sizes",
+          .geometry = {kFieldLeft + 1950, kFieldTop + 6 * kRowPitch, 2490, 345}};
+}
+
+constexpr int kStripTop = 120;
+constexpr int kStripHeight = 420 + frameHeight(3) + 120 + frameHeight(7) + 120;
+constexpr int kButtonTop = kStripTop + kStripHeight + 120;
+
+constexpr ControlDef button(const char* name, int left, const char* caption, const char* tip) {
+  return {.type = T::Button, .name = name, .caption = caption, .toolTip = tip,
+          .geometry = {left, kButtonTop, 1620, 465}};
+}
+
+void buildInductorForm(FormModel& form) {
+  const ControlDef strip{.type = T::TabStrip, .name = "output_tabstrip",
+                         .geometry = {120, kStripTop, kStripWidth, kStripHeight}, .tabs = kTabs};
+  buildForm(form, std::span(&strip, 1));
+  for (int t = 0; t < 2; ++t) {
+    const auto defs = tabControls(t);
+    buildForm(form, defs);
+    const ControlDef edit = editUserData(t);
+    buildForm(form, std::span(&edit, 1));
+  }
+  const ControlDef buttons[] = {
+      button("CalculateInductor", 120, "Calculate", "Calculate Selected Inductor Values"),
+      button("CommandLoadInputs", 1860, "Load Inputs", "Fetch Inputs from Main Screen"),
+      button("ShowDatasheet", 3600, "Datasheet", "Show datasheet for inductor"),
+  };
+  buildForm(form, buttons);
+}
+
+}  // namespace
+
+InductorScreen::InductorScreen(FormContext* context, ControlBarServices* toolbarServices, QObject* parent)
+    : DesignerWindow(QString::fromLatin1(kWindowName), QString::fromLatin1(kCaption), context, toolbarServices,
+                     parent) {
+  buildInductorForm(*form_);
+  for (int t = 0; t < 2; ++t)
+    connect(&fixCore(t), &CheckModel::valueChanged, this, [this, t] { fixCoreClicked(t); });
+}
+
+InductorScreen::~InductorScreen() = default;
+
+ValueField& InductorScreen::field(const char* name, int tab) const {
+  return *form_->field(QString::fromLatin1(name), tab);
+}
+ComboModel& InductorScreen::coreBox(int tab) const { return *form_->combo(QStringLiteral("ind_comboCore"), tab); }
+CheckModel& InductorScreen::fixCore(int tab) const { return *form_->check(QStringLiteral("ind_checkFixCore"), tab); }
+
+int InductorScreen::currentTab() const {
+  const TabStripModel* strip = form_->tabStrip(QStringLiteral("output_tabstrip"));
+  return strip && strip->selected() == Pfc ? Pfc : Resonant;
+}
+
+void InductorScreen::load() {
+  if (loaded_) return;
+  loaded_ = true;
+  initialise();
+  setUpToolbar();
+}
+
+void InductorScreen::clearValues(int tab, bool clearInputs) {
+  for (const char* name : {"ind_al", "ind_numberofturns", "ind_peakfluxdensity", "ind_primarydiameter"})
+    field(name, tab).clear();
+  if (!fixCore(tab).isChecked()) showCoreName(coreBox(tab), QString());
+  if (!field("ind_gapsize", tab).isFixed()) field("ind_gapsize", tab).clear();
+  if (clearInputs)
+    for (const char* name : {"ind_inductance", "ind_peakignitioncurrent", "ind_runningcurrent"})
+      field(name, tab).clear();
+}
+
+void InductorScreen::initialise() {
+  clearValues(Resonant, true);
+  clearValues(Pfc, true);
+  const auto cores = readCores();
+  if (!cores) return;
+  QStringList names;
+  for (const CoreRow& c : *cores) names << c.name;
+  for (int t = 0; t < 2; ++t) coreBox(t).setItems(names);
+  if (!names.isEmpty()) coreBox(Resonant).setListIndex(0);
+  // The PFC tab starts on the second core (nothing when there is one).
+  if (names.size() > 1)
+    coreBox(Pfc).setListIndex(1);
+  else
+    showCoreName(coreBox(Pfc), QString());
+}
+
+void InductorScreen::reInitialise() {
+  TabStripModel* strip = form_->tabStrip(QStringLiteral("output_tabstrip"));
+  const QStringList tabs = QString::fromLatin1(kTabs).split(QLatin1Char('|'));
+  const bool pfc = advancedSwitch("line_input_pfc");
+  if (strip) {
+    strip->setTabs(pfc ? tabs : tabs.mid(0, 1));
+    if (!pfc && strip->selected() != Resonant) strip->setSelected(Resonant);
+  }
+  if (form_->isMinimized()) form_->setMinimized(false);
+  services_.windowOps.show(*form_, false);
+}
+
+bool InductorScreen::calculate(bool fix) {
+  if (!advancedSwitch("allow_inductor")) return true;
+  const int last = advancedSwitch("line_input_pfc") ? Pfc : Resonant;
+  bool ok = true;
+  for (int t = Resonant; t <= last && ok; ++t) {
+    if (fix) {
+      fixCore(t).setValue(0);
+      field("ind_gapsize", t).setFixed(false);
+    }
+    clearValues(t, true);
+    ok = loadInputs(t);
+    if (ok) ok = designInductor(t);
+  }
+  return ok;
+}
+
+bool InductorScreen::loadInputs(int tab) {
+  if (tab != Resonant && tab != Pfc) return true;
+  if (!services_.loadInputs) {
+    showNotAvailable(QStringLiteral("Loading the designer's inputs"));
+    return false;
+  }
+  services_.loadInputs(QString::fromLatin1(kLoadSet[tab]), false);
+  MissingFields* missing = services_.missing;
+  if (missing && !missing->isEmpty(false)) return false;
+  try {
+    if (tab == Resonant) {
+      if (missing) missing->reset();
+      ValueField* power = services_.advanced ? services_.advanced->field(QStringLiteral("running_lamp_power")) : nullptr;
+      ValueField* volts = services_.advanced ? services_.advanced->field(QStringLiteral("running_lamp_voltage")) : nullptr;
+      if (!power || !volts) throw VbError(VbError::InvalidCall);
+      const Num p = f32(power->getValue(true).toDouble());
+      const Num v = f32(volts->getValue(true).toDouble());
+      if (missing && !missing->isEmpty(true)) return false;
+      // 1.5 P / Vpk: the lamp's rms current (P / (Vpk / sqrt 2)) with the
+      // margin for the resonant capacitor's current. A zero lamp voltage
+      // raises here instead of giving an infinite current.
+      field("ind_runningcurrent", Resonant).setValue(Value(static_cast<float>(f32(1.5 * p / v).v())));
+    } else {
+      const Num peak = field("ind_peakignitioncurrent", Pfc).getValue(false).toDouble();
+      // The line-frequency rms of the triangular envelope.
+      field("ind_runningcurrent", Pfc).setValue(Value(static_cast<float>(f32(peak / 2 / vb::sqrt(2)).v())));
+    }
+  } catch (const VbError&) {
+    say(QString::fromLatin1(inductor_msg::kCalculationError));
+    return false;
+  }
+  return true;
+}
+
+bool InductorScreen::designInductor(int tab) {
+  clearValues(tab, false);
+  MissingFields* missing = services_.missing;
+  if (missing) missing->reset();
+  InductorInputs in;
+  in.inductanceMh = field("ind_inductance", tab).getValue(true);
+  in.peakCurrent = field("ind_peakignitioncurrent", tab).getValue(true);
+  in.runningCurrent = field("ind_runningcurrent", tab).getValue(true);
+  if (missing && !missing->isEmpty(true)) return false;
+  refreshCoreBoxColour(tab);
+
+  const auto cores = readCores();
+  if (!cores) return false;
+  in.coreFixed = fixCore(tab).isChecked();
+  in.coreName = coreBox(tab).text();
+  ValueField& gap = field("ind_gapsize", tab);
+  in.gapFixed = gap.isFixed();
+  in.gapMm = gap.getValue(false);
+
+  const InductorResult r = magnetics::designInductor(in, *cores);
+  if (r.coreRow >= 0) showCoreName(coreBox(tab), (*cores)[static_cast<size_t>(r.coreRow)].name);
+  if (!r.ok) {
+    say(r.message);
+    return false;
+  }
+  gap.setValue(Value(r.gapMm));
+  field("ind_al", tab).setValue(Value(r.alNh));
+  field("ind_numberofturns", tab).setValue(Value(r.turns));
+  field("ind_primarydiameter", tab).setValue(Value(r.wireMm));
+  field("ind_peakfluxdensity", tab).setValue(Value(r.fluxMt));
+  if (!r.message.isEmpty()) say(r.message);  // the flux warning: the design stands
+  return true;
+}
+
+void InductorScreen::refreshCoreBoxColour(int tab) { setCoreBoxColour(tab, fixCore(tab).isChecked()); }
+
+void InductorScreen::fixCoreClicked(int tab) { refreshCoreBoxColour(tab); }
+
+void InductorScreen::calculateClicked() { designInductor(currentTab()); }
+
+void InductorScreen::loadInputsClicked() { loadInputs(currentTab()); }
+
+void InductorScreen::tabClicked() {
+  const int tab = currentTab();
+  refreshCoreBoxColour(tab);
+  const TabStripModel* strip = form_->tabStrip(QStringLiteral("output_tabstrip"));
+  form_->setCaption(QString::fromLatin1(kCaption) + QStringLiteral(" (") + (strip ? strip->selectedCaption() : QString()) +
+                    QLatin1Char(')'));
+}
+
+void InductorScreen::showDatasheetClicked() {
+  if (hooks_.showDatasheet)
+    hooks_.showDatasheet(currentTab());
+  else
+    showNotAvailable(QStringLiteral("The inductor drawing"));
+}
+
+void InductorScreen::printScreen(PrintService& printer) {
+  printer.yield();
+  printer.setGraphicsModes();
+  printer.printFormCaption(*form_, true);
+  TabStripModel* strip = form_->tabStrip(QStringLiteral("output_tabstrip"));
+  const int remembered = strip ? strip->selected() : 0;
+  if (strip) strip->setSelected(Resonant);
+  printer.printFrame(*form_, QStringLiteral("output_tabstrip"), 500, 2500);
+  if (strip && strip->tabs().size() > 1) {
+    strip->setSelected(Pfc);
+    printer.printFrame(*form_, QStringLiteral("output_tabstrip"), 500, 6000);
+  }
+  if (strip) strip->setSelected(remembered);
+  printer.endDoc();
+}
+
+}  // namespace orv::magnetics

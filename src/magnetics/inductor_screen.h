@@ -1,0 +1,64 @@
+#pragma once
+// The inductor designer window ("Inductor"): the resonant choke on tab 0
+// and, when the line input has a PFC stage, the PFC choke on tab 1. Every
+// control of a tab is an array element indexed by the tab. The window takes
+// its inputs through the load sets "InductorLRES" and "InductorLPFC" plus
+// its own running-current rules, runs the choke design per tab and writes
+// the result into the tab's fields.
+//
+// It is created hidden; only reInitialise() shows it, so the calculate
+// chain designs on a hidden window. A user close hides it.
+#include "frame/print_service.h"
+#include "magnetics/designer_window.h"
+#include "magnetics/inductor_design.h"
+
+namespace orv::magnetics {
+
+class InductorScreen : public DesignerWindow, public Printable {
+  Q_OBJECT
+ public:
+  static constexpr const char* kWindowName = "Inductor";
+  static constexpr const char* kCaption = "Orvane Inductor Designer";
+  enum Tab : int { Resonant = 0, Pfc = 1 };
+
+  InductorScreen(FormContext* context, ControlBarServices* toolbarServices, QObject* parent = nullptr);
+  ~InductorScreen() override;
+
+  // Form_Load: initialise and the toolbar. Runs once.
+  void load();
+  bool isLoaded() const { return loaded_; }
+
+  // Designs the chokes the current design needs; fix frees core and gap of
+  // each tab first. True when done or nothing to design.
+  bool calculate(bool fix);
+  // Clears both tabs and fills both core lists.
+  void initialise();
+  // The PFC tab follows the line input; shows the window.
+  void reInitialise();
+  // Loads one tab's inputs; false when an input is missing or unusable.
+  bool loadInputs(int tab);
+  // Designs one tab from its fields (the Calculate button's action).
+  bool designInductor(int tab);
+  void clearValues(int tab, bool clearInputs);
+
+  void printScreen(PrintService& printer) override;
+
+  // Handlers.
+  void fixCoreClicked(int tab);
+  void calculateClicked();
+  void loadInputsClicked();
+  void tabClicked();
+  void showDatasheetClicked();
+
+  int currentTab() const;
+
+ private:
+  ValueField& field(const char* name, int tab) const;
+  ComboModel& coreBox(int tab) const;
+  CheckModel& fixCore(int tab) const;
+  void refreshCoreBoxColour(int tab);
+
+  bool loaded_ = false;
+};
+
+}  // namespace orv::magnetics

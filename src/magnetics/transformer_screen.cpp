@@ -1,0 +1,218 @@
+#include "magnetics/transformer_screen.h"
+
+#include "core/forms/missing_fields.h"
+#include "core/vbnum.h"
+#include "frame/form_definition.h"
+
+namespace orv::magnetics {
+
+namespace {
+
+using T = Control::Type;
+
+constexpr const char* kLoadSet = "Transformer";
+constexpr const char* kInputs = "frame_inputs";
+constexpr const char* kValues = "frame_values";
+
+constexpr int kFrameLeft = 120, kFrameWidth = 4920;
+constexpr int kFieldLeft = 120, kFieldWidth = 4440, kFieldHeight = 315, kRowPitch = 360, kFieldTop = 300;
+constexpr TwipsRect row(int r) { return {kFieldLeft, kFieldTop + r * kRowPitch, kFieldWidth, kFieldHeight}; }
+constexpr int frameHeight(int rows) { return 435 + rows * kRowPitch; }
+
+constexpr int IN = ValueField::Input;
+constexpr int CALC = ValueField::Calculated;
+constexpr int NUM = ValueField::Numeric;
+constexpr int TEXT = ValueField::Text;
+
+constexpr ControlDef fieldDef(const char* frame, int r, const char* name, const char* label, const char* units,
+                              int style, int kind = NUM, const char* places = "2") {
+  return {.type = T::ValueField, .name = name, .container = frame, .caption = label, .units = units,
+          .style = style, .valueType = kind, .places = places, .geometry = row(r)};
+}
+
+constexpr int kInputsTop = 420;
+constexpr int kValuesTop = kInputsTop + frameHeight(6) + 120;
+constexpr int kStripHeight = kValuesTop + frameHeight(10) + 120;
+constexpr int kButtonTop = 120 + kStripHeight + 120;
+
+constexpr ControlDef button(const char* name, int left, const char* caption, const char* tip) {
+  return {.type = T::Button, .name = name, .caption = caption, .toolTip = tip,
+          .geometry = {left, kButtonTop, 1620, 465}};
+}
+
+const ControlDef kDefinition[] = {
+    {.type = T::TabStrip, .name = "output_tabstrip", .geometry = {120, 120, 5160, kStripHeight},
+     .tabs = "Transformer"},
+    {.type = T::Frame, .name = kInputs, .container = "output_tabstrip", .tab = 0, .caption = "Inputs", .tag = "P",
+     .geometry = {kFrameLeft, kInputsTop, kFrameWidth, frameHeight(6)}},
+    fieldDef(kInputs, 0, "tfr_inputvoltage", "Input Voltage (Min)", "V", IN),
+    fieldDef(kInputs, 1, "tfr_totalballastpower", "Total Ballast Power", "W", IN),
+    fieldDef(kInputs, 2, "tfr_outputvoltage", "Output Voltage", "V", IN),
+    fieldDef(kInputs, 3, "tfr_runfrequency", "Run Frequency", "KHz", IN),
+    fieldDef(kInputs, 4, "tfr_peakfluxdensity", "Peak Flux Density", "mT", IN),
+    fieldDef(kInputs, 5, "tfr_imag", "Magnetizing Current", "A", IN),
+    {.type = T::Frame, .name = kValues, .container = "output_tabstrip", .tab = 0, .caption = "Transformer Values",
+     .tag = "P", .geometry = {kFrameLeft, kValuesTop, kFrameWidth, frameHeight(10)}},
+    {.type = T::Label, .name = "CoreSizeLabel", .container = kValues, .caption = "Core Size",
+     .geometry = {kFieldLeft + 630, kFieldTop + 75, 1305, 285}},
+    {.type = T::ComboBox, .name = "tfr_ComboCore", .container = kValues,
+     .geometry = {kFieldLeft + 1950, kFieldTop, 1905, 315}},
+    {.type = T::CheckBox, .name = "tfr_fixcoresize", .container = kValues,
+     .toolTip = "Tick this box to fix the core size, otherwise it will be calculated based on the input values",
+     .geometry = {kFieldLeft + 30, kFieldTop + 30, 555, 285}},
+    fieldDef(kValues, 1, "tfr_al", "AL Value", "nH", CALC),
+    fieldDef(kValues, 2, "tfr_primarycurrent", "Primary Current", "A", CALC),
+    fieldDef(kValues, 3, "tfr_primaryturns", "No. of Turns(Primary)", "", CALC, TEXT),
+    fieldDef(kValues, 4, "tfr_primarydiameter", "Wire diameter(Primary)", "mm", CALC),
+    fieldDef(kValues, 5, "tfr_secondaryturns", "No. of Turns(Secondary)", "", CALC, NUM, "0"),
+    fieldDef(kValues, 6, "tfr_secondarydiameter", "Wire diameter(Secondary)", "mm", CALC),
+    fieldDef(kValues, 7, "tfr_primaryinductance", "Primary Inductance", "mH", CALC),
+    fieldDef(kValues, 8, "tfr_BOMValue", "BOM Output Value", "", CALC, TEXT),
+    {.type = T::Button, .name = "CommandEditUserData", .container = kValues, .caption = "Edit User Data",
+     .toolTip = "Edit user core sizes", .geometry = {kFieldLeft + 1950, kFieldTop + 9 * kRowPitch, 2490, 345}},
+    button("CalculateTransformer", 120, "Calculate", "Calculate Transformer Values"),
+    button("CommandLoadInputs", 1860, "Load Inputs", "Fetch Inputs from Main Screen"),
+    button("ShowDatasheet", 3600, "Datasheet", "Show datasheet for transformer"),
+};
+
+constexpr const char* kOutputs[] = {"tfr_al", "tfr_primarycurrent", "tfr_primaryinductance", "tfr_primaryturns",
+                                    "tfr_primarydiameter", "tfr_secondaryturns", "tfr_secondarydiameter"};
+
+}  // namespace
+
+TransformerScreen::TransformerScreen(FormContext* context, ControlBarServices* toolbarServices, QObject* parent)
+    : DesignerWindow(QString::fromLatin1(kWindowName), QString::fromLatin1(kCaption), context, toolbarServices,
+                     parent) {
+  buildForm(*form_, kDefinition);
+}
+
+TransformerScreen::~TransformerScreen() = default;
+
+ValueField& TransformerScreen::field(const char* name) const { return *form_->field(QString::fromLatin1(name)); }
+ComboModel& TransformerScreen::coreBox() const { return *form_->combo(QStringLiteral("tfr_ComboCore")); }
+CheckModel& TransformerScreen::fixCore() const { return *form_->check(QStringLiteral("tfr_fixcoresize")); }
+
+void TransformerScreen::load() {
+  if (loaded_) return;
+  loaded_ = true;
+  initialise();
+  setUpToolbar();
+}
+
+void TransformerScreen::showFixCoreState() { setCoreBoxColour(0, fixCore().isChecked()); }
+
+void TransformerScreen::clearValues(bool reload) {
+  if (reload && services_.loadInputs) services_.loadInputs(QString::fromLatin1(kLoadSet), true);
+  for (const char* name : kOutputs) field(name).clear();
+  // The bill-of-materials text goes too: a design that then fails leaves no
+  // earlier transformer for the component calculation to read.
+  field("tfr_BOMValue").clear();
+  if (!fixCore().isChecked()) showCoreName(coreBox(), QString());
+  showFixCoreState();
+}
+
+void TransformerScreen::initialise() {
+  clearValues(true);
+  const auto cores = readCores();
+  if (!cores) return;
+  QStringList names;
+  for (const CoreRow& c : *cores) names << c.name;
+  coreBox().setItems(names);
+  if (!names.isEmpty()) coreBox().setListIndex(0);
+}
+
+void TransformerScreen::reInitialise() { services_.windowOps.show(*form_, false); }
+
+bool TransformerScreen::calculate(bool fix) {
+  if (!advancedSwitch("allow_transformer")) return true;
+  if (fix) fixCore().setValue(0);
+  clearValues(true);
+  return loadTheInputs() && designTransformer();
+}
+
+bool TransformerScreen::loadTheInputs() {
+  if (!services_.loadInputs) {
+    showNotAvailable(QStringLiteral("Loading the designer's inputs"));
+    return false;
+  }
+  services_.loadInputs(QString::fromLatin1(kLoadSet), false);
+  MissingFields* missing = services_.missing;
+  if (missing && !missing->isEmpty(false)) return false;
+  if (missing) missing->reset();
+  const Value p = field("tfr_totalballastpower").getValue(true);
+  const Value vin = field("tfr_inputvoltage").getValue(true);
+  if (missing && !missing->isEmpty(true)) return false;
+  try {
+    // A zero input voltage raises here instead of giving an infinite current.
+    const float imag = magnetisingCurrent(vb::csng(p.toDouble()), vb::csng(vin.toDouble()));
+    field("tfr_imag").setValue(Value(imag));
+  } catch (const VbError&) {
+    say(QString::fromLatin1(transformer_msg::kCalculationError));
+    return false;
+  }
+  return true;
+}
+
+bool TransformerScreen::designTransformer() {
+  if (!advancedSwitch("allow_transformer")) return false;
+  clearValues(false);
+  MissingFields* missing = services_.missing;
+  if (missing) missing->reset();
+  const Value vin = field("tfr_inputvoltage").getValue(true);
+  const Value p = field("tfr_totalballastpower").getValue(true);
+  const Value vout = field("tfr_outputvoltage").getValue(true);
+  field("tfr_runfrequency").getValue(true);  // required, not used
+  field("tfr_imag").getValue(true);
+  const Value b = field("tfr_peakfluxdensity").getValue(true);
+  if (missing && !missing->isEmpty(true)) return false;
+  showFixCoreState();
+
+  const auto cores = readCores();
+  if (!cores) return false;
+  TransformerInputs in;
+  TransformerResult r;
+  try {
+    in.inputVoltage = vb::csng(vin.toDouble());
+    in.power = vb::csng(p.toDouble());
+    in.outputVoltage = vb::csng(vout.toDouble());
+    in.magnetisingCurrent = vb::csng(field("tfr_imag").getValue(false).toDouble());
+    in.peakFlux = b;
+    in.coreFixed = fixCore().isChecked();
+    in.coreName = coreBox().text();
+    r = magnetics::designTransformer(in, *cores);
+  } catch (const VbError&) {
+    r.message = QString::fromLatin1(transformer_msg::kCalculationError);
+  }
+  if (r.coreRow >= 0) showCoreName(coreBox(), (*cores)[static_cast<size_t>(r.coreRow)].name);
+  if (!r.ok) {
+    say(r.message);
+    return false;
+  }
+  field("tfr_al").setValue(Value(r.alNh));
+  field("tfr_primarycurrent").setValue(Value(r.primaryCurrent));
+  field("tfr_primaryinductance").setValue(Value(r.primaryInductanceMh));
+  field("tfr_primaryturns").setValue(Value(r.primaryTurnsText));
+  field("tfr_secondaryturns").setValue(Value(r.secondaryTurns));
+  field("tfr_primarydiameter").setValue(Value(r.primaryWireMm));
+  field("tfr_secondarydiameter").setValue(Value(r.secondaryWireMm));
+  if (services_.setTransformerRatioFactor) services_.setTransformerRatioFactor(r.ratioFactor);
+  field("tfr_BOMValue").setValue(Value(r.bomValue));
+  return true;
+}
+
+void TransformerScreen::showDatasheetClicked() {
+  if (hooks_.showDatasheet)
+    hooks_.showDatasheet(2);
+  else
+    showNotAvailable(QStringLiteral("The transformer drawing"));
+}
+
+void TransformerScreen::printScreen(PrintService& printer) {
+  printer.yield();
+  printer.setGraphicsModes();
+  printer.printFormCaption(*form_, true);
+  printer.printFrame(*form_, QStringLiteral("output_tabstrip"), 500, 2500);
+  printer.endDoc();
+}
+
+}  // namespace orv::magnetics

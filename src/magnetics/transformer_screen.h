@@ -1,0 +1,55 @@
+#pragma once
+// The transformer designer window ("Transformer"): the push-pull transformer
+// of the DC input. Its inputs come through the load set "Transformer" (the
+// magnetising current is the window's own: a tenth of the input current);
+// the design picks the first core whose former takes both windings, or the
+// fixed core, and leaves the turns ratio, scaled by 0.68, to the component
+// calculation.
+//
+// Created hidden; only reInitialise() shows it. A user close hides it.
+#include "frame/print_service.h"
+#include "magnetics/designer_window.h"
+#include "magnetics/transformer_design.h"
+
+namespace orv::magnetics {
+
+class TransformerScreen : public DesignerWindow, public Printable {
+  Q_OBJECT
+ public:
+  static constexpr const char* kWindowName = "Transformer";
+  static constexpr const char* kCaption = "Orvane Transformer Designer";
+
+  TransformerScreen(FormContext* context, ControlBarServices* toolbarServices, QObject* parent = nullptr);
+  ~TransformerScreen() override;
+
+  // Form_Load: initialise and the toolbar. Runs once.
+  void load();
+  bool isLoaded() const { return loaded_; }
+
+  // Designs the transformer when the design has one; fix frees the core
+  // first. True when done or nothing to design.
+  bool calculate(bool fix);
+  void initialise();
+  void reInitialise();
+  // Loads the inputs and works out the magnetising current.
+  bool loadTheInputs();
+  bool designTransformer();
+  // With reload, the inputs take their defaults (no sources).
+  void clearValues(bool reload);
+
+  void printScreen(PrintService& printer) override;
+
+  void calculateClicked() { designTransformer(); }
+  void loadInputsClicked() { loadTheInputs(); }
+  void showDatasheetClicked();
+
+ private:
+  ValueField& field(const char* name) const;
+  ComboModel& coreBox() const;
+  CheckModel& fixCore() const;
+  void showFixCoreState();
+
+  bool loaded_ = false;
+};
+
+}  // namespace orv::magnetics

@@ -1,0 +1,110 @@
+#pragma once
+// The designers on their own: an advanced screen holding the values they
+// size, the shipped core table, and a load-inputs stand-in that copies the
+// sources the shipped load sets name.
+#include <QString>
+#include <map>
+#include <memory>
+#include <span>
+
+#include "core/db/database.h"
+#include "core/forms/form_context.h"
+#include "core/forms/form_model.h"
+#include "core/forms/missing_fields.h"
+#include "fixture_db.h"
+#include "frame/control_bar.h"
+#include "magnetics/designer_services.h"
+#include "scripted_messenger.h"
+
+namespace orv::test {
+
+class DesignerFixture {
+ public:
+  DesignerFixture() : missing(&messenger) {
+    context.missing = &missing;
+    context.messenger = &messenger;
+    db.open(FixtureDb::shippedDbPath());
+    advanced = std::make_unique<FormModel>(QStringLiteral("Advanced"), &context);
+    for (const char* name : {"allow_inductor", "allow_transformer", "line_input_pfc"})
+      add(name, ValueField::Text);
+    for (const char* name : {"running_lamp_power", "running_lamp_voltage", "LValue", "ignition_current",
+                             "pfc_inductor", "max_pfc_current", "min_input_voltage", "running_dc_bus_voltage",
+                             "pfc_input_power", "run_frequency"})
+      add(name, ValueField::Numeric);
+    // A 28 W lamp at 100 V peak with a 2.5 mH tank choke, and a PFC stage.
+    set("allow_inductor", "yes");
+    set("line_input_pfc", "yes");
+    set("running_lamp_power", 28.0);
+    set("running_lamp_voltage", 100.0);
+    set("LValue", 2.5);
+    set("ignition_current", 1.6);
+    set("pfc_inductor", 1.2);
+    set("max_pfc_current", 2.83);
+  }
+
+  void set(const char* name, const Value& v) { advanced->field(QString::fromLatin1(name))->setValue(v); }
+  void clear(const char* name) { advanced->field(QString::fromLatin1(name))->clear(); }
+
+  // What the shipped load sets copy: destination field and element, the
+  // advanced screen's source field (nullptr: none), the default.
+  struct Row {
+    const char* loadSet;
+    const char* field;
+    int index;
+    const char* source;
+    double defaultValue = -1;  // < 0: none
+  };
+  // Applies the rows of one load set the way the load-inputs engine does:
+  // clear, default, copy; empty sources go to the missing-inputs list.
+  bool apply(FormModel& target, std::span<const Row> rows, const QString& loadSet, bool skipSources) {
+    ++loads[loadSet];
+    missing.reset();
+    for (const Row& r : rows) {
+      if (loadSet != QLatin1String(r.loadSet)) continue;
+      ValueField* f = target.field(QString::fromLatin1(r.field), r.index);
+      f->clear();
+      if (r.defaultValue >= 0) f->setValue(Value(r.defaultValue), true);
+      if (skipSources || !r.source) continue;
+      ValueField* s = advanced->field(QString::fromLatin1(r.source));
+      if (s->isItEmpty())
+        missing.add(QStringLiteral("Advanced screen : ") + s->label(), s);
+      else
+        f->setValue(s->getValue(), true);
+    }
+    return missing.isEmpty(true);
+  }
+
+  // Gives a designer this fixture's database, messages, missing-inputs
+  // list, advanced screen and the load sets `rows`.
+  template <class Screen>
+  void wire(Screen& screen, std::span<const Row> rows) {
+    magnetics::DesignerServices& s = screen.services();
+    s.database = &db;
+    s.messenger = &messenger;
+    s.missing = &missing;
+    s.advanced = advanced.get();
+    s.loadInputs = [this, &screen, rows](const QString& set, bool skip) {
+      return apply(screen.form(), rows, set, skip);
+    };
+  }
+
+  ScriptedMessenger messenger;
+  MissingFields missing;
+  FormContext context;
+  Database db;
+  ControlBarServices toolbarServices;
+  std::unique_ptr<FormModel> advanced;
+  std::map<QString, int> loads;
+
+ private:
+  void add(const char* name, int kind) {
+    ValueField::Definition d;
+    d.name = QString::fromLatin1(name);
+    d.label = d.name;
+    d.valueType = kind;
+    d.roundPlaces = QString();  // kept as given
+    advanced->addField(d);
+  }
+};
+
+}  // namespace orv::test

@@ -1,0 +1,172 @@
+// The inductor designer window on its model: what Calculate designs, the
+// running-current rules, the Fix boxes, the core lists, caption and print.
+#include <gtest/gtest.h>
+
+
+#include "designer_fixture.h"
+#include "frame/print_service.h"
+#include "magnetics/inductor_screen.h"
+
+namespace orv::magnetics {
+namespace {
+
+using Row = test::DesignerFixture::Row;
+const Row kRows[] = {
+    {"InductorLRES", "ind_inductance", 0, "LValue"},
+    {"InductorLRES", "ind_peakignitioncurrent", 0, "ignition_current"},
+    {"InductorLPFC", "ind_inductance", 1, "pfc_inductor"},
+    {"InductorLPFC", "ind_peakignitioncurrent", 1, "max_pfc_current"},
+};
+
+class InductorScreenTest : public ::testing::Test {
+ protected:
+  InductorScreenTest() : screen(&f.context, &f.toolbarServices) {
+    f.wire(screen, kRows);
+    screen.load();
+  }
+  ValueField& field(const char* name, int tab) { return *screen.form().field(QString::fromLatin1(name), tab); }
+  ComboModel& core(int tab) { return *screen.form().combo(QStringLiteral("ind_comboCore"), tab); }
+  CheckModel& fix(int tab) { return *screen.form().check(QStringLiteral("ind_checkFixCore"), tab); }
+
+  test::DesignerFixture f;
+  InductorScreen screen;
+};
+
+TEST_F(InductorScreenTest, StartsWithBothCoreListsAndTheSecondCoreOnThePfcTab) {
+  ASSERT_GE(core(0).items().size(), 2);
+  EXPECT_EQ(core(0).items(), core(1).items());
+  EXPECT_EQ(core(0).text(), core(0).items().at(0));
+  EXPECT_EQ(core(1).text(), core(1).items().at(1));
+  EXPECT_FALSE(screen.form().isVisible());
+}
+
+TEST_F(InductorScreenTest, CalculateDesignsBothTabsOnTheHiddenWindow) {
+  ASSERT_TRUE(screen.calculate(true)) << f.messenger.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(f.messenger.shown().empty());
+  EXPECT_FALSE(screen.form().isVisible());
+  // 1.5 x 28 W / 100 V, and 2.83 A / 2 / sqrt 2 = 1.0006, both held to the
+  // fields' two places.
+  EXPECT_DOUBLE_EQ(field("ind_runningcurrent", 0).getValue().toDouble(), 0.42);
+  EXPECT_DOUBLE_EQ(field("ind_runningcurrent", 1).getValue().toDouble(), 1.0);
+  for (int tab = 0; tab < 2; ++tab) {
+    SCOPED_TRACE(tab);
+    EXPECT_FALSE(core(tab).text().isEmpty());
+    for (const char* out : {"ind_gapsize", "ind_al", "ind_numberofturns", "ind_primarydiameter", "ind_peakfluxdensity"})
+      EXPECT_FALSE(field(out, tab).isItEmpty()) << out;
+    EXPECT_LT(field("ind_peakfluxdensity", tab).getValue().toDouble(), 300);
+  }
+}
+
+TEST_F(InductorScreenTest, NothingToDesignLeavesEveryFieldAsItWas) {
+  f.set("allow_inductor", "no");
+  field("ind_inductance", 0).setValue(Value(7.0));
+  EXPECT_TRUE(screen.calculate(true));
+  EXPECT_DOUBLE_EQ(field("ind_inductance", 0).getValue().toDouble(), 7.0);
+  EXPECT_TRUE(f.loads.empty());
+}
+
+TEST_F(InductorScreenTest, WithoutPfcOnlyTheResonantTabIsDesigned) {
+  f.set("line_input_pfc", "no");
+  ASSERT_TRUE(screen.calculate(true));
+  EXPECT_TRUE(field("ind_al", 1).isItEmpty());
+  EXPECT_EQ(f.loads.count(QStringLiteral("InductorLPFC")), 0u);
+  screen.reInitialise();
+  EXPECT_EQ(screen.form().tabStrip(QStringLiteral("output_tabstrip"))->tabs().size(), 1);
+  EXPECT_TRUE(screen.form().isVisible());
+}
+
+TEST_F(InductorScreenTest, AFailureOnTheResonantTabLeavesThePfcTabUntouched) {
+  f.set("LValue", 500.0);  // half a henry: no core takes it
+  field("ind_inductance", 1).setValue(Value(9.0));
+  EXPECT_FALSE(screen.calculate(true));
+  EXPECT_TRUE(f.messenger.saw(QStringLiteral("No Solution Found")));
+  EXPECT_DOUBLE_EQ(field("ind_inductance", 1).getValue().toDouble(), 9.0);
+  EXPECT_EQ(f.loads.count(QStringLiteral("InductorLPFC")), 0u);
+  EXPECT_TRUE(field("ind_al", 0).isItEmpty());
+}
+
+TEST_F(InductorScreenTest, FixTrueFreesCoreAndGapBeforeDesigning) {
+  fix(0).setValue(1);
+  field("ind_gapsize", 0).setFixed(true);
+  field("ind_gapsize", 0).setValue(Value(2.9));
+  EXPECT_EQ(screen.coreBoxColour(0), kCoreFixedColour);
+  ASSERT_TRUE(screen.calculate(true));
+  EXPECT_FALSE(fix(0).isChecked());
+  EXPECT_FALSE(field("ind_gapsize", 0).isFixed());
+  EXPECT_EQ(screen.coreBoxColour(0), kCoreFreeColour);
+}
+
+TEST_F(InductorScreenTest, AFixedCoreAndGapAreKeptByTheCalculateButton) {
+  ASSERT_TRUE(screen.calculate(true));
+  const QString big = core(0).items().last();
+  core(0).setListIndex(core(0).items().size() - 1);
+  fix(0).setValue(1);
+  field("ind_gapsize", 0).setFixed(true);
+  field("ind_gapsize", 0).setValue(Value(1.5));
+  screen.calculateClicked();
+  EXPECT_EQ(core(0).text(), big);
+  EXPECT_DOUBLE_EQ(field("ind_gapsize", 0).getValue().toDouble(), 1.5);
+  EXPECT_FALSE(field("ind_al", 0).isItEmpty());
+}
+
+TEST_F(InductorScreenTest, ZeroLampVoltageIsAnErrorNotAnInfiniteCurrent) {
+  f.set("running_lamp_voltage", 0.0);
+  EXPECT_FALSE(screen.calculate(true));
+  EXPECT_TRUE(f.messenger.saw(QStringLiteral("Inductor Calculation error")));
+  EXPECT_TRUE(field("ind_runningcurrent", 0).isItEmpty());
+}
+
+TEST_F(InductorScreenTest, MissingSourceStopsTheDesign) {
+  f.clear("LValue");
+  f.messenger.rule(QStringLiteral(""), msg::No);
+  EXPECT_FALSE(screen.calculate(true));
+  EXPECT_TRUE(field("ind_al", 0).isItEmpty());
+}
+
+TEST_F(InductorScreenTest, CaptionNamesTheTab) {
+  TabStripModel* strip = screen.form().tabStrip(QStringLiteral("output_tabstrip"));
+  strip->setSelected(1);
+  screen.tabClicked();
+  EXPECT_EQ(screen.form().caption(), QStringLiteral("Orvane Inductor Designer (PFC Inductor)"));
+}
+
+class RecordingPrinter : public PrintService {
+ public:
+  void setGraphicsModes() override { log << QStringLiteral("modes"); }
+  void printFormCaption(FormModel&, bool details) override { log << QStringLiteral("caption %1").arg(details); }
+  void printFrame(FormModel& form, const QString& container, int x, int y) override {
+    log << QStringLiteral("%1 tab %2 at %3,%4").arg(container).arg(form.tabStrip(container)->selected()).arg(x).arg(y);
+  }
+  void endDoc() override { log << QStringLiteral("end"); }
+  QStringList log;
+};
+
+TEST_F(InductorScreenTest, PrintsEachTabAndReturnsToTheOneShown) {
+  screen.reInitialise();  // with the PFC tab
+  TabStripModel* strip = screen.form().tabStrip(QStringLiteral("output_tabstrip"));
+  strip->setSelected(1);
+  RecordingPrinter printer;
+  screen.printScreen(printer);
+  EXPECT_EQ(printer.log, (QStringList{"modes", "caption 1", "output_tabstrip tab 0 at 500,2500",
+                                      "output_tabstrip tab 1 at 500,6000", "end"}));
+  EXPECT_EQ(strip->selected(), 1);
+}
+
+TEST_F(InductorScreenTest, PortCallsThatNobodyFilledSaySo) {
+  screen.editUserDataClicked();
+  screen.showDatasheetClicked();
+  EXPECT_EQ(f.messenger.count(QStringLiteral("not yet available")), 2);
+  int drawn = -1;
+  screen.hooks().showDatasheet = [&drawn](int d) { drawn = d; };
+  screen.showDatasheetClicked();
+  EXPECT_EQ(drawn, 0);
+}
+
+TEST_F(InductorScreenTest, AUserCloseHidesTheWindow) {
+  screen.reInitialise();
+  EXPECT_TRUE(screen.queryUnload(true));
+  EXPECT_FALSE(screen.form().isVisible());
+}
+
+}  // namespace
+}  // namespace orv::magnetics

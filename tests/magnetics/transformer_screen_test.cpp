@@ -1,0 +1,95 @@
+// The transformer designer window on its model: the magnetising current,
+// the design on the DC input, the ratio factor, the stale-text rule.
+#include <gtest/gtest.h>
+
+#include "designer_fixture.h"
+#include "magnetics/transformer_screen.h"
+
+namespace orv::magnetics {
+namespace {
+
+using Row = test::DesignerFixture::Row;
+const Row kRows[] = {
+    {"Transformer", "tfr_inputvoltage", -1, "min_input_voltage"},
+    {"Transformer", "tfr_totalballastpower", -1, "pfc_input_power"},
+    {"Transformer", "tfr_outputvoltage", -1, "running_dc_bus_voltage"},
+    {"Transformer", "tfr_runfrequency", -1, "run_frequency"},
+    {"Transformer", "tfr_peakfluxdensity", -1, nullptr, 0.2},
+    {"Transformer", "tfr_imag", -1, nullptr},
+};
+
+class TransformerScreenTest : public ::testing::Test {
+ protected:
+  TransformerScreenTest() : screen(&f.context, &f.toolbarServices) {
+    // The 24 V DC input: 20 V minimum, a 400 V bus, 36 W.
+    f.set("allow_transformer", "yes");
+    f.set("min_input_voltage", 20.0);
+    f.set("running_dc_bus_voltage", 400.0);
+    f.set("pfc_input_power", 36.0);
+    f.set("run_frequency", 45000.0);
+    f.wire(screen, kRows);
+    screen.services().setTransformerRatioFactor = [this](float r) { ratio = r; };
+    screen.load();
+  }
+  Value value(const char* name) { return screen.form().field(QString::fromLatin1(name))->getValue(); }
+
+  test::DesignerFixture f;
+  TransformerScreen screen;
+  float ratio = 1;
+};
+
+TEST_F(TransformerScreenTest, DesignsThePushPullTransformer) {
+  ASSERT_TRUE(screen.calculate(true)) << f.messenger.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(f.messenger.shown().empty());
+  EXPECT_DOUBLE_EQ(value("tfr_imag").toDouble(), 0.2);          // 0.1 x 36 / 18
+  EXPECT_DOUBLE_EQ(value("tfr_primarycurrent").toDouble(), 2.0);
+  EXPECT_DOUBLE_EQ(value("tfr_primarydiameter").toDouble(), 0.7);
+  const QStringList halves = value("tfr_primaryturns").toText().split(QLatin1Char('+'));
+  ASSERT_EQ(halves.size(), 2);
+  EXPECT_EQ(halves[0], halves[1]);
+  const int np = 2 * halves[0].toInt();
+  const double ns = value("tfr_secondaryturns").toDouble();
+  EXPECT_DOUBLE_EQ(ns, np * 10.0);
+  EXPECT_FLOAT_EQ(ratio, float(np / ns * 0.68));
+  EXPECT_EQ(value("tfr_BOMValue").toText(), QStringLiteral("%1T+%1T, %2T").arg(np / 2).arg(np * 10));
+  EXPECT_FALSE(screen.form().combo(QStringLiteral("tfr_ComboCore"))->text().isEmpty());
+}
+
+TEST_F(TransformerScreenTest, StartUpLoadsTheDefaultsOnly) {
+  EXPECT_EQ(f.loads[QStringLiteral("Transformer")], 1);
+  EXPECT_DOUBLE_EQ(value("tfr_peakfluxdensity").toDouble(), 0.2);
+  EXPECT_TRUE(screen.form().field(QStringLiteral("tfr_inputvoltage"))->isItEmpty());
+}
+
+TEST_F(TransformerScreenTest, AFailedDesignLeavesNoEarlierTransformerBehind) {
+  ASSERT_TRUE(screen.calculate(true));
+  ASSERT_FALSE(value("tfr_BOMValue").toText().isEmpty());
+  ratio = 1;
+  f.set("min_input_voltage", 0.0);
+  EXPECT_FALSE(screen.calculate(true));
+  EXPECT_TRUE(f.messenger.saw(QStringLiteral("Transformer Calculation error")));
+  EXPECT_TRUE(value("tfr_BOMValue").toText().isEmpty());
+  EXPECT_TRUE(screen.form().field(QStringLiteral("tfr_al"))->isItEmpty());
+  EXPECT_FLOAT_EQ(ratio, 1);
+}
+
+TEST_F(TransformerScreenTest, NoTransformerToDesign) {
+  f.set("allow_transformer", "no");
+  EXPECT_TRUE(screen.calculate(true));
+  EXPECT_EQ(f.loads[QStringLiteral("Transformer")], 1);
+  EXPECT_FALSE(screen.designTransformer());
+}
+
+TEST_F(TransformerScreenTest, TheFixedCoreAloneIsTried) {
+  ComboModel& box = *screen.form().combo(QStringLiteral("tfr_ComboCore"));
+  box.setListIndex(0);  // the smallest former
+  screen.form().check(QStringLiteral("tfr_fixcoresize"))->setValue(1);
+  f.set("pfc_input_power", 36.0);
+  EXPECT_FALSE(screen.calculate(false));
+  EXPECT_TRUE(f.messenger.saw(QStringLiteral("Windings cannot fit this core size")));
+  EXPECT_EQ(box.listIndex(), 0);
+  EXPECT_EQ(screen.coreBoxColour(0), kCoreFixedColour);
+}
+
+}  // namespace
+}  // namespace orv::magnetics
