@@ -20,38 +20,6 @@ namespace orv::components {
 
 // ---------------------------------------------------------------- helpers
 
-QStringList splitGeneratorCode(const QString& code) {
-  QStringList out;
-  QString current;
-  bool inString = false;
-  for (const QChar c : code) {
-    if (c == QLatin1Char('"')) inString = !inString;  // "" toggles twice: still inside
-    if (c == QLatin1Char(';') && !inString) {
-      out.append(current);
-      current.clear();
-    } else {
-      current.append(c);
-    }
-  }
-  out.append(current);
-  return out;
-}
-
-QString substituteSigils(const QString& statement, int position) {
-  QString out;
-  bool inString = false;
-  for (const QChar c : statement) {
-    if (c == QLatin1Char('"')) inString = !inString;
-    if (!inString && c == QLatin1Char('#'))
-      out += QStringLiteral("Calculator.ScriptGetORVValue");
-    else if (!inString && c == QLatin1Char('$'))
-      out += QStringLiteral("Calculator.ScriptSetComponent %1,").arg(position);
-    else
-      out += c;
-  }
-  return out;
-}
-
 bool isThisInTheList(const QString& item, const QString& list) {
   if (item.trimmed() == list.trimmed()) return true;
   if (!list.contains(QLatin1Char(','))) return false;
@@ -285,7 +253,7 @@ bool ComponentCalculator::calculateComponents(bool generateFullBom, bool justSet
     if (s_.missing) s_.missing->reset();
     selectedSeries_ = currentSeries();
     if (s_.prepareCalculationData) s_.prepareCalculationData();
-    if (s_.script) s_.script->resetGlobals();
+    script_.resetGlobals();
     loadRunData();
 
     if (!justSetupOutputFrame) {
@@ -584,13 +552,10 @@ void ComponentCalculator::calculateVariableFromFixed(int position, const QString
       after.description = d->description;
     }
     if (generatorCode.trimmed().isEmpty()) return;
-    for (const QString& part : splitGeneratorCode(generatorCode)) {
-      statement = substituteSigils(part, position);
-      if (statement.trimmed().isEmpty()) continue;
-      QString error;
-      const bool ok = s_.script ? s_.script->execute(statement, *this, &error)
-                                : (error = QStringLiteral("No script host is available"), false);
-      if (!ok) throw VbError(VbError::InvalidCall, error);
+    for (const QString& st : script::ScriptHost::generatorStatements(generatorCode, position)) {
+      statement = st;
+      const script::ScriptOutcome out = script_.executeStatement(statement);
+      if (!out.ok) throw VbError(out.number, out.description);
     }
   } catch (const std::exception& e) {
     const QString description = dynamic_cast<const VbError*>(&e) ? static_cast<const VbError&>(e).description()
@@ -620,9 +585,8 @@ Value ComponentCalculator::scriptGetORVValue(const QString& form, const QString&
   return f->getValue(false);
 }
 
-Value ComponentCalculator::scriptSetComponent(const Value& position, const QString& field, const Value& v) {
-  store_.vSet(position, field, v);
-  return {};
+void ComponentCalculator::scriptSetComponent(int position, const QString& field, const Value& v) {
+  store_.vSet(Value::fromInt(position), field, v);
 }
 
 // ---------------------------------------------------------------- source variables

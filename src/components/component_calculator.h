@@ -32,6 +32,7 @@
 #include "components/bom_list.h"
 #include "components/calc_trace.h"
 #include "components/progress_screen.h"
+#include "components/script/script_host.h"
 #include "components/variable_store.h"
 #include "core/value.h"
 
@@ -50,36 +51,6 @@ class SelectionState;
 }  // namespace orv
 
 namespace orv::components {
-
-// The two operations generator code may call on the calculator.
-class ScriptCalculator {
- public:
-  virtual ~ScriptCalculator() = default;
-  // A value field of any window; Empty (after a message) when it cannot be read.
-  virtual Value scriptGetORVValue(const QString& form, const QString& control) = 0;
-  // VSet on the variable at `position`; always Empty.
-  virtual Value scriptSetComponent(const Value& position, const QString& field, const Value& v) = 0;
-};
-
-// Runs one statement of generator code, after the calculator has split the
-// code at ";" and put the host calls in place of the sigils: "#" became
-// "Calculator.ScriptGetORVValue" and "$" "Calculator.ScriptSetComponent
-// <position>,". The only host object is "Calculator".
-class GeneratorHost {
- public:
-  virtual ~GeneratorHost() = default;
-  // Script globals do not outlive one calculation.
-  virtual void resetGlobals() = 0;
-  // False with a description when the statement fails.
-  virtual bool execute(const QString& statement, ScriptCalculator& calculator, QString* error) = 0;
-};
-
-// Generator code split at ";" outside string literals ("" inside a literal
-// is an escaped quote). Empty statements are kept (they do nothing).
-QStringList splitGeneratorCode(const QString& code);
-// "#" -> "Calculator.ScriptGetORVValue", "$" -> "Calculator.ScriptSetComponent
-// <position>," outside string literals only.
-QString substituteSigils(const QString& statement, int position);
 
 // The list test of the rule conditions: exact, with case.
 bool isThisInTheList(const QString& item, const QString& list);
@@ -117,7 +88,6 @@ struct CalculatorServices {
   catalogue::SelectionState* selection = nullptr;
   MissingFields* missing = nullptr;
   ProgressScreen* progress = nullptr;    // none: a silent one
-  GeneratorHost* script = nullptr;       // none: generator code fails
   // The advanced screen's prepare_calculation_data.
   std::function<void()> prepareCalculationData;
   // Program-wide values the current-sense resistor scaling reads.
@@ -125,7 +95,9 @@ struct CalculatorServices {
   std::function<float()> transformerRatioFactor;
 };
 
-class ComponentCalculator : public ScriptCalculator {
+// Generator code runs in the calculator's own script host, whose only host
+// object is this calculator; its globals are reset at every calculation.
+class ComponentCalculator : public script::CalculatorHost {
  public:
   explicit ComponentCalculator(CalculatorServices services);
   ~ComponentCalculator() override;
@@ -160,9 +132,11 @@ class ComponentCalculator : public ScriptCalculator {
   double find_nearest_resistor(double value, int& series);
   double find_nearest_capacitor(double value, int& series);
 
-  // ScriptCalculator
+  // script::CalculatorHost: a value field of any window (Empty after a
+  // message when it cannot be read); VSet on the variable at `position`.
   Value scriptGetORVValue(const QString& form, const QString& control) override;
-  Value scriptSetComponent(const Value& position, const QString& field, const Value& v) override;
+  void scriptSetComponent(int position, const QString& field, const Value& v) override;
+  script::ScriptHost& scriptHost() { return script_; }
 
   // The E12/E24 choice when the calculator form has no option buttons.
   void setSeriesChoice(bool e12, bool e24);
@@ -205,6 +179,7 @@ class ComponentCalculator : public ScriptCalculator {
   int selectedSeries_ = 1;
   bool seriesE12_ = false;
   std::unique_ptr<RunData> run_;
+  script::ScriptHost script_{this};
 };
 
 }  // namespace orv::components

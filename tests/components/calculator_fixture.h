@@ -3,7 +3,6 @@
 // circuit cut down to one input stage, the IC stage and the SLCM stage,
 // with rules of every kind, screen inputs on an "Advanced" and a
 // "Calculator" window, and the IC models of the program.
-#include <QRegularExpression>
 #include <memory>
 
 #include "../catalogue/advanced_fixture.h"
@@ -90,39 +89,6 @@ CREATE TABLE "Lookup:Ind:L" ("Index" REAL, "value" REAL);
 INSERT INTO "Lookup:Ind:L" VALUES (40, 0.001), (20, 0.002);
 )SQL";
 
-// Runs generator statements of the form
-//   Calculator.ScriptSetComponent <pos>,"<field>", <operand>
-// where the operand is a number, a quoted text or
-// Calculator.ScriptGetORVValue("<window>","<control>"); anything else fails.
-class FakeScriptHost : public components::GeneratorHost {
- public:
-  void resetGlobals() override { ++resets; }
-  bool execute(const QString& statement, components::ScriptCalculator& calc, QString* error) override {
-    statements.append(statement);
-    static const QRegularExpression set(
-        QString::fromUtf8(R"re(^\s*Calculator\.ScriptSetComponent (\d+),\s*"(\w+)",\s*(.*?)\s*$)re"));
-    static const QRegularExpression get(
-        QString::fromUtf8(R"re(^Calculator\.ScriptGetORVValue\("([^"]*)",\s*"([^"]*)"\)$)re"));
-    const auto m = set.match(statement);
-    if (!m.hasMatch()) {
-      *error = QStringLiteral("Syntax error");
-      return false;
-    }
-    const QString operand = m.captured(3);
-    Value v;
-    if (operand.startsWith(QLatin1Char('"')))
-      v = Value(operand.mid(1, operand.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\"")));
-    else if (const auto g = get.match(operand); g.hasMatch())
-      v = calc.scriptGetORVValue(g.captured(1), g.captured(2));
-    else
-      v = Value(operand.toDouble());
-    calc.scriptSetComponent(Value::fromInt(m.captured(1).toInt()), m.captured(2), v);
-    return true;
-  }
-  QStringList statements;
-  int resets = 0;
-};
-
 struct CalculatorFixture {
   explicit CalculatorFixture(const QString& extraSql = {})
       : db(QString::fromUtf8(kCalculatorFixtureSql) + extraSql),
@@ -167,7 +133,6 @@ struct CalculatorFixture {
     s.selection = selection.get();
     s.missing = &advanced.missing;
     s.progress = &progress;
-    s.script = &script;
     s.prepareCalculationData = [this] { ++prepared; };
     s.nominalInputVoltage = [this] { return nominalInputVoltage; };
     s.transformerRatioFactor = [this] { return ratioFactor; };
@@ -197,7 +162,6 @@ struct CalculatorFixture {
   std::unique_ptr<FormModel> calculator;
   std::unique_ptr<catalogue::SelectionState> selection;
   components::SilentProgress progress;
-  FakeScriptHost script;
   int prepared = 0;
   float nominalInputVoltage = 230;
   float ratioFactor = 1;

@@ -216,36 +216,40 @@ TEST(ComponentCalculator, MissingTablesAreToldInTheirOwnWords) {
 TEST(ComponentCalculator, GeneratorCode) {
   CalculatorFixture f(
       "INSERT INTO \"BOM:QL4010\" (\"Stage\", \"RefDes\", \"ValueUnit\", \"Fixed\", \"Desc\", \"GeneratorCode\") VALUES "
-      "('ICQL4010', 'CG', 'nF', 1, 'Gen', '$\"value\", #(\"Advanced\",\"CValue\");$\"rating\", \"1;2kV #$\";'),"
-      "('ICQL4010', 'CB', 'nF', 1, 'Gen', 'bogus;$\"rating\", \"x\"');");
+      "('ICQL4010', 'CG', 'nF', 1, 'Gen', '$\"value\", #(\"Advanced\",\"CValue\") * 2;$\"rating\", \"1;2kV #$\";'),"
+      "('ICQL4010', 'CB', 'nF', 1, 'Gen', '$\"value\", 1/0;$\"rating\", \"x\"');");
   f.calc->calculateComponents(true, false);
   const auto* cg = f.var("CG");
   ASSERT_NE(cg, nullptr);
-  EXPECT_DOUBLE_EQ(cg->value.toDouble(), 8.2);
-  EXPECT_EQ(cg->rating, "1;2kV #$");
-  EXPECT_EQ(f.script.resets, 1);
-  // The sigils inside the literal stay as they are; the empty last statement is not run.
-  ASSERT_EQ(f.script.statements.size(), 3);
-  EXPECT_TRUE(f.script.statements[1].startsWith("Calculator.ScriptSetComponent "));
-  EXPECT_TRUE(f.script.statements[1].endsWith(",\"rating\", \"1;2kV #$\""));
-  // A failing statement is shown and ends that variable's code only.
-  EXPECT_TRUE(f.messenger.saw("CalculateComponents Script error : Syntax error\u00acScript line : bogus"));
+  EXPECT_DOUBLE_EQ(cg->value.toDouble(), 16.4);
+  EXPECT_EQ(cg->rating, "1;2kV #$");  // ";", "#" and "$" inside a literal stay text
+  // A failing statement is shown, and the rest of that variable's code is skipped.
+  EXPECT_EQ(f.messenger.count("CalculateComponents Script error : Division by zero\u00acScript line : "
+                              "Calculator.ScriptSetComponent "),
+            1);
   EXPECT_EQ(f.var("CB")->rating, "");
-  EXPECT_FALSE(f.calc->stopProcessing() && f.messenger.saw("Could not find component description"));
+}
+
+TEST(ComponentCalculator, ScriptGlobalsDoNotOutliveARun) {
+  CalculatorFixture f(
+      "INSERT INTO \"BOM:QL4010\" (\"Stage\", \"RefDes\", \"ValueUnit\", \"Fixed\", \"Desc\", \"GeneratorCode\") VALUES "
+      "('ICQL4010', 'CG', '', 1, 'Gen', '$\"value\", \"n\" & n;n = n + 1');");
+  for (int run = 0; run < 2; ++run) {
+    f.calc->calculateComponents(true, false);
+    EXPECT_EQ(f.var("CG")->value, Value("n")) << run;
+  }
 }
 
 TEST(GeneratorCode, SplitAndSigilsOutsideLiterals) {
-  struct Split { const char* code; QStringList parts; } splits[] = {
+  struct Case { const char* code; QStringList statements; } cases[] = {
       {"a;b;", {"a", "b", ""}},
-      {"$\"rating\", \"1;2\";x", {"$\"rating\", \"1;2\"", "x"}},
-      {"s = \"say \"\"a;b\"\"\";t", {"s = \"say \"\"a;b\"\"\"", "t"}},
+      {"$\"rating\", \"1;2\";x", {"Calculator.ScriptSetComponent 5,\"rating\", \"1;2\"", "x"}},
+      {"s = \"say \"\"a;#\"\"\";t", {"s = \"say \"\"a;#\"\"\"", "t"}},
+      {"$\"value\", #(\"A\",\"B\")",
+       {"Calculator.ScriptSetComponent 5,\"value\", Calculator.ScriptGetORVValue(\"A\",\"B\")"}},
   };
-  for (const auto& s : splits) EXPECT_EQ(splitGeneratorCode(s.code), s.parts) << s.code;
-  struct Sigil { const char* in; const char* out; } sigils[] = {
-      {"$\"value\", #(\"A\",\"B\")", "Calculator.ScriptSetComponent 5,\"value\", Calculator.ScriptGetORVValue(\"A\",\"B\")"},
-      {"$\"rating\", \"#1 $2\"", "Calculator.ScriptSetComponent 5,\"rating\", \"#1 $2\""},
-  };
-  for (const auto& s : sigils) EXPECT_EQ(substituteSigils(s.in, 5), s.out) << s.in;
+  for (const auto& c : cases)
+    EXPECT_EQ(script::ScriptHost::generatorStatements(c.code, 5), c.statements) << c.code;
 }
 
 TEST(RuleList, ExactWithCase) {
