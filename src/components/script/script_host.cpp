@@ -158,8 +158,10 @@ const QString kSetComponent = QStringLiteral("ScriptSetComponent");
 
 class Runner {
  public:
-  Runner(std::vector<Token> tokens, CalculatorHost* host, QHash<QString, Value>& globals)
-      : t_(std::move(tokens)), host_(host), globals_(globals) {}
+  // With `execute` off the statement is only checked: nothing is computed,
+  // assigned or called.
+  Runner(std::vector<Token> tokens, CalculatorHost* host, QHash<QString, Value>& globals, bool execute = true)
+      : t_(std::move(tokens)), active_(execute), host_(host), globals_(globals) {}
 
   void run() {
     statement();
@@ -542,7 +544,7 @@ class Runner {
   std::vector<Token> t_;
   size_t pos_ = 0;
   int depth_ = 0;
-  bool active_ = true;
+  bool active_;
   CalculatorHost* host_;
   QHash<QString, Value>& globals_;
 };
@@ -558,20 +560,30 @@ void outsideLiterals(const QString& s, F each) {
   }
 }
 
+ScriptOutcome runStatement(const QString& statement, CalculatorHost* host, QHash<QString, Value>& globals,
+                           bool execute) {
+  try {
+    if (statement.size() > kMaxStatementLength)
+      fail(err::OutOfStringSpace,
+           QStringLiteral("Out of string space: statement longer than %1 characters").arg(kMaxStatementLength));
+    Runner(tokenize(statement), host, globals, execute).run();
+    return {};
+  } catch (const VbError& e) {
+    return {false, e.number(), e.description()};
+  }
+}
+
 }  // namespace
 
 ScriptHost::ScriptHost(CalculatorHost* calculator) : calculator_(calculator) {}
 
 ScriptOutcome ScriptHost::executeStatement(const QString& statement) {
-  try {
-    if (statement.size() > kMaxStatementLength)
-      fail(err::OutOfStringSpace,
-           QStringLiteral("Out of string space: statement longer than %1 characters").arg(kMaxStatementLength));
-    Runner(tokenize(statement), calculator_, globals_).run();
-    return {};
-  } catch (const VbError& e) {
-    return {false, e.number(), e.description()};
-  }
+  return runStatement(statement, calculator_, globals_, true);
+}
+
+ScriptOutcome ScriptHost::checkSyntax(const QString& statement) {
+  QHash<QString, Value> none;
+  return runStatement(statement, nullptr, none, false);
 }
 
 Value ScriptHost::global(const QString& name) const { return globals_.value(name.toLower()); }

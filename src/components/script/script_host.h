@@ -105,6 +105,9 @@ class ScriptHost {
   // made before that stays made.
   ScriptOutcome executeStatement(const QString& statement);
 
+  // Checks one statement's grammar and limits without running it.
+  static ScriptOutcome checkSyntax(const QString& statement);
+
   // Forgets every script variable: the calculator calls it at the start of
   // each calculation so that no value of an earlier design leaks into the next.
   void resetGlobals() { globals_.clear(); }

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "components/script/script_host.h"
+#include "core/db/database.h"
 #include "core/vbnum.h"
+#include "fixture_db.h"
 #include "qstring_print.h"
 
 using namespace orv;
@@ -570,4 +572,56 @@ TEST(GeneratorCode, SigilCharactersInsideTextsReachTheVariableUnchanged) {
   EXPECT_EQ(calc.sets[0].value, Value("#1; $2"));
   EXPECT_EQ(calc.sets[1].field, QStringLiteral("tolerance"));
   EXPECT_TRUE(calc.reads.isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Checking without running, and the generator code the program ships
+
+TEST(GeneratorCode, CheckingFindsGrammarFaultsWithoutRunningAnything) {
+  struct Case {
+    const char* statement;
+    int number;  // 0: the grammar is sound
+  };
+  const Case cases[] = {
+      {"$\"value\", #(\"Advanced\",\"CValue\") * 1e-9", 0},
+      {"If #(\"A\",\"b\") > 1 Then $\"rating\", \"1W\" Else $\"rating\", \"2W\"", 0},
+      {"x = 1 / 0", 0},          // a run-time fault, not a grammar fault
+      {"y = UnknownThing(1)", 0},
+      {"$\"value\", (1", 1006},
+      {"$\"value\" 1", 1025},
+      {"For i = 1 To 2", 1010},
+      {"x = \"open", 1033},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    const ScriptOutcome o = ScriptHost::checkSyntax(ScriptHost::substituteSigils(QString::fromUtf8(c.statement), 1));
+    EXPECT_EQ(o.ok, c.number == 0);
+    EXPECT_EQ(o.number, c.number);
+  }
+}
+
+TEST(GeneratorCode, EveryStatementOfTheShippedBillsOfMaterialsParses) {
+  Database db;
+  ASSERT_TRUE(db.open(test::FixtureDb::shippedDbPath()));
+  const auto tables = db.selectQuiet(SqlStatement(R"(SELECT DISTINCT "BOMTable" FROM "Target:Info")"));
+  ASSERT_TRUE(tables && tables->recordCount() > 0);
+  int cells = 0;
+  for (const auto& t : tables->rows()) {
+    const QString table = t[0].toString();
+    SCOPED_TRACE(table.toStdString());
+    ASSERT_TRUE(db.tableExists(table));
+    const auto rows = db.selectQuiet(SqlStatement(QStringLiteral("SELECT \"RefDes\", \"GeneratorCode\" FROM %1")
+                                                      .arg(sql::ident(table))));
+    ASSERT_TRUE(rows);
+    for (const auto& r : rows->rows()) {
+      const QStringList statements = ScriptHost::generatorStatements(r[1].toString(), 0);
+      cells += statements.isEmpty() ? 0 : 1;
+      for (const QString& s : statements) {
+        const ScriptOutcome o = ScriptHost::checkSyntax(s);
+        EXPECT_TRUE(o.ok) << r[0].toString().toStdString() << ": " << s.toStdString() << ": "
+                          << o.description.toStdString();
+      }
+    }
+  }
+  RecordProperty("generator_code_cells", cells);
 }
