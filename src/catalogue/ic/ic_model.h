@@ -135,6 +135,9 @@ inline constexpr bool isDimmingTarget(int targetIndex) {
 // The ICs that start from a start capacitor and have no preheat point
 // (ql4060, ql4100).
 inline constexpr bool isStartCapTarget(int targetIndex) { return targetIndex == 5 || targetIndex == 9; }
+// The ICs whose ignition time is derived from the preheat time (ql4080,
+// ql4090): the calculator keeps cc_ignition_time at 0.4 x cc_preheat_time.
+inline constexpr bool tiesIgnitionToPreheat(int targetIndex) { return targetIndex == 7 || targetIndex == 8; }
 // The ICs whose PFC stage runs in boundary mode (ql4030, ql4040, ql4080,
 // ql4090): its frequency varies over the line cycle, with a minimum and a
 // longest on-time.
