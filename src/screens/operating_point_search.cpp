@@ -364,7 +364,7 @@ OperatingPointSearch::Flow OperatingPointSearch::runPass(bool advancedCalculatio
   }
   if (isPfcInput())
     sizePfcStage(advanced_, selection_, messenger_,
-                 PfcSizingInputs{t, w.runBus, vinNom_, w.minInputVoltage, w.runFrequency});
+                 PfcSizingInputs{t, w.runBus, vinNom_, w.minInputVoltage, w.maxInputVoltage, w.runFrequency});
   writeOutputs(t);
   result = true;
   if (hooks_.addCalculationRecord) hooks_.addCalculationRecord();

@@ -49,15 +49,15 @@ void sizePfcStage(FormModel& advanced, catalogue::SelectionState& selection, Mes
       return;
     }
     const double P = pin;
-    // A boost stage needs a bus above the line peak; below it the formulas
-    // give a negative inductor and on-time.
-    const double lineForBus = (t == 3 || t == 4) ? vmin : vnom;
-    if (vbus - 1.414 * lineForBus <= 0) {
+    // A boost stage cannot regulate a bus below the peak of the highest line
+    // voltage it is given: the line alone charges the bus to that peak.
+    const double linePeak = 1.414 * static_cast<double>(in.maxInput);
+    if (vbus - linePeak <= 0) {
       if (messenger)
         messenger->msg(QString::fromLatin1(kAdvancedFormName), QStringLiteral("The PFC stage cannot be sized: the DC bus voltage (%1 V) must be "
                                                  "higher than the peak line voltage (%2 V)")
                                       .arg(vbfmt::format(vbus, QStringLiteral("0.0"), advanced.userLocale()),
-                                           vbfmt::format(1.414 * lineForBus, QStringLiteral("0.0"),
+                                           vbfmt::format(linePeak, QStringLiteral("0.0"),
                                                          advanced.userLocale())));
       inductor.clear();
       current.clear();

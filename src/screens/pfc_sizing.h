@@ -17,6 +17,7 @@ struct PfcSizingInputs {
   float runBus = 0;            // V, after any raise by the search
   float nominalInput = 0;      // V, mean of the two line voltages
   float minInput = 0;          // V
+  float maxInput = 0;          // V
   float runFrequency = 0;      // Hz
 };
 

@@ -14,7 +14,7 @@ namespace {
 // 90..265 V line.
 void size(SearchFixture& fx, int target, float runFrequency, float runBus = 400) {
   fx.selection.setCurrentTarget(target);
-  sizePfcStage(*fx.form, fx.selection, &fx.messenger, PfcSizingInputs{target, runBus, 177.5f, 90.0f, runFrequency});
+  sizePfcStage(*fx.form, fx.selection, &fx.messenger, PfcSizingInputs{target, runBus, 177.5f, 90.0f, 265.0f, runFrequency});
 }
 
 // The QL4030 compensation ratio at a PFC frequency (kHz), as the sizing forms it.
@@ -147,11 +147,13 @@ TEST(PfcSizing, NoPowerOrABusBelowTheLinePeakLeavesThePfcOutputsEmpty) {
   struct Case { int target; double fixedPower; double bus; double minInput; const char* text; };
   const Case cases[] = {
       {1, 0, 400, 90, "A value must be entered for Lamp Power. Uncheck 'Lamp Power' to have it calculated"},
-      // 1.414 x 232.5 V nominal = 329 V
-      {1, -1, 320, 200, "must be higher than the peak line voltage"},
-      {7, -1, 320, 200, "must be higher than the peak line voltage"},
-      // The QL4030 and QL4040 size against the minimum line: 1.414 x 240 V = 339 V
-      {4, -1, 330, 240, "must be higher than the peak line voltage"},
+      // Every IC compares the bus with the peak of the highest line: 1.414 x 265 V = 374.7 V,
+      // well above 1.414 x the 177.5 V mean (251 V) and 1.414 x the 90 V minimum.
+      {1, -1, 300, 90, "(300.0 V) must be higher than the peak line voltage (374.7 V)"},
+      {1, -1, 374, 200, "(374.0 V) must be higher than the peak line voltage (374.7 V)"},
+      {7, -1, 320, 200, "must be higher than the peak line voltage (374.7 V)"},
+      {4, -1, 330, 240, "must be higher than the peak line voltage (374.7 V)"},
+      {3, -1, 300, 90, "must be higher than the peak line voltage (374.7 V)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -175,8 +177,8 @@ TEST(PfcSizing, NoPowerOrABusBelowTheLinePeakLeavesThePfcOutputsEmpty) {
   // The voltages are told in the user's number format.
   SearchFixture fx(1, 0);
   fx.ctx.locale = QLocale(QLocale::German);
-  size(fx, 1, 45000, 240);  // 1.414 x 177.5 V nominal = 251 V
-  EXPECT_TRUE(fx.messenger.saw("the DC bus voltage (240,0 V) must be higher than the peak line voltage (251,0 V)"))
+  size(fx, 1, 45000, 240);  // 1.414 x 265 V = 374.7 V
+  EXPECT_TRUE(fx.messenger.saw("the DC bus voltage (240,0 V) must be higher than the peak line voltage (374,7 V)"))
       << fx.messenger.texts().join("\n").toStdString();
 }
 
