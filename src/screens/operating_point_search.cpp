@@ -195,8 +195,9 @@ bool OperatingPointSearch::calculate(bool advancedCalculation) {
   try {
     prepareCalculationData();
     if (isFixedBallastTarget(selection_.currentTarget())) field("ballast_run_frequency").setValue(Value::fromInt(40));
-    while (runPass(advancedCalculation, result) == Flow::NewPass) {
-    }
+    // A new pass after the switch to voltage mode must read the voltage-mode
+    // bus, not the current-mode one the first pass found.
+    while (runPass(advancedCalculation, result) == Flow::NewPass) prepareCalculationData();
   } catch (const std::exception&) {
     busy(false);
     message(QStringLiteral("The calculation could not be completed. Please check input values"), msg::Ok, 0);

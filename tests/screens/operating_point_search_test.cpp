@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -326,7 +327,14 @@ TEST(OperatingPointSearch, VoltageModeOffer) {
     SCOPED_TRACE(answer);
     SearchFixture fx(1, 2);  // QL4010, dual lamp series, current mode
     fx.members["calculate_preheat_voltage"] = [](auto&) { return num(300); };
-    fx.members["calculate_run_frequency"] = [](auto&) { return num(60000); };
+    // The two buses differ, so the pass after the switch shows which one it used.
+    fx.set("running_dc_bus_voltage", Value(450.0));
+    fx.set("running_dc_bus_voltage_mode", Value(380.0));
+    std::vector<bool> passBuses;  // per run-frequency call: did it see the voltage-mode bus?
+    fx.members["calculate_run_frequency"] = [&](auto& a) {
+      passBuses.push_back(std::find(a.begin(), a.end(), 380.0) != a.end());
+      return num(60000);
+    };
     fx.members["calculate_ignition_frequency"] = [](auto&) { return num(55000); };
     int selects = 0;
     fx.search->hooks().itemSelect = [&](int kind, int id) {
@@ -343,6 +351,10 @@ TEST(OperatingPointSearch, VoltageModeOffer) {
     // The voltage-mode pass shows its warning without a new offer.
     EXPECT_EQ(fx.records, answer == YesSwitched ? 2 : 1);
     EXPECT_EQ(fx.selection.currentConfiguration(), answer == YesSwitched ? 3 : 2);
+    ASSERT_FALSE(passBuses.empty());
+    EXPECT_FALSE(passBuses.front());
+    EXPECT_EQ(passBuses.back(), answer == YesSwitched);
+    EXPECT_DOUBLE_EQ(fx.num("running_dc_bus_voltage"), answer == YesSwitched ? 380.0 : 450.0);
   }
 }
 
