@@ -26,18 +26,45 @@ QString QtFileDialogs::openFile(const QString& title, const QString& filter, con
   return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, initial, toQtFilter(filter));
 }
 
+QString QtFileDialogs::defaultSuffix(const QString& filter, int filterIndex) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  auto suffixOf = [&](int index) -> QString {
+    const qsizetype at = 2 * static_cast<qsizetype>(index - 1) + 1;
+    if (index < 1 || at >= parts.size()) return {};
+    for (const QString& pattern : parts[at].split(QLatin1Char(';'))) {
+      const QString p = pattern.trimmed();
+      if (!p.startsWith(QStringLiteral("*."))) continue;
+      const QString ext = p.mid(2);
+      if (!ext.isEmpty() && !ext.contains(QLatin1Char('*')) && !ext.contains(QLatin1Char('?'))) return ext;
+    }
+    return {};
+  };
+  const QString chosen = suffixOf(filterIndex);
+  return chosen.isEmpty() ? suffixOf(1) : chosen;
+}
+
 QString QtFileDialogs::saveFile(const QString& title, const QString& filter, const QString& initial,
                                 bool confirmOverwrite, int* filterIndex) {
   const QString qtFilter = toQtFilter(filter);
   const QStringList filters = qtFilter.split(QStringLiteral(";;"));
-  QString selected;
-  if (filterIndex && *filterIndex >= 1 && *filterIndex <= filters.size()) selected = filters[*filterIndex - 1];
-  QFileDialog::Options opts;
-  if (!confirmOverwrite) opts |= QFileDialog::DontConfirmOverwrite;
-  const QString path =
-      QFileDialog::getSaveFileName(QApplication::activeWindow(), title, initial, qtFilter, &selected, opts);
-  if (filterIndex && !path.isEmpty()) *filterIndex = static_cast<int>(filters.indexOf(selected)) + 1;
-  return path;
+  QFileDialog dialog(QApplication::activeWindow(), title, initial, qtFilter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  if (!confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  int index = filterIndex && *filterIndex >= 1 && *filterIndex <= filters.size() ? *filterIndex : 1;
+  if (index <= filters.size()) dialog.selectNameFilter(filters[index - 1]);
+  // A name typed without an extension gets the filter's, before the dialog
+  // asks about overwriting: the Load dialog's filter would hide it otherwise.
+  auto suffixFor = [&](const QString& selected) {
+    dialog.setDefaultSuffix(defaultSuffix(filter, static_cast<int>(filters.indexOf(selected)) + 1));
+  };
+  suffixFor(dialog.selectedNameFilter());
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, suffixFor);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return {};
+  if (filterIndex) *filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  return chosen.front();
 }
 
 QString QtFileDialogs::folder(const QString& title) {

@@ -13,6 +13,9 @@ class QtFileDialogs : public FileDialogs {
 
   // "Text files (*.txt)|*.txt|All files (*.*)|*.*" -> Qt's "a (*.x);;b (*)" form.
   static QString toQtFilter(const QString& filter);
+  // The extension a name typed without one gets: the first plain "*.ext" of
+  // the chosen filter (1-based), else of the first filter; empty if none.
+  static QString defaultSuffix(const QString& filter, int filterIndex);
 };
 
 // Opens web addresses (http and https only) in the user's browser.

@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileDialog>
+#include <QTimer>
+#include <QApplication>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -121,6 +124,42 @@ TEST(QtFileDialogs, FiltersBecomeQtFilters) {
   EXPECT_EQ(QtFileDialogs::toQtFilter("Text files (*.txt)|*.txt|All files (*.*)|*.*"),
             "Text files (*.txt);;All files (*)");
   EXPECT_EQ(QtFileDialogs::toQtFilter("Pictures|*.png;*.bmp"), "Pictures (*.png *.bmp)");
+}
+
+TEST(QtFileDialogs, ANameTypedWithoutAnExtensionGetsTheFiltersOne) {
+  const QString projects = "Orvane Projects (*.orv)|*.orv|All Files (*.*)|*.*";
+  struct Case { const char* filter; int index; const char* suffix; };
+  const Case cases[] = {
+      {"Orvane Projects (*.orv)|*.orv|All Files (*.*)|*.*", 1, "orv"},
+      {"Orvane Projects (*.orv)|*.orv|All Files (*.*)|*.*", 2, "orv"},  // a wildcard keeps the first
+      {"Pictures|*.png;*.bmp|PDF Files (*.pdf)|*.pdf", 2, "pdf"},
+      {"Pictures|*.png;*.bmp", 0, "png"},
+      {"All Files (*.*)|*.*", 1, ""},
+      {"", 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    EXPECT_EQ(QtFileDialogs::defaultSuffix(c.filter, c.index), QString(c.suffix));
+  }
+
+  // Through the dialog itself: "proj" comes back as "proj.orv"; a name with
+  // an extension stays as typed.
+  QTemporaryDir dir;
+  for (const char* typed : {"proj", "proj.txt"}) {
+    SCOPED_TRACE(typed);
+    const QString want = QDir(dir.path()).filePath(typed);
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(dialog);
+      dialog->selectFile(want);
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    QtFileDialogs dialogs;
+    int index = 1;
+    const QString got = dialogs.saveFile("Save Project", projects, dir.path(), true, &index);
+    EXPECT_EQ(got, QString(typed) == "proj" ? want + ".orv" : want);
+    EXPECT_EQ(index, 1);
+  }
 }
 
 TEST(QtUrlOpener, RefusesAnythingButWebAddresses) {
