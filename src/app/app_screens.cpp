@@ -1,6 +1,7 @@
 #include "app/app_screens.h"
 
 #include "app/app_model.h"
+#include "core/forms/window_names.h"
 #include "core/services/messenger.h"
 #include "core/services/services.h"
 #include "screens/pdf_print.h"
@@ -167,7 +168,7 @@ void AppScreens::wireCalculation() {
   oh.addCalculationRecord = [this] { history_->addCalculationRecord(); };
   oh.calculationCounter = [this] { return history_->calculationCounter(); };
   oh.optionTicked = [this](const QString& key) { return app_.options().isSet(key); };
-  oh.currentConfigurationId = [this] { return advanced_->controlBar().getInfo(3, false); };
+  oh.currentConfigurationId = [this] { return advanced_->controlBar().getInfo(KindConfiguration, false); };
   oh.itemSelect = [this](int kind, int id) { return app_.catalogue().itemSelect(true, kind, id, false, false, true); };
 
   DesignHooks design;
@@ -189,8 +190,8 @@ void AppScreens::wireCalculation() {
 
   ProjectHooks ph;
   ph.ensureWindow = [this](const QString& window) {
-    if (window.compare(QLatin1String("Advanced"), Qt::CaseInsensitive) == 0) advanced_->load();
-    if (window.compare(QLatin1String("Calculator"), Qt::CaseInsensitive) == 0) calculator_->load();
+    if (window.compare(QLatin1String(window::Advanced), Qt::CaseInsensitive) == 0) advanced_->load();
+    if (window.compare(QLatin1String(window::Calculator), Qt::CaseInsensitive) == 0) calculator_->load();
   };
   ph.selectorId = [this](int kind) { return simple_->controlBar().getInfo(kind, false); };
   projects_->setHooks(ph);

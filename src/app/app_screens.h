@@ -8,20 +8,20 @@
 #include <memory>
 
 #include "components/calculator_port.h"
+#include "components/calculator_screen.h"
 #include "display/display_port.h"
+#include "frame/control_bar.h"
+#include "frame/print_service.h"
+#include "frame/web_links.h"
 #include "graphs/graph_port.h"
 #include "magnetics/designer_port.h"
 #include "screens/about_model.h"
 #include "screens/advanced_screen.h"
 #include "screens/calculation_history.h"
-#include "components/calculator_screen.h"
-#include "frame/control_bar.h"
 #include "screens/design_toolbars.h"
 #include "screens/operating_point_search.h"
-#include "frame/print_service.h"
 #include "screens/project_files.h"
 #include "screens/simple_screen.h"
-#include "frame/web_links.h"
 
 namespace orv {
 

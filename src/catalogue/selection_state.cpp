@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 #include "core/forms/form_registry.h"
+#include "core/forms/window_names.h"
 #include "core/services/messenger.h"
 
 namespace orv::catalogue {
@@ -143,7 +144,7 @@ const ic::IcModel* SelectionState::genericTargetModel() const {
 }
 
 ValueField* SelectionState::advancedValueField(const QString& name) const {
-  const QString form = QString::fromLatin1(kAdvancedForm);
+  const QString form = QLatin1String(window::Advanced);
   FormModel* advanced = forms_ ? forms_->find(form) : nullptr;
   if (!advanced) {
     tell(QStringLiteral("Could not find form '%1'").arg(form));
@@ -182,7 +183,7 @@ QString SelectionState::configurationLamps() const {
 }
 
 Value SelectionState::advancedField(const QString& name) const {
-  FormModel* advanced = forms_ ? forms_->find(QString::fromLatin1(kAdvancedForm)) : nullptr;
+  FormModel* advanced = forms_ ? forms_->find(QLatin1String(window::Advanced)) : nullptr;
   ValueField* f = advanced ? advanced->field(name) : nullptr;
   return f ? f->getValue(false) : Value();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/ic/ic_model.h"
+#include "core/item_kind.h"
 #include "core/value.h"
 
 namespace orv {
@@ -24,9 +25,7 @@ class ValueField;
 
 namespace orv::catalogue {
 
-// Item kinds; the word names the `groups` rows and the DATA:<word> table.
-enum ItemKind : int { KindTarget = 0, KindInput = 1, KindLamp = 2, KindConfiguration = 3 };
-inline constexpr int kItemKindCount = 4;
+// The word of an item kind names the `groups` rows and the DATA:<word> table:
 // "IC", "INPUT", "LAMP", "CONFIG"; "UNKNOWN" for any other number.
 QString itemKindName(int kind);
 
@@ -37,6 +36,16 @@ enum TargetInfo : int { InfoTarget = 0, InfoFullName = 1, InfoGroupName = 2, Inf
 enum ConfigurationInfo : int { InfoName = 0, InfoLamps = 1, InfoConnection = 2, InfoHeating = 3, InfoCode = 4 };
 inline constexpr int kConfigurationCount = 8;
 enum ConfigurationIndex : int { SLCM = 0, SLVM, DLSCM, DLSVM, DLPCM, DLPVM, DLPVMB, ET };
+// The voltage-mode twin of a current-mode configuration (SLCM -> SLVM,
+// DLSCM -> DLSVM, DLPCM -> DLPVM); -1 for every other number.
+constexpr int voltageModeTwin(int configuration) {
+  switch (configuration) {
+    case SLCM: return SLVM;
+    case DLSCM: return DLSVM;
+    case DLPCM: return DLPVM;
+    default: return -1;
+  }
+}
 
 struct Configuration {
   const char* name;
@@ -60,9 +69,6 @@ LampLimitFactors lampLimitFactors(int configuration);
 
 // scaleLampLimits() masks: bit 1 the eight lamp fields, bit 4 pfc_input_power.
 enum ScaleMask : int { ScaleLampFields = 1, ScalePfcInputPower = 4, ScaleAll = 7 };
-
-// The name of the advanced screen's window.
-inline constexpr const char* kAdvancedForm = "Advanced";
 
 // Where the IC calculation models come from: the program's own models
 // unless a test hands in others. Empty: not available.

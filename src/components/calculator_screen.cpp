@@ -1,4 +1,6 @@
 #include "components/calculator_screen.h"
+#include "core/forms/window_names.h"
+#include "frame/command_keys.h"
 
 namespace orv {
 
@@ -17,7 +19,7 @@ ValueField::Definition frequencyField(const char* name, const char* label, int t
 }  // namespace
 
 CalculatorScreen::CalculatorScreen(FormContext* context, ControlBarServices* toolbarServices, QObject* parent)
-    : QObject(parent), form_(std::make_unique<FormModel>(QStringLiteral("Calculator"), context)) {
+    : QObject(parent), form_(std::make_unique<FormModel>(QLatin1String(window::Calculator), context)) {
   form_->setCaption(QStringLiteral("Component Calculator"));
   Control* series = form_->addControl(Control::Type::Frame, QStringLiteral("frame_series"));
   series->setCaption(QStringLiteral("Component Values"));
@@ -68,7 +70,7 @@ void CalculatorScreen::load() {
   if (loaded_) return;
   loaded_ = true;
   controlBar_->initialiseToolbar(1, 0);
-  controlBar_->setStatus(false, false, {QStringLiteral("c_simple"), QStringLiteral("c_advanced"), QStringLiteral("sep1")});
+  controlBar_->setStatus(false, false, {QLatin1String(cmd::Simple), QLatin1String(cmd::Advanced), QStringLiteral("sep1")});
   controlBar_->setWebLinks(QStringLiteral("wwwlinks_bm"));
   controlBar_->setMenu({&menus_.at(0), &menus_.at(1), &menus_.at(2)});
   controlBar_->setEnabledStateOfAllSelectors(false);

@@ -11,6 +11,7 @@
 #include "core/forms/form_model.h"
 #include "core/forms/form_registry.h"
 #include "core/forms/missing_fields.h"
+#include "core/forms/window_names.h"
 #include "core/services/messenger.h"
 #include "core/si.h"
 #include "core/textfields.h"
@@ -118,11 +119,11 @@ ComponentCalculator::~ComponentCalculator() = default;
 void ComponentCalculator::shown(const QString& text) { trace_.log(text, true, false); }
 
 void ComponentCalculator::tellOwned(const QString& text) {
-  if (s_.messenger) s_.messenger->msg(QString::fromLatin1(kCalculatorForm), text, msg::Ok);
+  if (s_.messenger) s_.messenger->msg(QLatin1String(window::Calculator), text, msg::Ok);
 }
 
 FormModel* ComponentCalculator::calculatorForm() const {
-  return s_.forms ? s_.forms->find(QString::fromLatin1(kCalculatorForm)) : nullptr;
+  return s_.forms ? s_.forms->find(QLatin1String(window::Calculator)) : nullptr;
 }
 
 void ComponentCalculator::setSeriesChoice(bool e12, bool) { seriesE12_ = e12; }
@@ -135,7 +136,7 @@ int ComponentCalculator::currentSeries() const {
 
 QString ComponentCalculator::lineInputKey() const {
   if (!s_.forms) return {};
-  ValueField* f = s_.forms->field(QString::fromLatin1(catalogue::kAdvancedForm), QStringLiteral("line_input_schematic"));
+  ValueField* f = s_.forms->field(QLatin1String(window::Advanced), QStringLiteral("line_input_schematic"));
   return f ? f->getValue().toTextOrEmpty() : QString();
 }
 

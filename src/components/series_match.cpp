@@ -2,6 +2,7 @@
 
 #include "components/variable_store.h"
 #include "core/eseries.h"
+#include "core/forms/window_names.h"
 #include "core/services/messenger.h"
 
 namespace orv::components {
@@ -9,7 +10,7 @@ namespace orv::components {
 namespace {
 void tellUnknown(Messenger* messenger, const char* operation) {
   if (messenger)
-    messenger->msg(QString::fromLatin1(kCalculatorForm),
+    messenger->msg(QLatin1String(window::Calculator),
                    QStringLiteral("Unknown series parameter in %1").arg(QLatin1String(operation)), msg::Ok);
 }
 }  // namespace

@@ -11,9 +11,6 @@ class Messenger;
 
 namespace orv::components {
 
-// The calculator window's name, owner of its messages.
-inline constexpr const char* kCalculatorForm = "Calculator";
-
 // Series selector: 0 or 12 E12, 1 or 24 E24; 0 and 1 are rewritten to 12
 // and 24 in the caller's variable. An unknown selector is told ("Unknown
 // series parameter in find_nearest_...") and the value comes back

@@ -5,6 +5,7 @@
 #include "core/forms/form_model.h"
 #include "core/services/services.h"
 #include "core/wait_model.h"
+#include "frame/command_keys.h"
 #include "frame/menu_model.h"
 #include "frame/web_links.h"
 
@@ -23,17 +24,17 @@ struct ButtonRow {
 
 // Toolbar types 0 and 1; the history buttons (last three rows) only for type 0.
 constexpr ButtonRow kDesignRows[] = {
-    {"c_simple", 0, "Simple", "Select simple display", "&Simple Display", "view"},
-    {"c_advanced", 0, "Advanced", "Select advanced display", "&Advanced Display", "view"},
+    {cmd::Simple, 0, "Simple", "Select simple display", "&Simple Display", "view"},
+    {cmd::Advanced, 0, "Advanced", "Select advanced display", "&Advanced Display", "view"},
     {"sep1", 3, "", "", "-", "view"},
-    {"c_print", 0, "Print", "Print", "", ""},
-    {"c_datasheet", 0, "Datasheet", "View datasheet for selected IC", "IC &Datasheet", "window"},
+    {cmd::Print, 0, "Print", "Print", "", ""},
+    {cmd::Datasheet, 0, "Datasheet", "View datasheet for selected IC", "IC &Datasheet", "window"},
     {"sep3", 3, "", "", "-", ""},
-    {"c_web_ql", 5, "Weblinks", "Access internet links", "", "weblinks"},
-    {"c_help", 5, "Help", "Orvane help", "", "help"},
+    {cmd::WebLinksButton, 5, "Weblinks", "Access internet links", "", "weblinks"},
+    {cmd::Help, 5, "Help", "Orvane help", "", "help"},
     {"sep4", 3, "", "", "-", ""},
-    {"c_previous", 0, "Back", "Back to previous calculation", "&Back to previous calculation", "history"},
-    {"c_next", 5, "Forward", "Forward to next calculation", "&Forward to next calculation", "history"},
+    {cmd::Previous, 0, "Back", "Back to previous calculation", "&Back to previous calculation", "history"},
+    {cmd::Next, 5, "Forward", "Forward to next calculation", "&Forward to next calculation", "history"},
 };
 constexpr int kHistoryRows = 3;
 
@@ -44,12 +45,12 @@ struct OutputRow {
   int subtype;
 };
 constexpr OutputRow kOutputRows[] = {
-    {{"c_zoom_in", 0, "Zoom In", "Zoom In", "Zoom &In", "view"}, 0},
-    {{"c_zoom_out", 0, "Zoom Out", "Zoom Out", "Zoom &Out", "view"}, 0},
+    {{cmd::ZoomIn, 0, "Zoom In", "Zoom In", "Zoom &In", "view"}, 0},
+    {{cmd::ZoomOut, 0, "Zoom Out", "Zoom Out", "Zoom &Out", "view"}, 0},
     {{"sep6", 3, "", "", "", ""}, 0},
-    {{"c_print", 0, "Print", "Print Image", "&Print", "file"}, -1},
-    {{"c_export_schematic", 0, "Save Image", "Save image", "&Save", "file"}, 0},
-    {{"c_export_bom", 0, "Save BOM", "Export bill of materials", "Export &BOM", "file"}, 1},
+    {{cmd::Print, 0, "Print", "Print Image", "&Print", "file"}, -1},
+    {{cmd::ExportSchematic, 0, "Save Image", "Save image", "&Save", "file"}, 0},
+    {{cmd::ExportBom, 0, "Save BOM", "Export bill of materials", "Export &BOM", "file"}, 1},
 };
 
 struct SelectorRow {
@@ -114,10 +115,10 @@ void ControlBarModel::initialiseToolbar(int toolbarType, int toolbarSubtype) {
       const ButtonRow& r = kDesignRows[i];
       addButton(s(r.key), r.style, s(r.menuText), s(r.caption), s(r.menuGroup), s(r.toolTip));
     }
-    addButtonMenu(QStringLiteral("Weblinks"), QStringLiteral("c_web"), QStringLiteral("wwwlinks_bm"));
-    addButtonMenu(QStringLiteral("Help"), QStringLiteral("c_about"), QStringLiteral("&About Orvane"));
+    addButtonMenu(QStringLiteral("Weblinks"), QLatin1String(cmd::WebLink), QStringLiteral("wwwlinks_bm"));
+    addButtonMenu(QStringLiteral("Help"), QLatin1String(cmd::About), QStringLiteral("&About Orvane"));
     addButtonMenu(QStringLiteral("Help"), QStringLiteral("sep1"), QStringLiteral("-"));
-    addButtonMenu(QStringLiteral("Help"), QStringLiteral("c_update"), QStringLiteral("&Check for updates"));
+    addButtonMenu(QStringLiteral("Help"), QLatin1String(cmd::Update), QStringLiteral("&Check for updates"));
   } else if (toolbarType == 3) {
     for (const OutputRow& o : kOutputRows) {
       if (o.subtype >= 0 && o.subtype != toolbarSubtype) continue;
@@ -164,7 +165,7 @@ void ControlBarModel::createCalculationBrowserMenu(bool reset, int numberToTick,
     forward->menu.clear();
   } else if (!description.isEmpty()) {
     const QString key = QStringLiteral("ForwardCalc") + QString::number(forward->menu.size());
-    forward->menu.push_back({key, description, QStringLiteral("c_browsecalc"), true});
+    forward->menu.push_back({key, description, QLatin1String(cmd::BrowseCalculation), true});
   } else {
     return;
   }
@@ -206,12 +207,12 @@ QString ControlBarModel::browserCaption(int kind) {
 void ControlBarModel::setAvailable(bool allowInput, bool allowLamp, bool allowIC, bool allowConfig,
                                    bool allowAdvanced) {
   const bool allow[4] = {allowIC, allowInput, allowLamp, allowConfig};
-  for (int k : {KindInput, KindLamp, KindIC, KindConfig}) {
+  for (int k : {KindInput, KindLamp, KindTarget, KindConfiguration}) {
     selectors_[k].buttonEnabled = allow[k];
     selectors_[k].enabled = allow[k];
     emit selectorChanged(k);
   }
-  if (Button* b = find(QStringLiteral("c_advanced"))) {
+  if (Button* b = find(QLatin1String(cmd::Advanced))) {
     b->enabled = allowAdvanced;
     emit buttonsChanged();
   }
@@ -321,21 +322,21 @@ void ControlBarModel::executeCommand(const QString& command, const QVariant& par
   }
   emit action(c, i, modifiers);
 
-  if (c == QLatin1String("c_print")) {
+  if (c == QLatin1String(cmd::Print)) {
     if (services_ && services_->printForm && host_)
       services_->printForm(*host_);
     else
       say(QStringLiteral("Printing is not yet available"));
-  } else if (c == QLatin1String("c_datasheet")) {
+  } else if (c == QLatin1String(cmd::Datasheet)) {
     viewDatasheets();
-  } else if (c == QLatin1String("c_web")) {
+  } else if (c == QLatin1String(cmd::WebLink)) {
     showWeb(i);
-  } else if (c == QLatin1String("c_about")) {
+  } else if (c == QLatin1String(cmd::About)) {
     if (services_ && services_->showAbout)
       services_->showAbout();
     else
       say(QStringLiteral("The About box is not yet available"));
-  } else if (c == QLatin1String("c_update")) {
+  } else if (c == QLatin1String(cmd::Update)) {
     if (services_ && services_->startUpdateCheck)
       services_->startUpdateCheck();
     else

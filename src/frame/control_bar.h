@@ -16,6 +16,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/item_kind.h"
+
 class QUrl;
 
 namespace orv {
@@ -63,7 +65,6 @@ class ControlBarModel : public QObject {
   Q_OBJECT
  public:
   enum Style : int { Normal = 0, Separator = 3, DropDown = 5 };
-  enum Kind : int { KindIC = 0, KindInput = 1, KindLamp = 2, KindConfig = 3 };
   // The mask of the Shift/Ctrl/Alt keys at a press.
   enum Modifier : int { Shift = 1, Ctrl = 2, Alt = 4 };
 

@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+#include "components/calculator_screen.h"
+#include "frame/menu_model.h"
 #include "gui/control_bar_widget.h"
 #include "gui/control_metrics.h"
 #include "gui/form_controls_view.h"
@@ -15,8 +17,6 @@
 #include "gui/xbutton.h"
 #include "screens/advanced_form.h"
 #include "screens/advanced_screen.h"
-#include "components/calculator_screen.h"
-#include "frame/menu_model.h"
 #include "screens/simple_screen.h"
 
 namespace orv::gui {

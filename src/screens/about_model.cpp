@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 
 #include "core/services/services.h"
-#include "orv/version.h"
 #include "frame/control_bar.h"
+#include "orv/version.h"
 
 namespace orv {
 

@@ -1,4 +1,5 @@
 #include "screens/advanced_form.h"
+#include "core/forms/window_names.h"
 
 #include <array>
 
@@ -237,7 +238,7 @@ constexpr auto kDefinition = std::to_array<ControlDef>({
 std::span<const ControlDef> advancedFormDefinition() { return kDefinition; }
 
 std::unique_ptr<FormModel> createAdvancedForm(FormContext* context, QObject* parent) {
-  auto form = std::make_unique<FormModel>(QString::fromLatin1(kAdvancedFormName), context, parent);
+  auto form = std::make_unique<FormModel>(QLatin1String(window::Advanced), context, parent);
   form->setCaption(QString::fromUtf8(kAdvancedCaption));
   buildForm(*form, advancedFormDefinition());
   return form;

@@ -13,11 +13,11 @@
 #include <memory>
 #include <span>
 
+#include "core/forms/window_names.h"
 #include "frame/form_definition.h"
 
 namespace orv {
 
-inline constexpr char kAdvancedFormName[] = "Advanced";
 inline constexpr char kAdvancedCaption[] = "Calculate Operating Points & Tank Components";
 // Size of the central area holding the tab strips and the step buttons.
 inline constexpr TwipsRect kAdvancedClientArea{0, 0, 15000, 7980};

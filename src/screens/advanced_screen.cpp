@@ -5,9 +5,11 @@
 #include "catalogue/ic/ic_model.h"
 #include "catalogue/selection_state.h"
 #include "core/forms/form_registry.h"
+#include "core/forms/window_names.h"
 #include "core/services/messenger.h"
-#include "screens/advanced_form.h"
+#include "frame/command_keys.h"
 #include "frame/feature_switch.h"
+#include "screens/advanced_form.h"
 
 namespace orv {
 
@@ -53,7 +55,7 @@ void AdvancedScreen::load() {
   if (loaded_) return;
   loaded_ = true;
   controlBar_->initialiseToolbar(0, 0);
-  controlBar_->setStatus(false, true, {QStringLiteral("c_advanced")});
+  controlBar_->setStatus(false, true, {QLatin1String(cmd::Advanced)});
   controlBar_->setWebLinks(QStringLiteral("wwwlinks_bm"));
   controlBar_->setMenu({&viewMenu(), &windowMenu(), &webLinksMenu(), &helpMenu(), &historyMenu()});
   if (hooks_.setupCalculationPulldown) hooks_.setupCalculationPulldown(false);
@@ -180,7 +182,7 @@ void AdvancedScreen::relabel(const QString& which, const Value& v) {
   const QString frequency = t + QStringLiteral("% Frequency");
   if (ValueField* f = field(upper + QStringLiteral("_frequency"))) f->setLabel(frequency);
   if (registry_)
-    if (ValueField* f = registry_->field(QStringLiteral("Calculator"), QStringLiteral("cc_") + upper +
+    if (ValueField* f = registry_->field(QLatin1String(window::Calculator), QStringLiteral("cc_") + upper +
                                                                         QStringLiteral("_frequency")))
       f->setLabel(frequency);
   if (ValueField* f = field(QStringLiteral("lamp_resistance_") + upper))
@@ -218,7 +220,7 @@ void AdvancedScreen::commandButtonClick(int index) {
         notAvailable(QStringLiteral("The transformer designer"));
       break;
     case 4:
-      if (FormModel* calc = registry_ ? registry_->find(QStringLiteral("Calculator")) : nullptr)
+      if (FormModel* calc = registry_ ? registry_->find(QLatin1String(window::Calculator)) : nullptr)
         windowOps_.show(*calc, false);
       else
         notAvailable(QStringLiteral("The component calculator"));
@@ -249,23 +251,23 @@ void AdvancedScreen::showCalculationPulldownClicked() {
 }
 
 void AdvancedScreen::onAction(const QString& command, const QVariant& parameter, int) {
-  if (command == QLatin1String("c_simple")) {
+  if (command == QLatin1String(cmd::Simple)) {
     showSimpleScreen();
     return;
   }
-  const bool history = command == QLatin1String("c_browsecalc") || command == QLatin1String("c_previous") ||
-                       command == QLatin1String("c_next");
+  const bool history = command == QLatin1String(cmd::BrowseCalculation) || command == QLatin1String(cmd::Previous) ||
+                       command == QLatin1String(cmd::Next);
   if (!history) return;
   if (!hooks_.showCalculationRecord) {
     notAvailable(QStringLiteral("The calculation history"));
     return;
   }
-  if (command == QLatin1String("c_browsecalc")) {
+  if (command == QLatin1String(cmd::BrowseCalculation)) {
     bool ok = false;
     const int n = parameter.toString().trimmed().toInt(&ok);
     if (ok) hooks_.showCalculationRecord(true, n - 1);
   } else {
-    hooks_.showCalculationRecord(false, command == QLatin1String("c_previous") ? -1 : 1);
+    hooks_.showCalculationRecord(false, command == QLatin1String(cmd::Previous) ? -1 : 1);
   }
 }
 

@@ -1,13 +1,15 @@
 #include "screens/calculation_history.h"
 
 #include "core/forms/form_registry.h"
+#include "core/forms/window_names.h"
 #include "core/services/messenger.h"
+#include "frame/command_keys.h"
 
 namespace orv {
 
 namespace {
 
-const QString kAdvanced = QStringLiteral("Advanced");
+const QString kAdvanced = QLatin1String(window::Advanced);
 
 }  // namespace
 
@@ -145,11 +147,11 @@ void CalculationHistory::calculationPulldownClick(int row) {
 void CalculationHistory::calculationPulldownLostFocus() { setupCalculationPulldown(false); }
 
 bool CalculationHistory::handleCommand(const QString& command, const QVariant& parameter) {
-  if (command == QLatin1String("c_previous")) {
+  if (command == QLatin1String(cmd::Previous)) {
     showCalculationRecord(false, -1);
-  } else if (command == QLatin1String("c_next")) {
+  } else if (command == QLatin1String(cmd::Next)) {
     showCalculationRecord(false, 1);
-  } else if (command == QLatin1String("c_browsecalc")) {
+  } else if (command == QLatin1String(cmd::BrowseCalculation)) {
     bool ok = false;
     const int p = parameter.toInt(&ok);
     if (ok) showCalculationRecord(true, p - 1);

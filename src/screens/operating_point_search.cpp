@@ -6,6 +6,7 @@
 #include "core/design_switch.h"
 #include "core/forms/form_model.h"
 #include "core/forms/missing_fields.h"
+#include "core/forms/window_names.h"
 #include "core/services/messenger.h"
 #include "core/vbfmt.h"
 #include "core/vbnum.h"
@@ -58,7 +59,7 @@ void OperatingPointSearch::busy(bool on) {
 
 int OperatingPointSearch::message(const QString& text, int buttons, int picture) {
   if (!messenger_) return buttons == msg::Ok ? msg::OkPressed : msg::No;
-  return messenger_->msg(QString::fromLatin1(kAdvancedFormName), text, buttons, picture);
+  return messenger_->msg(QLatin1String(window::Advanced), text, buttons, picture);
 }
 
 void OperatingPointSearch::buildPossibleCValues() { possibleCValues_ = {3.3, 3.9, 4.7, 5.6, 6.8, 7.5, 8.2, 10.0}; }
@@ -460,16 +461,15 @@ OperatingPointSearch::Flow OperatingPointSearch::runPass(bool advancedCalculatio
   const QString id = hooks_.currentConfigurationId ? hooks_.currentConfigurationId()
                                                    : QString::number(selection_.currentConfiguration());
   if (!vb::parseNumber(id, &idText)) idText = -1;
-  int twin = -1;
-  if (idText == 0) twin = 1;
-  if (idText == 2) twin = 3;
-  if (idText == 4) twin = 5;
+  const int twin = idText == std::trunc(idText) && std::abs(idText) < catalogue::kConfigurationCount
+                       ? catalogue::voltageModeTwin(static_cast<int>(idText))
+                       : -1;
   if (twin < 0) return Flow::Done;
   if (!hooks_.itemSelect) {
     message(QStringLiteral("The lamp configuration cannot be switched in this version"), msg::Ok, 0);
     return Flow::Done;
   }
-  hooks_.itemSelect(catalogue::KindConfiguration, twin);
+  hooks_.itemSelect(KindConfiguration, twin);
   // Recalculate only when the switch really happened; otherwise the same
   // question would come back for ever.
   return selection_.currentConfiguration() == twin ? Flow::NewPass : Flow::Done;

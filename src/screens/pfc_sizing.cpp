@@ -2,6 +2,7 @@
 
 #include "catalogue/selection_state.h"
 #include "core/eseries.h"
+#include "core/forms/window_names.h"
 #include "core/services/messenger.h"
 #include "core/vbfmt.h"
 #include "core/vbnum.h"
@@ -42,7 +43,7 @@ void sizePfcStage(FormModel& advanced, catalogue::SelectionState& selection, Mes
     const float pin = csng(power.getValue().toDouble());
     if (pin <= 0) {
       if (messenger)
-        messenger->msg(QString::fromLatin1(kAdvancedFormName), QStringLiteral("A value must be entered for Lamp Power. Uncheck 'Lamp Power' to have "
+        messenger->msg(QLatin1String(window::Advanced), QStringLiteral("A value must be entered for Lamp Power. Uncheck 'Lamp Power' to have "
                                                  "it calculated"));
       inductor.clear();
       current.clear();
@@ -54,7 +55,7 @@ void sizePfcStage(FormModel& advanced, catalogue::SelectionState& selection, Mes
     const double linePeak = 1.414 * static_cast<double>(in.maxInput);
     if (vbus - linePeak <= 0) {
       if (messenger)
-        messenger->msg(QString::fromLatin1(kAdvancedFormName), QStringLiteral("The PFC stage cannot be sized: the DC bus voltage (%1 V) must be "
+        messenger->msg(QLatin1String(window::Advanced), QStringLiteral("The PFC stage cannot be sized: the DC bus voltage (%1 V) must be "
                                                  "higher than the peak line voltage (%2 V)")
                                       .arg(vbfmt::format(vbus, QStringLiteral("0.0"), advanced.userLocale()),
                                            vbfmt::format(linePeak, QStringLiteral("0.0"),

@@ -3,15 +3,16 @@
 #include <optional>
 
 #include "core/binary_record.h"
+#include "core/forms/window_names.h"
 
 namespace orv::project {
 
 const QStringList& windowNames() {
   static const QStringList names = {
-      QStringLiteral("Simple"),     QStringLiteral("Advanced"),
-      QStringLiteral("Inductor"),   QStringLiteral("Transformer"),
-      QStringLiteral("Calculator"), QStringLiteral("GraphOperatingPoints"),
-      QStringLiteral("GraphTimeDomain"),
+      QLatin1String(window::Simple),     QLatin1String(window::Advanced),
+      QLatin1String(window::Inductor),   QLatin1String(window::Transformer),
+      QLatin1String(window::Calculator), QLatin1String(window::GraphOperatingPoints),
+      QLatin1String(window::GraphTimeDomain),
   };
   return names;
 }

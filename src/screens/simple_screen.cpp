@@ -3,10 +3,12 @@
 #include <optional>
 
 #include "components/calculator_port.h"
+#include "core/forms/window_names.h"
 #include "core/services/messenger.h"
 #include "core/wait_model.h"
-#include "magnetics/designer_port.h"
+#include "frame/command_keys.h"
 #include "frame/feature_switch.h"
+#include "magnetics/designer_port.h"
 
 namespace orv {
 
@@ -70,7 +72,7 @@ const std::array<ToolbarIconFile, 24>& toolbarIconFiles() {
 SimpleScreen::SimpleScreen(FormContext* context, ControlBarServices* toolbarServices, Messenger* messenger,
                            QObject* parent)
     : QObject(parent),
-      form_(std::make_unique<FormModel>(QStringLiteral("Simple"), context)),
+      form_(std::make_unique<FormModel>(QLatin1String(window::Simple), context)),
       messenger_(messenger),
       toolbarServices_(toolbarServices) {
   form_->setCaption(QStringLiteral("QL Orvane"));
@@ -102,7 +104,7 @@ void SimpleScreen::load() {
   loaded_ = true;
   if (calculator_ && calculator_->resetBomList) calculator_->resetBomList();
   controlBar_->initialiseToolbar(1, 0);
-  controlBar_->setStatus(false, true, {QStringLiteral("c_simple"), QStringLiteral("c_print")});
+  controlBar_->setStatus(false, true, {QLatin1String(cmd::Simple), QLatin1String(cmd::Print)});
   controlBar_->setWebLinks(QStringLiteral("wwwlinks_bm"));
   controlBar_->setMenu({&viewMenu(), &windowMenu(), &webLinksMenu(), &helpMenu()});
 }
@@ -154,7 +156,7 @@ void SimpleScreen::showAdvancedScreen() {
 }
 
 void SimpleScreen::onAction(const QString& command, const QVariant&, int) {
-  if (command == QLatin1String("c_advanced")) showAdvancedScreen();
+  if (command == QLatin1String(cmd::Advanced)) showAdvancedScreen();
 }
 
 bool SimpleScreen::stopHere(Step step, const QString& missingPart) {

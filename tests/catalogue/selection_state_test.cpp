@@ -117,6 +117,27 @@ TEST(SelectionState, ConfigurationTable) {
   EXPECT_EQ(s.configurationLamps(), "Dual");
 }
 
+// A configuration's voltage-mode twin has the same lamps and connection and
+// voltage-mode heating; exactly the current-mode rows with such a row have one.
+TEST(SelectionState, VoltageModeTwinsMatchTheTable) {
+  const auto& rows = configurations();
+  int twins = 0;
+  for (int c = 0; c < kConfigurationCount; ++c) {
+    SCOPED_TRACE(rows[c].code);
+    int expected = -1;
+    for (int o = 0; o < kConfigurationCount; ++o)
+      if (QString(rows[c].heating) == "Current Mode" && QString(rows[o].heating) == "Voltage Mode" &&
+          QString(rows[o].lamps) == rows[c].lamps && QString(rows[o].connection) == rows[c].connection &&
+          QString(rows[o].code).length() == QString(rows[c].code).length())
+        expected = o;
+    EXPECT_EQ(voltageModeTwin(c), expected);
+    twins += expected >= 0;
+  }
+  EXPECT_EQ(twins, 3);
+  EXPECT_EQ(voltageModeTwin(-1), -1);
+  EXPECT_EQ(voltageModeTwin(kConfigurationCount), -1);
+}
+
 namespace {
 
 struct ScaleTest : ::testing::Test {

@@ -1,0 +1,15 @@
+#pragma once
+// The names of the program's windows, one definition each. A window is found
+// in the FormRegistry by this name (without regard to case); database rows,
+// projects and history address its values as "window, control" with it.
+namespace orv::window {
+
+inline constexpr char Simple[] = "Simple";
+inline constexpr char Advanced[] = "Advanced";
+inline constexpr char Inductor[] = "Inductor";
+inline constexpr char Transformer[] = "Transformer";
+inline constexpr char Calculator[] = "Calculator";
+inline constexpr char GraphOperatingPoints[] = "GraphOperatingPoints";
+inline constexpr char GraphTimeDomain[] = "GraphTimeDomain";
+
+}  // namespace orv::window
