@@ -543,7 +543,9 @@ void ComponentCalculator::calculateVariableFromFixed(int position, const QString
                                   : QStringLiteral("Set to string '%1'").arg(value));
     }
     ComponentVariable& after = store_.at(position);
-    if (after.description.isEmpty()) {
+    // Only a bill-of-materials line needs a description: a helper variable
+    // that a rule sets directly has no reference and must not stop the run.
+    if (after.description.isEmpty() && !after.reference.isEmpty()) {
       const Description* d = description(after.reference);
       if (!d) {
         stop_ = true;
