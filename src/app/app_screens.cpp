@@ -1,7 +1,10 @@
 #include "app/app_screens.h"
 
 #include "app/app_model.h"
+#include "components/component_calculator.h"
+#include "components/progress_window.h"
 #include "core/forms/window_names.h"
+#include "frame/load_inputs.h"
 #include "core/services/messenger.h"
 #include "core/services/services.h"
 #include "screens/pdf_print.h"
@@ -26,6 +29,7 @@ AppScreens::~AppScreens() {
     forms.remove(&about_->form());
     forms.remove(&about_->teamForm());
   }
+  if (progress_) forms.remove(&progress_->form());
   forms.remove(&calculator_->form());
   forms.remove(&advanced_->form());
   forms.remove(&simple_->form());
@@ -44,6 +48,7 @@ void AppScreens::wire() {
   wireToolbarServices();
   wireScreens();
   wireCalculation();
+  wireComponentCalculator();
   wireCatalogueHooks();
 
   app_.startupHooks().loadWebLinks = [this] { webLinks.load(app_.database(), app_.config().messenger); };

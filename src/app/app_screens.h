@@ -26,6 +26,11 @@
 namespace orv {
 
 class AppModel;
+class LoadInputs;
+namespace components {
+class ComponentCalculator;
+class ProgressWindow;
+}  // namespace components
 
 class AppScreens {
  public:
@@ -57,6 +62,8 @@ class AppScreens {
   SimpleScreen& simple() { return *simple_; }
   AdvancedScreen& advanced() { return *advanced_; }
   CalculatorScreen& calculator() { return *calculator_; }
+  components::ComponentCalculator& componentCalculator() { return *componentCalculator_; }
+  components::ProgressWindow& progressWindow() { return *progress_; }
   OperatingPointSearch& search() { return *search_; }
   CalculationHistory& history() { return *history_; }
   ProjectFiles& projects() { return *projects_; }
@@ -71,12 +78,16 @@ class AppScreens {
   void wireScreens();
   void wireCalculation();
   void wireCatalogueHooks();
+  void wireComponentCalculator();  // calculator_wiring.cpp
   void projectCommand(bool save);
 
   AppModel& app_;
   std::unique_ptr<SimpleScreen> simple_;
   std::unique_ptr<AdvancedScreen> advanced_;
   std::unique_ptr<CalculatorScreen> calculator_;
+  std::unique_ptr<LoadInputs> loadInputs_;
+  std::unique_ptr<components::ProgressWindow> progress_;
+  std::unique_ptr<components::ComponentCalculator> componentCalculator_;
   std::unique_ptr<OperatingPointSearch> search_;
   std::unique_ptr<CalculationHistory> history_;
   std::unique_ptr<ProjectFiles> projects_;

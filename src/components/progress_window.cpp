@@ -2,6 +2,7 @@
 
 #include "core/design_switch.h"
 #include "core/forms/form_registry.h"
+#include "core/forms/window_names.h"
 #include "core/options.h"
 
 namespace orv::components {
@@ -73,7 +74,7 @@ void ProgressWindow::splashTerminate() {
       if (views_.showBalanceTransformer) views_.showBalanceTransformer();
     }
     open("display_lres", views_.showLres);
-    FormModel* advanced = forms_ ? forms_->find(QStringLiteral("Advanced")) : nullptr;
+    FormModel* advanced = forms_ ? forms_->find(QLatin1String(window::Advanced)) : nullptr;
     ValueField* pfc = advanced ? advanced->field(QStringLiteral("line_input_pfc")) : nullptr;
     if (options_->isSet(QStringLiteral("display_pfc")) && pfc && isSwitchOn(pfc->getValue(false))) {
       if (views_.showPfc) views_.showPfc();

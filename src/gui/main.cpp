@@ -17,6 +17,7 @@
 #include "gui/qt_services.h"
 #include "gui/qt_sound_player.h"
 #include "gui/missing_fields_window.h"
+#include "gui/progress_window_view.h"
 #include "gui/screen_windows.h"
 #include "gui/splash_window.h"
 #include "gui/toolbar_icons.h"
@@ -83,7 +84,8 @@ int main(int argc, char** argv) {
   advancedHooks.historyLineClicked = [&screens](int row) { screens.history().calculationPulldownClick(row); };
   advancedHooks.historyListLostFocus = [&screens] { screens.history().calculationPulldownLostFocus(); };
   gui::AdvancedWindow advancedWindow(screens.advanced(), &model.positions(), &icons, assets, advancedHooks);
-  gui::CalculatorWindow calculatorWindow(screens.calculator(), &model.positions(), &icons);
+  gui::CalculatorWindow calculatorWindow(screens.calculator(), &model.positions(), &icons, assets);
+  gui::ProgressWindowView progressWindow(screens.progressWindow());
   gui::BrowserWindow browserWindow(model.browserForm(), assets);
   AboutWindow aboutWindow(screens.about());
   TeamPictureWindow teamWindow(screens.about());

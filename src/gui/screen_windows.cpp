@@ -205,20 +205,33 @@ bool AdvancedWindow::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------- component calculator
 
 CalculatorWindow::CalculatorWindow(CalculatorScreen& screen, WindowPositionStore* positions,
-                                   const ToolbarIcons* icons, QWidget* parent)
+                                   const ToolbarIcons* icons, const QString& assetsDir, QWidget* parent)
     : FormWindow(screen.form(), positions, parent) {
   auto* layout = windowLayout(this);
   bar_ = addMenusAndToolbar(this, layout, screen.menuBar(), screen.controlBar(), icons, &menu_);
-  QWidget* area = clientArea(this, 11820, 2160);
-  new FormControlsView(screen.form(), area);
-  auto* note = new QLabel(
-      QStringLiteral("The component values, the bill of materials and the schematic are worked out by the "
-                     "component calculation, which is not yet part of this version of Orvane."),
-      area);
-  note->setWordWrap(true);
-  note->setFont(controlFont(13));
-  note->setStyleSheet(QStringLiteral("color: #5a6577;"));
-  note->setGeometry(pxRect(120, 1320, 11580, 660));
+
+  QStringList keys;
+  for (int i = 0; i < CalculatorScreen::kButtons; ++i) {
+    const QString k = screen.button(i)->tag();
+    keys << k << k + QStringLiteral("Click") << k + QStringLiteral("Over");
+  }
+  const TwipsRect g = screen.button(0)->geometry();
+  loadPictures(this, QStringLiteral("ButtonImageList"), QDir(assetsDir).filePath(QString::fromLatin1(kButtonPictureFolder)),
+               keys, QSize(px(g.width), px(g.height)));
+
+  QWidget* area = clientArea(this, kCalculatorClientArea.width, kCalculatorClientArea.height);
+  CalculatorScreen* s = &screen;
+  auto factory = [this, s](Control& c, QWidget* parent) -> QWidget* {
+    for (int i = 0; i < CalculatorScreen::kButtons; ++i) {
+      if (&c != s->button(i)) continue;
+      auto* b = new XButton(parent);
+      setUpImageButton(b, QStringLiteral("ButtonImageList"), c.tag(), false);
+      connect(b, &XButton::clicked, this, [s, i] { s->buttonClick(i); });
+      return b;
+    }
+    return nullptr;
+  };
+  view_ = new FormControlsView(screen.form(), area, factory);
   layout->addWidget(area);
 }
 

@@ -68,13 +68,16 @@ class AdvancedWindow : public FormWindow {
 class CalculatorWindow : public FormWindow {
   Q_OBJECT
  public:
+  // assetsDir holds graphics/buttons.
   CalculatorWindow(CalculatorScreen& screen, WindowPositionStore* positions, const ToolbarIcons* icons,
-                   QWidget* parent = nullptr);
+                   const QString& assetsDir, QWidget* parent = nullptr);
   ControlBarWidget* controlBar() const { return bar_; }
+  FormControlsView* view() const { return view_; }
 
  private:
   QMenuBar* menu_;
   ControlBarWidget* bar_;
+  FormControlsView* view_ = nullptr;
 };
 
 }  // namespace orv::gui

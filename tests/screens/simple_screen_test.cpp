@@ -175,26 +175,6 @@ TEST(SimpleScreen, QuitRunsTheShutdownRoad) {
   EXPECT_TRUE(m.messenger.saw("options window is not yet available"));
 }
 
-TEST(CalculatorScreen, SeriesButtonsToolbarAndSelectors) {
-  FormContext ctx;
-  ControlBarServices services;
-  CalculatorScreen calc(&ctx, &services);
-  EXPECT_EQ(calc.e24(), 1);
-  calc.setSeries(1, 0);
-  EXPECT_EQ(calc.e12(), 1);
-  EXPECT_EQ(calc.e24(), 0);
-  calc.form().check("component_match_e24")->setValue(1);  // the user's click
-  EXPECT_EQ(calc.e12(), 0);
-  calc.load();
-  EXPECT_FALSE(calc.controlBar().button("c_advanced")->visible);
-  EXPECT_FALSE(calc.controlBar().button("c_simple")->visible);
-  for (int k = 0; k < 4; ++k) EXPECT_FALSE(calc.controlBar().selector(k).enabled);
-  EXPECT_NE(calc.form().field("cc_max_frequency"), nullptr);
-  EXPECT_EQ(calc.form().field("cc_min_frequency")->label(), "MIN % Frequency");
-  // Every menu holds mirrored commands, none only its template.
-  for (MenuArray* m : calc.menuBar()) EXPECT_FALSE(m->item(0)->visible) << m->title().toStdString();
-}
-
 TEST(SimpleScreen, EveryToolbarAndButtonPictureIsShipped) {
   const QString icons = QStringLiteral(ORV_SOURCE_DIR "/data/graphics/icons/");
   for (const auto& f : toolbarIconFiles()) {
@@ -209,6 +189,15 @@ TEST(SimpleScreen, EveryToolbarAndButtonPictureIsShipped) {
   }
   for (const char* key : {"ButtonInputDisabled", "ButtonConfigDisabled", "Arrow"})
     EXPECT_TRUE(QFile::exists(buttons + key + ".svg")) << key;
+  // The component calculator's image buttons.
+  FormContext ctx;
+  ControlBarServices services;
+  CalculatorScreen calc(&ctx, &services);
+  for (int i = 0; i < CalculatorScreen::kButtons; ++i) {
+    const QString key = calc.button(i)->tag();
+    for (const char* state : {"", "Click", "Over"})
+      EXPECT_TRUE(QFile::exists(buttons + key + state + ".svg")) << key.toStdString() << state;
+  }
 }
 
 TEST(CalculateChain, DoesNotStartWhileAnotherOperationRuns) {

@@ -2,7 +2,9 @@
 """Draws Orvane's toolbar icons and the main window's button pictures as SVG.
 
 Run from the repository root:  python3 tools/icons/make_icons.py
-It rewrites data/graphics/icons/*.svg and data/graphics/buttons/*.svg; the
+It rewrites data/graphics/icons/*.svg and data/graphics/buttons/*.svg (the
+main window's, the advanced screen's and the component calculator's
+buttons); the
 drawings are committed, so the build does not need Python.
 
 Every toolbar icon is drawn on a 32 x 32 grid from one palette. The "off"
@@ -491,6 +493,52 @@ STEP_ART = [("StepCalculate", step_calculate), ("StepGraph", step_graph), ("Step
             ("StepTransformer", step_transformer), ("StepCalculator", step_calculator)]
 
 
+# ---------------------------------------------------------------- component calculator buttons
+
+def calc_load_inputs():
+    # values flowing from the design into the calculator's fields
+    return ('<rect x="12" y="3" width="18" height="26" rx="2" fill="%s" %s/>' % (PAPER, STROKE) +
+            ''.join('<rect x="15" y="%g" width="12" height="4" rx="1" fill="%s" stroke="%s" stroke-width="0.8"/>'
+                    % (y, SKY, INK) for y in (7, 14, 21)) +
+            '<path d="M1 16h9" stroke="%s" stroke-width="2.6" stroke-linecap="round"/>' % GREEN +
+            '<path d="M7 11.5l4.5 4.5l-4.5 4.5" fill="none" stroke="%s" stroke-width="2.6" stroke-linecap="round" '
+            'stroke-linejoin="round"/>' % GREEN)
+
+
+def calc_find_components():
+    # a resistor and a capacitor under the magnifier
+    return ('<path d="M1 9h4l1.5-3l3 6l3-6l3 6l1.5-3h4" fill="none" stroke="%s" stroke-width="1.6" '
+            'stroke-linejoin="round"/>' % INK +
+            '<path d="M1 22h7M8 17v10M11 17v10M11 22h7" fill="none" stroke="%s" stroke-width="1.6"/>' % INK +
+            '<circle cx="22" cy="18" r="6.5" fill="%s" fill-opacity="0.75" stroke="%s" stroke-width="2"/>'
+            % (SKY, BLUE) +
+            '<path d="M26.7 22.7l4.3 4.3" stroke="%s" stroke-width="3" stroke-linecap="round"/>' % BLUE)
+
+
+def calc_design_ballast():
+    # the finished board with its tick
+    return ('<rect x="1" y="7" width="24" height="20" rx="2" fill="%s" stroke="%s" stroke-width="1.3"/>' % (BOARD, INK) +
+            '<path d="M4 12h6l2 2h6M4 23h5l2-2h7" fill="none" stroke="%s" stroke-width="1.3"/>' % COPPER +
+            '<rect x="12" y="15.5" width="7" height="4.5" fill="%s" stroke="%s" stroke-width="0.8"/>' % (CHIP, INK) +
+            '<circle cx="25" cy="7" r="6" fill="%s" stroke="%s" stroke-width="1.3"/>' % (GREEN, INK) +
+            '<path d="M22 7.3l2.2 2.2l4-4.4" fill="none" stroke="#ffffff" stroke-width="2" stroke-linecap="round" '
+            'stroke-linejoin="round"/>')
+
+
+def calc_time_domain():
+    # the lamp voltage ringing up during the start
+    return ('<rect x="1" y="2" width="30" height="27" rx="2" fill="%s" %s/>' % (PAPER, STROKE) +
+            '<path d="M4 15.5h25" stroke="%s" stroke-width="0.9"/>' % GREY +
+            '<path d="M4 15.5l2 -2l2 4l2 -5l2 6l2 -7l2 9l2 -10l2 11l2 -11l2 11l2 -11l1 5" fill="none" '
+            'stroke="%s" stroke-width="1.5" stroke-linejoin="round"/>' % BLUE +
+            '<path d="M4 26h25" stroke="%s" stroke-width="1.6" stroke-dasharray="2 1.5"/>' % ORANGE)
+
+
+# key (the calculator's image list), drawing
+CALC_ART = [("ButtonLoadInputs", calc_load_inputs), ("ButtonCalculate", calc_find_components),
+            ("ButtonDesignBallast", calc_design_ballast), ("ButtonTimeDomain", calc_time_domain)]
+
+
 def arrow_picture():
     return svg('<path d="M2 13h18v-7l12 10l-12 10v-7h-18z" fill="#8fb8ea" stroke="#2f6fbf" stroke-width="1.5" '
                'stroke-linejoin="round"/>', size=34, view=34)
@@ -519,6 +567,10 @@ def main():
     for key, draw in STEP_ART:
         body = draw()
         for state, suffix in (("normal", ""), ("over", "Over"), ("click", "Click"), ("disabled", "Disabled")):
+            write(BUTTONS, key + suffix, step_tile(body, state))
+    for key, draw in CALC_ART:
+        body = draw()
+        for state, suffix in (("normal", ""), ("over", "Over"), ("click", "Click")):
             write(BUTTONS, key + suffix, step_tile(body, state))
 
 

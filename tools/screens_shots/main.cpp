@@ -1,7 +1,8 @@
 // Renders the design screens on the shipped database (main window, both
 // input tabs and the output tab of the advanced screen after a calculation,
 // for the default design and for a dimming IC in voltage mode,
-// the component calculator, the item browser) and contact sheets of the
+// the component calculator's two tabs, the progress window, the item
+// browser) and contact sheets of the
 // toolbar icons and button pictures, so they can be looked at without a
 // desktop session: screens_shots <output folder>. Run it under xvfb-run for
 // the real fonts.
@@ -19,7 +20,9 @@
 #include "core/services/services.h"
 #include "core/services/standard_paths.h"
 #include "core/services/steady_clock.h"
+#include "components/progress_window.h"
 #include "gui/browser_window.h"
+#include "gui/progress_window_view.h"
 #include "gui/screen_windows.h"
 #include "gui/toolbar_icons.h"
 #include "screens/pdf_print.h"
@@ -134,8 +137,24 @@ int main(int argc, char** argv) {
   printFormToPdf(screens.advanced().form(), &screens.advanced(), dialogs, &messenger,
                  [&screens](int kind) { return screens.simple().controlBar().getInfo(kind); });
 
-  gui::CalculatorWindow calculator(screens.calculator(), nullptr, &icons);
-  save(calculator, out, "calculator.png");
+  // The component calculator after the default design's operating points
+  // and components: its inputs tab, then its outputs tab.
+  gui::CalculatorWindow calculator(screens.calculator(), nullptr, &icons, paths.assetsDir());
+  screens.advanced().commandButtonClick(0);
+  screens.calculator().reset(true);
+  screens.calculator().buttonClick(CalculatorScreen::FindComponentsButton);
+  TabStripModel* calcTabs = screens.calculator().form().tabStrip(QStringLiteral("calculator_tabstrip"));
+  calcTabs->setSelected(0);
+  save(calculator, out, "calculator_inputs.png");
+  calcTabs->setSelected(1);
+  save(calculator, out, "calculator_outputs.png");
+
+  // The progress window part-way through a full calculation.
+  gui::ProgressWindowView progress(screens.progressWindow());
+  screens.progressWindow().setup(true);
+  screens.progressWindow().progress(52);
+  save(progress, out, "progress.png");
+  screens.progressWindow().progress(components::ProgressScreen::kFailed);
 
   gui::BrowserWindow browser(model.browserForm(), paths.assetsDir());
   screens.simple().mainButtonClick(2);

@@ -1,0 +1,151 @@
+// The component calculation on the shipped database, headless: the default
+// design's reference circuit is resolved from the operating points the
+// advanced screen found, and its values are the IC members' for those
+// operating points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "catalogue/ic/ic_model.h"
+#include "components/component_calculator.h"
+#include "components/progress_window.h"
+#include "components/series_match.h"
+#include "core/si.h"
+#include "qstring_print.h"
+#include "running_app.h"
+
+using namespace orv;
+using components::ComponentVariable;
+
+namespace {
+
+struct Chain : test::RunningApp {
+  using RunningApp::RunningApp;
+  CalculatorScreen& calc() { return screens().calculator(); }
+  components::ComponentCalculator& engine() { return screens().componentCalculator(); }
+  const ComponentVariable* variable(const char* name) {
+    const int i = engine().store().getVariableEntryNumber(QString::fromLatin1(name));
+    return i < 0 ? nullptr : &engine().store().at(i);
+  }
+  double number(const char* name) {
+    const ComponentVariable* v = variable(name);
+    return v ? v->value.toDouble() : -1;
+  }
+  double advanced(const char* name) { return field(name)->rawValue().toDouble(); }
+  double calculator(const char* name) {
+    return app->forms().field(QStringLiteral("Calculator"), QString::fromLatin1(name))->rawValue().toDouble();
+  }
+  // A member of the QL4010's model (or the generic one) on plain numbers.
+  double member(const char* name, std::vector<double> args) {
+    std::vector<Value> values;
+    for (double a : args) values.emplace_back(a);
+    ic::SimpleEnv env;
+    const ic::Dispatch d = ic::callWithFallback(1, name, values, env);
+    EXPECT_EQ(d.status, ic::Dispatch::Status::Result) << name;
+    if (d.result.kind == ic::ModelResult::Kind::Scalar) return d.result.scalar.toDouble();
+    for (const auto& [code, v] : d.result.pairs)
+      if (code == 0) return v.toDouble();
+    return -1;
+  }
+  double resistor(double v) {
+    int series = calc().e12() == 1 ? 0 : 1;
+    return components::findNearestResistor(v, series, nullptr);
+  }
+  double capacitor(double v) {
+    int series = calc().e12() == 1 ? 0 : 1;
+    return components::findNearestCapacitor(v, series, nullptr);
+  }
+};
+
+}  // namespace
+
+TEST(ComponentChain, TheDefaultDesignResolvesEveryPartToTheMembersValues) {
+  Chain a({{"display_graph_op_after_calculate", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
+  // Start-up laid the calculator out for the default IC.
+  EXPECT_EQ(a.calc().form().caption(), "QL4010 Component Calculator");
+  EXPECT_EQ(a.app->forms().control("Calculator", "outputs_frame")->caption(), "QL4010 Components");
+
+  for (bool e12 : {false, true}) {
+    a.calc().setSeries(e12 ? 1 : 0, e12 ? 0 : 1);
+    ASSERT_TRUE(a.screens().search().calculate(false));
+    ASSERT_TRUE(a.calc().reset(true));
+    ASSERT_TRUE(a.calc().calculateComponents(true, false)) << a.messenger.texts().join(" | ").toStdString();
+    EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
+
+    // Every variable has a value; every designator a description and a BOM line.
+    int referenced = 0;
+    for (const ComponentVariable& v : a.engine().store().variables()) {
+      EXPECT_FALSE(v.value.isEmpty()) << v.variablename.toStdString();
+      if (v.reference.isEmpty()) continue;
+      ++referenced;
+      EXPECT_FALSE(v.description.isEmpty()) << v.variablename.toStdString();
+      EXPECT_TRUE(a.engine().bomList().references().contains(v.reference)) << v.variablename.toStdString();
+    }
+    EXPECT_EQ(a.engine().bomList().references().size(), referenced);
+    EXPECT_GT(referenced, 25);
+
+    // The timing parts are the QL4010's members for the calculator's inputs,
+    // matched to the chosen series; those inputs are the advanced screen's
+    // operating points.
+    const double ct = a.number("CT");
+    EXPECT_FLOAT_EQ(ct, 1e-9);
+    const double frun = a.number("input_run_frequency");
+    const double fign = a.number("input_ignition_frequency");
+    const double fph = a.number("input_preheat_frequency");
+    EXPECT_NEAR(frun, a.advanced("run_frequency"), 0.5);
+    EXPECT_NEAR(fign, a.advanced("ignition_frequency"), 0.5);
+    EXPECT_NEAR(fph, a.advanced("preheat_frequency"), 0.5);
+    const double rt = a.resistor(a.member("component_RT", {ct, fign, frun, 0}));
+    EXPECT_FLOAT_EQ(a.number("RT"), rt);
+    EXPECT_FLOAT_EQ(a.number("RPH"), a.resistor(a.member("component_RPH", {rt, ct, fph, 0})));
+    EXPECT_FLOAT_EQ(a.number("CPH"), a.capacitor(a.member("component_CPH", {a.number("input_preheat_time")})));
+    EXPECT_FLOAT_EQ(a.number("input_preheat_time"), a.advanced("preheat_time"));
+    EXPECT_FLOAT_EQ(a.number("RCS"), a.resistor(a.member("component_RCS", {a.number("input_ignition_current")})));
+    EXPECT_NEAR(a.number("input_ignition_current"), a.advanced("ignition_current"), 0.005);
+    // The tank is the operating point's L and C (the fields hold mH and nF).
+    EXPECT_FLOAT_EQ(a.number("LRES"), si::from(Value(a.advanced("LValue")), "mH", "H", nullptr));
+    EXPECT_FLOAT_EQ(a.number("CRES"), si::from(Value(a.advanced("CValue")), "nF", "F", nullptr));
+    // Text values stay text: part numbers, the choke, the end-of-life resistor.
+    for (const char* text : {"U1", "U2", "L1", "MPFC", "MHS", "MLS", "RV1"})
+      EXPECT_TRUE(a.variable(text)->value.isString()) << text;
+    EXPECT_EQ(a.variable("U1")->value.toTextOrEmpty(), "QL4010");
+    EXPECT_EQ(a.variable("L1")->value.toTextOrEmpty(), "2x10mH");
+    // The bus capacitors are rated above their half of the 500 V bus.
+    EXPECT_EQ(a.variable("CBUS1")->rating, "300V");
+    // The outputs tab shows the outputs in descending name order.
+    QStringList shown;
+    for (int i = 0; i < components::kOutputFieldCount; ++i) {
+      ValueField* f = a.app->forms().field("Calculator", "CC_ShowOutputs", i);
+      if (f->isVisible()) shown << f->label();
+    }
+    EXPECT_EQ(shown, (QStringList{"RT", "RPH", "RCS", "LRES", "LPFC", "CT", "CRES", "CPH"}));
+  }
+}
+
+TEST(ComponentChain, FindComponentsFillsTheOutputsAndEveryICStaysQuiet) {
+  Chain a({{"display_graph_op_after_calculate", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  ASSERT_TRUE(a.screens().search().calculate(false));
+  ASSERT_TRUE(a.calc().reset(true));
+  a.calc().buttonClick(CalculatorScreen::FindComponentsButton);
+  EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
+  ValueField* first = a.app->forms().field("Calculator", "CC_ShowOutputs", 0);
+  EXPECT_EQ(first->label(), "RT");
+  EXPECT_FALSE(first->isItEmpty());
+  // A Find Components run is no full bill of materials: no progress window.
+  EXPECT_FALSE(a.screens().progressWindow().form().isVisible());
+
+  // Every IC's calculator resets without a word; an IC whose reference
+  // circuit is not in the database says so instead of an empty BOM.
+  for (int target = 0; target < ic::kTargetCount; ++target) {
+    a.messenger.clear();
+    a.app->selection().setCurrentTarget(target);
+    EXPECT_TRUE(a.calc().reset(false)) << target;
+    EXPECT_TRUE(a.messenger.shown().empty()) << target << ": " << a.messenger.texts().join(" | ").toStdString();
+    if (target == 1) continue;
+    EXPECT_FALSE(a.calc().calculateComponents(false, false));
+    EXPECT_TRUE(a.messenger.saw("is not in the database yet")) << target;
+  }
+}
