@@ -11,6 +11,8 @@
 #include "fixture_db.h"
 #include "frame/control_bar.h"
 #include "frame/load_inputs.h"
+#include "catalogue/ic/ic_model.h"
+#include "components/calculator_screen.h"
 #include "magnetics/inductor_screen.h"
 #include "magnetics/transformer_screen.h"
 #include "qstring_print.h"
@@ -21,9 +23,9 @@ using namespace orv;
 
 namespace {
 
-// The shipped designer load sets applied by the load-inputs engine to the
-// real advanced screen and designer windows.
-class ShippedDesignerLoadSets : public ::testing::Test {
+// The shipped load sets applied by the load-inputs engine to the real
+// advanced screen, calculator and designer windows.
+class ShippedLoadSets : public ::testing::Test {
  protected:
   struct Row {
     QString loadSet, destination, field, target, unit, source;
@@ -35,14 +37,13 @@ class ShippedDesignerLoadSets : public ::testing::Test {
     context.missing = &missing;
     context.locale = QLocale::c();
     advanced = createAdvancedForm(&context);
-    for (FormModel* f : {advanced.get(), &inductor.form(), &transformer.form()}) forms.add(f);
+    for (FormModel* f : {advanced.get(), &calculator.form(), &inductor.form(), &transformer.form()}) forms.add(f);
     messenger.rule(QStringLiteral("Required fields are missing"), msg::No);
 
     const auto ics = db.selectQuiet(SqlStatement(R"(SELECT "target" FROM "Target:Info" ORDER BY "TargetNo")"));
     ASSERT_TRUE(ics && ics->recordCount() > 0);
     for (const auto& r : ics->rows()) icNames << r[0].toString();
-    const auto rs = db.selectQuiet(SqlStatement(
-        R"(SELECT * FROM "LoadInputs" WHERE "Destination" IN ('Inductor', 'Transformer') ORDER BY rowid)"));
+    const auto rs = db.selectQuiet(SqlStatement(R"(SELECT * FROM "LoadInputs" ORDER BY rowid)"));
     ASSERT_TRUE(rs && rs->recordCount() > 0);
     for (int i = 0; i < rs->recordCount(); ++i) {
       const auto t = [&](const char* c) { return si::trimNull(Value::fromVariant(rs->cell(i, QLatin1String(c)))); };
@@ -71,6 +72,7 @@ class ShippedDesignerLoadSets : public ::testing::Test {
   FormContext context;
   ControlBarServices toolbar;
   std::unique_ptr<FormModel> advanced;
+  CalculatorScreen calculator{&context, &toolbar};
   magnetics::InductorScreen inductor{&context, &toolbar};
   magnetics::TransformerScreen transformer{&context, &toolbar};
   FormRegistry forms{&messenger};
@@ -82,15 +84,21 @@ class ShippedDesignerLoadSets : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(ShippedDesignerLoadSets, EveryIcsRowsReachTheirFieldsAndConvertTheirSources) {
+TEST_F(ShippedLoadSets, EveryIcsRowsReachTheirFieldsAndConvertTheirSources) {
   // Every source holds 1000 in its own unit.
   for (const Row& r : rows)
     if (ValueField* s = source(r)) s->setValue(Value(1000.0));
+  ValueField* preheat = calculator.form().field(QStringLiteral("cc_preheat_time"));
+  ValueField* ignition = calculator.form().field(QStringLiteral("cc_ignition_time"));
+  ASSERT_TRUE(preheat && ignition);
   for (const QString& set : loadSets) {
-    for (const QString& ic : icNames) {
+    for (int target = 0; target < icNames.size(); ++target) {
+      const QString& ic = icNames[target];
       SCOPED_TRACE((set + QLatin1Char(' ') + ic).toStdString());
       messenger.clear();
-      EXPECT_TRUE(engine.apply(set, LoadInputsDesign{ic, false}, false));
+      ignition->clear();
+      const bool ties = ic::tiesIgnitionToPreheat(target);
+      EXPECT_TRUE(engine.apply(set, LoadInputsDesign{ic, ties}, false));
       EXPECT_TRUE(messenger.shown().empty()) << messenger.texts().join("\n").toStdString();
       for (const Row& r : rows) {
         if (r.loadSet != set || !appliesTo(r, ic)) continue;
@@ -104,11 +112,13 @@ TEST_F(ShippedDesignerLoadSets, EveryIcsRowsReachTheirFieldsAndConvertTheirSourc
         const double expected = si::to(Value(1000.0), s->baseUnits(), r.unit, nullptr);
         EXPECT_NEAR(f->getValue().toDouble(), expected, 1e-6 * expected);
       }
+      if (ties && !preheat->isItEmpty())
+        EXPECT_DOUBLE_EQ(ignition->getValue().toDouble(), 0.4 * preheat->getValue().toDouble());
     }
   }
 }
 
-TEST_F(ShippedDesignerLoadSets, AnEmptyAdvancedScreenListsEverySourceTheIcsRowsRead) {
+TEST_F(ShippedLoadSets, AnEmptyAdvancedScreenListsEverySourceTheIcsRowsRead) {
   for (const QString& set : loadSets) {
     for (const QString& ic : icNames) {
       SCOPED_TRACE((set + QLatin1Char(' ') + ic).toStdString());
