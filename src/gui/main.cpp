@@ -12,6 +12,7 @@
 #include "gui/about_window.h"
 #include "gui/browser_window.h"
 #include "gui/form_window.h"
+#include "gui/guarded_application.h"
 #include "gui/options_window.h"
 #include "gui/qt_messenger.h"
 #include "gui/qt_services.h"
@@ -27,7 +28,7 @@
 using namespace orv;
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  gui::GuardedApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Orvane"));
   QApplication::setApplicationName(QStringLiteral("Orvane"));
   QApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   StandardPaths paths;
   QSettingsStore settings;
   QtMessenger messenger;
+  app.trap().setMessenger(&messenger);
   QtSoundPlayer sound(place::clickSound(paths));
   SteadyClock clock;
   QtFileDialogs fileDialogs;

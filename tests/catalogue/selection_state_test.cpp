@@ -204,6 +204,20 @@ TEST_F(ScaleTest, MaskFixedAndEmptyFields) {
   EXPECT_DOUBLE_EQ(adv.number("max_preheat_voltage"), 360);
 }
 
+TEST_F(ScaleTest, AFieldHoldingTextIsReportedAndTheOthersAreStillScaled) {
+  for (const char* typed : {"27,8", "abc"}) {
+    SCOPED_TRACE(typed);
+    load();
+    m.clear();
+    adv.field("running_lamp_power")->setValue(Value(QString::fromLatin1(typed)));
+    s.scaleLampLimits(DLSCM, true, ScaleAll);
+    EXPECT_EQ(m.count("Error : Can only multiply value for numeric fields"), 1);
+    EXPECT_EQ(adv.field("running_lamp_power")->rawValue().toText(), typed);
+    EXPECT_DOUBLE_EQ(adv.number("pmin"), float(2.8 * 2));  // after the text field
+    EXPECT_DOUBLE_EQ(adv.number("pfc_input_power"), 56);
+  }
+}
+
 TEST(SelectionState, MissingAdvancedFieldIsReported) {
   test::ScriptedMessenger m;
   test::AdvancedFixture adv(&m, {"max_preheat_voltage"}, {});

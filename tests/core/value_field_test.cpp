@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 
 #include "core/vbnum.h"
@@ -388,6 +390,27 @@ TEST(ValueField, MultiplyValue) {
   EXPECT_FLOAT_EQ(v->multiplyValue(0.41f), 1.23f);  // not rounded to 0 places
   EXPECT_EQ(v->getValue().kind(), Value::Kind::Single);
   EXPECT_EQ(v->displayText(), "1.23");
+}
+
+TEST(ValueField, MultiplyingANumericFieldThatHoldsNoUsableNumberKeepsItAndSaysSo) {
+  const Value held[] = {Value("27,8"), Value("abc"), Value(std::numeric_limits<double>::infinity()),
+                        Value(std::numeric_limits<double>::quiet_NaN()), Value(3e38)};
+  for (const Value& h : held) {
+    SCOPED_TRACE(h.toTextOrEmpty().toStdString());
+    Fixture f;
+    auto* v = f.add("x", "2");
+    v->setValue(h);
+    const Value before = v->rawValue();
+    EXPECT_EQ(v->multiplyValue(2), 0.0f);  // never throws
+    EXPECT_EQ(f.messenger.count("Error : Can only multiply value for numeric fields"), 1);
+    EXPECT_EQ(v->rawValue().kind(), before.kind());
+    EXPECT_EQ(v->rawValue().toTextOrEmpty(), before.toTextOrEmpty());
+  }
+  Fixture f;  // text that reads as a number is multiplied
+  auto* v = f.add("x", "2");
+  v->setValue(Value("27.8"));
+  EXPECT_FLOAT_EQ(v->multiplyValue(2), 55.6f);
+  EXPECT_TRUE(f.messenger.shown().empty());
 }
 
 TEST(ValueField, FlashBlinksFourTimesAndRestoresColour) {

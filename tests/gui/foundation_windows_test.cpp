@@ -17,6 +17,9 @@
 #include "core/splash.h"
 #include "core/window_positions.h"
 #include "gui/form_window.h"
+#include "gui/guarded_application.h"
+#include "core/vbnum.h"
+#include "scripted_messenger.h"
 #include "gui/options_window.h"
 #include "gui/qt_services.h"
 #include "gui/qt_sound_player.h"
@@ -160,6 +163,36 @@ TEST(QtFileDialogs, ANameTypedWithoutAnExtensionGetsTheFiltersOne) {
     EXPECT_EQ(got, QString(typed) == "proj" ? want + ".orv" : want);
     EXPECT_EQ(index, 1);
   }
+}
+
+TEST(EventFaultTrap, AFaultEscapingAGestureIsReportedAndTheNextGestureWorks) {
+  test::ScriptedMessenger m;
+  gui::EventFaultTrap trap;
+  trap.setMessenger(&m);
+  QPushButton button("Calculate");
+  button.show();
+  int clicks = 0;
+  bool fail = true;
+  QObject::connect(&button, &QPushButton::clicked, [&] {
+    ++clicks;
+    if (fail) throw VbError(VbError::TypeMismatch);
+  });
+  auto click = [&] {
+    return trap.run([&] {
+      QTest::mouseClick(&button, Qt::LeftButton);
+      return true;
+    });
+  };
+  EXPECT_FALSE(click());
+  EXPECT_EQ(trap.faults(), 1);
+  EXPECT_TRUE(m.saw("The last action could not be completed (Type mismatch)"));
+  fail = false;
+  EXPECT_TRUE(click());
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(m.shown().size(), 1u);
+  // A library's own exception is caught too.
+  EXPECT_FALSE(trap.run([]() -> bool { throw std::runtime_error("disk gone"); }));
+  EXPECT_TRUE(m.saw("(disk gone)"));
 }
 
 TEST(QtUrlOpener, RefusesAnythingButWebAddresses) {

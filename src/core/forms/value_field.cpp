@@ -199,14 +199,25 @@ Value ValueField::getValue(bool reportIfEmpty) {
 }
 
 float ValueField::multiplyValue(float factor) {
-  if (valueType_ == Text) {
+  auto refuse = [this] {
     if (owner() && owner()->context() && owner()->context()->messenger)
       owner()->context()->messenger->msg(QString(), QStringLiteral("Error : Can only multiply value for numeric fields"),
                                          msg::Ok, 0);
     return 0.0f;
-  }
+  };
+  if (valueType_ == Text) return refuse();
   if (value_.isEmpty() || value_.isNull()) return 0.0f;
-  const float product = vb::csng(vb::mul(value_.toDouble(), static_cast<double>(factor)));
+  // A numeric field can still hold text the user typed ("27,8", "abc") or a
+  // number that does not fit: it is reported like a text field and kept as
+  // it is, so a caller scaling several fields never stops half-way.
+  float product = 0.0f;
+  try {
+    const double v = value_.toDouble();
+    if (!std::isfinite(v)) return refuse();
+    product = vb::csng(vb::mul(v, static_cast<double>(factor)));
+  } catch (const VbError&) {
+    return refuse();
+  }
   value_ = Value(product);
   refreshDisplay();
   return product;
