@@ -100,16 +100,18 @@ AppModel::StartupResult AppModel::startup() {
     const QString version = versionText();
     const QString folder = QDir::toNativeSeparators(config_.paths->programDir());
     if (settings.value(kAppLocation, QString()) != folder) settings.setValue(kAppLocation, folder);
-    bool upgrade = false;
     const QString stored = settings.value(kAppVersion, QString());
-    if (stored != version) {
-      upgrade = !stored.isEmpty();
-      settings.setValue(kAppVersion, version);
-    }
+    const bool firstRun = stored.isEmpty();
+    const bool upgrade = !firstRun && stored != version;
 
     // The per-user working copy of the design database, then the connection.
+    // The version is stored only once the new copy is in place, so an
+    // upgrade stopped half-way is done again at the next start.
     workingCopy_ = prepareWorkingCopy(place::shippedDatabase(*config_.paths),
-                                      place::workingDatabase(*config_.paths), upgrade, config_.messenger);
+                                      place::workingDatabase(*config_.paths), upgrade, config_.messenger,
+                                      !firstRun);
+    if (stored != version && workingCopy_.kind != WorkingCopyOutcome::Kind::CopyFailed)
+      settings.setValue(kAppVersion, version);
     if (!database_.open(place::workingDatabase(*config_.paths))) {
       fail(QStringLiteral("Orvane initialisation error"), QStringLiteral("Could not open Orvane Database"));
       return StartupResult::DatabaseUnavailable;

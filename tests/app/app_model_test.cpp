@@ -116,15 +116,28 @@ TEST_F(AppTest, MissingDatabaseEndsTheProgramWithTheMessage) {
   EXPECT_FALSE(app->splash().form().isVisible());
 }
 
-TEST_F(AppTest, UnreadableDatabaseEndsTheProgramToo) {
-  QFile junk(working());
-  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-  junk.write(QByteArray(4096, 'x'));
-  junk.close();
-  settings.setValue("AppVersion", "Version 1.0.0");  // same version: the copy is used as it is
-  auto app = makeApp();
-  EXPECT_EQ(app->startup(), AppModel::StartupResult::DatabaseUnavailable);
-  EXPECT_EQ(messenger.texts(), QStringList{"Could not open Orvane Database"});
+TEST_F(AppTest, AnUnreadableDatabaseIsKeptAsideAndReplacedOrEndsTheProgram) {
+  for (bool shippedThere : {true, false}) {
+    SCOPED_TRACE(shippedThere);
+    QFile::remove(working());
+    QFile junk(working());
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    if (!shippedThere) QFile::remove(QDir(program.path()).filePath("Data/ORV.db"));
+    settings.setValue("AppVersion", "Version 1.0.0");  // same version
+    messenger.clear();
+    auto app = makeApp();
+    if (shippedThere) {
+      EXPECT_EQ(app->startup(), AppModel::StartupResult::Running);
+      ASSERT_FALSE(messenger.shown().empty());
+      EXPECT_TRUE(messenger.shown()[0].text.contains("It is kept as '" + working() + ".unusable'"));
+      EXPECT_TRUE(app->database().isConnected());
+    } else {
+      EXPECT_EQ(app->startup(), AppModel::StartupResult::DatabaseUnavailable);
+      EXPECT_TRUE(messenger.saw("Could not open Orvane Database"));
+    }
+  }
 }
 
 TEST_F(AppTest, AFailingSelectionReportsItsStage) {
@@ -175,6 +188,34 @@ TEST_F(AppTest, FirstRunNeverImportsALeftoverOldCopy) {
   auto rs = app->database().select(SqlStatement(R"(SELECT "Name" FROM "DATA:LAMP")"));
   EXPECT_EQ(rs->recordCount(), 1);
   EXPECT_TRUE(QFile::exists(working() + ".OLD"));
+}
+
+// The version is stored only once the new copy is in; a leftover copy of an
+// upgrade that stopped half-way is imported at the next start.
+TEST_F(AppTest, AnUpgradeThatDidNotFinishIsFinishedAtTheNextStart) {
+  {
+    test::FixtureDb old(R"(INSERT INTO "DATA:LAMP" ("ID", "Name", "UserData") VALUES (100001, 'My lamp', 1);)");
+    ASSERT_TRUE(QFile::copy(old.path(), working()));
+  }
+  settings.setValue("AppVersion", "Version 0.9.0");
+  const QString shippedDb = QDir(program.path()).filePath("Data/ORV.db");
+  ASSERT_TRUE(QFile::rename(shippedDb, shippedDb + ".away"));  // the new copy cannot be installed
+  {
+    auto app = makeApp();
+    app->startup();
+    EXPECT_EQ(app->workingCopy().kind, WorkingCopyOutcome::Kind::CopyFailed);
+    EXPECT_EQ(settings.all().value("AppVersion"), "Version 0.9.0");
+  }
+  ASSERT_TRUE(QFile::rename(shippedDb + ".away", shippedDb));
+  // Stopped after the old copy was moved aside: only the .OLD holds the lamp.
+  ASSERT_TRUE(QFile::rename(working(), working() + ".OLD"));
+  auto app = makeApp();
+  ASSERT_EQ(app->startup(), AppModel::StartupResult::Running);
+  EXPECT_EQ(settings.all().value("AppVersion"), "Version 1.0.0");
+  auto rs = app->database().select(SqlStatement(R"(SELECT "Name" FROM "DATA:LAMP" WHERE "UserData" <> 0)"));
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(rs->recordCount(), 1);
+  EXPECT_FALSE(QFile::exists(working() + ".OLD"));
 }
 
 TEST_F(AppTest, KeyCOpensTheOptionsAndClosingThemEndsTheProgram) {

@@ -110,10 +110,134 @@ TEST_F(WorkingCopyTest, UnreadableOldCopyIsReportedAndKept) {
   junk.write(QByteArray(2048, 'j'));
   junk.close();
   const auto out = prepareWorkingCopy(shipped.path(), working, true, &m);
-  EXPECT_EQ(out.kind, Kind::OldUnreadable);
-  EXPECT_EQ(m.texts(), QStringList{"Could not open Orvane user database for import"});
-  EXPECT_TRUE(QFile::exists(working + ".OLD"));
+  EXPECT_EQ(out.kind, Kind::Replaced);
+  EXPECT_EQ(out.keptAs, working + ".unusable");
+  ASSERT_EQ(m.shown().size(), 1u);
+  EXPECT_TRUE(m.shown()[0].text.contains("It is kept as '" + working + ".unusable'"));
+  QFile kept(working + ".unusable");
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray(2048, 'j'));
   EXPECT_EQ(column(R"(SELECT "Name" FROM "DATA:LAMP" WHERE "ID" = 5)"), QStringList{"T5 28W"});
+}
+
+// A working copy that is no usable design database is kept aside under a
+// new name (never over an earlier one) and the shipped database installed.
+TEST_F(WorkingCopyTest, AnUnusableWorkingCopyIsKeptAsideAndReplaced) {
+  struct Case { const char* what; QByteArray bytes; const char* sql; const char* reason; bool upgrade; };
+  const Case cases[] = {
+      {"zero length", QByteArray(), nullptr, "the file is empty", false},
+      {"schema-less", QByteArray(), "PRAGMA user_version = 7;", "the table 'DATA:LAMP' is missing", false},
+      {"another program's database", QByteArray(), "CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('x');",
+       "is missing", true},
+      {"damaged", QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(4000, 'x'), nullptr,
+       "not a database", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(working);
+    if (c.sql) {
+      installOld(c.sql);
+    } else {
+      QFile f(working);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.bytes);
+    }
+    m.clear();
+    const QByteArray before = [&] { QFile f(working); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const auto out = prepareWorkingCopy(shipped.path(), working, c.upgrade, &m);
+    EXPECT_EQ(out.kind, Kind::Replaced);
+    EXPECT_TRUE(out.error.contains(c.reason)) << out.error.toStdString();
+    ASSERT_EQ(m.shown().size(), 1u) << m.texts().join("|").toStdString();
+    EXPECT_TRUE(m.shown()[0].text.contains(out.keptAs)) << m.shown()[0].text.toStdString();
+    QFile kept(out.keptAs);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), before);
+    EXPECT_EQ(column(R"(SELECT "Name" FROM "DATA:LAMP" WHERE "ID" = 5)"), QStringList{"T5 28W"});
+  }
+  EXPECT_TRUE(QFile::exists(working + ".unusable"));
+  EXPECT_TRUE(QFile::exists(working + ".unusable.3"));  // each kept under its own name
+}
+
+// An upgrade stopped after the new copy was installed but before the import
+// committed leaves the user's rows only in the .OLD copy: the next start
+// brings them in, and a copy that was already imported adds nothing twice.
+TEST_F(WorkingCopyTest, ALeftoverOldCopyIsImportedAtTheNextStart) {
+  for (bool alreadyImported : {false, true}) {
+    SCOPED_TRACE(alreadyImported);
+    QFile::remove(working);
+    installOld(kOldLayout);
+    ASSERT_TRUE(QFile::rename(working, working + ".OLD"));
+    if (alreadyImported) {  // stopped after the commit, before the delete
+      ASSERT_TRUE(QFile::copy(shipped.path(), working));
+      QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner);
+      ImportCounts counts;
+      QString error;
+      ASSERT_TRUE(importUserRows(working, working + ".OLD", &counts, &error));
+    }
+    m.clear();
+    const auto out = prepareWorkingCopy(shipped.path(), working, true, &m);
+    EXPECT_EQ(out.kind, alreadyImported ? Kind::Upgraded : Kind::Installed);
+    EXPECT_TRUE(m.shown().empty()) << m.texts().join("|").toStdString();
+    EXPECT_FALSE(QFile::exists(working + ".OLD"));
+    EXPECT_EQ(column(R"(SELECT "ID" || ':' || "Name" FROM "DATA:LAMP" ORDER BY "ID")"),
+              (QStringList{"5:T5 28W", "100000:FieldTags", "100001:My lamp", "100002:Clashing lamp"}));
+    EXPECT_EQ(column(R"(SELECT "Core Size" FROM "INDUCTOR:Core Types" ORDER BY rowid)"),
+              (QStringList{"EF16", "My core"}));
+  }
+}
+
+// A kept copy that cannot be imported is named, with its path, at every
+// start until it can be; the first run of a new installation never imports.
+TEST_F(WorkingCopyTest, ALeftoverThatCannotBeImportedIsNamedAtEveryStart) {
+  ASSERT_TRUE(QFile::copy(shipped.path(), working));
+  QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner);
+  QFile junk(working + ".OLD");
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write(QByteArray(2048, 'j'));
+  junk.close();
+  for (int start = 0; start < 2; ++start) {
+    m.clear();
+    const auto out = prepareWorkingCopy(shipped.path(), working, false, &m);
+    EXPECT_EQ(out.kind, Kind::Unchanged);
+    EXPECT_EQ(out.leftoversKept, QStringList{working + ".OLD"});
+    ASSERT_EQ(m.shown().size(), 1u);
+    EXPECT_TRUE(m.shown()[0].text.contains("'" + working + ".OLD'"));
+  }
+  m.clear();
+  EXPECT_TRUE(prepareWorkingCopy(shipped.path(), working, false, &m, false).leftoversKept.isEmpty());
+  EXPECT_TRUE(m.shown().empty());
+}
+
+// Renumbering past the largest 64-bit ID would store a REAL: the import is
+// refused and the old copy kept.
+TEST_F(WorkingCopyTest, NoFreeLampIdRefusesTheImportAndKeepsTheOldCopy) {
+  test::FixtureDb full(R"(
+INSERT INTO "DATA:LAMP" ("RecordType", "ID", "Name", "UserData") VALUES (2, 9223372036854775807, 'Last', 0);
+)");
+  installOld(R"(
+    CREATE TABLE "DATA:LAMP" ("ID" INTEGER, "UserData" INTEGER, "Name" TEXT);
+    INSERT INTO "DATA:LAMP" VALUES (9223372036854775807, 1, 'My lamp');
+  )");
+  const auto out = prepareWorkingCopy(full.path(), working, true, &m);
+  EXPECT_EQ(out.kind, Kind::ImportFailed);
+  EXPECT_TRUE(out.error.contains("No free ID")) << out.error.toStdString();
+  EXPECT_TRUE(QFile::exists(working + ".OLD"));
+  EXPECT_EQ(column(R"(SELECT typeof("ID") FROM "DATA:LAMP")"), QStringList{"integer"});
+}
+
+// A copy in write-ahead-log mode leaves no -wal or -shm file behind.
+TEST_F(WorkingCopyTest, AWalModeCopyLeavesNoJournalFilesBehind) {
+  installOld(kOldLayout);
+  {
+    Database db;
+    ASSERT_TRUE(db.open(working));
+    ASSERT_TRUE(db.selectQuiet(SqlStatement("PRAGMA journal_mode = WAL")));
+    ASSERT_GE(db.exec(SqlStatement(R"(UPDATE "DATA:LAMP" SET "Name" = 'Renamed' WHERE "ID" = 100001)")), 0);
+  }
+  EXPECT_EQ(prepareWorkingCopy(shipped.path(), working, true, &m).kind, Kind::Upgraded);
+  const QStringList left = QDir(user.path()).entryList(QDir::Files);
+  EXPECT_EQ(left, QStringList{"ORV.db"});
+  EXPECT_EQ(column(R"(SELECT "Name" FROM "DATA:LAMP" WHERE "ID" = 100001)"), QStringList{"Renamed"});
 }
 
 TEST_F(WorkingCopyTest, AnOlderKeptCopyIsNeverOverwritten) {

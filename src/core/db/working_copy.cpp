@@ -1,6 +1,8 @@
 #include "core/db/working_copy.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <limits>
 #include <QUrl>
 
 #include "core/db/database.h"
@@ -27,17 +29,25 @@ bool containsName(const QStringList& list, const QString& name) {
   return list.contains(name, Qt::CaseInsensitive);
 }
 
-// Copies one table's user rows; returns the number of rows or -1.
+// Copies one table's user rows; returns the number of rows or -1. A row the
+// new copy already holds unchanged (an import that committed before the
+// program was stopped, tried again from the kept copy) is not copied twice.
 int importTable(Database& db, const QString& table, bool renumberIds, int* renumbered, QString* error) {
   const QStringList newCols = columnsIn(db, QStringLiteral("main"), table);
   const QStringList oldCols = columnsIn(db, QStringLiteral("old"), table);
   if (newCols.isEmpty() || oldCols.isEmpty() || !containsName(oldCols, QStringLiteral("UserData")))
     return 0;  // nothing of this table to carry over
-  QStringList cols;
+  QStringList cols, same, sameButId;
   for (const QString& c : newCols)
-    if (containsName(oldCols, c)) cols << sql::ident(c);
+    if (containsName(oldCols, c)) {
+      cols << sql::ident(c);
+      same << QStringLiteral("m.%1 IS o.%1").arg(sql::ident(c));
+      if (c.compare(QStringLiteral("ID"), Qt::CaseInsensitive) != 0) sameButId << same.back();
+    }
   const QString list = cols.join(QStringLiteral(", "));
   const QString t = sql::ident(table);
+  const QString notThere =
+      QStringLiteral("NOT EXISTS (SELECT 1 FROM main.%1 AS m WHERE %2)").arg(t, same.join(QStringLiteral(" AND ")));
   auto run = [&](const SqlStatement& st) {
     const int n = db.exec(st);
     if (n < 0 && error) *error = db.lastError();
@@ -47,25 +57,45 @@ int importTable(Database& db, const QString& table, bool renumberIds, int* renum
   const bool byId = renumberIds && containsName(newCols, QStringLiteral("ID")) &&
                     containsName(oldCols, QStringLiteral("ID"));
   if (!byId)
-    return run(SqlStatement(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM old.%1 "
-                                           "WHERE \"UserData\" <> 0 ORDER BY rowid")
-                                .arg(t, list)));
+    return run(SqlStatement(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM old.%1 AS o "
+                                           "WHERE \"UserData\" <> 0 AND %3 ORDER BY rowid")
+                                .arg(t, list, notThere)));
 
   // Rows whose ID is free keep it; the others get the next free ID, one by
-  // one. The clashes are found before anything is inserted.
+  // one. The clashes are found before anything is inserted; a clash already
+  // imported under a new ID is the same row in every other column.
+  const QString renumberedThere = QStringLiteral("NOT EXISTS (SELECT 1 FROM main.%1 AS m WHERE %2)")
+                                      .arg(t, sameButId.isEmpty() ? QStringLiteral("0") : sameButId.join(QStringLiteral(" AND ")));
   auto clashes = db.selectQuiet(SqlStatement(
-      QStringLiteral("SELECT rowid FROM old.%1 WHERE \"UserData\" <> 0 AND \"ID\" IN "
-                     "(SELECT \"ID\" FROM main.%1) ORDER BY rowid")
-          .arg(t)));
+      QStringLiteral("SELECT rowid FROM old.%1 AS o WHERE \"UserData\" <> 0 AND \"ID\" IN "
+                     "(SELECT \"ID\" FROM main.%1) AND %2 ORDER BY rowid")
+          .arg(t, renumberedThere)));
   if (!clashes) {
     if (error) *error = db.lastError();
     return -1;
   }
-  const int kept = run(SqlStatement(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM old.%1 "
+  const int kept = run(SqlStatement(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM old.%1 AS o "
                                                    "WHERE \"UserData\" <> 0 AND \"ID\" NOT IN "
-                                                   "(SELECT \"ID\" FROM main.%1) ORDER BY rowid")
-                                        .arg(t, list)));
+                                                   "(SELECT \"ID\" FROM main.%1) AND %3 ORDER BY rowid")
+                                        .arg(t, list, notThere)));
   if (kept < 0) return -1;
+  const qint64 needed = static_cast<qint64>(clashes->rows().size());
+  if (needed > 0) {
+    // MAX + 1 past the largest 64-bit integer would be stored as a REAL.
+    auto top = db.selectQuiet(SqlStatement(QStringLiteral("SELECT typeof(MAX(\"ID\")), MAX(\"ID\") FROM main.%1").arg(t)));
+    if (!top || top->rows().empty()) {
+      if (error) *error = db.lastError();
+      return -1;
+    }
+    const QString type = top->rows()[0][0].toString();
+    const qint64 largest = top->rows()[0][1].toLongLong();
+    if ((type != QLatin1String("integer") && type != QLatin1String("null")) ||
+        (type == QLatin1String("integer") && largest > std::numeric_limits<qint64>::max() - needed)) {
+      if (error)
+        *error = QStringLiteral("No free ID is left in %1 for %2 of your own rows").arg(table).arg(needed);
+      return -1;
+    }
+  }
   // The column list with the ID (spelt in any case) replaced by the next free one.
   QStringList picked = cols;
   for (QString& c : picked)
@@ -77,11 +107,67 @@ int importTable(Database& db, const QString& table, bool renumberIds, int* renum
                          {row[0]})) < 0)
       return -1;
   }
-  if (renumbered) *renumbered = static_cast<int>(clashes->rows().size());
-  return kept + static_cast<int>(clashes->rows().size());
+  if (renumbered) *renumbered = static_cast<int>(needed);
+  return kept + static_cast<int>(needed);
+}
+
+// Deletes a database file with the journal files SQLite may leave beside it.
+void deleteDatabaseFile(const QString& path) {
+  files::deleteFile(path);
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) files::deleteFile(path + QLatin1String(suffix));
+}
+
+// The first free name of `base`, `base.1`, `base.2`, ...
+QString freeName(const QString& base) {
+  if (!files::fileExists(base)) return base;
+  for (int n = 1;; ++n) {
+    const QString name = base + QLatin1Char('.') + QString::number(n);
+    if (!files::fileExists(name)) return name;
+  }
+}
+
+// Kept copies of earlier upgrades that did not finish: "<working>.OLD" and
+// the "<working>.OLD.<n>" an earlier run moved aside.
+QStringList leftoverCopies(const QString& working) {
+  QStringList out;
+  const QString old = working + QStringLiteral(".OLD");
+  if (files::fileExists(old)) out << old;
+  const QFileInfo info(old);
+  const QStringList numbered =
+      info.dir().entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files, QDir::Name);
+  for (const QString& name : numbered) {
+    bool number = false;
+    name.mid(info.fileName().size() + 1).toInt(&number);
+    if (number) out << info.dir().filePath(name);
+  }
+  return out;
 }
 
 }  // namespace
+
+bool checkDatabaseFile(const QString& path, const QStringList& tables, QString* why) {
+  auto fail = [&](const QString& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  const QFileInfo info(path);
+  if (!info.exists()) return fail(QStringLiteral("the file is missing"));
+  if (!info.isFile()) return fail(QStringLiteral("it is not a regular file"));
+  if (info.size() == 0) return fail(QStringLiteral("the file is empty"));
+  Database db;
+  if (!db.open(path)) return fail(db.lastError());
+  QString error;
+  auto check = db.selectQuiet(SqlStatement("PRAGMA quick_check"), &error);
+  if (!check) return fail(QStringLiteral("it is not a database (%1)").arg(error));
+  if (check->rows().empty() || check->rows()[0][0].toString() != QLatin1String("ok"))
+    return fail(QStringLiteral("the database is damaged"));
+  for (const QString& t : tables)
+    if (!db.tableExists(t)) return fail(QStringLiteral("the table '%1' is missing").arg(t));
+  // The file alone holds everything from here on, so it can be renamed
+  // without a write-ahead log staying behind under the old name.
+  db.selectQuiet(SqlStatement("PRAGMA journal_mode = DELETE"));
+  return true;
+}
 
 bool importUserRows(const QString& newPath, const QString& oldPath, ImportCounts* counts, QString* error,
                     bool* oldUnreadable) {
@@ -120,28 +206,103 @@ bool importUserRows(const QString& newPath, const QString& oldPath, ImportCounts
   return ok;
 }
 
+namespace {
+
+// Imports each kept copy left by an upgrade that did not finish; a copy
+// whose rows are in is deleted, the others stay and are named.
+void importLeftovers(const QString& working, WorkingCopyOutcome& out) {
+  for (const QString& old : leftoverCopies(working)) {
+    ImportCounts counts;
+    QString error;
+    bool unreadable = false;
+    if (importUserRows(working, old, &counts, &error, &unreadable)) {
+      out.coresImported += counts.cores;
+      out.lampsImported += counts.lamps;
+      out.lampsRenumbered += counts.renumbered;
+      deleteDatabaseFile(old);
+    } else {
+      out.leftoversKept << old;
+      out.leftoverErrors << (unreadable ? QStringLiteral("the file could not be opened (%1)").arg(error) : error);
+    }
+  }
+}
+
+void tellLeftovers(const WorkingCopyOutcome& out, Messenger* messenger) {
+  if (!messenger || out.leftoversKept.isEmpty()) return;
+  QString text = QStringLiteral("Your own cores and lamps kept from an earlier Orvane database could not be imported. "
+                                "They are kept, and their import is tried again at the next start:");
+  for (qsizetype i = 0; i < out.leftoversKept.size(); ++i)
+    text += QStringLiteral("\n\n'%1'\nError : %2").arg(out.leftoversKept[i], out.leftoverErrors[i]);
+  messenger->systemBox(kUpdateTitle, text, Messenger::Icon::Critical);
+}
+
+}  // namespace
+
 WorkingCopyOutcome prepareWorkingCopy(const QString& shipped, const QString& working, bool upgrade,
-                                      Messenger* messenger) {
+                                      Messenger* messenger, bool importLeftoverCopies) {
   WorkingCopyOutcome out;
   if (!files::fileExists(working)) {
-    // First run (or the copy was removed): nothing of the user's to keep.
-    out.kind = files::copyFileWithBackup(shipped, working, false) ? WorkingCopyOutcome::Kind::Installed
-                                                                  : WorkingCopyOutcome::Kind::CopyFailed;
+    // First run (or the copy was removed, or an upgrade stopped after moving
+    // it aside).
+    if (!files::copyFileWithBackup(shipped, working, false)) {
+      out.kind = WorkingCopyOutcome::Kind::CopyFailed;
+      return out;
+    }
+    out.kind = WorkingCopyOutcome::Kind::Installed;
+    if (importLeftoverCopies) importLeftovers(working, out);
+    tellLeftovers(out, messenger);
     return out;
   }
-  if (!upgrade) return out;
+
+  // A copy that is not a usable design database (empty, damaged, another
+  // program's file) is kept aside and a new one installed; it must hold at
+  // least the lamp table.
+  QString why;
+  if (!checkDatabaseFile(working, {kLamps}, &why)) {
+    const QString aside = freeName(working + QStringLiteral(".unusable"));
+    if (!files::renameFile(working, aside) || !files::copyFileWithBackup(shipped, working, false)) {
+      if (!files::fileExists(working)) files::renameFile(aside, working);
+      out.kind = WorkingCopyOutcome::Kind::CopyFailed;
+      out.error = why;
+      if (messenger)
+        messenger->systemBox(kUpdateTitle,
+                             QStringLiteral("The Orvane database '%1' cannot be used (%2), and a new copy could not be "
+                                            "installed.")
+                                 .arg(working, why),
+                             Messenger::Icon::Critical);
+      return out;
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) files::deleteFile(working + QLatin1String(suffix));
+    out.kind = WorkingCopyOutcome::Kind::Replaced;
+    out.keptAs = aside;
+    out.error = why;
+    if (messenger)
+      messenger->systemBox(kUpdateTitle,
+                           QStringLiteral("The Orvane database '%1' could not be used (%2). It is kept as '%3', and a "
+                                          "new copy of the shipped database is used.")
+                               .arg(working, why, aside),
+                           Messenger::Icon::Warning);
+    if (importLeftoverCopies) importLeftovers(working, out);
+    tellLeftovers(out, messenger);
+    return out;
+  }
+
+  if (importLeftoverCopies) importLeftovers(working, out);
+  if (!upgrade) {
+    tellLeftovers(out, messenger);
+    return out;
+  }
 
   out.oldPath = working + QStringLiteral(".OLD");
   // A copy kept from an earlier failed import is never overwritten.
   if (files::fileExists(out.oldPath)) {
-    for (int n = 1;; ++n) {
-      const QString aside = out.oldPath + QLatin1Char('.') + QString::number(n);
-      if (!files::fileExists(aside)) {
-        files::renameFile(out.oldPath, aside);
-        break;
-      }
-    }
+    QString aside;
+    for (int n = 1; aside.isEmpty() || files::fileExists(aside); ++n)
+      aside = out.oldPath + QLatin1Char('.') + QString::number(n);
+    files::renameFile(out.oldPath, aside);
+    out.leftoversKept.replaceInStrings(out.oldPath, aside);
   }
+  tellLeftovers(out, messenger);
   if (!files::copyFileMovingOld(shipped, working, out.oldPath)) {
     out.kind = WorkingCopyOutcome::Kind::CopyFailed;
     out.oldPath.clear();
@@ -156,16 +317,20 @@ WorkingCopyOutcome prepareWorkingCopy(const QString& shipped, const QString& wor
   bool unreadable = false;
   if (importUserRows(working, out.oldPath, &counts, &out.error, &unreadable)) {
     out.kind = WorkingCopyOutcome::Kind::Upgraded;
-    out.coresImported = counts.cores;
-    out.lampsImported = counts.lamps;
-    out.lampsRenumbered = counts.renumbered;
-    files::deleteFile(out.oldPath);
+    out.coresImported += counts.cores;
+    out.lampsImported += counts.lamps;
+    out.lampsRenumbered += counts.renumbered;
+    deleteDatabaseFile(out.oldPath);
     return out;
   }
   if (unreadable) {
     out.kind = WorkingCopyOutcome::Kind::OldUnreadable;
     if (messenger)
-      messenger->systemBox(kUpdateTitle, QStringLiteral("Could not open Orvane user database for import"),
+      messenger->systemBox(kUpdateTitle,
+                           QStringLiteral("Could not open Orvane user database for import. Nothing was lost: the "
+                                          "previous database is kept as '") +
+                               out.oldPath + QStringLiteral("', and its import is tried again at the next start.") +
+                               QStringLiteral("\n\nError : ") + out.error,
                            Messenger::Icon::Critical);
     return out;
   }
@@ -174,7 +339,8 @@ WorkingCopyOutcome prepareWorkingCopy(const QString& shipped, const QString& wor
     messenger->systemBox(kUpdateTitle,
                          QStringLiteral("Could not import your own cores and lamps into the new Orvane database. "
                                         "Nothing was lost: the previous database is kept as '") +
-                             out.oldPath + QStringLiteral("'.\n\nError : ") + out.error,
+                             out.oldPath + QStringLiteral("', and its import is tried again at the next start.\n\nError : ") +
+                             out.error,
                          Messenger::Icon::Critical);
   return out;
 }
