@@ -145,6 +145,10 @@ CalculatorScreen::CalculatorScreen(FormContext* context, ControlBarServices* too
   outputs->setContainer(QStringLiteral("ComponentCalculatorOutputsTab"));
   outputs->setGeometry(kOutputsFrame);
   outputs->setTag(QStringLiteral("P"));
+  // The output refresh writes values already scaled to their prefix, with
+  // the prefix in the units: the fields show them as they are.
+  for (int i = 0; i < components::kOutputFieldCount; ++i)
+    form_->field(QString::fromLatin1(components::kOutputField), i)->setStyle(ValueField::Calculated);
   Control* heading = form_->addControl(T::Label, QStringLiteral("FrameCaption"), 4);
   heading->setCaption(outputs->caption());
   heading->setContainer(outputs->name());
@@ -224,9 +228,14 @@ bool CalculatorScreen::reset(bool fetchValuesFromAdvanced) {
   LoadInputsDesign design;
   design.icName = ic;
   design.ignitionFollowsPreheat = parts_.selection && ic::tiesIgnitionToPreheat(parts_.selection->currentTarget());
-  if (!parts_.loadInputs->apply(QString::fromLatin1(load_set::kCalculator), design, !fetchValuesFromAdvanced,
-                                form_.get(), inputFrames()))
-    return false;
+  const bool loaded = parts_.loadInputs->apply(QString::fromLatin1(load_set::kCalculator), design,
+                                               !fetchValuesFromAdvanced, form_.get(), inputFrames());
+  // Hiding a frame hides its heading with its fields; a field the load set
+  // shows brings its frame back, and the heading comes with it.
+  for (Control* c : form_->controls())
+    if (c->name() == QLatin1String("FrameCaption") && inputFrames().contains(c->container()))
+      c->setVisible(form_->control(c->container())->isVisible());
+  if (!loaded) return false;
   if (!featureSwitchOn(parts_.advanced, QStringLiteral("allow_cc"))) form_->hide();
   return true;
 }

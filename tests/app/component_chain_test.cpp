@@ -121,6 +121,10 @@ TEST(ComponentChain, TheDefaultDesignResolvesEveryPartToTheMembersValues) {
       if (f->isVisible()) shown << f->label();
     }
     EXPECT_EQ(shown, (QStringList{"RT", "RPH", "RCS", "LRES", "LPFC", "CT", "CRES", "CPH"}));
+    // Each shows its value once in its prefix: CT is 1000 pF, not 1 KpF.
+    ValueField* ctField = a.app->forms().field("Calculator", "CC_ShowOutputs", 5);
+    EXPECT_EQ(ctField->unitsText(), "pF");
+    EXPECT_NEAR(ctField->rawValue().toDouble(), 1000, 0.001);
   }
 }
 
@@ -129,6 +133,16 @@ TEST(ComponentChain, FindComponentsFillsTheOutputsAndEveryICStaysQuiet) {
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
   ASSERT_TRUE(a.screens().search().calculate(false));
   ASSERT_TRUE(a.calc().reset(true));
+  // The QL4010's inputs show, with their frames' headings; the others hide.
+  FormModel& f = a.calc().form();
+  for (const char* shown : {"cc_ct", "cc_deadtime", "cc_preheat_time", "cc_run_frequency", "cc_ignition_current"})
+    EXPECT_TRUE(f.field(shown)->isVisible()) << shown;
+  for (const char* hidden : {"cc_ROC", "cc_ignition_time", "cc_max_frequency", "cc_phimax"})
+    EXPECT_FALSE(f.field(hidden)->isVisible()) << hidden;
+  EXPECT_DOUBLE_EQ(f.field("cc_ct")->rawValue().toDouble(), 1000);
+  EXPECT_TRUE(f.control("FrameCaption", 0)->isVisible());
+  EXPECT_FALSE(f.control("frame_phase_angle")->isVisible());
+  EXPECT_FALSE(f.control("FrameCaption", 3)->isVisible());
   a.calc().buttonClick(CalculatorScreen::FindComponentsButton);
   EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
   ValueField* first = a.app->forms().field("Calculator", "CC_ShowOutputs", 0);
