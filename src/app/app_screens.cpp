@@ -38,7 +38,7 @@ AppScreens::~AppScreens() {
 void AppScreens::wire() {
   Messenger* messenger = app_.config().messenger;
   search_ = std::make_unique<OperatingPointSearch>(advanced_->form(), app_.selection(), messenger,
-                                                   &app_.missingFields(), &graphPort);
+                                                   &app_.missingFields(), graphPort_);
   history_ = std::make_unique<CalculationHistory>(&app_.forms(), messenger);
   projects_ = std::make_unique<ProjectFiles>(&app_.forms(), messenger);
   about_ = std::make_unique<AboutModel>(&app_.context(), app_.config().settings, app_.config().urlOpener);
@@ -50,6 +50,7 @@ void AppScreens::wire() {
   wireCalculation();
   wireComponentCalculator();
   wireCatalogueHooks();
+  handOutPorts();
 
   app_.startupHooks().loadWebLinks = [this] { webLinks.load(app_.database(), app_.config().messenger); };
   app_.startupHooks().showStartScreen = [this](bool advanced) { showStartScreen(advanced); };
@@ -94,9 +95,39 @@ void AppScreens::wireToolbarServices() {
   toolbars.setSimpleViewMenu(&simple_->viewMenu());
 }
 
+void AppScreens::setCalculatorPort(CalculatorPort* port) {
+  calculatorPort_ = port ? port : &noCalculator_;
+  handOutPorts();
+}
+
+void AppScreens::setDesignerPort(DesignerPort* port) {
+  designerPort_ = port ? port : &noDesigners_;
+  handOutPorts();
+}
+
+void AppScreens::setGraphPort(GraphPort* port) {
+  graphPort_ = port ? port : &noGraphs_;
+  handOutPorts();
+}
+
+void AppScreens::setDisplayPort(DisplayPort* port) {
+  displayPort_ = port ? port : &noDisplay_;
+  handOutPorts();
+}
+
+// The one place that tells the screens which ports to call; the catalogue's
+// hooks and the options read the current port when they run.
+void AppScreens::handOutPorts() {
+  simple_->setPorts(designerPort_, calculatorPort_);
+  advanced_->setPorts(designerPort_, graphPort_);
+  if (search_) search_->setGraphPort(graphPort_);
+  if (history_) history_->designHooks().graphs = graphPort_;
+  if (projects_) projects_->designHooks().graphs = graphPort_;
+}
+
 void AppScreens::printForm(FormModel& form) {
-  if (displayPort.printForm) {
-    displayPort.printForm(form);
+  if (displayPort_->printingAvailable()) {
+    displayPort_->printForm(form);
     return;
   }
   FileDialogs* dialogs = app_.config().fileDialogs;
@@ -130,7 +161,6 @@ void AppScreens::wireScreens() {
 
   SimpleScreen& simple = *simple_;
   simple.windowOps() = ops;
-  simple.setPorts(&designerPort, &calculatorPort);
   simple.setAdvancedForm(&advanced_->form());
   simple.setBusyState(app_.config().busy);
   SimpleHooks& sh = simple.hooks();
@@ -161,7 +191,7 @@ void AppScreens::wireScreens() {
   // The options' series choice goes into the calculator's option buttons.
   app_.options().hooks().calculatorSeries = [this](int e12, int e24) {
     calculator_->setSeries(e12, e24);
-    if (calculatorPort.setSeriesChoice) calculatorPort.setSeriesChoice(e12 == 1, e24 == 1);
+    calculatorPort_->setSeriesChoice(e12 == 1, e24 == 1);
   };
 }
 
@@ -182,7 +212,7 @@ void AppScreens::wireCalculation() {
   };
   design.setFramesFromTabstrips = [this] { advanced_->setFramesFromTabstrips(); };
   design.setLayout = [this] { advanced_->setLayout(); };
-  design.graphs = &graphPort;
+  design.graphs = graphPort_;
 
   HistoryHooks hh;
   hh.selectorInfo = [this](int kind, bool asText) { return advanced_->controlBar().getInfo(kind, asText); };
@@ -194,9 +224,20 @@ void AppScreens::wireCalculation() {
   history_->setDesignHooks(design);
 
   ProjectHooks ph;
-  ph.ensureWindow = [this](const QString& window) {
-    if (window.compare(QLatin1String(window::Advanced), Qt::CaseInsensitive) == 0) advanced_->load();
-    if (window.compare(QLatin1String(window::Calculator), Qt::CaseInsensitive) == 0) calculator_->load();
+  ph.ensureWindow = [this](const QString& name) {
+    const auto is = [&name](const char* w) { return name.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; };
+    if (is(window::Advanced))
+      advanced_->load();
+    else if (is(window::Calculator))
+      calculator_->load();
+    else if (is(window::Inductor))
+      designerPort_->loadInductor();
+    else if (is(window::Transformer))
+      designerPort_->loadTransformer();
+    else if (is(window::GraphOperatingPoints))
+      graphPort_->loadOperatingPointGraph();
+    else if (is(window::GraphTimeDomain))
+      graphPort_->loadTimeDomainGraph();
   };
   ph.selectorId = [this](int kind) { return simple_->controlBar().getInfo(kind, false); };
   projects_->setHooks(ph);
@@ -216,15 +257,13 @@ void AppScreens::wireCatalogueHooks() {
     if (advanced_->form().isVisible()) advanced_->showSimpleScreen();
   };
   c.setMainButtonEnabled = [this](int button, bool enabled) { simple_->setMainButtonEnabled(button, enabled); };
-  c.calculatorReset = [this](bool loadOpPoints) {
-    return calculatorPort.reset ? calculatorPort.reset(loadOpPoints) : true;
-  };
-  c.resetBomList = [this] {
-    if (calculatorPort.resetBomList) calculatorPort.resetBomList();
-  };
-  c.unloadTimeDomainGraph = [this] {
-    if (graphPort.unloadTimeDomainGraph) graphPort.unloadTimeDomainGraph();
-  };
+  // The catalogue sits below the subsystems, so it reaches them through
+  // these hooks, all filled from the ports here.
+  c.calculatorReset = [this](bool loadOpPoints) { return calculatorPort_->reset(loadOpPoints); };
+  c.resetBomList = [this] { calculatorPort_->resetBomList(); };
+  c.unloadTimeDomainGraph = [this] { graphPort_->unloadTimeDomainGraph(); };
+  c.hideInductorDesigner = [this] { designerPort_->hideInductor(); };
+  c.hideTransformerDesigner = [this] { designerPort_->hideTransformer(); };
   app_.browserForm().hooks().showTabstripForSelection = [this](int kind) {
     advanced_->showTabstripForSelection(kind);
   };

@@ -45,11 +45,17 @@ class AppScreens {
   // asked, else the main window, at its saved position.
   void showStartScreen(bool advanced);
 
-  // The ports of subsystems built later; their hooks stay empty until then.
-  CalculatorPort calculatorPort;
-  DesignerPort designerPort;
-  GraphPort graphPort;
-  DisplayPort displayPort;
+  // The ports of the subsystems. Each is its "not available" stand-in until
+  // the subsystem hands in its own (not owned; null puts the stand-in back);
+  // every screen that calls it gets the new port at once.
+  void setCalculatorPort(CalculatorPort* port);
+  void setDesignerPort(DesignerPort* port);
+  void setGraphPort(GraphPort* port);
+  void setDisplayPort(DisplayPort* port);
+  CalculatorPort& calculatorPort() { return *calculatorPort_; }
+  DesignerPort& designerPort() { return *designerPort_; }
+  GraphPort& graphPort() { return *graphPort_; }
+  DisplayPort& displayPort() { return *displayPort_; }
   // The busy pointer on the screens while the operating points are searched
   // (the views fill it).
   std::function<void(bool busy)> busyPointer;
@@ -80,8 +86,17 @@ class AppScreens {
   void wireCatalogueHooks();
   void wireComponentCalculator();  // calculator_wiring.cpp
   void projectCommand(bool save);
+  void handOutPorts();
 
   AppModel& app_;
+  UnavailableCalculator noCalculator_;
+  UnavailableDesigners noDesigners_;
+  UnavailableGraphs noGraphs_;
+  UnavailableDisplay noDisplay_;
+  CalculatorPort* calculatorPort_ = &noCalculator_;
+  DesignerPort* designerPort_ = &noDesigners_;
+  GraphPort* graphPort_ = &noGraphs_;
+  DisplayPort* displayPort_ = &noDisplay_;
   std::unique_ptr<SimpleScreen> simple_;
   std::unique_ptr<AdvancedScreen> advanced_;
   std::unique_ptr<CalculatorScreen> calculator_;

@@ -1,23 +1,47 @@
 #pragma once
 // What the design screens and the catalogue call of the component
-// calculator. The composition root fills these in; until the calculator
-// exists they stay empty and callers report that the step is not available.
-#include <functional>
+// calculator. The composition root hands every caller one CalculatorPort;
+// until the calculator is built into the program that port is the
+// UnavailableCalculator, which answers "not available" and changes nothing,
+// and each caller tells the user in its own words.
+//
+// A real calculator implements every member, so no caller is left holding
+// an entry point that nothing fills.
 
 namespace orv {
 
-struct CalculatorPort {
+class CalculatorPort {
+ public:
+  // What CalculateComponents(FullBOM, SetupOnly) is asked for.
+  struct ComponentRun {
+    bool fullBom = true;     // the whole bill of materials, not a single stage
+    bool setupOnly = false;  // prepare the stages without calculating them
+  };
+
+  virtual ~CalculatorPort() = default;
+
+  // False for the stand-in only.
+  virtual bool available() const = 0;
   // Prepares the calculator for a new calculation; false when its inputs
   // cannot be loaded.
-  std::function<bool(bool loadOpPoints)> reset;
+  virtual bool reset(bool loadOpPoints) = 0;
   // The rule-driven component calculation; true on success.
-  std::function<bool(bool fullBom, bool setupOnly)> calculateComponents;
+  virtual bool calculateComponents(ComponentRun run) = 0;
   // Copies the E12/E24 choice into the calculator's option buttons.
-  std::function<void(bool e12, bool e24)> setSeriesChoice;
+  virtual void setSeriesChoice(bool e12, bool e24) = 0;
   // Empties the shared bill-of-materials list.
-  std::function<void()> resetBomList;
+  virtual void resetBomList() = 0;
+};
 
-  bool available() const { return static_cast<bool>(calculateComponents); }
+// The calculator of a program that has none: a reset succeeds (there is
+// nothing to prepare), a calculation fails, the rest does nothing.
+class UnavailableCalculator final : public CalculatorPort {
+ public:
+  bool available() const override { return false; }
+  bool reset(bool) override { return true; }
+  bool calculateComponents(ComponentRun) override { return false; }
+  void setSeriesChoice(bool, bool) override {}
+  void resetBomList() override {}
 };
 
 }  // namespace orv

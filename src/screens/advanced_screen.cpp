@@ -202,20 +202,20 @@ void AdvancedScreen::commandButtonClick(int index) {
         notAvailable(QStringLiteral("The operating-point calculation"));
       break;
     case 1:
-      if (hooks_.drawOperatingPointGraph)
-        hooks_.drawOperatingPointGraph();
+      if (graphs_->operatingPointGraphAvailable())
+        graphs_->drawOperatingPointGraph();
       else
         notAvailable(QStringLiteral("The operating-point graph"));
       break;
     case 2:
-      if (hooks_.inductorReInitialise)
-        hooks_.inductorReInitialise();
+      if (designers_->inductorAvailable())
+        designers_->reInitialiseInductor();
       else
         notAvailable(QStringLiteral("The inductor designer"));
       break;
     case 3:
-      if (hooks_.transformerReInitialise)
-        hooks_.transformerReInitialise();
+      if (designers_->transformerAvailable())
+        designers_->reInitialiseTransformer();
       else
         notAvailable(QStringLiteral("The transformer designer"));
       break;

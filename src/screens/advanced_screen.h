@@ -9,9 +9,11 @@
 #include <memory>
 
 #include "frame/control_bar.h"
+#include "graphs/graph_port.h"
 #include "frame/menu_model.h"
 #include "frame/print_service.h"
 #include "frame/window_ops.h"
+#include "magnetics/designer_port.h"
 
 namespace orv {
 
@@ -26,9 +28,6 @@ class SelectionState;
 // program that are not available yet: the screen says so and does nothing.
 struct AdvancedHooks {
   std::function<bool(bool advancedCalculation)> calculate;  // the operating-point search
-  std::function<void()> drawOperatingPointGraph;
-  std::function<void()> inductorReInitialise;
-  std::function<void()> transformerReInitialise;
   // Calculation history.
   std::function<void()> setCaption;
   std::function<void(bool absolute, int number)> showCalculationRecord;
@@ -61,6 +60,12 @@ class AdvancedScreen : public QObject, public Printable {
   WindowOps& windowOps() { return windowOps_; }
   void setSelection(catalogue::SelectionState* s) { selection_ = s; }
   void setRegistry(FormRegistry* r) { registry_ = r; }
+  // The graph and the designers behind buttons 1 to 3; not owned. Null puts
+  // the "not available" stand-in back.
+  void setPorts(DesignerPort* designers, GraphPort* graphs) {
+    designers_ = designers ? designers : &noDesigners_;
+    graphs_ = graphs ? graphs : &noGraphs_;
+  }
   // The simple screen's window, shown when this screen closes.
   void setSimpleForm(FormModel* f) { simpleForm_ = f; }
 
@@ -119,6 +124,10 @@ class AdvancedScreen : public QObject, public Printable {
   WindowOps windowOps_;
   catalogue::SelectionState* selection_ = nullptr;
   FormRegistry* registry_ = nullptr;
+  UnavailableDesigners noDesigners_;
+  UnavailableGraphs noGraphs_;
+  DesignerPort* designers_ = &noDesigners_;
+  GraphPort* graphs_ = &noGraphs_;
   FormModel* simpleForm_ = nullptr;
   bool loaded_ = false;
   bool debugTabVisible_ = true;

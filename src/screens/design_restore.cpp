@@ -31,8 +31,7 @@ void reselectItems(const DesignHooks& hooks, const ReselectRequest& r) {
 }
 
 void redrawOperatingPointGraphIfVisible(const DesignHooks& hooks) {
-  if (hooks.graphs && hooks.graphs->operatingPointGraphVisible && hooks.graphs->drawOperatingPointGraph &&
-      hooks.graphs->operatingPointGraphVisible())
+  if (hooks.graphs && hooks.graphs->operatingPointGraphVisible())
     hooks.graphs->drawOperatingPointGraph();
 }
 

@@ -11,7 +11,7 @@ namespace orv {
 
 class FormModel;
 class Messenger;
-struct GraphPort;
+class GraphPort;
 
 // What restoring reaches above the screens; the composition root fills it.
 struct DesignHooks {
@@ -21,7 +21,7 @@ struct DesignHooks {
   // The advanced screen's layout rules.
   std::function<void()> setFramesFromTabstrips;
   std::function<void()> setLayout;
-  GraphPort* graphs = nullptr;
+  GraphPort* graphs = nullptr;  // null: no graphs to redraw
 };
 
 struct ReselectRequest {

@@ -35,7 +35,7 @@ double d(float f) { return static_cast<double>(f); }
 
 OperatingPointSearch::OperatingPointSearch(FormModel& advanced, catalogue::SelectionState& selection,
                                            Messenger* messenger, MissingFields* missing, GraphPort* graph)
-    : advanced_(advanced), selection_(selection), messenger_(messenger), missing_(missing), graph_(graph) {
+    : advanced_(advanced), selection_(selection), messenger_(messenger), missing_(missing), graph_(graph ? graph : &noGraph_) {
   buildPossibleCValues();
 }
 
@@ -374,9 +374,9 @@ OperatingPointSearch::Flow OperatingPointSearch::runPass(bool advancedCalculatio
 
   const bool graphWanted = hooks_.optionTicked ? hooks_.optionTicked(QStringLiteral("display_graph_op_after_calculate"))
                                                : true;
-  const bool graphShown = graph_ && graph_->operatingPointGraphVisible && graph_->operatingPointGraphVisible();
+  const bool graphShown = graph_->operatingPointGraphVisible();
   if (graphWanted || graphShown) {
-    if (graph_ && graph_->drawOperatingPointGraph)
+    if (graph_->operatingPointGraphAvailable())
       graph_->drawOperatingPointGraph();
     else if (!graphUnavailableSaid_) {
       graphUnavailableSaid_ = true;

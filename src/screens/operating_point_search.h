@@ -15,13 +15,13 @@
 
 #include "catalogue/ic/ic_model.h"
 #include "core/value.h"
+#include "graphs/graph_port.h"
 
 namespace orv {
 class FormModel;
 class MissingFields;
 class Messenger;
 class ValueField;
-struct GraphPort;
 namespace catalogue {
 class SelectionState;
 }
@@ -79,6 +79,8 @@ class OperatingPointSearch {
  public:
   OperatingPointSearch(FormModel& advanced, catalogue::SelectionState& selection, Messenger* messenger,
                        MissingFields* missing, GraphPort* graph = nullptr);
+  // The graph redrawn after a calculation; null: the "not available" stand-in.
+  void setGraphPort(GraphPort* graph) { graph_ = graph ? graph : &noGraph_; }
 
   OperatingPointHooks& hooks() { return hooks_; }
 
@@ -135,6 +137,7 @@ class OperatingPointSearch {
   catalogue::SelectionState& selection_;
   Messenger* messenger_;
   MissingFields* missing_;
+  UnavailableGraphs noGraph_;
   GraphPort* graph_;
   OperatingPointHooks hooks_;
 

@@ -221,13 +221,12 @@ void ProjectFiles::apply(const project::ProjectData& d) {
 
   FormModel* opGraph = window(5);
   if (opGraph) {
-    if (opGraph->isVisible() && design_.graphs && design_.graphs->drawOperatingPointGraph)
-      design_.graphs->drawOperatingPointGraph();
+    if (opGraph->isVisible() && design_.graphs) design_.graphs->drawOperatingPointGraph();
   } else {
     redrawOperatingPointGraphIfVisible(design_);
   }
   FormModel* timeGraph = window(6);
-  if (timeGraph && timeGraph->isVisible() && hooks_.drawTimeDomainGraph) hooks_.drawTimeDomainGraph();
+  if (timeGraph && timeGraph->isVisible() && design_.graphs) design_.graphs->drawTimeDomainGraph();
 }
 
 }  // namespace orv

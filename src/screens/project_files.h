@@ -25,8 +25,6 @@ struct ProjectHooks {
   std::function<void(const QString& window)> ensureWindow;
   // GetInfo(kind, False) of the simple screen's selector bar: the ID as text.
   std::function<QString(int kind)> selectorId;
-  // Redraws the start-up waveform graph window.
-  std::function<void()> drawTimeDomainGraph;
 };
 
 class ProjectFiles {

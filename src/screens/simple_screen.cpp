@@ -2,13 +2,11 @@
 
 #include <optional>
 
-#include "components/calculator_port.h"
 #include "core/forms/window_names.h"
 #include "core/services/messenger.h"
 #include "core/wait_model.h"
 #include "frame/command_keys.h"
 #include "frame/feature_switch.h"
-#include "magnetics/designer_port.h"
 
 namespace orv {
 
@@ -102,7 +100,7 @@ SimpleScreen::~SimpleScreen() = default;
 void SimpleScreen::load() {
   if (loaded_) return;
   loaded_ = true;
-  if (calculator_ && calculator_->resetBomList) calculator_->resetBomList();
+  calculator_->resetBomList();
   controlBar_->initialiseToolbar(1, 0);
   controlBar_->setStatus(false, true, {QLatin1String(cmd::Simple), QLatin1String(cmd::Print)});
   controlBar_->setWebLinks(QStringLiteral("wwwlinks_bm"));
@@ -190,24 +188,21 @@ bool SimpleScreen::calculateSimple(bool, bool, bool, bool) {
 
   // A designer that the design data switch off succeeds without designing
   // anything, so a missing designer only stops designs that need it.
-  if (designers_ && designers_->calculateInductors) {
-    if (!designers_->calculateInductors()) return stopHere(Step::Inductor, {});
+  if (designers_->inductorAvailable()) {
+    if (!designers_->calculateInductors(true)) return stopHere(Step::Inductor, {});
   } else if (featureSwitchOn(advancedForm_, QStringLiteral("allow_inductor"))) {
     return stopHere(Step::Inductor, QStringLiteral("The inductor designer"));
   }
-  if (designers_ && designers_->calculateTransformer) {
-    if (!designers_->calculateTransformer()) return stopHere(Step::Transformer, {});
+  if (designers_->transformerAvailable()) {
+    if (!designers_->calculateTransformer(true)) return stopHere(Step::Transformer, {});
   } else if (featureSwitchOn(advancedForm_, QStringLiteral("allow_transformer"))) {
     return stopHere(Step::Transformer, QStringLiteral("The transformer designer"));
   }
 
-  if (!calculator_ || !calculator_->reset)
-    return stopHere(Step::CalculatorReset, QStringLiteral("The component calculator"));
+  if (!calculator_->available()) return stopHere(Step::CalculatorReset, QStringLiteral("The component calculator"));
   if (!calculator_->reset(true)) return stopHere(Step::CalculatorReset, {});
 
-  if (!calculator_->calculateComponents)
-    return stopHere(Step::Components, QStringLiteral("The component calculation"));
-  const bool ok = calculator_->calculateComponents(true, false);
+  const bool ok = calculator_->calculateComponents({.fullBom = true, .setupOnly = false});
   lastStop_ = ok ? Step::Done : Step::Components;
   return ok;
 }

@@ -10,16 +10,16 @@
 #include <memory>
 #include <vector>
 
+#include "components/calculator_port.h"
 #include "frame/control_bar.h"
 #include "frame/menu_model.h"
 #include "frame/window_ops.h"
+#include "magnetics/designer_port.h"
 
 namespace orv {
 
 class Messenger;
 class BusyState;
-struct CalculatorPort;
-struct DesignerPort;
 
 struct SimpleHooks {
   // configure_enforcesettings: the series option into the calculator.
@@ -62,11 +62,11 @@ class SimpleScreen : public QObject {
   ControlBarModel& controlBar() { return *controlBar_; }
   SimpleHooks& hooks() { return hooks_; }
   WindowOps& windowOps() { return windowOps_; }
-  // The subsystems the chain runs after the operating points; not owned,
-  // may be null or hold empty hooks.
+  // The subsystems the chain runs after the operating points; not owned.
+  // Null puts the "not available" stand-in back.
   void setPorts(DesignerPort* designers, CalculatorPort* calculator) {
-    designers_ = designers;
-    calculator_ = calculator;
+    designers_ = designers ? designers : &noDesigners_;
+    calculator_ = calculator ? calculator : &noCalculator_;
   }
   void setAdvancedForm(FormModel* f) { advancedForm_ = f; }
   // The chain does not start while another long operation runs.
@@ -111,8 +111,10 @@ class SimpleScreen : public QObject {
   ControlBarServices* toolbarServices_;
   SimpleHooks hooks_;
   WindowOps windowOps_;
-  DesignerPort* designers_ = nullptr;
-  CalculatorPort* calculator_ = nullptr;
+  UnavailableDesigners noDesigners_;
+  UnavailableCalculator noCalculator_;
+  DesignerPort* designers_ = &noDesigners_;
+  CalculatorPort* calculator_ = &noCalculator_;
   FormModel* advancedForm_ = nullptr;
   BusyState* busy_ = nullptr;
   bool loaded_ = false;

@@ -7,6 +7,7 @@
 #include "qstring_print.h"
 
 #include "running_app.h"
+#include "fake_ports.h"
 
 using namespace orv;
 
@@ -86,10 +87,12 @@ TEST(DesignChain, DesignBallastRunsTheOperatingPointsAndStopsAtTheInductor) {
 }
 
 TEST(DesignChain, GraphOptionIsHonouredAfterTheCalculation) {
+  int drawn = 0;
+  test::FakeGraphs graphs;  // outlives the application that calls it
+  graphs.onDrawOperatingPointGraph = [&] { ++drawn; };
   App a({{"display_graph_op_after_calculate", "1"}});
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
-  int drawn = 0;
-  a.screens().graphPort.drawOperatingPointGraph = [&] { ++drawn; };
+  a.screens().setGraphPort(&graphs);
   a.messenger.clear();
   EXPECT_FALSE(a.screens().simple().calculateSimple());
   EXPECT_EQ(drawn, 1);

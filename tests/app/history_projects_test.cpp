@@ -4,6 +4,7 @@
 
 #include "qstring_print.h"
 
+#include "fake_ports.h"
 #include "running_app.h"
 
 using namespace orv;
@@ -64,6 +65,36 @@ TEST(HistoryAndProjects, AProjectBringsBackItsSelectionsAndValues) {
   EXPECT_EQ(a.lamp(), "T5 35W");
   EXPECT_EQ(a.screens().advanced().controlBar().getInfo(2), "T5 35W");
   EXPECT_NEAR(a.field("run_frequency")->rawValue().toDouble(), f, 1e-6 * f);  // kept in single precision
+  a.app->shutdown();
+}
+
+// A project reaches every window of its format through the ports, and an
+// item selection that switches a designer off hides it through its port.
+TEST(HistoryAndProjects, ThePortsReachEveryWindowOfTheProject) {
+  QStringList calls;
+  test::FakeDesigners designers;
+  test::FakeGraphs graphs;  // both outlive the application that calls them
+  designers.onLoadInductor = [&] { calls << "load inductor"; };
+  designers.onLoadTransformer = [&] { calls << "load transformer"; };
+  designers.onHideInductor = [&] { calls << "hide inductor"; };
+  designers.onHideTransformer = [&] { calls << "hide transformer"; };
+  graphs.onLoadOperatingPointGraph = [&] { calls << "load op graph"; };
+  graphs.onLoadTimeDomainGraph = [&] { calls << "load time graph"; };
+  App a;
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  a.screens().setDesignerPort(&designers);
+  a.screens().setGraphPort(&graphs);
+  ASSERT_TRUE(a.screens().projects().saveProjectTo(a.work.filePath("all.orv")));
+  EXPECT_EQ(calls, (QStringList{"load inductor", "load transformer", "load op graph", "load time graph"}));
+
+  calls.clear();
+  a.chooseLamp("T5 35W");
+  const bool inductor = a.field("allow_inductor")->getValue().toTextOrEmpty().toLower() == "yes";
+  const bool transformer = a.field("allow_transformer")->getValue().toTextOrEmpty().toLower() == "yes";
+  QStringList hides;
+  if (!inductor) hides << "hide inductor";
+  if (!transformer) hides << "hide transformer";
+  EXPECT_EQ(calls, hides);
   a.app->shutdown();
 }
 

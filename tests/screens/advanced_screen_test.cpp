@@ -5,6 +5,7 @@
 #include "catalogue/selection_state.h"
 #include "core/forms/form_registry.h"
 #include "core/forms/missing_fields.h"
+#include "fake_ports.h"
 #include "scripted_messenger.h"
 #include "screens/advanced_screen.h"
 #include "frame/web_links.h"
@@ -240,6 +241,34 @@ TEST(AdvancedScreen, StepButtonsAndMissingParts) {
   s.registry.add(&calculator);
   s.screen.fileMenuClicked(AdvancedScreen::DesignCalculator);
   EXPECT_TRUE(calculator.isVisible());
+}
+
+// Once a subsystem fills its port, its button reaches it and nothing says
+// "not available"; each button reaches only its own member.
+TEST(AdvancedScreen, StepButtonsReachThePorts) {
+  struct Case {
+    int button;
+    const char* call;
+  } cases[] = {{1, "graph"}, {2, "inductor"}, {3, "transformer"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Screen s;
+    QStringList calls;
+    test::FakeDesigners designers;
+    test::FakeGraphs graphs;
+    designers.onCalculateInductors = designers.onCalculateTransformer = [](bool) { return true; };
+    designers.onReInitialiseInductor = [&] { calls << "inductor"; };
+    designers.onReInitialiseTransformer = [&] { calls << "transformer"; };
+    graphs.onDrawOperatingPointGraph = [&] { calls << "graph"; };
+    s.screen.setPorts(&designers, &graphs);
+    s.screen.commandButtonClick(c.button);
+    EXPECT_EQ(calls, QStringList{c.call});
+    EXPECT_TRUE(s.messenger.shown().empty());
+    s.screen.setPorts(nullptr, nullptr);  // the stand-ins again
+    s.screen.commandButtonClick(c.button);
+    EXPECT_EQ(calls.size(), 1);
+    EXPECT_EQ(s.messenger.count("is not yet available"), 1);
+  }
 }
 
 TEST(AdvancedScreen, ToolbarCommandsReachHistoryAndSimpleScreen) {

@@ -4,7 +4,7 @@
 
 #include "core/forms/form_registry.h"
 #include "core/forms/missing_fields.h"
-#include "graphs/graph_port.h"
+#include "fake_ports.h"
 #include "scripted_messenger.h"
 #include "screens/advanced_form.h"
 #include "screens/calculation_history.h"
@@ -21,7 +21,7 @@ struct HistoryFixture {
   FormContext ctx;
   FormRegistry registry{&messenger};
   std::unique_ptr<FormModel> advanced;
-  GraphPort graphs;
+  test::FakeGraphs graphs;
   CalculationHistory history{&registry, &messenger};
 
   std::array<int, 4> selected{14, 3, 17, 0};
@@ -50,8 +50,8 @@ struct HistoryFixture {
           calls << QString("menu:%1:%2").arg(reset).arg(tick);
         },
     });
-    graphs.operatingPointGraphVisible = [this] { return graphVisible; };
-    graphs.drawOperatingPointGraph = [this] { ++graphDraws; };
+    graphs.onOperatingPointGraphVisible = [this] { return graphVisible; };
+    graphs.onDrawOperatingPointGraph = [this] { ++graphDraws; };
     history.setDesignHooks({
         .itemSelect = [this](int kind, int id) {
           calls << QString("select:%1:%2:%3").arg(kind).arg(id).arg(advanced->isEnabled() ? "enabled" : "disabled");

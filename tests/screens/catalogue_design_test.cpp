@@ -11,7 +11,7 @@
 #include "core/forms/form_registry.h"
 #include "core/forms/missing_fields.h"
 #include "fixture_db.h"
-#include "graphs/graph_port.h"
+#include "fake_ports.h"
 #include "scripted_messenger.h"
 #include "screens/advanced_form.h"
 #include "screens/operating_point_search.h"
@@ -34,7 +34,7 @@ struct CatalogueDesign {
   FormRegistry registry{&m};
   SelectionState selection{&db, &registry, &m};
   std::unique_ptr<BrowserControl> browser;
-  GraphPort graph;
+  test::FakeGraphs graph;
   std::unique_ptr<OperatingPointSearch> search;
 
   CatalogueDesign() {
@@ -49,7 +49,7 @@ struct CatalogueDesign {
     advanced = createAdvancedForm(&ctx);
     registry.add(advanced.get());
     browser = std::make_unique<BrowserControl>(&db, &selection, &m, QString(ORV_BIN_DIR));
-    graph.drawOperatingPointGraph = [] {};
+    graph.onDrawOperatingPointGraph = [] {};
     search = std::make_unique<OperatingPointSearch>(*advanced, selection, &m, &missing, &graph);
     search->hooks().optionTicked = [](const QString&) { return false; };
     search->hooks().itemSelect = [this](int kind, int id) {

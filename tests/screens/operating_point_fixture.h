@@ -11,7 +11,7 @@
 #include "catalogue/selection_state.h"
 #include "core/forms/form_registry.h"
 #include "core/forms/missing_fields.h"
-#include "graphs/graph_port.h"
+#include "fake_ports.h"
 #include "scripted_messenger.h"
 #include "screens/advanced_form.h"
 #include "screens/operating_point_search.h"
@@ -32,7 +32,7 @@ struct SearchFixture {
   std::unique_ptr<FormModel> form;
   FormRegistry registry{&messenger};
   catalogue::SelectionState selection{nullptr, &registry, &messenger};
-  GraphPort graph;
+  test::FakeGraphs graph;
   std::unique_ptr<OperatingPointSearch> search;
 
   // Replaced members (by name), the calls made, the options ticked, and the
@@ -53,8 +53,8 @@ struct SearchFixture {
     selection.setIcModels({&ic::targetModel, &ic::genericModel});
     selection.setCurrentTarget(target);
     selection.setCurrentConfiguration(configuration);
-    graph.drawOperatingPointGraph = [this] { ++graphDraws; };
-    graph.operatingPointGraphVisible = [] { return false; };
+    graph.onDrawOperatingPointGraph = [this] { ++graphDraws; };
+    graph.onOperatingPointGraphVisible = [] { return false; };
     search = std::make_unique<OperatingPointSearch>(*form, selection, &messenger, &missing, &graph);
     auto& h = search->hooks();
     h.optionTicked = [this](const QString& key) { return options.contains(key); };

@@ -437,7 +437,7 @@ TEST(OperatingPointSearch, ReportByCallerAndOptions) {
   }
   {  // No graph window yet: said so once instead of silently skipping it or nagging every time.
     SearchFixture fx(1, 0);
-    fx.graph = GraphPort{};
+    fx.graph = test::FakeGraphs{};
     fx.options.insert("display_graph_op_after_calculate");
     ASSERT_TRUE(fx.search->calculate(false));
     EXPECT_TRUE(fx.messenger.saw("operating-point graph is not available"));

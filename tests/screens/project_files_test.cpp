@@ -11,7 +11,7 @@
 #include "core/forms/missing_fields.h"
 #include "core/services/services.h"
 #include "file_size_limit.h"
-#include "graphs/graph_port.h"
+#include "fake_ports.h"
 #include "scripted_messenger.h"
 #include "screens/advanced_form.h"
 #include "screens/project_files.h"
@@ -57,7 +57,7 @@ struct ProjectFixture {
   std::unique_ptr<FormModel> advanced;
   FormModel inductor{"Inductor", &ctx};
   FormModel bom{"bill_of_materials", &ctx};
-  GraphPort graphs;
+  test::FakeGraphs graphs;
   ProjectFiles projects{&registry, &messenger};
   QTemporaryDir dir;
 
@@ -82,8 +82,8 @@ struct ProjectFixture {
     projects.setHooks({
         .ensureWindow = [this](const QString& w) { calls << "ensure:" + w; },
         .selectorId = [this](int kind) { return QString::number(selected[kind]); },
-        .drawTimeDomainGraph = [this] { ++timeGraphDraws; },
     });
+    graphs.onDrawTimeDomainGraph = [this] { ++timeGraphDraws; };
     projects.setDesignHooks({
         .itemSelect = [this](int kind, int id) {
           calls << QString("select:%1:%2:%3").arg(kind).arg(id).arg(advanced->isEnabled() ? "enabled" : "disabled");
@@ -353,7 +353,7 @@ TEST(ProjectFiles, GraphsRedrawnWhenVisibleAndTheDesignScreenNeverLost) {
   f.registry.add(&opGraph);
   f.registry.add(&timeGraph);
   int opDraws = 0;
-  f.graphs.drawOperatingPointGraph = [&] { ++opDraws; };
+  f.graphs.onDrawOperatingPointGraph = [&] { ++opDraws; };
   opGraph.show();
   timeGraph.show();
   ASSERT_TRUE(f.projects.saveProjectTo(f.path()));

@@ -4,10 +4,9 @@
 
 #include <QFile>
 
-#include "components/calculator_port.h"
 #include "core/forms/form_registry.h"
 #include "core/wait_model.h"
-#include "magnetics/designer_port.h"
+#include "fake_ports.h"
 #include "scripted_messenger.h"
 #include "screens/advanced_form.h"
 #include "components/calculator_screen.h"
@@ -23,8 +22,8 @@ struct Main {
   FormContext ctx;
   WebLinks links;
   ControlBarServices services;
-  DesignerPort designers;
-  CalculatorPort calculator;
+  test::FakeDesigners designers;
+  test::FakeCalculator calculator;
   std::unique_ptr<FormModel> advanced = createAdvancedForm(&ctx);
   SimpleScreen screen{&ctx, &services, &messenger};
   QStringList steps;  // what ran, in order
@@ -48,15 +47,21 @@ struct Main {
       EXPECT_FALSE(advanced);
       return step("operating points");
     };
-    designers.calculateInductors = [step] { return step("inductor"); };
-    designers.calculateTransformer = [step] { return step("transformer"); };
-    calculator.reset = [step](bool loadOpPoints) {
+    designers.onCalculateInductors = [step](bool fix) {
+      EXPECT_TRUE(fix);
+      return step("inductor");
+    };
+    designers.onCalculateTransformer = [step](bool fix) {
+      EXPECT_TRUE(fix);
+      return step("transformer");
+    };
+    calculator.onReset = [step](bool loadOpPoints) {
       EXPECT_TRUE(loadOpPoints);
       return step("calculator reset");
     };
-    calculator.calculateComponents = [step](bool fullBom, bool setupOnly) {
-      EXPECT_TRUE(fullBom);
-      EXPECT_FALSE(setupOnly);
+    calculator.onCalculateComponents = [step](CalculatorPort::ComponentRun run) {
+      EXPECT_TRUE(run.fullBom);
+      EXPECT_FALSE(run.setupOnly);
       return step("components");
     };
   }
@@ -82,10 +87,10 @@ TEST(CalculateChain, StopsAtTheFirstFailingStep) {
 TEST(CalculateChain, MissingSubsystemsStopHonestly) {
   Main m;
   m.fillAll();
-  m.designers.calculateInductors = nullptr;
-  m.designers.calculateTransformer = nullptr;
-  m.calculator.reset = nullptr;
-  m.calculator.calculateComponents = nullptr;
+  m.designers.onCalculateInductors = nullptr;
+  m.designers.onCalculateTransformer = nullptr;
+  m.calculator.onReset = nullptr;
+  m.calculator.onCalculateComponents = nullptr;
   EXPECT_FALSE(m.screen.calculateSimple());
   EXPECT_EQ(m.steps, (QStringList{"settings", "operating points"}));
   EXPECT_EQ(m.screen.lastStop(), SimpleScreen::Step::Inductor);
@@ -118,7 +123,7 @@ TEST(CalculateChain, DesignButtonAndFileMenuRunIt) {
 TEST(SimpleScreen, LoadBuildsToolbarAndMenus) {
   Main m;
   bool bomReset = false;
-  m.calculator.resetBomList = [&] { bomReset = true; };
+  m.calculator.onResetBomList = [&] { bomReset = true; };
   m.links.setLinks({{"Lamps", "https://lamps.example.org/"}});
   m.screen.load();
   EXPECT_TRUE(bomReset);
