@@ -103,6 +103,7 @@ class AppScreens {
   std::unique_ptr<LoadInputs> loadInputs_;
   std::unique_ptr<components::ProgressWindow> progress_;
   std::unique_ptr<components::ComponentCalculator> componentCalculator_;
+  std::unique_ptr<CalculatorPort> calculatorWindowPort_;  // the window and engine behind the port
   std::unique_ptr<OperatingPointSearch> search_;
   std::unique_ptr<CalculationHistory> history_;
   std::unique_ptr<ProjectFiles> projects_;

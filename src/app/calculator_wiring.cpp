@@ -10,6 +10,31 @@
 
 namespace orv {
 
+namespace {
+
+// The calculator window and its engine behind the port the design screens
+// and the catalogue call.
+class CalculatorWindowPort final : public CalculatorPort {
+ public:
+  CalculatorWindowPort(CalculatorScreen& screen, components::ComponentCalculator& engine)
+      : screen_(screen), engine_(engine) {}
+  bool available() const override { return true; }
+  bool reset(bool loadOpPoints) override { return screen_.reset(loadOpPoints); }
+  bool calculateComponents(ComponentRun run) override {
+    return screen_.calculateComponents(run.fullBom, run.setupOnly);
+  }
+  // The engine falls back on this choice when the window's option buttons
+  // are not there.
+  void setSeriesChoice(bool e12, bool e24) override { engine_.setSeriesChoice(e12, e24); }
+  void resetBomList() override { engine_.bomList().reset(); }
+
+ private:
+  CalculatorScreen& screen_;
+  components::ComponentCalculator& engine_;
+};
+
+}  // namespace
+
 void AppScreens::wireComponentCalculator() {
   Messenger* messenger = app_.config().messenger;
   loadInputs_ = std::make_unique<LoadInputs>(app_.database(), app_.forms(), app_.missingFields(), *messenger);
@@ -49,22 +74,19 @@ void AppScreens::wireComponentCalculator() {
   // The designers are looked up when the button is pressed: their port is
   // filled when the magnetics subsystem is wired.
   h.designInductors = [this] {
-    if (designerPort.calculateInductors) return designerPort.calculateInductors();
+    if (designerPort_->inductorAvailable()) return designerPort_->calculateInductors(true);
     return calculator_->designerMissing(QStringLiteral("allow_inductor"), QStringLiteral("The inductor designer"));
   };
   h.designTransformer = [this] {
-    if (designerPort.calculateTransformer) return designerPort.calculateTransformer();
+    if (designerPort_->transformerAvailable()) return designerPort_->calculateTransformer(true);
     return calculator_->designerMissing(QStringLiteral("allow_transformer"),
                                         QStringLiteral("The transformer designer"));
   };
   h.configShow = [this] { app_.options().configShow(false); };
   h.printForm = [this](FormModel& f) { printForm(f); };
 
-  calculatorPort.reset = [this](bool fetch) { return calculator_->reset(fetch); };
-  calculatorPort.calculateComponents = [this](bool full, bool setupOnly) {
-    return calculator_->calculateComponents(full, setupOnly);
-  };
-  calculatorPort.resetBomList = [this] { componentCalculator_->bomList().reset(); };
+  calculatorWindowPort_ = std::make_unique<CalculatorWindowPort>(calc, *componentCalculator_);
+  setCalculatorPort(calculatorWindowPort_.get());
 }
 
 }  // namespace orv
