@@ -20,7 +20,13 @@ AppScreens::AppScreens(AppModel& app) : app_(app) {
   app.forms().add(&simple_->form());
   app.forms().add(&advanced_->form());
   app.forms().add(&calculator_->form());
+  inductor_ = std::make_unique<magnetics::InductorScreen>(ctx, &toolbarServices);
+  transformer_ = std::make_unique<magnetics::TransformerScreen>(ctx, &toolbarServices);
+  app.forms().add(&inductor_->form());
+  app.forms().add(&transformer_->form());
   printables.add(advanced_->form().name(), advanced_.get());
+  printables.add(inductor_->form().name(), inductor_.get());
+  printables.add(transformer_->form().name(), transformer_.get());
 }
 
 AppScreens::~AppScreens() {
@@ -30,6 +36,8 @@ AppScreens::~AppScreens() {
     forms.remove(&about_->teamForm());
   }
   if (progress_) forms.remove(&progress_->form());
+  forms.remove(&transformer_->form());
+  forms.remove(&inductor_->form());
   forms.remove(&calculator_->form());
   forms.remove(&advanced_->form());
   forms.remove(&simple_->form());
@@ -91,6 +99,14 @@ void AppScreens::wireToolbarServices() {
   toolbars.setProvider(DesignToolbars::Calculator, [this] {
     calculator_->load();
     return &calculator_->controlBar();
+  });
+  toolbars.setProvider(DesignToolbars::Inductor, [this] {
+    inductor_->load();
+    return &inductor_->controlBar();
+  });
+  toolbars.setProvider(DesignToolbars::Transformer, [this] {
+    transformer_->load();
+    return &transformer_->controlBar();
   });
   toolbars.setSimpleViewMenu(&simple_->viewMenu());
 }
@@ -187,12 +203,25 @@ void AppScreens::wireScreens() {
   ah.printForm = [this](FormModel& f) { printForm(f); };
   ah.configShow = [this] { app_.options().configShow(false); };
   ah.quit = [this] { app_.shutdown(); };
+  wireDesigners(ops);
 
   // The options' series choice goes into the calculator's option buttons.
   app_.options().hooks().calculatorSeries = [this](int e12, int e24) {
     calculator_->setSeries(e12, e24);
     calculatorPort_->setSeriesChoice(e12 == 1, e24 == 1);
   };
+}
+
+void AppScreens::wireDesigners(const WindowOps& ops) {
+  for (magnetics::DesignerWindow* w : {static_cast<magnetics::DesignerWindow*>(inductor_.get()),
+                                       static_cast<magnetics::DesignerWindow*>(transformer_.get())}) {
+    magnetics::DesignerServices& s = w->services();
+    s.database = &app_.database();
+    s.messenger = app_.config().messenger;
+    s.missing = &app_.missingFields();
+    s.advanced = &advanced_->form();
+    s.windowOps = ops;
+  }
 }
 
 void AppScreens::wireCalculation() {

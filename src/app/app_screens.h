@@ -15,6 +15,8 @@
 #include "frame/web_links.h"
 #include "graphs/graph_port.h"
 #include "magnetics/designer_port.h"
+#include "magnetics/inductor_screen.h"
+#include "magnetics/transformer_screen.h"
 #include "screens/about_model.h"
 #include "screens/advanced_screen.h"
 #include "screens/calculation_history.h"
@@ -74,6 +76,8 @@ class AppScreens {
   CalculationHistory& history() { return *history_; }
   ProjectFiles& projects() { return *projects_; }
   AboutModel& about() { return *about_; }
+  magnetics::InductorScreen& inductor() { return *inductor_; }
+  magnetics::TransformerScreen& transformer() { return *transformer_; }
 
   // Prints a window: through the printing service when there is one, else
   // to a PDF file the user chooses.
@@ -85,6 +89,7 @@ class AppScreens {
   void wireCalculation();
   void wireCatalogueHooks();
   void wireComponentCalculator();  // calculator_wiring.cpp
+  void wireDesigners(const WindowOps& ops);
   void projectCommand(bool save);
   void handOutPorts();
 
@@ -108,6 +113,8 @@ class AppScreens {
   std::unique_ptr<CalculationHistory> history_;
   std::unique_ptr<ProjectFiles> projects_;
   std::unique_ptr<AboutModel> about_;
+  std::unique_ptr<magnetics::InductorScreen> inductor_;
+  std::unique_ptr<magnetics::TransformerScreen> transformer_;
 };
 
 }  // namespace orv

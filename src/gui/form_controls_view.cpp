@@ -141,6 +141,7 @@ QWidget* FormControlsView::build(Control& c, QWidget* parent) {
       };
       sync();
       connect(model, &ComboModel::itemsChanged, combo, sync);
+      connect(model, &ComboModel::listIndexChanged, combo, sync);
       connect(combo, &QComboBox::activated, model, [model](int i) { model->setListIndex(i); });
       return combo;
     }

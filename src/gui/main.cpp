@@ -11,6 +11,7 @@
 #include "core/services/steady_clock.h"
 #include "gui/about_window.h"
 #include "gui/browser_window.h"
+#include "gui/designer_windows.h"
 #include "gui/form_window.h"
 #include "gui/guarded_application.h"
 #include "gui/options_window.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
   gui::AdvancedWindow advancedWindow(screens.advanced(), &model.positions(), &icons, assets, advancedHooks);
   gui::CalculatorWindow calculatorWindow(screens.calculator(), &model.positions(), &icons, assets);
   gui::ProgressWindowView progressWindow(screens.progressWindow());
+  gui::InductorWindow inductorWindow(screens.inductor(), &model.positions(), &icons);
+  gui::TransformerWindow transformerWindow(screens.transformer(), &model.positions(), &icons);
   gui::BrowserWindow browserWindow(model.browserForm(), assets);
   AboutWindow aboutWindow(screens.about());
   TeamPictureWindow teamWindow(screens.about());

@@ -14,6 +14,7 @@
 #include "gui/form_controls_view.h"
 #include "gui/menu_bar_view.h"
 #include "gui/toolbar_icons.h"
+#include "gui/window_parts.h"
 #include "gui/xbutton.h"
 #include "screens/advanced_form.h"
 #include "screens/advanced_screen.h"
@@ -47,6 +48,9 @@ void setUpImageButton(XButton* b, const QString& list, const QString& key, bool 
   b->setXButtonImage(XButton::ImageDisabled, hasDisabled ? key + QStringLiteral("Disabled") : QString());
 }
 
+
+}  // namespace
+
 QVBoxLayout* windowLayout(QWidget* w) {
   auto* layout = new QVBoxLayout(w);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -78,7 +82,6 @@ QWidget* clientArea(QWidget* parent, int widthTwips, int heightTwips) {
   return area;
 }
 
-}  // namespace
 
 // ---------------------------------------------------------------- main window
 

@@ -1,5 +1,6 @@
 #include "magnetics/inductor_screen.h"
 
+#include <QSignalBlocker>
 #include <array>
 
 #include "catalogue/ic/model_support.h"
@@ -159,15 +160,16 @@ void InductorScreen::initialise() {
 }
 
 void InductorScreen::reInitialise() {
+  pfcTab_ = advancedSwitch("line_input_pfc");
   TabStripModel* strip = form_->tabStrip(QStringLiteral("output_tabstrip"));
-  const QStringList tabs = QString::fromLatin1(kTabs).split(QLatin1Char('|'));
-  const bool pfc = advancedSwitch("line_input_pfc");
-  if (strip) {
-    strip->setTabs(pfc ? tabs : tabs.mid(0, 1));
-    if (!pfc && strip->selected() != Resonant) strip->setSelected(Resonant);
-  }
+  if (strip && !pfcTab_ && strip->selected() != Resonant) strip->setSelected(Resonant);
+  emit layoutChanged();
   if (form_->isMinimized()) form_->setMinimized(false);
   services_.windowOps.show(*form_, false);
+}
+
+bool InductorScreen::tabVisible(const QString& strip, int tab) const {
+  return strip != QLatin1String("output_tabstrip") || tab != Pfc || pfcTab_;
 }
 
 bool InductorScreen::calculate(bool fix) {
@@ -283,12 +285,12 @@ void InductorScreen::printScreen(PrintService& printer) {
   printer.printFormCaption(*form_, true);
   TabStripModel* strip = form_->tabStrip(QStringLiteral("output_tabstrip"));
   const int remembered = strip ? strip->selected() : 0;
+  // The tabs are switched for the printer only; the window keeps showing its own.
+  const QSignalBlocker block(strip);
   if (strip) strip->setSelected(Resonant);
   printer.printFrame(*form_, QStringLiteral("output_tabstrip"), 500, 2500);
-  if (strip && strip->tabs().size() > 1) {
-    strip->setSelected(Pfc);
-    printer.printFrame(*form_, QStringLiteral("output_tabstrip"), 500, 6000);
-  }
+  if (strip) strip->setSelected(Pfc);
+  printer.printFrame(*form_, QStringLiteral("output_tabstrip"), 500, 6000);
   if (strip) strip->setSelected(remembered);
   printer.endDoc();
 }

@@ -8,6 +8,7 @@
 //
 // It is created hidden; only reInitialise() shows it, so the calculate
 // chain designs on a hidden window. A user close hides it.
+#include "core/forms/window_names.h"
 #include "frame/print_service.h"
 #include "magnetics/designer_window.h"
 #include "magnetics/inductor_design.h"
@@ -17,7 +18,7 @@ namespace orv::magnetics {
 class InductorScreen : public DesignerWindow, public Printable {
   Q_OBJECT
  public:
-  static constexpr const char* kWindowName = "Inductor";
+  static constexpr const char* kWindowName = window::Inductor;
   static constexpr const char* kCaption = "Orvane Inductor Designer";
   enum Tab : int { Resonant = 0, Pfc = 1 };
 
@@ -51,6 +52,12 @@ class InductorScreen : public DesignerWindow, public Printable {
   void showDatasheetClicked();
 
   int currentTab() const;
+  // Whether a tab of the tab strip is offered: the PFC tab only for a line
+  // input with a PFC stage (as of the last reInitialise).
+  bool tabVisible(const QString& strip, int tab) const;
+
+ signals:
+  void layoutChanged();
 
  private:
   ValueField& field(const char* name, int tab) const;
@@ -59,6 +66,7 @@ class InductorScreen : public DesignerWindow, public Printable {
   void refreshCoreBoxColour(int tab);
 
   bool loaded_ = false;
+  bool pfcTab_ = true;
 };
 
 }  // namespace orv::magnetics

@@ -7,6 +7,7 @@
 // calculation.
 //
 // Created hidden; only reInitialise() shows it. A user close hides it.
+#include "core/forms/window_names.h"
 #include "frame/print_service.h"
 #include "magnetics/designer_window.h"
 #include "magnetics/transformer_design.h"
@@ -16,7 +17,7 @@ namespace orv::magnetics {
 class TransformerScreen : public DesignerWindow, public Printable {
   Q_OBJECT
  public:
-  static constexpr const char* kWindowName = "Transformer";
+  static constexpr const char* kWindowName = window::Transformer;
   static constexpr const char* kCaption = "Orvane Transformer Designer";
 
   TransformerScreen(FormContext* context, ControlBarServices* toolbarServices, QObject* parent = nullptr);

@@ -71,7 +71,8 @@ TEST_F(InductorScreenTest, WithoutPfcOnlyTheResonantTabIsDesigned) {
   EXPECT_TRUE(field("ind_al", 1).isItEmpty());
   EXPECT_EQ(f.loads.count(QStringLiteral("InductorLPFC")), 0u);
   screen.reInitialise();
-  EXPECT_EQ(screen.form().tabStrip(QStringLiteral("output_tabstrip"))->tabs().size(), 1);
+  EXPECT_FALSE(screen.tabVisible(QStringLiteral("output_tabstrip"), 1));
+  EXPECT_TRUE(screen.tabVisible(QStringLiteral("output_tabstrip"), 0));
   EXPECT_TRUE(screen.form().isVisible());
 }
 
