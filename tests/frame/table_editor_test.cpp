@@ -1,0 +1,254 @@
+#include "frame/table_editor.h"
+
+#include <gtest/gtest.h>
+
+#include "core/db/database.h"
+#include "fixture_db.h"
+#include "scripted_messenger.h"
+
+using namespace orv;
+using Rows = EditableRowSet::Source::Rows;
+
+namespace {
+
+// Two catalogue cores and three user cores, out of name order; one user lamp.
+const char* kData = R"(
+INSERT INTO "INDUCTOR:Core Types" ("Core Size", "Le Value", "Winding Area", "UserData", "Include") VALUES
+  ('EF16', 37.6, 20, 0, 1), ('U30', 50, 90, 1, 1), ('EE19', 39.4, 30, 0, 1), ('O''Brien 50%', 44, 50, 1, 1),
+  ('U10', 20, 10, 1, 1);
+INSERT INTO "DATA:LAMP" ("ID", "Name", "UserData", "RecordType", "Group", "Compact Yes/No", "Has RDC Yes/No")
+  VALUES (7, 'Catalogue lamp', 0, 2, 1, 'Linear', 'No'), (100001, 'Mine', 1, 2, 9, 'Halogen', 'Yes');
+)";
+
+QStringList storedCores(Database& db) {
+  QStringList out;
+  auto rs = db.select(SqlStatement(R"(SELECT "Core Size" FROM "INDUCTOR:Core Types" WHERE "UserData" <> 0
+                                      ORDER BY rowid)"),
+                      Database::EmptyIs::Success);
+  for (const auto& r : rs->rows()) out << r[0].toString();
+  return out;
+}
+
+class TableEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(db.open(fx.path())); }
+
+  // The editor as the user-core page sets it up.
+  void buildCores(TableEditor::EditOptions o = {}) {
+    ed.initialise();
+    ed.addSelector("Select Core Types", "Core Size");
+    for (const char* c : {"Core Size", "Le Value", "Winding Area"}) ed.addField(c, c, TableEditor::KindText, 79);
+    ed.hooks().recordAdded = [](EditableRowSet& rs) {
+      rs.setValue("UserData", 1);
+      rs.setValue("Include", 1);
+      return QString();
+    };
+    o.recordTitle = "User Core";
+    ed.editDatabase(&db, "INDUCTOR:Core Types", Rows::UserRowsOnly, o);
+  }
+  QString field(int i) const { return ed.rows()[static_cast<size_t>(i)].text; }
+
+  test::FixtureDb fx{kData};
+  Database db;
+  test::ScriptedMessenger m;
+  TableEditor ed{&m};
+};
+
+TEST_F(TableEditorTest, BuildsRowsAndLaysOutOneSelectorAtTheSelectorsPlace) {
+  buildCores();
+  EXPECT_EQ(ed.selectionCaption(), "Select User Core");
+  EXPECT_EQ(ed.dataCaption(), "User Core Details");
+  ASSERT_EQ(ed.rows().size(), 3u);
+  EXPECT_EQ(ed.rows()[0].top, 405);  // a 255-twip label row every 345 twips
+  EXPECT_EQ(ed.rows()[1].top, 750);
+  EXPECT_FALSE(ed.selectorVisible());
+  EXPECT_EQ(ed.selectorList().left, 90);
+  EXPECT_EQ(ed.selectorList().width, 8505 - 90 - 240);
+  // Buttons right-aligned with the navigation buttons' 60-twip margin.
+  EXPECT_EQ(ed.deleteButton().left, 8325 - 915 - 60);
+  EXPECT_EQ(ed.newButton().left, ed.deleteButton().left - 915 - 60);
+  EXPECT_EQ(ed.saveButton().left, ed.newButton().left - 915 - 60);
+  ed.resize(9000, 5000);
+  EXPECT_EQ(ed.commandsFrame().top, 5000 - 585 - 90);
+  EXPECT_EQ(ed.dataFrame().height, ed.commandsFrame().top - ed.dataFrame().top);
+}
+
+TEST_F(TableEditorTest, WithoutSelectorsItSaysSoAndReadsNothing) {
+  ed.addField("Core Size", "Core Size");
+  ed.editDatabase(&db, "INDUCTOR:Core Types", Rows::UserRowsOnly);
+  EXPECT_TRUE(m.saw("No selectors have been entered. Cannot edit database"));
+  EXPECT_EQ(ed.records(), nullptr);
+}
+
+TEST_F(TableEditorTest, ListsOnlyUserRowsInSelectorOrderAndMovesBetweenThem) {
+  buildCores();
+  EXPECT_EQ(ed.recordList(), (QStringList{"O'Brien 50%", "U10", "U30"}));
+  EXPECT_EQ(ed.recordCountText(), "1 of 3");
+  EXPECT_EQ(field(0), "O'Brien 50%");
+  ed.moveLast();
+  EXPECT_EQ(field(0), "U30");
+  ed.moveNext();  // past the end stays on the last
+  EXPECT_EQ(ed.recordCountText(), "3 of 3");
+  ed.chooseListEntry(1);
+  EXPECT_EQ(field(0), "U10");
+  EXPECT_EQ(field(1), "20");
+  EXPECT_FALSE(ed.recordChanged());
+  EXPECT_TRUE(m.shown().empty());
+}
+
+TEST_F(TableEditorTest, EditAndSaveWritesInOneTransactionAndRenamesTheListEntry) {
+  buildCores();
+  ed.chooseListEntry(1);
+  ed.typeText(0, "U10 Ñ \"quoted\"");
+  EXPECT_TRUE(ed.recordChanged());
+  EXPECT_TRUE(ed.saveEnabled());
+  ed.save();
+  EXPECT_FALSE(ed.recordChanged());
+  EXPECT_EQ(ed.recordList()[1], "U10 Ñ \"quoted\"");
+  EXPECT_TRUE(storedCores(db).contains("U10 Ñ \"quoted\""));
+  EXPECT_TRUE(m.shown().empty()) << m.texts().join("\n").toStdString();
+}
+
+TEST_F(TableEditorTest, NewRecordGetsTheHostsColumnsAndIsAppendedAtTheEnd) {
+  buildCores();
+  ed.newRecord();
+  EXPECT_TRUE(ed.isNewRecord());
+  EXPECT_EQ(field(0), "");
+  ed.typeText(0, "AA new");
+  ed.typeText(1, "12.5");
+  ed.typeText(2, "33");
+  ed.save();
+  EXPECT_EQ(ed.recordList().back(), "AA new");  // not at its sorted place until the next query
+  EXPECT_EQ(storedCores(db).back(), "AA new");
+  ed.reQuery();
+  EXPECT_EQ(ed.recordList().front(), "AA new");
+}
+
+TEST_F(TableEditorTest, AFailedSaveKeepsTheRecordAndTheUsersEdits) {
+  buildCores();
+  ed.typeText(0, "");  // required
+  ed.typeText(1, "99");
+  m.answer(msg::Yes);  // "save first?" on the move
+  ed.moveNext();
+  EXPECT_TRUE(m.saw("Field 'Core Size' Must have a value, Changes have not been saved"));
+  EXPECT_EQ(ed.recordCountText(), "1 of 3");  // did not move on
+  EXPECT_EQ(field(1), "99");
+  EXPECT_TRUE(ed.recordChanged());
+  m.answer(msg::Cancel);
+  ed.moveNext();
+  EXPECT_EQ(ed.recordCountText(), "1 of 3");
+  m.answer(msg::No);
+  ed.moveNext();
+  EXPECT_EQ(field(0), "U10");
+}
+
+TEST_F(TableEditorTest, LampsDuplicateIdGivesTheDuplicateMessageAndAnIdFailureStopsTheSave) {
+  ed.addSelector("Select Lamp", "Name");
+  ed.addField("Name", "Name", TableEditor::KindText, 79);
+  ed.addField("Compact Yes/No", "Compact Yes/No", TableEditor::KindPulldown, 64);
+  for (const char* e : {"CFL", "Linear", "Halogen"}) ed.addPulldown(-1, e, e, 0xFFFFFF);
+  int nextId = 7;  // collides with the catalogue lamp
+  ed.hooks().recordAdded = [&](EditableRowSet& rs) {
+    if (nextId < 0) return QString("no free lamp ID");
+    rs.setValue("UserData", 1);
+    rs.setValue("ID", nextId);
+    return QString();
+  };
+  ed.editDatabase(&db, "DATA:LAMP", Rows::UserRowsOnly);
+  EXPECT_EQ(field(1), "Halogen");
+  EXPECT_EQ(ed.rows()[1].selected, 2);
+  ed.newRecord();
+  EXPECT_EQ(field(1), "CFL");  // a new record starts on the first entry
+  ed.typeText(0, "Bench lamp");
+  ed.save();
+  EXPECT_TRUE(m.saw("duplicate value in one of the fields which is meant to be unique"));
+  EXPECT_TRUE(ed.isNewRecord());
+  EXPECT_EQ(field(0), "Bench lamp");
+  m.clear();
+  nextId = -1;
+  ed.save();
+  EXPECT_TRUE(m.saw("This record could not be saved.¬¬Error: no free lamp ID"));
+  nextId = 100002;
+  ed.save();
+  EXPECT_FALSE(ed.isNewRecord());
+  EXPECT_EQ(ed.recordList(), (QStringList{"Mine", "Bench lamp"}));
+}
+
+TEST_F(TableEditorTest, DeletingTheLastRowsEndsInNoRecords) {
+  buildCores();
+  m.rule("Are you sure you wish to delete this Record ?", msg::Yes);
+  for (int i = 0; i < 3; ++i) ed.deleteRecord();
+  EXPECT_EQ(ed.recordCountText(), "No Records");
+  EXPECT_FALSE(ed.dataFrameEnabled());
+  EXPECT_FALSE(ed.deleteEnabled());
+  EXPECT_TRUE(storedCores(db).isEmpty());
+  EXPECT_EQ(m.count("Are you sure"), 3);
+}
+
+TEST_F(TableEditorTest, SearchOverUserRowsBindsTheTypedValue) {
+  ed.addSearchSelector("Find core", "Core Size", TableEditor::Letters);
+  ed.addSelector("By name", "Core Size");
+  ed.addField("Core Size", "Core Size", TableEditor::KindText, 79);
+  ed.editDatabase(&db, "INDUCTOR:Core Types", Rows::UserRowsOnly);
+  EXPECT_TRUE(ed.searchBoxVisible());
+  EXPECT_FALSE(ed.listVisible());
+  ed.search("O'Brien 50%");
+  EXPECT_TRUE(m.shown().empty()) << m.texts().join("\n").toStdString();
+  EXPECT_EQ(field(0), "O'Brien 50%");
+  EXPECT_TRUE(ed.searchBoxVisible());  // one match keeps the box
+  ed.search("EF16");                   // a catalogue core is not a user row
+  EXPECT_EQ(ed.recordCountText(), "No Records");
+}
+
+TEST_F(TableEditorTest, NumberFieldsStoreTheLeadingNumberOtherFieldsTheText) {
+  buildCores();
+  ed.addField("Winding Area", "Winding Area", TableEditor::KindText, TableEditor::Digits | TableEditor::Required);
+  ed.editDatabase(&db, "INDUCTOR:Core Types", Rows::UserRowsOnly);
+  ed.typeText(3, "12.5mm");
+  ed.save();
+  auto rs = db.select(SqlStatement(R"(SELECT typeof("Winding Area"), "Winding Area" FROM "INDUCTOR:Core Types"
+                                      WHERE "Core Size" = 'O''Brien 50%')"));
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(rs->cell(0, 0).toString(), "real");
+  EXPECT_DOUBLE_EQ(rs->cell(0, 1).toDouble(), 12.5);
+}
+
+TEST_F(TableEditorTest, DateFieldPutsBackItsTextAndTakesThePickedDay) {
+  ed.addSelector("Select Core Types", "Core Size");
+  ed.addField("Core Size", "Core Size", TableEditor::KindText, 79);
+  ed.addField("Added", "Core Size", TableEditor::KindText, TableEditor::Date);
+  ASSERT_EQ(ed.fields()[1].kind, TableEditor::KindPulldown);
+  ASSERT_EQ(ed.fields()[1].pulldowns.size(), 1u);
+  ed.editDatabase(&db, "INDUCTOR:Core Types", Rows::UserRowsOnly);
+  ed.choosePulldown(1, 0);
+  EXPECT_TRUE(ed.datePicker().visible);
+  EXPECT_EQ(ed.datePicker().date, QDate::currentDate());  // the stored text is no date
+  ed.pickDate(QDate(2004, 2, 5));
+  EXPECT_EQ(field(1), "05/02/2004");
+  EXPECT_FALSE(ed.datePicker().visible);
+  EXPECT_TRUE(ed.recordChanged());
+}
+
+TEST(TableEditorText, KeyFilterSearchValuesAndDates) {
+  struct Case {
+    const char* ch;
+    int bits;
+    bool passes;
+  } cases[] = {{"a", 2, false}, {"a", 1, true}, {"7", 2, true}, {".", 2, true}, {" ", 0, true},
+               {"\b", 0, true}, {"%", 8, true}, {"%", 3, false}, {"\u00a3", 8, true}, {"@", 8, false},
+               {"?", 8, true}, {"[", 15, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(!TableEditor::isCharValid(QString::fromUtf8(c.ch), c.bits).isEmpty(), c.passes)
+        << c.ch << " bits " << c.bits;
+
+  EXPECT_EQ(TableEditor::searchValue("yes", TableEditor::Truth)->toInt(), 1);
+  for (const char* no : {"No", "n", "F", "false"})
+    EXPECT_EQ(TableEditor::searchValue(no, TableEditor::Truth)->toInt(), 0) << no;
+  EXPECT_EQ(TableEditor::searchValue("O'Hara", TableEditor::Letters)->toString(), "O'Hara");
+  EXPECT_EQ(TableEditor::searchValue("5/2/2004", TableEditor::Date)->toString(), "2004-02-05");
+  EXPECT_FALSE(TableEditor::searchValue("not a date", TableEditor::Date));
+  EXPECT_EQ(TableEditor::makeUSDate("5/2/2004"), "#2/5/2004#");
+  EXPECT_TRUE(TableEditor::makeUSDate("soon").isEmpty());
+}
+
+}  // namespace
