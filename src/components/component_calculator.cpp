@@ -1,6 +1,7 @@
 #include "components/component_calculator.h"
 
 #include <QDateTime>
+#include <QSqlDriver>
 #include <cmath>
 
 #include "catalogue/ic/ic_model.h"
@@ -101,12 +102,37 @@ struct ComponentCalculator::RunData {
   bool loaded = false;
   bool rulesRead = false;
   std::vector<Rule> rules;
+  // Positions in `rules` of the rows the query "Calculate = name or
+  // Multiple" gives, by folded name; list rows are in every answer.
+  QHash<QString, std::vector<int>> rulesByName;
+  std::vector<int> multipleRules;
   QHash<QString, Description> descriptions;       // key folded
   QHash<QString, SourceVariable> sourceVariables;  // key folded
   QString icName, configCode, inputKey;
   const ic::IcModel* icModel = nullptr;
   const ic::IcModel* genericModel = nullptr;
+  // Bill-of-materials rows by table name and filter ('1' outputs only).
+  QHash<QString, std::optional<RowSet>> bomRows;
+  // What the database looked like when the tables above were read.
+  std::optional<QString> fingerprint;
 };
+
+namespace {
+// A text that changes whenever the database may have changed: the
+// connection, the changes it made, and the commits of other connections.
+// nullopt when it cannot be told (then nothing is kept between runs).
+std::optional<QString> databaseFingerprint(Database& db) {
+  const QVariant h = db.handle().driver() ? db.handle().driver()->handle() : QVariant();
+  if (!h.isValid() || !h.constData()) return std::nullopt;
+  const auto rows = db.selectQuiet(SqlStatement("SELECT total_changes(), data_version FROM pragma_data_version"));
+  if (!rows || rows->recordCount() != 1) return std::nullopt;
+  return QStringLiteral("%1|%2|%3|%4")
+      .arg(db.path())
+      .arg(reinterpret_cast<quintptr>(*static_cast<void* const*>(h.constData())))
+      .arg(rows->cell(0, 0).toLongLong())
+      .arg(rows->cell(0, 1).toLongLong());
+}
+}  // namespace
 
 ComponentCalculator::ComponentCalculator(CalculatorServices services)
     : s_(std::move(services)), store_(s_.messenger), trace_(s_.messenger, &traceState_),
@@ -142,7 +168,18 @@ QString ComponentCalculator::lineInputKey() const {
 
 void ComponentCalculator::loadRunData() {
   auto fresh = std::make_unique<RunData>();
-  if (s_.db) {
+  if (s_.db) fresh->fingerprint = databaseFingerprint(*s_.db);
+  if (s_.db && fresh->fingerprint && run_->fingerprint == fresh->fingerprint) {
+    // Nothing was written since the last run read these tables: they hold
+    // the same rows, so the last run's copy is the same as reading them.
+    fresh->rulesRead = run_->rulesRead;
+    fresh->rules = std::move(run_->rules);
+    fresh->rulesByName = std::move(run_->rulesByName);
+    fresh->multipleRules = std::move(run_->multipleRules);
+    fresh->descriptions = std::move(run_->descriptions);
+    fresh->sourceVariables = std::move(run_->sourceVariables);
+    fresh->bomRows = std::move(run_->bomRows);
+  } else if (s_.db) {
     if (auto rows = s_.db->selectQuiet(SqlStatement("SELECT * FROM \"CC:Calculations\" ORDER BY rowid"))) {
       fresh->rulesRead = true;
       const int cCalc = rows->columnIndex("Calculate"), cMult = rows->columnIndex("Multiple"),
@@ -171,6 +208,11 @@ void ComponentCalculator::loadRunData() {
           if (a.isEmpty()) break;
           rule.args.append(a);
         }
+        const int at = static_cast<int>(fresh->rules.size());
+        if (rule.multiple)
+          fresh->multipleRules.push_back(at);
+        else
+          fresh->rulesByName[foldKey(rule.calculate)].push_back(at);
         fresh->rules.push_back(std::move(rule));
       }
     }
@@ -422,22 +464,26 @@ void ComponentCalculator::componentAddStage(const QString& table, const QString&
   QString lastStage;
   // The table name comes from data: it reaches SQL only as a checked
   // identifier of a table that exists.
-  std::optional<RowSet> rows;
-  const bool tableOk = s_.db && sql::isValidIdent(table) && s_.db->tableExists(table);
+  const QString bomKey = table + (justAddCcVisibleItems ? QStringLiteral("|1") : QStringLiteral("|0"));
+  if (!run_->bomRows.contains(bomKey)) {
+    std::optional<RowSet> read;
+    if (s_.db && sql::isValidIdent(table) && s_.db->tableExists(table)) {
+      QString q = QStringLiteral("SELECT * FROM %1").arg(sql::ident(table));
+      if (justAddCcVisibleItems) q += QStringLiteral(" WHERE (\"CCOutput\" <> 0 OR \"CCOutputDependancy\" <> 0)");
+      read = s_.db->selectQuiet(SqlStatement(q + QStringLiteral(" ORDER BY rowid")));
+    }
+    run_->bomRows.insert(bomKey, std::move(read));
+  }
+  std::optional<RowSet>& bomRows = run_->bomRows[bomKey];
   const int stageCount = text::countFields(stageNames, QStringLiteral("/"));
   for (int n = 1; n <= stageCount; ++n) {
     const QString stage = text::getField(stageNames, n, QStringLiteral("/"), false, nullptr).trimmed();
     lastStage = stage;
-    rows.reset();
-    if (tableOk) {
-      QString q = QStringLiteral("SELECT * FROM %1").arg(sql::ident(table));
-      if (justAddCcVisibleItems) q += QStringLiteral(" WHERE (\"CCOutput\" <> 0 OR \"CCOutputDependancy\" <> 0)");
-      rows = s_.db->selectQuiet(SqlStatement(q + QStringLiteral(" ORDER BY rowid")));
-    }
-    if (!rows || rows->recordCount() == 0) {
+    if (!bomRows || bomRows->recordCount() == 0) {
       trace_.line(QStringLiteral("[%1 table %2] no matching records found").arg(stage, table));
       continue;
     }
+    RowSet* rows = &*bomRows;
     trace_.line(QStringLiteral("[%1 Variables]").arg(stage));
     const QString wanted = stage + stagePostfix;
     for (rows->moveFirst(); !rows->eof(); rows->next()) {
@@ -660,8 +706,18 @@ int ComponentCalculator::calculateVariableUsingCalculation(int position) {
 
   // The rows the query "Calculate = name or Multiple" gives, in table order.
   std::vector<const Rule*> result;
-  for (const Rule& r : run_->rules)
-    if (r.multiple || r.calculate.compare(name, Qt::CaseInsensitive) == 0) result.push_back(&r);
+  {
+    static const std::vector<int> kNone;
+    auto it = run_->rulesByName.constFind(foldKey(name));
+    const std::vector<int>& named = it == run_->rulesByName.constEnd() ? kNone : it.value();
+    const std::vector<int>& lists = run_->multipleRules;
+    // Merged back into table order.
+    size_t a = 0, b = 0;
+    while (a < named.size() || b < lists.size()) {
+      const bool takeNamed = b >= lists.size() || (a < named.size() && named[a] < lists[b]);
+      result.push_back(&run_->rules[static_cast<size_t>(takeNamed ? named[a++] : lists[b++])]);
+    }
+  }
   if (result.empty()) {
     stop_ = true;
     shown(QStringLiteral("Could not find CC:Calculations entry for variable '%1' - it cannot be calculated").arg(name));

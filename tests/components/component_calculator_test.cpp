@@ -259,3 +259,26 @@ TEST(RuleList, ExactWithCase) {
   };
   for (const auto& c : cases) EXPECT_EQ(isThisInTheList(c.item, c.list), c.in) << c.item << " in " << c.list;
 }
+
+// Rows are kept from one run to the next only while nothing is written.
+TEST(ComponentCalculator, ChangedRowsAreReadAgain) {
+  CalculatorFixture f;
+  ASSERT_TRUE(f.calc->calculateComponents(true, false));
+  EXPECT_DOUBLE_EQ(f.number("R9"), 100000);
+  ASSERT_EQ(f.database.exec(SqlStatement(
+                "UPDATE \"CC:Calculations\" SET \"V0\" = '220' WHERE \"Calculate\" = 'R9' AND \"Target\" = 'QL4010'")),
+            1);
+  ASSERT_EQ(f.database.exec(SqlStatement("UPDATE \"ComponentDescriptions\" SET \"description\" = 'Film' "
+                                         "WHERE \"RefDes\" = 'CRES'")),
+            1);
+  ASSERT_TRUE(f.calc->calculateComponents(true, false));
+  EXPECT_DOUBLE_EQ(f.number("R9"), 220000);
+  EXPECT_EQ(f.var("CRES")->description, "Film");
+
+  // Another connection's commit counts too.
+  Database other;
+  ASSERT_TRUE(other.open(f.db.path()));
+  ASSERT_EQ(other.exec(SqlStatement("UPDATE \"BOM:QL4010\" SET \"value\" = 'QL4010A' WHERE \"RefDes\" = 'U1'")), 1);
+  ASSERT_TRUE(f.calc->calculateComponents(true, false));
+  EXPECT_EQ(f.var("U1")->value, Value("QL4010A"));
+}
