@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <map>
 #include <vector>
 
 #include "core/services/services.h"
@@ -20,14 +21,21 @@ class FakeFileDialogs : public FileDialogs {
   };
   // Answers in order; "" is a cancel. An unexpected dialog answers "".
   void answer(const QString& path) { answers_.push_back(path); }
+  // A save answer with the file type chosen (1-based, as filterIndex reports it).
+  void answer(const QString& path, int filterIndex) {
+    answers_.push_back(path);
+    filters_[answers_.size() - 1 + taken_] = filterIndex;
+  }
 
   QString openFile(const QString& title, const QString& filter, const QString& initial) override {
     asked_.push_back({"open", title, filter, initial, false});
     return next();
   }
   QString saveFile(const QString& title, const QString& filter, const QString& initial,
-                   bool confirmOverwrite, int*) override {
+                   bool confirmOverwrite, int* filterIndex) override {
     asked_.push_back({"save", title, filter, initial, confirmOverwrite});
+    const auto chosen = filters_.find(taken_);
+    if (filterIndex && chosen != filters_.end()) *filterIndex = chosen->second;
     return next();
   }
   QString folder(const QString& title) override {
@@ -41,9 +49,12 @@ class FakeFileDialogs : public FileDialogs {
     if (answers_.empty()) return {};
     QString a = answers_.front();
     answers_.pop_front();
+    ++taken_;
     return a;
   }
   std::deque<QString> answers_;
+  std::map<size_t, int> filters_;  // by the answer's position in the whole script
+  size_t taken_ = 0;
   std::vector<Asked> asked_;
 };
 

@@ -45,6 +45,10 @@ class Control : public QObject {
   void setCaption(const QString& c);
   const QString& tag() const { return tag_; }
   void setTag(const QString& t) { tag_ = t; }
+  // Where a label's or text box's text sits in its width.
+  enum class Alignment { Left = 0, Right = 1, Centre = 2 };
+  Alignment alignment() const { return alignment_; }
+  void setAlignment(Alignment a) { alignment_ = a; }
   const QString& toolTip() const { return toolTip_; }
   void setToolTip(const QString& t);
   const TwipsRect& geometry() const { return geometry_; }
@@ -64,6 +68,7 @@ class Control : public QObject {
   bool enabled_ = true;
   QString caption_, tag_, toolTip_;
   TwipsRect geometry_;
+  Alignment alignment_ = Alignment::Left;
 };
 
 // A pull-down list or list box: entries and the selected entry.
