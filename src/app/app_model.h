@@ -36,6 +36,7 @@ class Clock;
 class FileDialogs;
 class UrlOpener;
 class WaitIndicator;
+class PrinterDialog;
 class AppScreens;
 
 // The services the application is given. Every pointer must outlive the
@@ -49,6 +50,8 @@ struct AppConfig {
   FileDialogs* fileDialogs = nullptr;
   UrlOpener* urlOpener = nullptr;
   WaitIndicator* wait = nullptr;
+  // The printer dialog; without one, printing says no printer is available.
+  PrinterDialog* printerDialog = nullptr;
   // Set while a wait box is open: command dispatch refuses a second command.
   BusyState* busy = nullptr;
   QLocale locale = QLocale();

@@ -7,7 +7,6 @@
 #include "frame/load_inputs.h"
 #include "core/services/messenger.h"
 #include "core/services/services.h"
-#include "screens/pdf_print.h"
 
 namespace orv {
 
@@ -27,6 +26,12 @@ AppScreens::AppScreens(AppModel& app) : app_(app) {
   printables.add(advanced_->form().name(), advanced_.get());
   printables.add(inductor_->form().name(), inductor_.get());
   printables.add(transformer_->form().name(), transformer_.get());
+
+  PrintHeaderSource header;
+  header.selection = [this](int kind) { return simple_->controlBar().getInfo(kind); };
+  header.targetFullName = [this] { return app_.selection().targetInfo(1).toTextOrEmpty(); };
+  printing_ = std::make_unique<ScreenPrinting>(app.config().printerDialog, messenger, app.config().wait, &printables,
+                                               std::move(header));
 }
 
 AppScreens::~AppScreens() {
@@ -141,19 +146,7 @@ void AppScreens::handOutPorts() {
   if (projects_) projects_->designHooks().graphs = graphPort_;
 }
 
-void AppScreens::printForm(FormModel& form) {
-  if (displayPort_->printingAvailable()) {
-    displayPort_->printForm(form);
-    return;
-  }
-  FileDialogs* dialogs = app_.config().fileDialogs;
-  if (!dialogs) {
-    app_.messenger().msg(form.name(), QStringLiteral("Printing is not yet available"), msg::Ok, 0);
-    return;
-  }
-  printFormToPdf(form, printables.find(form.name()), *dialogs, app_.config().messenger,
-                 [this](int kind) { return simple_->controlBar().getInfo(kind); });
-}
+void AppScreens::printForm(FormModel& form) { printing_->printForm(form); }
 
 void AppScreens::projectCommand(bool save) {
   FileDialogs* dialogs = app_.config().fileDialogs;

@@ -12,6 +12,7 @@
 #include "display/display_port.h"
 #include "frame/control_bar.h"
 #include "frame/print_service.h"
+#include "frame/screen_printing.h"
 #include "frame/web_links.h"
 #include "graphs/graph_port.h"
 #include "magnetics/designer_port.h"
@@ -79,9 +80,9 @@ class AppScreens {
   magnetics::InductorScreen& inductor() { return *inductor_; }
   magnetics::TransformerScreen& transformer() { return *transformer_; }
 
-  // Prints a window: through the printing service when there is one, else
-  // to a PDF file the user chooses.
+  // Prints a window through the printer dialog and the window's printScreen().
   void printForm(FormModel& form);
+  ScreenPrinting& printing() { return *printing_; }
 
  private:
   void wireToolbarServices();
@@ -115,6 +116,7 @@ class AppScreens {
   std::unique_ptr<AboutModel> about_;
   std::unique_ptr<magnetics::InductorScreen> inductor_;
   std::unique_ptr<magnetics::TransformerScreen> transformer_;
+  std::unique_ptr<ScreenPrinting> printing_;
 };
 
 }  // namespace orv

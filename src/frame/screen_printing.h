@@ -93,6 +93,7 @@ class ScreenPrinting : public PrintService {
   static const QImage& headerPicture();
 
   int pageNumber() const { return pageNumber_; }
+  void setPrinterDialog(PrinterDialog* dialog) { dialog_ = dialog; }
   void setYield(std::function<void()> y) { yield_ = std::move(y); }
 
  private:

@@ -16,6 +16,7 @@
 #include "gui/guarded_application.h"
 #include "gui/options_window.h"
 #include "gui/qt_messenger.h"
+#include "gui/qt_printer_dialog.h"
 #include "gui/qt_services.h"
 #include "gui/qt_sound_player.h"
 #include "gui/missing_fields_window.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   SteadyClock clock;
   QtFileDialogs fileDialogs;
   QtUrlOpener urlOpener;
+  QtPrinterDialog printerDialog;
   // The wait box keeps the program busy while open, so a command that
   // arrives from the events it lets through is refused.
   BusyState busy;
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
   cfg.clock = &clock;
   cfg.fileDialogs = &fileDialogs;
   cfg.urlOpener = &urlOpener;
+  cfg.printerDialog = &printerDialog;
   cfg.wait = &wait;
   cfg.busy = &busy;
   AppModel model(cfg);

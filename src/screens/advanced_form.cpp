@@ -71,7 +71,7 @@ constexpr int NUM = ValueField::Numeric;
 
 constexpr auto kDefinition = std::to_array<ControlDef>({
     // ---- input tab strip: "Ballast" and "Lamp" ----
-    {.type = T::TabStrip, .name = "input_tabstrip", .geometry = {120, 120, 4920, 6720}, .tabs = "Ballast|Lamp"},
+    {.type = T::TabStrip, .name = "input_tabstrip", .tag = "P", .geometry = {120, 120, 4920, 6720}, .tabs = "Ballast|Lamp"},
 
     {.type = T::Label, .name = "InputInfo", .index = 0, .container = "input_tabstrip", .tab = 0,
      .caption = "Details Line", .geometry = {120, 420, kFrameWidth, 255}},
@@ -138,7 +138,7 @@ constexpr auto kDefinition = std::to_array<ControlDef>({
           "Peak open-circuit voltage the tank must reach to ignite the lamp"),
 
     // ---- output tab strip: "Outputs" and the never-shown "Debug" ----
-    {.type = T::TabStrip, .name = "output_tabstrip", .geometry = {5160, 120, 9720, 6720}, .tabs = "Outputs|Debug"},
+    {.type = T::TabStrip, .name = "output_tabstrip", .tag = "P", .geometry = {5160, 120, 9720, 6720}, .tabs = "Outputs|Debug"},
 
     {.type = T::Frame, .name = "OutputInfoFrame", .container = "output_tabstrip", .tab = 0,
      .geometry = {120, 420, kWideFrameWidth, 495}},
@@ -188,7 +188,7 @@ constexpr auto kDefinition = std::to_array<ControlDef>({
     output("frame_phase_angle", 1, "PhiMinValue", "PhiMin", "Deg", CALC, "1", false,
            "Phase of the tank current at the minimum dimming level"),
 
-    frame("frame_pfc_ontime", "output_tabstrip", 0, "PFC On-time", false, frameAt(kColumn1, 5190, 1)),
+    frame("frame_pfc_ontime", "output_tabstrip", 0, "PFC On-time", true, frameAt(kColumn1, 5190, 1)),
     frameCaption(11, "frame_pfc_ontime", "PFC On-time"),
     output("frame_pfc_ontime", 0, "max_pfc_ontime", "MAX PFC On-time", "uSec", CALC, "1", false,
            "Longest on-time of the PFC switch, at the minimum line voltage"),

@@ -8,6 +8,7 @@
 #include "fake_ports.h"
 #include "scripted_messenger.h"
 #include "screens/advanced_screen.h"
+#include "frame/recording_canvas.h"
 #include "frame/web_links.h"
 
 using namespace orv;
@@ -335,16 +336,19 @@ namespace {
 class RecordingPrinter : public PrintService {
  public:
   explicit RecordingPrinter(FormModel& f) : form(f) {}
+  PrintCanvas& printer() override { return canvas; }
   void yield() override { log << "yield"; }
   void setGraphicsModes() override { log << "modes"; }
   void printFormCaption(FormModel& f, bool details) override {
     log << QString("caption %1 %2").arg(f.name()).arg(details);
   }
-  void printFrame(FormModel& f, const QString& container, int x, int y) override {
+  void printFrame(FormModel& f, const QString& container, double x, double y) override {
     const TabStripModel* t = f.tabStrip(container);
     log << QString("%1 tab %2 at %3,%4").arg(container).arg(t ? t->selected() : -1).arg(x).arg(y);
   }
+  void printFormInfo(FormModel&, bool, double, double, const std::vector<FrameOffset>&) override { log << "info"; }
   void endDoc() override { log << "end"; }
+  RecordingCanvas canvas;
   FormModel& form;
   QStringList log;
 };

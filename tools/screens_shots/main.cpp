@@ -25,7 +25,7 @@
 #include "gui/progress_window_view.h"
 #include "gui/screen_windows.h"
 #include "gui/toolbar_icons.h"
-#include "screens/pdf_print.h"
+#include "frame/screen_printing.h"
 
 using namespace orv;
 
@@ -122,20 +122,19 @@ int main(int argc, char** argv) {
   model.catalogue().itemSelect(true, 0, 1, true);  // back to the QL4010 design
   model.catalogue().itemSelect(true, 3, 0, true);
 
-  // The advanced screen printed to a PDF file, as the print command does
-  // while no printer service is part of the program.
-  class OneFile : public FileDialogs {
+  // The advanced screen printed as the print command prints it, with a
+  // PDF file as the chosen printer.
+  class PdfPrinter : public PrinterDialog {
    public:
-    explicit OneFile(QString p) : path_(std::move(p)) {}
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&, bool, int*) override { return path_; }
-    QString folder(const QString&) override { return {}; }
+    explicit PdfPrinter(QString p) : path_(std::move(p)) {}
+    std::unique_ptr<PrintJob> choosePrinter(const QString& owner) override { return makePdfPrintJob(path_, owner); }
 
    private:
     QString path_;
-  } dialogs(QDir(out).filePath(QStringLiteral("advanced_print.pdf")));
-  printFormToPdf(screens.advanced().form(), &screens.advanced(), dialogs, &messenger,
-                 [&screens](int kind) { return screens.simple().controlBar().getInfo(kind); });
+  } pdf(QDir(out).filePath(QStringLiteral("advanced_print.pdf")));
+  screens.printing().setPrinterDialog(&pdf);
+  screens.printForm(screens.advanced().form());
+  screens.printing().setPrinterDialog(nullptr);
 
   // The component calculator after the default design's operating points
   // and components: its inputs tab, then its outputs tab.
