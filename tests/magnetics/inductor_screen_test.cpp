@@ -5,6 +5,7 @@
 
 #include "designer_fixture.h"
 #include "frame/print_service.h"
+#include "frame/recording_canvas.h"
 #include "magnetics/inductor_screen.h"
 
 namespace orv::magnetics {
@@ -133,12 +134,17 @@ TEST_F(InductorScreenTest, CaptionNamesTheTab) {
 
 class RecordingPrinter : public PrintService {
  public:
+  PrintCanvas& printer() override { return canvas; }
   void setGraphicsModes() override { log << QStringLiteral("modes"); }
   void printFormCaption(FormModel&, bool details) override { log << QStringLiteral("caption %1").arg(details); }
-  void printFrame(FormModel& form, const QString& container, int x, int y) override {
+  void printFrame(FormModel& form, const QString& container, double x, double y) override {
     log << QStringLiteral("%1 tab %2 at %3,%4").arg(container).arg(form.tabStrip(container)->selected()).arg(x).arg(y);
   }
+  void printFormInfo(FormModel&, bool, double, double, const std::vector<FrameOffset>&) override {
+    log << QStringLiteral("info");
+  }
   void endDoc() override { log << QStringLiteral("end"); }
+  RecordingCanvas canvas;
   QStringList log;
 };
 
