@@ -142,7 +142,7 @@ TEST(AdvancedForm, FramesTabsAndArrays) {
       {"frame_operating_points", "Operating Points", "output_tabstrip", 0, true},
       {"frame_tank_components", "Tank Components", "output_tabstrip", 0, true},
       {"frame_phase_angle", "Phase Angle", "output_tabstrip", 0, true},
-      {"frame_pfc_ontime", "PFC On-time", "output_tabstrip", 0, false},
+      {"frame_pfc_ontime", "PFC On-time", "output_tabstrip", 0, true},
       {"frame_pfc_input_power", "PFC Input Power", "output_tabstrip", 0, true},
       {"frame_pfc_components", "PFC Components", "output_tabstrip", 0, true},
       {"HiddenValues", "Calculation Values", "output_tabstrip", 1, false},
@@ -155,7 +155,7 @@ TEST(AdvancedForm, FramesTabsAndArrays) {
     EXPECT_EQ(c->type(), Control::Type::Frame);
     EXPECT_EQ(c->caption(), r.caption);
     EXPECT_EQ(c->container(), r.strip);
-    EXPECT_EQ(c->tag().contains('P'), r.printed);
+    EXPECT_EQ(c->tag() == "P", r.printed);
     const ControlDef* d = findControlDef(advancedFormDefinition(), r.name);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->tab, r.tab);
