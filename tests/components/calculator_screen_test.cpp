@@ -6,6 +6,7 @@
 #include "components/calculator_screen.h"
 #include "components/component_calculator.h"
 #include "core/forms/form_registry.h"
+#include "frame/recording_canvas.h"
 #include "qstring_print.h"
 #include "scripted_messenger.h"
 
@@ -246,13 +247,16 @@ TEST_F(Calculator, IgnitionTimeFollowsPreheatTimeForTheICsThatTieThem) {
 TEST_F(Calculator, PrintsTheHeaderThenTheInputsAndTheOutputsTab) {
   struct Recorder : PrintService {
     QStringList steps;
+    RecordingCanvas canvas;
+    PrintCanvas& printer() override { return canvas; }
     void setGraphicsModes() override { steps << "modes"; }
     void printFormCaption(FormModel& f, bool details) override {
       steps << QString("caption %1 %2").arg(f.name()).arg(details);
     }
-    void printFrame(FormModel&, const QString& container, int x, int y) override {
+    void printFrame(FormModel&, const QString& container, double x, double y) override {
       steps << QString("%1 %2 %3").arg(container).arg(x).arg(y);
     }
+    void printFormInfo(FormModel&, bool, double, double, const std::vector<FrameOffset>&) override { steps << "info"; }
     void endDoc() override { steps << "end"; }
   } printer;
   calc.printScreen(printer);
