@@ -127,6 +127,15 @@ INSERT INTO "ComponentDescriptions" ("RefDes", "description", "DecPlaces", "MNR"
   ('T2',      'Balance Transformer',                 NULL, 0, 0, NULL),
   ('RDC',     'End-of-Life Sense Resistor',          NULL, 0, 0, NULL);
 
+-- The designators of the other ICs' circuits. RRUN can be "N/C", ROC and
+-- RCPH are the user's or the circuit's chosen values, RVDC and RBUS of the
+-- dividers are matched; the rating-only members (D1..D4 and Q1, Q2 of the
+-- electronic transformer) keep the BOM's value.
+INSERT INTO "ComponentDescriptions" ("RefDes", "description", "DecPlaces", "MNR", "MNC", "OverrideSeries") VALUES
+  ('RDT',     'Dead-Time Resistor',                  NULL, 1, 0, NULL),
+  ('RRUN',    'Run Frequency Resistor',              NULL, 0, 0, NULL),
+  ('ROC',     'Over-Current Threshold Resistor',     NULL, 0, 0, NULL);
+
 -- ------------------------------------------------------- calculator inputs
 --
 -- The component calculator's input fields per IC. Every Reset clears and

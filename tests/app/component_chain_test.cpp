@@ -158,7 +158,13 @@ TEST(ComponentChain, FindComponentsFillsTheOutputsAndEveryICStaysQuiet) {
     a.app->selection().setCurrentTarget(target);
     EXPECT_TRUE(a.calc().reset(false)) << target;
     EXPECT_TRUE(a.messenger.shown().empty()) << target << ": " << a.messenger.texts().join(" | ").toStdString();
-    if (target == 1) continue;
+    // The ICs whose circuit is shipped run through the catalogue-wide chain.
+    const auto info = a.app->database().selectQuiet(
+        SqlStatement(QStringLiteral("SELECT \"BOMTable\" FROM \"Target:Info\" WHERE \"TargetNo\" = %1").arg(target)));
+    ASSERT_TRUE(info && info->recordCount() == 1) << target;
+    const auto rows = a.app->database().selectQuiet(
+        SqlStatement(QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(info->cell(0, 0).toString())));
+    if (rows && rows->recordCount() > 0) continue;
     EXPECT_FALSE(a.calc().calculateComponents(false, false));
     EXPECT_TRUE(a.messenger.saw("is not in the database yet")) << target;
   }
