@@ -1,0 +1,112 @@
+#include "components/bom_screen.h"
+
+#include "components/bom_list.h"
+#include "core/services/messenger.h"
+#include "core/si.h"
+#include "frame/command_keys.h"
+
+namespace orv::components {
+
+const QString& BomScreen::columnDefinition() {
+  static const QString d = QStringLiteral(
+      "<Qty       |<Type                                               |<Value                    |<Rating          "
+      "        |<Tolerance    |<Reference                                                          ");
+  return d;
+}
+
+BomScreen::BomScreen(FormContext* context, ControlBarServices* toolbarServices, Messenger* messenger,
+                     const BomList* list, FileDialogs* dialogs, QObject* parent)
+    : QObject(parent),
+      form_(std::make_unique<FormModel>(QString::fromLatin1(kFormName), context)),
+      messenger_(messenger),
+      list_(list),
+      dialogs_(dialogs) {
+  form_->setCaption(QStringLiteral("Bill Of Materials"));
+  grid_.setColumnDefinition(columnDefinition());
+  controlBar_ = std::make_unique<ControlBarModel>(form_.get(), toolbarServices);
+  menus_.addMirrored(QStringLiteral("&File"), QStringLiteral("submenu_file"), QStringLiteral("file"), *controlBar_);
+  connect(controlBar_.get(), &ControlBarModel::action, this,
+          [this](const QString& command, const QVariant&, int modifiers) { onAction(command, modifiers); });
+}
+
+BomScreen::~BomScreen() = default;
+
+QString BomScreen::icName() const { return hooks_.targetInfo ? hooks_.targetInfo(0) : QString(); }
+
+void BomScreen::load() {
+  if (loaded_) return;
+  loaded_ = true;
+  controlBar_->initialiseToolbar(3, 1);
+  controlBar_->setMenu({&menus_.at(0)});
+  grid_.cellClicked();  // no column sorted yet
+  form_->setCaption(icName() + QStringLiteral(" Bill Of Materials"));
+}
+
+void BomScreen::setupBom() {
+  load();
+  if (!list_ || list_->isEmpty()) {
+    const int answer = messenger_ ? messenger_->msg(form_->name(),
+                                                    QStringLiteral("The bill of materials cannot be shown until "
+                                                                   "components have been calculated.¬¬Do you wish "
+                                                                   "to calculate now ?"),
+                                                    msg::YesNo)
+                                  : msg::No;
+    if (answer == msg::Yes && hooks_.calculateSimple) hooks_.calculateSimple();
+    unload();
+    return;
+  }
+  const QLocale locale = form_->userLocale();
+  grid_.setColumnDefinition(columnDefinition());
+  long long total = 0;
+  for (const BOMLine& line : list_->lines()) {
+    const QString tab = QStringLiteral("\t");
+    grid_.addRow(QString::number(line.qty) + tab + line.type + tab +
+                 si::localiseDecimalPoint(line.value, QStringLiteral("."), locale) + tab +
+                 si::localiseDecimalPoint(line.rating, QStringLiteral("."), locale) + tab + line.tolerance + tab +
+                 line.reference);
+    total += line.qty;
+  }
+  form_->setCaption(icName() + QStringLiteral(" Bill Of Materials (") + QString::number(total) +
+                    QStringLiteral(" items)"));
+  grid_.sortGeneric(5, true);
+  ops_.show(*form_, false, QString());
+  if (hooks_.crossCheckShown && hooks_.crossCheck && hooks_.crossCheckShown()) hooks_.crossCheck();
+}
+
+void BomScreen::highlightComponent(const QString& designator) {
+  const int row = grid_.findComponentRow(designator, 5);
+  if (row >= 0) grid_.setCurrentRow(row);
+}
+
+bool BomScreen::isOnlyNumbers(const QString& s) {
+  for (QChar c : s)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  return true;
+}
+
+void BomScreen::exportBom() {
+  if (!dialogs_ || !messenger_) {
+    if (messenger_) messenger_->msg(form_->name(), QStringLiteral("Exporting is not available"), msg::Ok, 0);
+    return;
+  }
+  QString name = form_->caption();
+  exportGrid(grid_, *dialogs_, *messenger_, name);
+}
+
+void BomScreen::unload() { ops_.saveAndHide(*form_, QString()); }
+
+void BomScreen::onAction(const QString& command, int modifiers) {
+  if (command != QLatin1String(cmd::ExportBom)) return;
+  if (modifiers != 0) {
+    if (hooks_.crossCheck)
+      hooks_.crossCheck();
+    else if (messenger_)
+      messenger_->msg(form_->name(), QStringLiteral("The schematic cross-check is not yet available"), msg::Ok, 0);
+    return;
+  }
+  exportBom();
+}
+
+void BomScreen::printScreen(PrintService& printer) { printGrid(grid_, printer, *form_, true, 8, messenger_); }
+
+}  // namespace orv::components

@@ -1,0 +1,90 @@
+#pragma once
+// The bill-of-materials window "bill_of_materials": the grid of the last
+// component calculation's bill of materials, sorted by a clicked heading,
+// exported as CSV or padded text, printed page by page, and the toolbar
+// whose Shift/Ctrl/Alt export starts the schematic cross-check instead.
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "components/bom_table.h"
+#include "core/forms/form_model.h"
+#include "frame/control_bar.h"
+#include "frame/menu_model.h"
+#include "frame/print_service.h"
+#include "frame/window_ops.h"
+
+namespace orv {
+class FileDialogs;
+class Messenger;
+}  // namespace orv
+
+namespace orv::components {
+
+class BomList;
+
+struct BomHooks {
+  // The main screen's calculation (it reopens this window when it succeeds).
+  std::function<void()> calculateSimple;
+  // A field of the current IC's row: 0 name, 1 full name.
+  std::function<QString(int field)> targetInfo;
+  // The schematic cross-check; empty until it is part of the program.
+  std::function<void()> crossCheck;
+  // Whether the cross-check's result window is open (it is then run again
+  // on every new bill of materials).
+  std::function<bool()> crossCheckShown;
+};
+
+class BomScreen : public QObject, public Printable {
+  Q_OBJECT
+ public:
+  static constexpr const char* kFormName = "bill_of_materials";
+  static const QString& columnDefinition();
+
+  BomScreen(FormContext* context, ControlBarServices* toolbarServices, Messenger* messenger, const BomList* list,
+            FileDialogs* dialogs, QObject* parent = nullptr);
+  ~BomScreen() override;
+
+  FormModel& form() { return *form_; }
+  ControlBarModel& controlBar() { return *controlBar_; }
+  BomTableModel& grid() { return grid_; }
+  std::vector<MenuArray*> menuBar() const { return menus_.menus(); }
+  WindowOps& windowOps() { return ops_; }
+  BomHooks& hooks() { return hooks_; }
+
+  // Window load: the toolbar (picture-window layout with the export
+  // button), its File menu, the caption. Runs once.
+  void load();
+  // Fills the grid from the bill of materials and shows the window, or
+  // offers to calculate when there is none yet.
+  void setupBom();
+  // Selects and scrolls to the top the row holding a designator.
+  void highlightComponent(const QString& designator);
+  // True when every character is a digit (also for "").
+  static bool isOnlyNumbers(const QString& s);
+  // Asks for a file and exports the grid, proposing the caption as its name.
+  void exportBom();
+  // The user closes the window: its position is saved.
+  void unload();
+
+  // Printable: the grid over as many pages as it takes.
+  void printScreen(PrintService& printer) override;
+
+ private:
+  void onAction(const QString& command, int modifiers);
+  QString icName() const;
+
+  std::unique_ptr<FormModel> form_;
+  std::unique_ptr<ControlBarModel> controlBar_;
+  MenuBarModel menus_;
+  BomTableModel grid_;
+  Messenger* messenger_;
+  const BomList* list_;
+  FileDialogs* dialogs_;
+  WindowOps ops_;
+  BomHooks hooks_;
+  bool loaded_ = false;
+};
+
+}  // namespace orv::components
