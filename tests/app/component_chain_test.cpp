@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "catalogue/browser_control.h"
 #include "catalogue/ic/ic_model.h"
 #include "components/component_calculator.h"
 #include "components/progress_window.h"
@@ -168,4 +169,39 @@ TEST(ComponentChain, FindComponentsFillsTheOutputsAndEveryICStaysQuiet) {
     EXPECT_FALSE(a.calc().calculateComponents(false, false));
     EXPECT_TRUE(a.messenger.saw("is not in the database yet")) << target;
   }
+}
+
+TEST(ComponentChain, EveryQL4010DesignOfTheCatalogueGetsItsFullBillOfMaterials) {
+  // The DC input's push-pull transformer is the transformer designer's part
+  // (its BOM text): those designs run with the whole chain, not here.
+  Chain a({{"display_graph_op_after_calculate", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  catalogue::BrowserControl& cat = a.app->catalogue();
+  int designs = 0;
+  cat.setup(KindInput);
+  const std::vector<catalogue::ValidItem> inputs = cat.validItems();
+  for (const catalogue::ValidItem& in : inputs) {
+    ASSERT_TRUE(cat.itemSelect(true, KindInput, in.id, false));
+    if (a.field("line_input_schematic")->rawValue().toTextOrEmpty() == "DC24") continue;
+    cat.setup(KindLamp);
+    const std::vector<catalogue::ValidItem> lamps = cat.validItems();
+    for (const catalogue::ValidItem& lamp : lamps) {
+      if (lamp.userData) continue;
+      ASSERT_TRUE(cat.itemSelect(true, KindLamp, lamp.id, false));
+      cat.setup(KindConfiguration);
+      const std::vector<catalogue::ValidItem> configs = cat.validItems();
+      for (const catalogue::ValidItem& c : configs) {
+        ASSERT_TRUE(cat.itemSelect(true, KindConfiguration, c.id, false));
+        a.messenger.clear();
+        const std::string design = (in.name + " | " + lamp.name + " | " + c.name).toStdString();
+        ASSERT_TRUE(a.screens().search().calculate(false)) << design;
+        ASSERT_TRUE(a.calc().reset(true)) << design;
+        EXPECT_TRUE(a.calc().calculateComponents(true, false)) << design;
+        EXPECT_TRUE(a.messenger.shown().empty()) << design << ": " << a.messenger.texts().join(" | ").toStdString();
+        EXPECT_FALSE(a.engine().bomList().isEmpty()) << design;
+        ++designs;
+      }
+    }
+  }
+  EXPECT_GT(designs, 800);
 }
