@@ -41,6 +41,7 @@ AppScreens::~AppScreens() {
     forms.remove(&about_->teamForm());
   }
   if (progress_) forms.remove(&progress_->form());
+  if (editUserData_) forms.remove(editUserData_.get());
   forms.remove(&transformer_->form());
   forms.remove(&inductor_->form());
   forms.remove(&calculator_->form());
@@ -63,6 +64,7 @@ void AppScreens::wire() {
   wireCalculation();
   wireComponentCalculator();
   wireCatalogueHooks();
+  wireUserData();
   handOutPorts();
 
   app_.startupHooks().loadWebLinks = [this] { webLinks.load(app_.database(), app_.config().messenger); };

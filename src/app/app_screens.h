@@ -16,6 +16,7 @@
 #include "frame/web_links.h"
 #include "graphs/graph_port.h"
 #include "magnetics/designer_port.h"
+#include "magnetics/edit_user_data_screen.h"
 #include "magnetics/inductor_screen.h"
 #include "magnetics/transformer_screen.h"
 #include "screens/about_model.h"
@@ -79,6 +80,7 @@ class AppScreens {
   AboutModel& about() { return *about_; }
   magnetics::InductorScreen& inductor() { return *inductor_; }
   magnetics::TransformerScreen& transformer() { return *transformer_; }
+  magnetics::EditUserDataScreen& editUserData() { return *editUserData_; }
 
   // Prints a window through the printer dialog and the window's printScreen().
   void printForm(FormModel& form);
@@ -91,6 +93,7 @@ class AppScreens {
   void wireCatalogueHooks();
   void wireComponentCalculator();  // calculator_wiring.cpp
   void wireDesigners(const WindowOps& ops);
+  void wireUserData();  // user_data_wiring.cpp
   void projectCommand(bool save);
   void handOutPorts();
 
@@ -116,6 +119,7 @@ class AppScreens {
   std::unique_ptr<AboutModel> about_;
   std::unique_ptr<magnetics::InductorScreen> inductor_;
   std::unique_ptr<magnetics::TransformerScreen> transformer_;
+  std::unique_ptr<magnetics::EditUserDataScreen> editUserData_;
   std::unique_ptr<ScreenPrinting> printing_;
 };
 

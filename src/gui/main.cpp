@@ -12,6 +12,7 @@
 #include "gui/about_window.h"
 #include "gui/browser_window.h"
 #include "gui/designer_windows.h"
+#include "gui/user_data_window.h"
 #include "gui/form_window.h"
 #include "gui/guarded_application.h"
 #include "gui/options_window.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   gui::CalculatorWindow calculatorWindow(screens.calculator(), &model.positions(), &icons, assets);
   gui::ProgressWindowView progressWindow(screens.progressWindow());
   gui::InductorWindow inductorWindow(screens.inductor(), &model.positions(), &icons);
+  gui::EditUserDataWindow editUserDataWindow(screens.editUserData());
   gui::TransformerWindow transformerWindow(screens.transformer(), &model.positions(), &icons);
   gui::BrowserWindow browserWindow(model.browserForm(), assets);
   AboutWindow aboutWindow(screens.about());

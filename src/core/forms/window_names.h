@@ -11,5 +11,6 @@ inline constexpr char Transformer[] = "Transformer";
 inline constexpr char Calculator[] = "Calculator";
 inline constexpr char GraphOperatingPoints[] = "GraphOperatingPoints";
 inline constexpr char GraphTimeDomain[] = "GraphTimeDomain";
+inline constexpr char EditUserData[] = "EditUserData";
 
 }  // namespace orv::window

@@ -1,0 +1,102 @@
+#include "magnetics/edit_user_data_screen.h"
+
+#include "core/db/database.h"
+#include "core/forms/window_names.h"
+
+namespace orv::magnetics {
+
+namespace {
+constexpr quint32 kWhite = 0xFFFFFF;
+constexpr int kRequiredText = TableEditor::kDefaultBits | TableEditor::Required;  // 79
+
+struct CoreField {
+  const char* label;
+  const char* column;
+};
+constexpr CoreField kCoreFields[] = {
+    {"Core Description", "Core Size"},      {"Le Value", "Le Value"},
+    {"Ae Value", "Ae Value"},               {"Core Factor", "Core Factor"},
+    {"Winding Area", "Winding Area"},       {"Max Allowable Gap", "Maximum Allowable Gap"},
+    {"No. of Pins on Former", "Number of Pins on Former"},
+};
+
+constexpr const char* kLampTextColumns[] = {
+    "PullDownName",       "Run Lamp Power (W)", "Run Lamp Voltage (VPk)", "Max Lamp Preheat Voltage (VPk)",
+    "Max Lamp Ignition Voltage (VPk)", "Preheat Current (A)", "Preheat Time (Sec)", "Max (%)",
+    "Pmax% (W)",          "Vmax% (VPk)",        "Min (%)",               "Pmin% (W)",
+    "Vmin% (VPk)",        "Voltage Mode Vph",
+};
+
+const QString kCoreTable = QStringLiteral("INDUCTOR:Core Types");
+const QString kLampTable = QStringLiteral("DATA:LAMP");
+}  // namespace
+
+EditUserDataScreen::EditUserDataScreen(Database* db, Messenger* messenger, FormContext* context, QObject* parent)
+    : FormModel(QString::fromLatin1(window::EditUserData), context, parent), db_(db), editor_(messenger) {
+  setCaption(QStringLiteral("Edit User Data"));
+  setGeometry({0, 0, kInnerWidth, kInnerHeight});
+  editor_.resize(kEditorPlace.width, kEditorPlace.height);
+  editor_.hooks().recordAdded = [this](EditableRowSet& rs) { return newRowDefaults(rs); };
+  editor_.hooks().saveRecordset = [this](int) { refreshDependentForms(); };
+  editor_.hooks().recordDeleted = [this](int) { refreshDependentForms(); };
+}
+
+void EditUserDataScreen::initialiseInductor() {
+  mode_ = Mode::Cores;
+  editor_.initialise();
+  editor_.addSelector(QStringLiteral("Select Core Types"), QStringLiteral("Core Size"));
+  for (const CoreField& f : kCoreFields)
+    editor_.addField(QString::fromLatin1(f.label), QString::fromLatin1(f.column), TableEditor::KindText,
+                     kRequiredText);
+  editor_.editDatabase(db_, kCoreTable, EditableRowSet::Source::Rows::UserRowsOnly,
+                       {.recordTitle = QStringLiteral("User Core")});
+  setCaption(QStringLiteral("User Core Types"));
+  TwipsRect g = geometry();
+  g.height = kCoreWindowHeight;
+  place(g, true);
+  editor_.resize(kEditorPlace.width, kCoreEditorHeight);
+  show(true);
+}
+
+void EditUserDataScreen::initialiseLamp() {
+  mode_ = Mode::Lamps;
+  editor_.initialise();
+  editor_.addSelector(QStringLiteral("Select Lamp"), QStringLiteral("Name"));
+  editor_.addField(QStringLiteral("Name"), QStringLiteral("Name"), TableEditor::KindText, kRequiredText);
+  for (const char* c : kLampTextColumns) editor_.addField(QString::fromLatin1(c), QString::fromLatin1(c));
+  editor_.addField(QStringLiteral("Compact Yes/No"), QStringLiteral("Compact Yes/No"), TableEditor::KindPulldown,
+                   TableEditor::Required);
+  for (const char* e : {"CFL", "Linear", "Halogen"}) editor_.addPulldown(-1, QString::fromLatin1(e), {}, kWhite);
+  editor_.addField(QStringLiteral("Has RDC"), QStringLiteral("Has RDC Yes/No"), TableEditor::KindPulldown,
+                   TableEditor::Required);
+  for (const char* e : {"No", "Yes"}) editor_.addPulldown(-1, QString::fromLatin1(e), {}, kWhite);
+  editor_.editDatabase(db_, kLampTable, EditableRowSet::Source::Rows::UserRowsOnly,
+                       {.recordTitle = QStringLiteral("Lamp")});
+  setCaption(QStringLiteral("User Lamps"));
+  show(false);
+}
+
+bool EditUserDataScreen::queryClose() { return editor_.recordSetOKToProceed(); }
+
+QString EditUserDataScreen::newRowDefaults(EditableRowSet& rs) {
+  rs.setValue(QStringLiteral("UserData"), 1);
+  rs.setValue(QStringLiteral("Include"), 1);
+  if (mode_ != Mode::Lamps) return {};
+  // The ID query reports its own failure; a lamp is never stored with -1.
+  const int id = db_ ? db_->uniqueId(kLampTable, QStringLiteral("ID")) : -1;
+  if (id < 0) return QStringLiteral("no free lamp ID could be found");
+  rs.setValue(QStringLiteral("RecordType"), kLampRecordType);
+  rs.setValue(QStringLiteral("Group"), kUserLampGroup);
+  rs.setValue(QStringLiteral("ID"), id);
+  return {};
+}
+
+void EditUserDataScreen::refreshDependentForms() {
+  if (mode_ == Mode::Cores) {
+    if (hooks_.reinitialiseDesigners) hooks_.reinitialiseDesigners();
+  } else if (hooks_.unloadItemBrowser) {
+    hooks_.unloadItemBrowser();
+  }
+}
+
+}  // namespace orv::magnetics

@@ -1,0 +1,98 @@
+#include "magnetics/edit_user_data_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "core/db/database.h"
+#include "fixture_db.h"
+#include "scripted_messenger.h"
+
+using namespace orv;
+using magnetics::EditUserDataScreen;
+
+namespace {
+
+const char* kRows = R"(
+INSERT INTO "DATA:LAMP" ("ID", "Name", "UserData", "RecordType", "Group", "Compact Yes/No", "Has RDC Yes/No")
+  VALUES (41, 'T5 28W', 0, 2, 1, 'Linear', 'No'), (900, 'Old bench lamp', 1, 2, 9, 'CFL', 'Yes');
+INSERT INTO "INDUCTOR:Core Types" ("Core Size", "Winding Area", "UserData", "Include") VALUES ('EF25', 50, 0, 1);
+)";
+
+class EditUserDataScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(db.open(fx.path()));
+    screen.hooks().reinitialiseDesigners = [this] { ++designerReloads; };
+    screen.hooks().unloadItemBrowser = [this] { ++browserUnloads; };
+  }
+  QVariantList row(const char* sql) {
+    auto rs = db.select(SqlStatement(sql));
+    return rs ? QVariantList(rs->rows().front().begin(), rs->rows().front().end()) : QVariantList();
+  }
+  test::FixtureDb fx{kRows};
+  Database db;
+  test::ScriptedMessenger m;
+  EditUserDataScreen screen{&db, &m, nullptr};
+  int designerReloads = 0, browserUnloads = 0;
+};
+
+TEST_F(EditUserDataScreenTest, ANewLampIsNumberedAboveEveryLampAndListedInTheUserGroup) {
+  screen.initialiseLamp();
+  EXPECT_EQ(screen.caption(), "User Lamps");
+  EXPECT_TRUE(screen.isVisible());
+  TableEditor& ed = screen.editor();
+  EXPECT_EQ(ed.recordList(), QStringList{"Old bench lamp"});
+  ed.newRecord();
+  EXPECT_EQ(ed.getFieldValue("Compact Yes/No").toString(), "CFL");
+  EXPECT_EQ(ed.getFieldValue("Has RDC").toString(), "No");
+  ed.setFieldValue("Name", "Bench T8 36W 'mine' 100%");
+  ed.setFieldValue("Run Lamp Power (W)", "32");
+  ed.choosePulldown(16, 1);  // Has RDC: Yes
+  ed.save();
+  ASSERT_TRUE(m.shown().empty()) << m.texts().join("\n").toStdString();
+  const QVariantList r = row(R"sql(SELECT "ID", "Group", "RecordType", "UserData", "Include", "Run Lamp Power (W)",
+                                "Has RDC Yes/No" FROM "DATA:LAMP" WHERE "Name" = 'Bench T8 36W ''mine'' 100%')sql");
+  ASSERT_EQ(r.size(), 7);
+  EXPECT_EQ(r[0].toInt(), 901);
+  EXPECT_EQ(r[1].toInt(), 9);
+  EXPECT_EQ(r[2].toInt(), 2);
+  EXPECT_EQ(r[3].toInt(), 1);
+  EXPECT_EQ(r[4].toInt(), 1);
+  EXPECT_EQ(r[5].toString(), "32");
+  EXPECT_EQ(r[6].toString(), "Yes");
+  EXPECT_EQ(browserUnloads, 1);
+  EXPECT_EQ(designerReloads, 0);
+}
+
+TEST_F(EditUserDataScreenTest, ANewCoreGetsOnlyTheUserMarksAndReloadsTheDesigners) {
+  screen.initialiseInductor();
+  EXPECT_EQ(screen.caption(), "User Core Types");
+  EXPECT_EQ(screen.geometry().height, EditUserDataScreen::kCoreWindowHeight);
+  TableEditor& ed = screen.editor();
+  EXPECT_EQ(ed.recordCountText(), "No Records");  // catalogue cores are not the user's
+  ed.newRecord();
+  const char* values[] = {"E30/15/7", "67", "60", "1.12", "80", "2", "8"};
+  for (int i = 0; i < 7; ++i) ed.typeText(i, values[i]);
+  ed.save();
+  ASSERT_TRUE(m.shown().empty()) << m.texts().join("\n").toStdString();
+  const QVariantList r = row(R"(SELECT "UserData", "Include", "Winding Area" FROM "INDUCTOR:Core Types"
+                                WHERE "Core Size" = 'E30/15/7')");
+  ASSERT_EQ(r.size(), 3);
+  EXPECT_EQ(r[0].toInt(), 1);
+  EXPECT_EQ(r[1].toInt(), 1);
+  EXPECT_DOUBLE_EQ(r[2].toDouble(), 80.0);  // typed text, stored as a number by the column
+  EXPECT_EQ(designerReloads, 1);
+  m.rule("Are you sure", msg::Yes);
+  ed.deleteRecord();
+  EXPECT_EQ(designerReloads, 2);
+}
+
+TEST_F(EditUserDataScreenTest, ClosingAsksAboutUnsavedChanges) {
+  screen.initialiseLamp();
+  screen.editor().typeText(1, "changed");
+  m.answer(msg::Cancel);
+  EXPECT_FALSE(screen.queryClose());
+  m.answer(msg::No);
+  EXPECT_TRUE(screen.queryClose());
+}
+
+}  // namespace
