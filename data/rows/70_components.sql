@@ -46,6 +46,8 @@ INSERT INTO "CC:SourceVariables" ("Variable", "Source", "SourceUnits") VALUES
   ('input_pfc_inductorcurrent_apk', 'Advanced,max_pfc_current',      'A'),
   ('input_l',                    'Advanced,LValue',                  'H'),
   ('input_c',                    'Advanced,CValue',                  'F'),
+  ('input_pmin',                 'Advanced,pmin',                    'W'),
+  ('input_vmin',                 'Advanced,vmin',                    'V'),
   -- The transformer designer's part text (DC inputs); a text field, so no unit.
   ('input_transformer_bom',      'Transformer,tfr_BOMValue',         '');
 
@@ -127,14 +129,27 @@ INSERT INTO "ComponentDescriptions" ("RefDes", "description", "DecPlaces", "MNR"
   ('T2',      'Balance Transformer',                 NULL, 0, 0, NULL),
   ('RDC',     'End-of-Life Sense Resistor',          NULL, 0, 0, NULL);
 
--- The designators of the other ICs' circuits. RRUN can be "N/C", ROC and
--- RCPH are the user's or the circuit's chosen values, RVDC and RBUS of the
--- dividers are matched; the rating-only members (D1..D4 and Q1, Q2 of the
--- electronic transformer) keep the BOM's value.
+-- The designators of the other ICs' circuits. RRUN can be "N/C"; ROC (the
+-- user's value or a sense formula whose threshold matters more than the
+-- series) and the fixed RCPH, R3, R4, RAR (table values) stay as they are;
+-- the computed dividers, timing and dimming resistors are matched.
 INSERT INTO "ComponentDescriptions" ("RefDes", "description", "DecPlaces", "MNR", "MNC", "OverrideSeries") VALUES
   ('RDT',     'Dead-Time Resistor',                  NULL, 1, 0, NULL),
   ('RRUN',    'Run Frequency Resistor',              NULL, 0, 0, NULL),
-  ('ROC',     'Over-Current Threshold Resistor',     NULL, 0, 0, NULL);
+  ('ROC',     'Over-Current Threshold Resistor',     NULL, 0, 0, NULL),
+  ('RVDC',    'Resistor',                            NULL, 1, 0, NULL),
+  ('R3',      'Resistor',                            NULL, 0, 0, NULL),
+  ('R4',      'Resistor',                            NULL, 0, 0, NULL),
+  ('RCPH',    'Preheat Timer Resistor',              NULL, 0, 0, NULL),
+  ('CVCO',    'VCO Capacitor',                       NULL, 0, 1, NULL),
+  ('RAR',     'Line Sense Resistor',                 NULL, 0, 0, NULL),
+  ('RFMIN',   'Minimum Frequency Resistor',          NULL, 1, 0, NULL),
+  ('RMIN',    'Minimum Phase Resistor',              NULL, 1, 0, NULL),
+  ('RMAX',    'Maximum Phase Resistor',              NULL, 1, 0, NULL),
+  ('RIPH',    'Preheat Current Resistor',            NULL, 1, 0, NULL),
+  ('RLS',     'Lamp Sense Resistor',                 NULL, 1, 0, NULL),
+  ('CHB1',    'Film Capacitor',                      NULL, 0, 0, NULL),
+  ('CHB2',    'Film Capacitor',                      NULL, 0, 0, NULL);
 
 -- ------------------------------------------------------- calculator inputs
 --

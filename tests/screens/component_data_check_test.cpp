@@ -405,11 +405,13 @@ TEST_F(ShippedComponentData, EveryICHasItsBomTable) {
 
 TEST_F(ShippedComponentData, EveryOfferedDesignResolvesEveryVariable) {
   int checked = 0;
+  std::map<QString, int> triples;
   for (int target : icsWithCircuits(*this)) {
     const RowSet info = rows(QString(R"(SELECT * FROM "Target:Info" WHERE "TargetNo" = %1)").arg(target));
     const RowSet bom = rows(QString("SELECT * FROM \"%1\" ORDER BY rowid").arg(text(info.cell(0, "BOMTable"))));
     const std::vector<Design> designs = designsOf(target);
     ASSERT_FALSE(designs.empty());
+    triples[text(info.cell(0, "target"))] = static_cast<int>(designs.size());
     for (const Design& d : designs) {
       // A full bill of materials, and the outputs alone (Find Components).
       for (bool full : {true, false}) {
@@ -430,9 +432,21 @@ TEST_F(ShippedComponentData, EveryOfferedDesignResolvesEveryVariable) {
       }
     }
   }
-  // QL4010: eight inputs by seven configurations, less the three the lamps'
-  // limits exclude.
-  EXPECT_GE(checked, 50);
+  // Every (input, configuration) the catalogue offers, per IC: the ICs with
+  // every input have eight by seven less the five the lamps' limits exclude;
+  // the on-chip PFC ones five PFC inputs (and the QL4090 the DC input too).
+  const std::map<QString, int> offered = {{"QL4020", 51}, {"QL4010", 51}, {"QL4050", 51}, {"QL4030", 32},
+                                          {"QL4040", 32}, {"QL4060", 51}, {"QL4070", 2},  {"QL4080", 32},
+                                          {"QL4090", 39}, {"QL4100", 51}};
+  EXPECT_EQ(triples, offered);
+  EXPECT_EQ(checked, 392);
+}
+
+TEST_F(ShippedComponentData, EveryDesignatorHasOneDescription) {
+  // One description per designator: a second row would be silently ignored.
+  std::map<QString, int> refs;
+  for (int r = 0; r < descriptions.recordCount(); ++r) ++refs[text(descriptions.cell(r, "RefDes")).toUpper()];
+  for (const auto& [ref, n] : refs) EXPECT_EQ(n, 1) << ref.toStdString();
 }
 
 TEST_F(ShippedComponentData, CalculatorRowsFitTheirICs) {

@@ -1,0 +1,170 @@
+-- The QL4050's reference circuit: its bill of materials and the rules that
+-- size it.
+--
+-- A dimming half-bridge ballast: the controller's minimum-frequency
+-- resistor RFMIN sets the full-brightness frequency; RMIN and RMAX set the
+-- phase-angle range of the dimming loop from the minimum and the full-power
+-- phase angles; RIPH sets the preheat current from RFMIN and the current
+-- sense RCS. CT is the timing capacitor the user chose (no member reads
+-- it). Inputs (external PFC controller U2), bus, DC input converter, tanks
+-- and cathode paths are the QL4010's and share its rules.
+--
+-- Stages: "IN<input key>", "ICQL4050", "CF<configuration code>". Input keys:
+-- UNIV500, UNIV400, LV400, LV300, HV400, DBL120, FBR230, DC24.
+-- Configurations: SLCM, SLVM, DLSCM, DLSVM, DLPCM, DLPVM, DLPVMB.
+--
+-- Kinds as in 71_ql4010.sql. Out: at most 11 per design (RFMIN, RMIN, RMAX,
+-- RIPH, CPH, RCS, LPFC and two or four tank parts).
+--
+-- | designator        | stage                  | what it is                      | kind   | member (arguments)                                   | unit | out |
+-- |-------------------|------------------------|---------------------------------|--------|------------------------------------------------------|------|-----|
+-- | inputs, PFC, bus, DC24 parts | IN*         | as QL4010                       | as QL4010                                                  | | LPFC |
+-- | U1                | ICQL4050               | the controller                  | fixed  | - (text "QL4050")                                    | -    |     |
+-- | CT                | ICQL4050               | timing capacitor                | copy   | src cc_ct                                            | F    |     |
+-- | RFMIN             | ICQL4050               | minimum-frequency resistor      | member | component_RFMIN (src max f, src ignition f)          | KOhm | yes |
+-- | RMIN              | ICQL4050               | minimum phase-angle resistor    | member | component_RMIN (RFMIN, src phimin)                   | KOhm | yes |
+-- | RMAX              | ICQL4050               | maximum phase-angle resistor    | member | component_RMAX (RFMIN, src phimin, src phimax)       | KOhm | yes |
+-- | RIPH              | ICQL4050               | preheat current resistor        | member | component_RIPH (RFMIN, RCS, src preheat current)     | KOhm | yes |
+-- | CPH               | ICQL4050               | preheat timer capacitor         | member | component_CPH (src preheat time)                     | F    | yes |
+-- | RCS               | ICQL4050               | half-bridge current sense       | member | component_RCS (src ignition current)                 | Ohm  | yes |
+-- | MHS, MLS, RGH, RGL, CVCC, CBOOT, DBOOT, CSNUB | ICQL4050 | half-bridge and supply  | as QL4010                                                 | |     |
+-- | LRES.., CRES.., CDC.., CP, CH1..CH4, T2, RDC | CF*  | tanks and cathode paths  | as QL4010                                                 | | LRES, CRES |
+
+INSERT INTO "BOM:QL4050" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow", "RefDes", "ValueUnit", "Fixed",
+    "Desc", "RemoveIfNoMatch", "ForceMNR", "ForceMNC", "value", "Rating", "Tolerance", "GeneratorCode") VALUES
+  -- line input and EMI filter: every mains input
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'F1', 'A', 1,
+   NULL, 0, 0, 0, '2', '250VAC', NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'RV1', NULL, 1,
+   NULL, 0, 0, 0, '275VAC', '10mm disc', NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'L1', NULL, 0,
+   NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'C1', 'F', 0,
+   NULL, 0, 0, 0, NULL, '275VAC', '20%', NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'L2', 'mH/H', 0,
+   NULL, 0, 0, 0, '1', NULL, '20%', NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'RSUPPLY', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '0.5W', '5%', NULL),
+  -- boost PFC inputs
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INFBR230', 0, 0, NULL, 'BR1', 'A', 1,
+   NULL, 0, 0, 0, '4', '600V', NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'CIN', 'nF/F', 1,
+   NULL, 0, 0, 0, '100', '630V', '10%', NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'U2', NULL, 1,
+   NULL, 0, 0, 0, 'QP101', NULL, NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 1, 0, NULL, 'LPFC', 'H', 0,
+   NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'MPFC', NULL, 0,
+   NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'DPFC', 'A', 1,
+   NULL, 0, 0, 0, '1', '600V', 'trr 75ns', NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RS', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '1W', '1%', NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RBUS', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '0.25W', '1%', NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RFB1,RFB2', 'KOhm/Ohm', 1,
+   NULL, 0, 0, 0, '820', '0.25W', '1%', NULL),
+  ('INUNIV500', 0, 0, NULL, 'CBUS1,CBUS2', 'F', 0,
+   NULL, 0, 0, 0, NULL, NULL, '20%', NULL),
+  ('INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'CBUS', 'F', 0,
+   NULL, 0, 0, 0, NULL, NULL, '20%', NULL),
+  -- voltage doubler
+  ('INDBL120', 0, 0, NULL, 'D1,D2', 'A', 1,
+   NULL, 0, 0, 0, '3', '1000V', NULL, NULL),
+  ('INDBL120', 0, 0, NULL, 'CBUS1,CBUS2', 'F', 0,
+   NULL, 0, 0, 0, NULL, NULL, '20%', NULL),
+  -- full-bridge rectifier
+  ('INFBR230', 0, 0, NULL, 'CBUS', 'F', 0,
+   NULL, 0, 0, 0, NULL, NULL, '20%', NULL),
+  -- 24 V battery: push-pull converter to the 400 V bus
+  ('INDC24', 0, 0, NULL, 'F1', 'A', 1,
+   NULL, 0, 0, 0, '10', '32VDC', NULL, NULL),
+  ('INDC24', 0, 0, NULL, 'U2', NULL, 1,
+   'Push-Pull Controller IC', 0, 0, 0, 'QP201', NULL, NULL, NULL),
+  ('INDC24', 0, 0, NULL, 'T1', NULL, 0,
+   NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
+  ('INDC24', 0, 0, NULL, 'Q1,Q2', 'A', 1,
+   NULL, 0, 0, 0, '20', '60V', NULL, NULL),
+  ('INDC24', 0, 0, NULL, 'RS', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '0.5W', '1%', NULL),
+  ('INDC24', 0, 0, NULL, 'D1,D2,D3,D4', 'A', 1,
+   'Ultrafast Diode', 0, 0, 0, '1', '1000V', NULL, NULL),
+  ('INDC24', 0, 0, NULL, 'CBUS', 'F', 0,
+   NULL, 0, 0, 0, NULL, '450V', '20%', NULL),
+  ('INDC24', 0, 0, NULL, 'RSUPPLY', 'KOhm/Ohm', 1,
+   NULL, 0, 0, 0, '1', '0.5W', '5%', NULL),
+  -- the controller, its frequency and dimming resistors and the half-bridge
+  ('ICQL4050', 0, 0, NULL, 'U1', NULL, 1,
+   NULL, 0, 0, 0, 'QL4050', NULL, NULL, NULL),
+  ('ICQL4050', 0, 0, NULL, 'CT', 'F', 0,
+   NULL, 0, 0, 0, NULL, '50V C0G', '5%', NULL),
+  ('ICQL4050', 1, 0, NULL, 'RFMIN', 'KOhm', 0,
+   NULL, 0, 0, 0, NULL, NULL, '1%', NULL),
+  ('ICQL4050', 1, 0, NULL, 'RMIN', 'KOhm', 0,
+   NULL, 0, 0, 0, NULL, NULL, '1%', NULL),
+  ('ICQL4050', 1, 0, NULL, 'RMAX', 'KOhm', 0,
+   NULL, 0, 0, 0, NULL, NULL, '1%', NULL),
+  ('ICQL4050', 1, 0, NULL, 'RIPH', 'KOhm', 0,
+   NULL, 0, 0, 0, NULL, NULL, '1%', NULL),
+  ('ICQL4050', 1, 0, NULL, 'CPH', 'F', 0,
+   NULL, 0, 0, 0, NULL, '25V', '10%', NULL),
+  ('ICQL4050', 1, 0, NULL, 'RCS', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '0.5W', '1%', NULL),
+  ('ICQL4050', 0, 0, NULL, 'MHS,MLS', NULL, 0,
+   NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
+  ('ICQL4050', 0, 0, NULL, 'RGH,RGL', 'Ohm', 1,
+   NULL, 0, 0, 0, '22', '0.25W', '5%', NULL),
+  ('ICQL4050', 0, 0, NULL, 'CVCC', 'uF/F', 1,
+   NULL, 0, 0, 0, '10', '25V', '20%', NULL),
+  ('ICQL4050', 0, 0, NULL, 'CBOOT', 'nF/F', 1,
+   NULL, 0, 0, 0, '100', '25V', '10%', NULL),
+  ('ICQL4050', 0, 0, NULL, 'DBOOT', 'A', 1,
+   NULL, 0, 0, 0, '1', '1000V', 'trr 75ns', NULL),
+  ('ICQL4050', 0, 0, NULL, 'CSNUB', 'nF/F', 1,
+   NULL, 0, 0, 0, '1', '1000V', '10%', NULL),
+  -- resonant tank, DC blocking and cathode path per configuration
+  ('CFSLCM,CFSLVM,CFDLSCM,CFDLSVM,CFDLPVMB', 1, 0, NULL, 'LRES', 'H', 0,
+   NULL, 0, 0, 0, NULL, NULL, '10%', NULL),
+  ('CFSLCM,CFSLVM,CFDLSCM,CFDLSVM,CFDLPVMB', 1, 0, NULL, 'CRES', 'F', 0,
+   NULL, 0, 0, 0, NULL, '1600V', '5%', NULL),
+  ('CFSLCM,CFSLVM,CFDLSCM,CFDLSVM,CFDLPVMB', 0, 0, NULL, 'CDC', 'nF/F', 1,
+   NULL, 0, 0, 0, '100', '630V', '10%', NULL),
+  ('CFDLPCM,CFDLPVM', 1, 0, NULL, 'LRES1,LRES2', 'H', 0,
+   NULL, 0, 0, 0, NULL, NULL, '10%', NULL),
+  ('CFDLPCM,CFDLPVM', 1, 0, NULL, 'CRES1,CRES2', 'F', 0,
+   NULL, 0, 0, 0, NULL, '1600V', '5%', NULL),
+  ('CFDLPCM,CFDLPVM', 0, 0, NULL, 'CDC1,CDC2', 'nF/F', 1,
+   NULL, 0, 0, 0, '100', '630V', '10%', NULL),
+  ('CFDLSCM', 0, 0, NULL, 'CP', 'nF/F', 1,
+   NULL, 0, 0, 0, '10', '1000V', '10%', NULL),
+  ('CFSLVM', 0, 0, NULL, 'CH1,CH2', 'nF/F', 1,
+   NULL, 0, 0, 0, '470', '63V', '10%', NULL),
+  ('CFDLSVM', 0, 0, NULL, 'CH1,CH2,CH3', 'nF/F', 1,
+   NULL, 0, 0, 0, '470', '63V', '10%', NULL),
+  ('CFDLPVM,CFDLPVMB', 0, 0, NULL, 'CH1,CH2,CH3,CH4', 'nF/F', 1,
+   NULL, 0, 0, 0, '470', '63V', '10%', NULL),
+  ('CFDLPVMB', 0, 0, NULL, 'T2', NULL, 1,
+   NULL, 0, 0, 0, '1:1, 2x5mH', NULL, NULL, NULL),
+  ('CFSLCM,CFSLVM,CFDLSCM,CFDLSVM,CFDLPCM,CFDLPVM,CFDLPVMB', 0, 0, NULL, 'RDC', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, NULL, '5%', NULL);
+
+INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Config", "Function",
+    "SetValueDirectly", "functionisvar", "V0", "V1", "V2", "V3", "V4") VALUES
+  -- the minimum-frequency resistor and the resistors hung on it are in
+  -- kOhm (the members' scale), so their BOM rows say KOhm; the dimming
+  -- ICs have no run frequency: the full-brightness (maximum) frequency
+  -- stands in for it
+  ('RFMIN', 0, NULL, 'QL4050', NULL, 'component_RFMIN', 0, 0,
+   'input_max_frequency', 'input_ignition_frequency', NULL, NULL, NULL),
+  ('RMIN', 0, NULL, 'QL4050', NULL, 'component_RMIN', 0, 0,
+   'RFMIN', 'input_phimin', NULL, NULL, NULL),
+  -- the last argument is the full-power phase angle: the minimum angle
+  -- there would make the denominator zero
+  ('RMAX', 0, NULL, 'QL4050', NULL, 'component_RMAX', 0, 0,
+   'RFMIN', 'input_phimin', 'input_phimax', NULL, NULL),
+  ('RIPH', 0, NULL, 'QL4050', NULL, 'component_RIPH', 0, 0,
+   'RFMIN', 'RCS', 'input_preheat_current', NULL, NULL),
+  ('CPH', 0, NULL, 'QL4050', NULL, 'component_CPH', 0, 0,
+   'input_preheat_time', NULL, NULL, NULL, NULL),
+  ('RCS', 0, NULL, 'QL4050,QL4090,QL4100', NULL, 'component_RCS', 0, 0,
+   'input_ignition_current', NULL, NULL, NULL, NULL);

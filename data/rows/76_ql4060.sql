@@ -1,0 +1,178 @@
+-- The QL4060's reference circuit: its bill of materials and the rules that
+-- size it.
+--
+-- A compact-lamp half-bridge ballast: RT on the generic timing formula, the
+-- preheat timer CPH, the VCO capacitor CVCO timed by the preheat, the
+-- current sense RCS; the controller senses the bus through R3 + R4 (fixed
+-- 1 MOhm each) over RBUS, and that divider also feeds the external PFC
+-- controller U2 of the PFC inputs, so those carry no RBUS/RFB divider of
+-- their own. Its own members size the switches MHS and MLS, the tank's LRES
+-- (the operating point's L) and CRES (rated by the lamp's ignition voltage)
+-- and the start-up resistor RSUPPLY (1.5 MOhm) on the shared rows.
+--
+-- Stages: "IN<input key>", "ICQL4060", "CF<configuration code>". Input keys:
+-- UNIV500, UNIV400, LV400, LV300, HV400, DBL120, FBR230, DC24.
+-- Configurations: SLCM, SLVM, DLSCM, DLSVM, DLPCM, DLPVM, DLPVMB.
+--
+-- Kinds as in 71_ql4010.sql; dep = CCOutputDependancy. Out: at most 11 per
+-- design (CT, RT, CPH, CVCO, RCS, RBUS, LPFC and two or four tank parts).
+--
+-- | designator        | stage                  | what it is                      | kind   | member (arguments)                                   | unit | out |
+-- |-------------------|------------------------|---------------------------------|--------|------------------------------------------------------|------|-----|
+-- | inputs, PFC (no RBUS, RFB1, RFB2), bus, DC24 parts | IN* | as QL4010               | as QL4010                                                  | | LPFC |
+-- | U1                | ICQL4060               | the controller                  | fixed  | - (text "QL4060")                                    | -    |     |
+-- | CT                | ICQL4060               | timing capacitor                | copy   | src cc_ct                                            | F    | yes |
+-- | RT                | ICQL4060               | frequency resistor              | member | component_RT (CT, src ignition f, src run f, zero)   | Ohm  | yes |
+-- | CPH               | ICQL4060               | preheat timer capacitor         | member | component_CPH (src preheat time)                     | F    | yes |
+-- | CVCO              | ICQL4060               | VCO capacitor                   | member | component_CVCO (src preheat time)                    | F    | yes |
+-- | RCS               | ICQL4060               | half-bridge current sense       | member | component_RCS (src ignition current)                 | Ohm  | yes |
+-- | R3, R4            | ICQL4060               | bus divider, high side 2x1 MOhm | fixed  | - (dep)                                              | Ohm  |     |
+-- | RBUS              | ICQL4060               | bus divider, low side           | member | component_RBUS (src bus, R3, R4)                     | Ohm  | yes |
+-- | MHS               | ICQL4060               | high-side switch                | member | component_MHSorMLS (power_total, src bus): text      | -    |     |
+-- | MLS               | ICQL4060               | low-side switch                 | member | component_MLS (src bus, power_total): text           | -    |     |
+-- | RGH, RGL, CVCC, CBOOT, DBOOT, CSNUB | ICQL4060 | gate drive, supply, snubber     | as QL4010                                                 | |     |
+-- | LRES, LRES1, LRES2 | CF*                   | resonant inductor(s)            | member | component_LRESs (src L, src ignition current)        | H    | yes |
+-- | CRES, CRES1, CRES2 | CF*                   | resonant capacitor(s)           | member | component_CRESs (src C, src max ignition voltage)    | F    | yes |
+-- | CDC.., CP, CH1..CH4, T2, RDC | CF*         | DC blocking and cathode paths   | as QL4010                                                 | |     |
+
+INSERT INTO "BOM:QL4060" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow", "RefDes", "ValueUnit", "Fixed",
+    "Desc", "RemoveIfNoMatch", "ForceMNR", "ForceMNC", "value", "Rating", "Tolerance", "GeneratorCode") VALUES
+  -- line input and EMI filter: every mains input
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'F1', 'A', 1,
+   NULL, 0, 0, 0, '2', '250VAC', NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'RV1', NULL, 1,
+   NULL, 0, 0, 0, '275VAC', '10mm disc', NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'L1', NULL, 0,
+   NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'C1', 'F', 0,
+   NULL, 0, 0, 0, NULL, '275VAC', '20%', NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'L2', 'mH/H', 0,
+   NULL, 0, 0, 0, '1', NULL, '20%', NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'RSUPPLY', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '0.5W', '5%', NULL),
+  -- boost PFC inputs
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INFBR230', 0, 0, NULL, 'BR1', 'A', 1,
+   NULL, 0, 0, 0, '4', '600V', NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'CIN', 'nF/F', 1,
+   NULL, 0, 0, 0, '100', '630V', '10%', NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'U2', NULL, 1,
+   NULL, 0, 0, 0, 'QP101', NULL, NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 1, 0, NULL, 'LPFC', 'H', 0,
+   NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'MPFC', NULL, 0,
+   NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'DPFC', 'A', 1,
+   NULL, 0, 0, 0, '1', '600V', 'trr 75ns', NULL),
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RS', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '1W', '1%', NULL),
+  ('INUNIV500', 0, 0, NULL, 'CBUS1,CBUS2', 'F', 0,
+   NULL, 0, 0, 0, NULL, NULL, '20%', NULL),
+  ('INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'CBUS', 'F', 0,
+   NULL, 0, 0, 0, NULL, NULL, '20%', NULL),
+  -- voltage doubler
+  ('INDBL120', 0, 0, NULL, 'D1,D2', 'A', 1,
+   NULL, 0, 0, 0, '3', '1000V', NULL, NULL),
+  ('INDBL120', 0, 0, NULL, 'CBUS1,CBUS2', 'F', 0,
+   NULL, 0, 0, 0, NULL, NULL, '20%', NULL),
+  -- full-bridge rectifier
+  ('INFBR230', 0, 0, NULL, 'CBUS', 'F', 0,
+   NULL, 0, 0, 0, NULL, NULL, '20%', NULL),
+  -- 24 V battery: push-pull converter to the 400 V bus
+  ('INDC24', 0, 0, NULL, 'F1', 'A', 1,
+   NULL, 0, 0, 0, '10', '32VDC', NULL, NULL),
+  ('INDC24', 0, 0, NULL, 'U2', NULL, 1,
+   'Push-Pull Controller IC', 0, 0, 0, 'QP201', NULL, NULL, NULL),
+  ('INDC24', 0, 0, NULL, 'T1', NULL, 0,
+   NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
+  ('INDC24', 0, 0, NULL, 'Q1,Q2', 'A', 1,
+   NULL, 0, 0, 0, '20', '60V', NULL, NULL),
+  ('INDC24', 0, 0, NULL, 'RS', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '0.5W', '1%', NULL),
+  ('INDC24', 0, 0, NULL, 'D1,D2,D3,D4', 'A', 1,
+   'Ultrafast Diode', 0, 0, 0, '1', '1000V', NULL, NULL),
+  ('INDC24', 0, 0, NULL, 'CBUS', 'F', 0,
+   NULL, 0, 0, 0, NULL, '450V', '20%', NULL),
+  ('INDC24', 0, 0, NULL, 'RSUPPLY', 'KOhm/Ohm', 1,
+   NULL, 0, 0, 0, '1', '0.5W', '5%', NULL),
+  -- the controller, its timing parts, the bus divider and the half-bridge
+  ('ICQL4060', 0, 0, NULL, 'U1', NULL, 1,
+   NULL, 0, 0, 0, 'QL4060', NULL, NULL, NULL),
+  ('ICQL4060', 1, 0, NULL, 'CT', 'F', 0,
+   NULL, 0, 0, 0, NULL, '50V C0G', '5%', NULL),
+  ('ICQL4060', 1, 0, NULL, 'RT', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, NULL, '1%', NULL),
+  ('ICQL4060', 1, 0, NULL, 'CPH', 'F', 0,
+   NULL, 0, 0, 0, NULL, '25V', '10%', NULL),
+  ('ICQL4060', 1, 0, NULL, 'CVCO', 'F', 0,
+   NULL, 0, 0, 0, NULL, '25V', '10%', NULL),
+  ('ICQL4060', 1, 0, NULL, 'RCS', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '0.5W', '1%', NULL),
+  ('ICQL4060', 0, 1, NULL, 'R3,R4', 'MOhm/Ohm', 1,
+   NULL, 0, 0, 0, '1', '0.5W', '1%', NULL),
+  ('ICQL4060', 1, 0, NULL, 'RBUS', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '0.25W', '1%', NULL),
+  ('ICQL4060', 0, 0, NULL, 'MHS', NULL, 0,
+   NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
+  ('ICQL4060', 0, 0, NULL, 'MLS', NULL, 0,
+   NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
+  ('ICQL4060', 0, 0, NULL, 'RGH,RGL', 'Ohm', 1,
+   NULL, 0, 0, 0, '22', '0.25W', '5%', NULL),
+  ('ICQL4060', 0, 0, NULL, 'CVCC', 'uF/F', 1,
+   NULL, 0, 0, 0, '10', '25V', '20%', NULL),
+  ('ICQL4060', 0, 0, NULL, 'CBOOT', 'nF/F', 1,
+   NULL, 0, 0, 0, '100', '25V', '10%', NULL),
+  ('ICQL4060', 0, 0, NULL, 'DBOOT', 'A', 1,
+   NULL, 0, 0, 0, '1', '1000V', 'trr 75ns', NULL),
+  ('ICQL4060', 0, 0, NULL, 'CSNUB', 'nF/F', 1,
+   NULL, 0, 0, 0, '1', '1000V', '10%', NULL),
+  -- resonant tank, DC blocking and cathode path per configuration
+  ('CFSLCM,CFSLVM,CFDLSCM,CFDLSVM,CFDLPVMB', 1, 0, NULL, 'LRES', 'H', 0,
+   NULL, 0, 0, 0, NULL, NULL, '10%', NULL),
+  ('CFSLCM,CFSLVM,CFDLSCM,CFDLSVM,CFDLPVMB', 1, 0, NULL, 'CRES', 'F', 0,
+   NULL, 0, 0, 0, NULL, '1600V', '5%', NULL),
+  ('CFSLCM,CFSLVM,CFDLSCM,CFDLSVM,CFDLPVMB', 0, 0, NULL, 'CDC', 'nF/F', 1,
+   NULL, 0, 0, 0, '100', '630V', '10%', NULL),
+  ('CFDLPCM,CFDLPVM', 1, 0, NULL, 'LRES1,LRES2', 'H', 0,
+   NULL, 0, 0, 0, NULL, NULL, '10%', NULL),
+  ('CFDLPCM,CFDLPVM', 1, 0, NULL, 'CRES1,CRES2', 'F', 0,
+   NULL, 0, 0, 0, NULL, '1600V', '5%', NULL),
+  ('CFDLPCM,CFDLPVM', 0, 0, NULL, 'CDC1,CDC2', 'nF/F', 1,
+   NULL, 0, 0, 0, '100', '630V', '10%', NULL),
+  ('CFDLSCM', 0, 0, NULL, 'CP', 'nF/F', 1,
+   NULL, 0, 0, 0, '10', '1000V', '10%', NULL),
+  ('CFSLVM', 0, 0, NULL, 'CH1,CH2', 'nF/F', 1,
+   NULL, 0, 0, 0, '470', '63V', '10%', NULL),
+  ('CFDLSVM', 0, 0, NULL, 'CH1,CH2,CH3', 'nF/F', 1,
+   NULL, 0, 0, 0, '470', '63V', '10%', NULL),
+  ('CFDLPVM,CFDLPVMB', 0, 0, NULL, 'CH1,CH2,CH3,CH4', 'nF/F', 1,
+   NULL, 0, 0, 0, '470', '63V', '10%', NULL),
+  ('CFDLPVMB', 0, 0, NULL, 'T2', NULL, 1,
+   NULL, 0, 0, 0, '1:1, 2x5mH', NULL, NULL, NULL),
+  ('CFSLCM,CFSLVM,CFDLSCM,CFDLSVM,CFDLPCM,CFDLPVM,CFDLPVMB', 0, 0, NULL, 'RDC', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, NULL, '5%', NULL);
+
+INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Config", "Function",
+    "SetValueDirectly", "functionisvar", "V0", "V1", "V2", "V3", "V4") VALUES
+  -- the QL4060's timing (RCS: 71_ql4010.sql's formula on the QL4060's model)
+  ('RT', 0, NULL, 'QL4060', NULL, 'component_RT', 0, 0,
+   'CT', 'input_ignition_frequency', 'input_run_frequency', 'zero', NULL),
+  ('CPH', 0, NULL, 'QL4060,QL4100', NULL, 'component_CPH', 0, 0,
+   'input_preheat_time', NULL, NULL, NULL, NULL),
+  ('CVCO', 0, NULL, 'QL4060', NULL, 'component_CVCO', 0, 0,
+   'input_preheat_time', NULL, NULL, NULL, NULL),
+  ('RCS', 0, NULL, 'QL4060', NULL, 'component_RCS', 0, 0,
+   'input_ignition_current', NULL, NULL, NULL, NULL),
+  -- the bus divider: R3 + R4 over RBUS at the IC's 2.5 V reference
+  ('RBUS', 0, NULL, 'QL4060,QL4100', NULL, 'component_RBUS', 0, 0,
+   'input_run_vdc_bus', 'R3', 'R4', NULL, NULL),
+  -- the two switches have members of their own (bus and power in
+  -- opposite orders); the tank capacitor takes the ignition voltage for
+  -- its rating, so a one-argument row would lose it
+  ('MHS', 0, NULL, 'QL4060,QL4100', NULL, 'component_MHSorMLS', 0, 0,
+   'power_total', 'input_run_vdc_bus', NULL, NULL, NULL),
+  ('MLS', 0, NULL, 'QL4060,QL4100', NULL, 'component_MLS', 0, 0,
+   'input_run_vdc_bus', 'power_total', NULL, NULL, NULL),
+  ('CRES', 0, NULL, 'QL4060,QL4100', NULL, 'component_CRESs', 0, 0,
+   'input_c', 'input_max_ignition_voltage', NULL, NULL, NULL),
+  ('CRES1,CRES2', 1, NULL, 'QL4060,QL4100', NULL, 'component_CRESs', 0, 0,
+   'input_c', 'input_max_ignition_voltage', NULL, NULL, NULL);

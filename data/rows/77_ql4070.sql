@@ -1,0 +1,75 @@
+-- The QL4070's reference circuit: its bill of materials and the rules that
+-- size it.
+--
+-- An electronic transformer for low-voltage halogen lamps: the rectified
+-- mains (no bus capacitor, so the lamp's power follows the line envelope)
+-- feeds a half-bridge Q1/Q2 with its capacitors CHB1/CHB2 and the
+-- step-down output transformer T1. No operating point and no resonant
+-- tank: the controller's members give the current sense RCS and the current
+-- ratings of the bridge diodes and the switches from the line voltage and
+-- the lamp power. Offered with the halogen inputs and the "Electronic
+-- Transformer" configuration only; the calculator has no inputs for it.
+--
+-- Stages: "IN<input key>", "ICQL4070", "CFET". Input keys: ET120, ET230.
+--
+-- Kinds as in 71_ql4010.sql; rating = the member gives the rating and the
+-- BOM row the value. Out: RCS.
+--
+-- | designator        | stage                  | what it is                      | kind   | member (arguments)                                   | unit | out |
+-- |-------------------|------------------------|---------------------------------|--------|------------------------------------------------------|------|-----|
+-- | F1                | ET inputs              | input fuse                      | fixed  | -                                                    | A    |     |
+-- | RV1               | ET inputs              | line varistor                   | fixed  | - (text)                                             | -    |     |
+-- | C1                | ET inputs              | X2 capacitor                    | member | component_C1 (power_total)                           | F    |     |
+-- | D1..D4            | ET inputs              | bridge rectifier                | rating | component_D1234 (src min line, power_total)          | V    |     |
+-- | RSUPPLY           | ET inputs              | start-up resistor               | member | component_RSUPPLY (src min line)                     | Ohm  |     |
+-- | U1                | ICQL4070               | the controller                  | fixed  | - (text "QL4070")                                    | -    |     |
+-- | RCS               | ICQL4070               | half-bridge current sense       | member | component_RCS (src min line, power_total)            | Ohm  | yes |
+-- | Q1, Q2            | ICQL4070               | half-bridge switches            | rating | component_Q (src min line, power_total)              | V    |     |
+-- | CVCC, CBOOT, DBOOT | ICQL4070              | supply and bootstrap            | fixed  | -                                                    |      |     |
+-- | CHB1, CHB2        | CFET                   | half-bridge capacitors          | fixed  | -                                                    | F    |     |
+-- | T1                | CFET                   | halogen output transformer      | fixed  | - (text)                                             | -    |     |
+
+INSERT INTO "BOM:QL4070" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow", "RefDes", "ValueUnit", "Fixed",
+    "Desc", "RemoveIfNoMatch", "ForceMNR", "ForceMNC", "value", "Rating", "Tolerance", "GeneratorCode") VALUES
+  -- mains input: fuse, varistor, X2 capacitor, bridge rectifier without smoothing
+  ('INET120,INET230', 0, 0, NULL, 'F1', 'A', 1,
+   NULL, 0, 0, 0, '2', '250VAC', NULL, NULL),
+  ('INET120,INET230', 0, 0, NULL, 'RV1', NULL, 1,
+   NULL, 0, 0, 0, '275VAC', '10mm disc', NULL, NULL),
+  ('INET120,INET230', 0, 0, NULL, 'C1', 'F', 0,
+   NULL, 0, 0, 0, NULL, '275VAC', '20%', NULL),
+  ('INET120,INET230', 0, 0, NULL, 'D1,D2,D3,D4', 'V', 0,
+   NULL, 0, 0, 0, '600', NULL, NULL, NULL),
+  ('INET120,INET230', 0, 0, NULL, 'RSUPPLY', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '0.5W', '5%', NULL),
+  -- the controller, the half-bridge and its current sense
+  ('ICQL4070', 0, 0, NULL, 'U1', NULL, 1,
+   NULL, 0, 0, 0, 'QL4070', NULL, NULL, NULL),
+  ('ICQL4070', 1, 0, NULL, 'RCS', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '1W', '1%', NULL),
+  ('ICQL4070', 0, 0, NULL, 'Q1,Q2', 'V', 0,
+   NULL, 0, 0, 0, '500', NULL, NULL, NULL),
+  ('ICQL4070', 0, 0, NULL, 'CVCC', 'uF/F', 1,
+   NULL, 0, 0, 0, '10', '25V', '20%', NULL),
+  ('ICQL4070', 0, 0, NULL, 'CBOOT', 'nF/F', 1,
+   NULL, 0, 0, 0, '100', '25V', '10%', NULL),
+  ('ICQL4070', 0, 0, NULL, 'DBOOT', 'A', 1,
+   NULL, 0, 0, 0, '1', '1000V', 'trr 75ns', NULL),
+  -- the halogen output: half-bridge capacitors and the step-down transformer
+  ('CFET', 0, 0, NULL, 'CHB1,CHB2', 'nF/F', 1,
+   NULL, 0, 0, 0, '100', '400V', '10%', NULL),
+  ('CFET', 0, 0, NULL, 'T1', NULL, 1,
+   'Halogen Output Transformer', 0, 0, 0, '230:12, 105W', NULL, NULL, NULL);
+
+INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Config", "Function",
+    "SetValueDirectly", "functionisvar", "V0", "V1", "V2", "V3", "V4") VALUES
+  -- Voltage is the minimum line voltage and Power the lamp power
+  -- (power_total: one lamp): the half-bridge, the rectifier and the sense
+  -- resistor carry the line current P/V, highest at the lowest line
+  ('RCS', 0, NULL, 'QL4070', NULL, 'component_RCS', 0, 0,
+   'input_minimum_line_voltage', 'power_total', NULL, NULL, NULL),
+  -- rating-only members: the value (voltage class) stays the BOM's
+  ('D1,D2,D3,D4', 1, NULL, 'QL4070', NULL, 'component_D1234', 0, 0,
+   'input_minimum_line_voltage', 'power_total', NULL, NULL, NULL),
+  ('Q1,Q2', 1, NULL, 'QL4070', NULL, 'component_Q', 0, 0,
+   'input_minimum_line_voltage', 'power_total', NULL, NULL, NULL);
