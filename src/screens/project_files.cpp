@@ -1,6 +1,9 @@
 #include "screens/project_files.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cmath>
 
 #include "core/files.h"
 #include "core/forms/form_registry.h"
@@ -103,8 +106,10 @@ bool ProjectFiles::saveProjectTo(const QString& path) {
     return false;
   }
   const project::Encoded enc = project::encodeProject(data);
-  if (!files::writeFileReplacing(path, enc.bytes)) {
-    say(failed);
+  QString error;
+  if (!files::writeFileReplacing(path, enc.bytes, &error)) {
+    say(failed + QStringLiteral("¬") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) +
+        QStringLiteral(" : ") + (error.isEmpty() ? QStringLiteral("the file could not be written") : error));
     return false;
   }
   last_ = path;
@@ -129,9 +134,26 @@ void ProjectFiles::loadProject(FileDialogs& dialogs) {
 bool ProjectFiles::loadProjectFrom(const QString& path) {
   ensureWindows();
   const QString failed = QStringLiteral("Could not load project '") + files::fileName(path) + u'\'';
+  // Only a regular file is opened: opening a pipe or a device would wait for
+  // a writer that never comes.
+  const QFileInfo info(path);
+  QString why;
+  if (!info.exists())
+    why = QStringLiteral("The file does not exist.");
+  else if (info.isDir())
+    why = QStringLiteral("It is a folder, not a file.");
+  else if (!info.isFile())
+    why = QStringLiteral("It is not a regular file (a pipe, a device or a socket), so it cannot be a project.");
+  else if (info.size() < 1)
+    why = QStringLiteral("The file is empty.");
+  if (!why.isEmpty()) {
+    say(failed + QStringLiteral("¬") + why + QStringLiteral("¬") + QDir::toNativeSeparators(info.absoluteFilePath()));
+    return false;
+  }
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() < 1) {
-    say(failed);
+  if (!file.open(QIODevice::ReadOnly)) {
+    say(failed + QStringLiteral("¬It cannot be read: ") + file.errorString() + QStringLiteral("¬") +
+        QDir::toNativeSeparators(info.absoluteFilePath()));
     return false;
   }
   if (file.size() > project::kMaxFileSize) {
@@ -140,7 +162,7 @@ bool ProjectFiles::loadProjectFrom(const QString& path) {
   }
   const QByteArray bytes = file.readAll();
   if (bytes.size() != file.size()) {
-    say(failed);
+    say(failed + QStringLiteral("¬It could not be read to the end: ") + file.errorString());
     return false;
   }
   auto decoded = project::decodeProject(bytes);
@@ -190,8 +212,9 @@ void ProjectFiles::apply(const project::ProjectData& d) {
     const QString text = r.value.trimmed();
     if (f->valueType() == ValueField::Numeric) {
       bool ok = false;
-      QLocale::c().toDouble(text, &ok);
-      if (!ok) {
+      const double number = QLocale::c().toDouble(text, &ok);
+      // "inf" and "nan" read as numbers but are no value a field can hold.
+      if (!ok || !std::isfinite(number)) {
         skipped << where + QStringLiteral(" : \"") + text + u'"';
         continue;
       }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <cmath>
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QFile>
@@ -314,12 +317,52 @@ TEST(ProjectFiles, DamagedOrForeignFilesChangeNothing) {
     EXPECT_EQ(f.projects.lastProjectFile(), f.path("good.orv"));
     f.messenger.clear();
   }
-  // Missing and empty files give the plain message.
+  // Missing, empty and non-regular files say why, with the path, and a
+  // pipe is refused before it is opened (opening it would wait for ever).
   writeAll(f.path("empty.orv"), {});
-  for (const char* name : {"empty.orv", "missing.orv"}) {
-    EXPECT_FALSE(f.projects.loadProjectFrom(f.path(name)));
-    EXPECT_EQ(f.messenger.texts().last(), QString("Could not load project '%1'").arg(name));
+  QDir(f.dir.path()).mkdir("folder.orv");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(f.path("pipe.orv")).constData(), 0600), 0);
+  const struct { const char* name; const char* reason; } refused[] = {
+      {"empty.orv", "The file is empty."},
+      {"missing.orv", "The file does not exist."},
+      {"folder.orv", "It is a folder, not a file."},
+      {"pipe.orv", "It is not a regular file"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(f.projects.loadProjectFrom(f.path(c.name)));
+    const QString text = f.messenger.texts().last();
+    EXPECT_TRUE(text.startsWith(QString("Could not load project '%1'¬%2").arg(c.name, c.reason))) << text.toStdString();
+    EXPECT_TRUE(text.contains(f.path(c.name))) << text.toStdString();
   }
+}
+
+TEST(ProjectFiles, NonFiniteNumbersAreSkippedLikeOverflows) {
+  ProjectFixture f;
+  f.design();
+  ProjectData d = f.state();
+  for (project::FieldRecord& r : d.fields) {
+    if (r.window == 1 && r.name == "run_frequency") r.value = "inf";
+    if (r.window == 1 && r.name == "LValue") r.value = "1e400";
+    if (r.window == 2 && r.name == "ind_turns") r.value = r.index == 0 ? "nan" : "-inf";
+  }
+  writeAll(f.path(), project::encodeProject(d).bytes);
+  f.scramble();
+  f.messenger.clear();
+  ASSERT_TRUE(f.projects.loadProjectFrom(f.path()));
+  const QString report = f.messenger.texts().join("|");
+  for (const char* skipped : {"run_frequency : \"inf\"", "ind_turns(0) : \"nan\"", "ind_turns(1) : \"-inf\"",
+                              "LValue : \"1e400\""})
+    EXPECT_TRUE(report.contains(skipped)) << skipped << ": " << report.toStdString();
+  EXPECT_TRUE(report.contains("could not be restored"));
+  for (ValueField* v : f.advanced->fields()) {
+    if (v->valueType() != ValueField::Numeric || v->isItEmpty()) continue;
+    const Value raw = v->rawValue();
+    if (raw.isNumber()) {
+      EXPECT_TRUE(std::isfinite(raw.toDouble())) << v->name().toStdString();
+    }
+  }
+  EXPECT_DOUBLE_EQ(f.inductor.field("ind_turns", 0)->rawValue().toDouble(), 7.0);  // left as it was
 }
 
 TEST(ProjectFiles, RefusedItemsAndUnknownControlsAreReportedAndLoadingGoesOn) {
@@ -385,7 +428,10 @@ TEST(ProjectFiles, FailedSaveKeepsTheOldFile) {
     ok = f.projects.saveProjectTo(f.path());
   }
   EXPECT_FALSE(ok);
-  EXPECT_EQ(f.messenger.texts(), QStringList{"Could not save project 'design.orv'"});
+  ASSERT_EQ(f.messenger.texts().size(), 1);
+  EXPECT_TRUE(f.messenger.texts()[0].startsWith("Could not save project 'design.orv'¬" + f.path() + " : "))
+      << f.messenger.texts()[0].toStdString();
+  EXPECT_GT(f.messenger.texts()[0].size(), QString("Could not save project 'design.orv'¬" + f.path() + " : ").size());
   EXPECT_EQ(readAll(f.path()), old);
   EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files), QStringList{"design.orv"});  // no temporary left
 
