@@ -3,6 +3,7 @@
 #include "app/app_screens.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <stdexcept>
 
 #include "core/services/messenger.h"
@@ -112,8 +113,23 @@ AppModel::StartupResult AppModel::startup() {
                                       !firstRun);
     if (stored != version && workingCopy_.kind != WorkingCopyOutcome::Kind::CopyFailed)
       settings.setValue(kAppVersion, version);
-    if (!database_.open(place::workingDatabase(*config_.paths))) {
-      fail(QStringLiteral("Orvane initialisation error"), QStringLiteral("Could not open Orvane Database"));
+    const QString workingPath = place::workingDatabase(*config_.paths);
+    if (!database_.open(workingPath)) {
+      const QFileInfo info(workingPath);
+      QString why = database_.lastError();
+      if (!info.exists())
+        why = workingCopy_.kind == WorkingCopyOutcome::Kind::CopyFailed
+                  ? QStringLiteral("it is missing, and the shipped database '%1' could not be copied there")
+                        .arg(QDir::toNativeSeparators(place::shippedDatabase(*config_.paths)))
+                  : QStringLiteral("it is missing");
+      else if (info.isDir())
+        why = QStringLiteral("it is a folder");
+      else if (!info.isReadable())
+        why = QStringLiteral("it is not readable");
+      else if (!info.isWritable())
+        why = QStringLiteral("it is not writable");
+      fail(QStringLiteral("Orvane initialisation error"),
+           QStringLiteral("Could not open Orvane Database\n\n'%1': %2").arg(QDir::toNativeSeparators(workingPath), why));
       return StartupResult::DatabaseUnavailable;
     }
 

@@ -110,7 +110,9 @@ TEST_F(AppTest, MissingDatabaseEndsTheProgramWithTheMessage) {
   EXPECT_EQ(app->startup(), AppModel::StartupResult::DatabaseUnavailable);
   ASSERT_EQ(messenger.shown().size(), 1u);
   EXPECT_EQ(messenger.shown()[0].owner, "Orvane initialisation error");
-  EXPECT_EQ(messenger.shown()[0].text, "Could not open Orvane Database");
+  EXPECT_EQ(messenger.shown()[0].text,
+            "Could not open Orvane Database\n\n'" + working() + "': it is missing, and the shipped database '" +
+                QDir(program.path()).filePath("Data/ORV.db") + "' could not be copied there");
   EXPECT_EQ(exits, std::vector<int>{1});
   EXPECT_TRUE(selections.isEmpty());
   EXPECT_FALSE(app->splash().form().isVisible());
