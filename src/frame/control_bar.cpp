@@ -424,7 +424,10 @@ void ControlBarModel::selectorEntryChosen(int kind, int row) {
   const Selector& sel = selectors_[kind];
   if (row < 0 || row >= static_cast<int>(sel.entries.size())) return;
   const int id = sel.entries[row].id;
-  if (id < 0) return;
+  // Only a different item is a choice: the pull-down also reports the shown
+  // item when it closes on its own name, and selecting that again would
+  // reload it over the user's edits and clear the results.
+  if (id < 0 || id == currentId(kind)) return;
   if (!services_ || !services_->itemSelect) {
     say(QStringLiteral("Choosing items is not yet available"));
     return;

@@ -111,3 +111,27 @@ TEST(DesignChain, MissingInputStopsAfterTheOperatingPoints) {
   EXPECT_TRUE(a.screens().history().records().empty());
   a.app->shutdown();
 }
+
+// Dropping a selector list and closing it without a choice changes nothing:
+// typed inputs and the outputs of the last calculation stay as they are.
+TEST(DesignChain, DroppingASelectorListChangesNothing) {
+  App a({{"display_graph_op_after_calculate", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  a.screens().simple().mainButtonClick(4);
+  const double run = a.field("run_frequency")->rawValue().toDouble();
+  ASSERT_GT(run, 0);
+  a.field("running_lamp_power")->setValue(Value(25.0));  // typed after the calculation
+  a.messenger.clear();
+  for (ControlBarModel* bar : {&a.screens().simple().controlBar(), &a.screens().advanced().controlBar()})
+    for (int kind = 0; kind < 4; ++kind) {
+      SCOPED_TRACE(kind);
+      const QString shown = bar->getInfo(kind);
+      bar->selectorAboutToDrop(kind);
+      EXPECT_FALSE(bar->selector(kind).entries.empty());
+      EXPECT_DOUBLE_EQ(a.field("running_lamp_power")->rawValue().toDouble(), 25.0);
+      EXPECT_DOUBLE_EQ(a.field("run_frequency")->rawValue().toDouble(), run);
+      EXPECT_EQ(bar->getInfo(kind), shown);
+    }
+  EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
+  a.app->shutdown();
+}

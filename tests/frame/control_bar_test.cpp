@@ -174,6 +174,7 @@ TEST(ControlBarSelectors, PullDownFillsFromCatalogueAndCommitsOnlyRealItems) {
   EXPECT_EQ(b.bar.selector(2).text, "T5 28W");
   b.bar.selectorEntryChosen(2, 0);  // negative number: nothing
   b.bar.selectorEntryChosen(2, 9);  // outside the list: nothing
+  b.bar.selectorEntryChosen(2, 1);  // the current item: nothing
   EXPECT_TRUE(committed.empty());
   b.bar.selectorEntryChosen(2, 2);
   ASSERT_EQ(committed.size(), 1u);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -104,6 +105,28 @@ TEST(ControlBarWidget, SelectorsShowTheItemAndCommitThroughTheModel) {
   EXPECT_FALSE(w.selector(1)->isEnabled());
   EXPECT_FALSE(w.captionButton(1)->isEnabled());
   EXPECT_EQ(w.captionButton(3)->text(), "Configuration");
+}
+
+TEST(ControlBarWidget, ClosingAPullDownWithoutAChoiceSelectsNothing) {
+  Bar b;
+  int selects = 0;
+  b.services.listItems = [](int) { return std::vector<SelectorEntry>{{"T5 28W", 17}, {"T8 36W", 21}}; };
+  b.services.itemSelect = [&](int, int) { return ++selects, true; };
+  gui::ControlBarWidget w(b.model, &b.icons);
+  w.show();
+  b.model.setInfo(2, 17, "T5 28W");
+  QComboBox* lamp = w.selector(2);
+  lamp->setFocus();
+  lamp->showPopup();
+  QTest::keyClick(lamp->view(), Qt::Key_Escape);
+  EXPECT_FALSE(lamp->view()->isVisible());
+  QTest::keyClick(lamp, Qt::Key_Return);  // the shown name matches an entry
+  w.captionButton(0)->setFocus();
+  lamp->showPopup();
+  lamp->hidePopup();
+  emit lamp->activated(0);  // the current item again
+  EXPECT_EQ(selects, 0);
+  EXPECT_EQ(lamp->lineEdit()->text(), "T5 28W");
 }
 
 TEST(ControlBarWidget, OutputToolbarHasNoSelectorBar) {
