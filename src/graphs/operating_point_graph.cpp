@@ -29,8 +29,8 @@ const QString kNotAvailable = QStringLiteral("Graph Inputs Not Available, Retry 
 // range; the start-capacitor ICs a start point and no preheat point; the
 // ql4060's axis ends 10 kHz above its start frequency. The ql4070 has no
 // operating-point calculation, so there is nothing to draw.
-bool hasRunPoint(int t) { return t >= 0 && t < ic::kTargetCount && t != 6 && !ic::isDimmingTarget(t); }
-bool axisFromStart(int t) { return t == 5; }
+bool hasRunPoint(int t) { return ic::targetTraits(t) && ic::targetTraits(t)->searched && !ic::isDimmingTarget(t); }
+bool axisFromStart(int t) { return ic::targetTraits(t) && ic::targetTraits(t)->graphAxisFromStart; }
 bool drawsGraph(int t) { return hasRunPoint(t) || ic::isDimmingTarget(t); }
 
 QString whole(double v) { return vbfmt::generalNumber(std::floor(v)); }

@@ -25,8 +25,9 @@ const QString kCurrentMode = QStringLiteral("Current Mode");
 const QString kVoltageMode = QStringLiteral("Voltage Mode");
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool isFixedBallastTarget(int t) { return t == 3 || t == 7 || t == 8; }
-bool choosesByMargin(int t) { return t == 1 || t == 3 || t == 5 || t == 7 || t == 8 || t == 9; }
+bool isFixedBallastTarget(int t) { return ic::targetTraits(t) && ic::targetTraits(t)->fixedBallastFrequency; }
+bool choosesByMargin(int t) { return ic::targetTraits(t) && ic::targetTraits(t)->choosesByMargin; }
+const char* icName(int t) { return ic::targetTraits(t) ? ic::targetTraits(t)->name : ""; }
 
 double d(float f) { return static_cast<double>(f); }
 
@@ -212,7 +213,7 @@ OperatingPointSearch::Flow OperatingPointSearch::runPass(bool advancedCalculatio
     for (const char* name : {"pfc_input_power", "LValue", "CValue"}) field(name).setFixValue(false);
   if (missing_) missing_->reset();
   const int t = selection_.currentTarget();
-  if (t == 6) {
+  if (!ic::targetTraits(t) || !ic::targetTraits(t)->searched) {
     result = true;
     return Flow::Done;
   }
@@ -356,13 +357,11 @@ OperatingPointSearch::Flow OperatingPointSearch::runPass(bool advancedCalculatio
   }
 
   // ---- outputs ----
-  switch (t) {
-    case 0:
-    case 4: w.startFrequency = csng(d(w.preheatFrequency) * 1.7); break;
-    case 2: w.startFrequency = 100000; break;
-    case 5:
-    case 9: w.startFrequency = csng(d(w.runFrequency) * 2.5); break;
-    default: w.startFrequency = csng(d(w.preheatFrequency) + 25000.0); break;
+  switch (ic::targetTraits(t)->startFrequency) {
+    case ic::StartFrequencyRule::PreheatTimes1_7: w.startFrequency = csng(d(w.preheatFrequency) * 1.7); break;
+    case ic::StartFrequencyRule::Fixed100k: w.startFrequency = 100000; break;
+    case ic::StartFrequencyRule::RunTimes2_5: w.startFrequency = csng(d(w.runFrequency) * 2.5); break;
+    case ic::StartFrequencyRule::PreheatPlus25k: w.startFrequency = csng(d(w.preheatFrequency) + 25000.0); break;
   }
   if (isPfcInput())
     sizePfcStage(advanced_, selection_, messenger_,
@@ -405,7 +404,7 @@ OperatingPointSearch::Flow OperatingPointSearch::runPass(bool advancedCalculatio
          QStringLiteral("¬The operating points were calculated for a DC bus voltage of %1 V instead of %2 V.")
              .arg(vbfmt::format(d(w.runBus), QStringLiteral("0"), locale()), vbfmt::format(d(busRead), QStringLiteral("0"), locale())));
   if (startCap && w.runFrequency > 70000)
-    warn(QStringLiteral("The %1 maximum run frequency of 70kHz has been exceeded (").arg(t == 5 ? "QL4060" : "QL4100") +
+    warn(QStringLiteral("The %1 maximum run frequency of 70kHz has been exceeded (").arg(icName(t)) +
          vbfmt::format(d(w.runFrequency) / 1000.0, QStringLiteral("0.00"), locale()) + QStringLiteral(" kHz)"));
   bool offer = false;
   if (w.runFrequency >= csng(d(w.ignitionFrequency) + 1300.0)) {
@@ -415,23 +414,23 @@ OperatingPointSearch::Flow OperatingPointSearch::runPass(bool advancedCalculatio
       return head + QStringLiteral("¬This solution cannot be implemented with the %1.¬¬Options available:¬").arg(ic) +
              kCrLf + manual;
     };
-    switch (t) {
-      case 1:
-        warn(cannot("QL4010") + kCrLf + QStringLiteral("2) Select the QL4020 HVIC that support FRun > FIgn") +
+    switch (ic::targetTraits(t)->highRunAdvice) {
+      case ic::HighRunAdvice::OtherIcOrVoltageMode:
+        warn(cannot(icName(t)) + kCrLf +
+             QStringLiteral("2) Select the %1 HVIC that support FRun > FIgn").arg(ic::targetTraits(t)->advisedIc) +
              (currentMode ? kCrLf + QStringLiteral("3) Select Voltage Mode Preheat") : QString()));
         offer = currentMode;
         break;
-      case 3:
-      case 7:
-        warn(cannot(t == 3 ? "QL4030" : "QL4080") +
+      case ic::HighRunAdvice::VoltageMode:
+        warn(cannot(icName(t)) +
              (currentMode ? kCrLf + QStringLiteral("2) Select Voltage Mode Preheat") : QString()));
         offer = currentMode;
         break;
-      case 5:
+      case ic::HighRunAdvice::ManualLc:
         warn(head + QStringLiteral(" You need to manually enter values for L and C to increase FRun higher than FIgn"));
         offer = currentMode;
         break;
-      default:
+      case ic::HighRunAdvice::None:
         break;
     }
   }

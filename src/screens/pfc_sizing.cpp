@@ -66,10 +66,12 @@ void sizePfcStage(FormModel& advanced, catalogue::SelectionState& selection, Mes
     }
 
     float lp = 0, ip = 0;
-    if (t == 3 || t == 4) {
+    const ic::TargetTraits* ic = ic::targetTraits(t);
+    const ic::PfcInductorRule rule = ic ? ic->pfcInductor : ic::PfcInductorRule::NominalLine;
+    if (rule == ic::PfcInductorRule::MinimumLineBoundary) {
       lp = csng(div((vbus - 1.414 * vmin) * vmin * vmin * 950.0, 2.0 * F * P * vbus));
       ip = csng(div(2.0 * P * 1.414, vmin * 0.9));
-    } else if (t == 7) {
+    } else if (rule == ic::PfcInductorRule::NominalLineFixedOnTime) {
       lp = csng(div((vbus - 1.414 * vnom) * 0.008 * vnom * 0.95, 2.0 * P * 1.414));
       ip = csng(div(2.0 * P * 1.414, vmin * 0.95));
     } else {
@@ -77,7 +79,7 @@ void sizePfcStage(FormModel& advanced, catalogue::SelectionState& selection, Mes
       ip = csng(div(2.0 * P * 1.414, vmin * 0.9));
     }
 
-    if (t == 3) {
+    if (ic && ic->pfcCompensation) {
       const float x = csng(div(static_cast<double>(lp) / 1000.0 * 2.0 * P, vmin * vmin * 0.95 * 9e-7));
       int series = 1;
       double nearest = x;
@@ -90,7 +92,7 @@ void sizePfcStage(FormModel& advanced, catalogue::SelectionState& selection, Mes
       }
       advancedField(advanced, "QL4030_DCOMP").setValue(Value(d));
     }
-    if (t == 3 || t == 4 || t == 7) {
+    if (ic && ic->pfcOnTime) {
       const float ton = csng(div(2.0 * P * lp, vmin * vmin * 0.95 * 1000.0) * 1e6);
       advancedField(advanced, "max_pfc_ontime").setValue(Value(ton));
     }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/ic/target_traits.h"
 #include "core/value.h"
 
 namespace orv::ic {
@@ -125,24 +126,7 @@ Dispatch callWithFallback(const IcModel* own, std::string_view name, std::span<c
 // ql4070, ql4080, ql4090, ql4100; nullptr outside that range.
 const IcModel* targetModel(int targetIndex);
 const IcModel& genericModel();  // qlGenericTarget
-inline constexpr int kTargetCount = 10;
-
-// The dimming ICs (ql4050, ql4090, ql4100): the lamp is designed at a
-// maximum and a minimum dimming level.
-inline constexpr bool isDimmingTarget(int targetIndex) {
-  return targetIndex == 2 || targetIndex == 8 || targetIndex == 9;
-}
-// The ICs that start from a start capacitor and have no preheat point
-// (ql4060, ql4100).
-inline constexpr bool isStartCapTarget(int targetIndex) { return targetIndex == 5 || targetIndex == 9; }
-// The ICs whose ignition time is derived from the preheat time (ql4080,
-// ql4090): the calculator keeps cc_ignition_time at 0.4 x cc_preheat_time.
-inline constexpr bool tiesIgnitionToPreheat(int targetIndex) { return targetIndex == 7 || targetIndex == 8; }
-// The ICs whose PFC stage runs in boundary mode (ql4030, ql4040, ql4080,
-// ql4090): its frequency varies over the line cycle, with a minimum and a
-// longest on-time.
-inline constexpr bool isBoundaryPfcTarget(int targetIndex) {
-  return targetIndex == 3 || targetIndex == 4 || targetIndex == 7 || targetIndex == 8;
-}
+// What sets the ICs apart (dimming, start capacitor, boundary PFC, ...):
+// kTargetTraits in catalogue/ic/target_traits.h.
 
 }  // namespace orv::ic
