@@ -167,7 +167,7 @@ void AdvancedScreen::showTabstripForSelection(int kind) {
 }
 
 void AdvancedScreen::reset() {
-  for (const char* frame : {"frame_operating_points", "frame_pfc_components", "frame_phase_angle"})
+  for (const char* frame : {"frame_operating_points", "frame_pfc_components", "frame_pfc_ontime", "frame_phase_angle"})
     clearValuesInFrame(*form_, QString::fromLatin1(frame));
   ValueField* power = field(QStringLiteral("pfc_input_power"));
   if (power && !power->isFixed()) clearValuesInFrame(*form_, QStringLiteral("frame_pfc_input_power"));
