@@ -216,6 +216,7 @@ void AppScreens::wireDesigners(const WindowOps& ops) {
     s.missing = &app_.missingFields();
     s.advanced = &advanced_->form();
     s.windowOps = ops;
+    s.setTransformerRatioFactor = [this](float f) { transformerRatioFactor_ = f; };
   }
 }
 

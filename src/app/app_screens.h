@@ -121,6 +121,12 @@ class AppScreens {
   std::unique_ptr<magnetics::TransformerScreen> transformer_;
   std::unique_ptr<magnetics::EditUserDataScreen> editUserData_;
   std::unique_ptr<ScreenPrinting> printing_;
+  // The transformer turns factor of the last transformer design (1 until
+  // then); the component calculation scales the sense resistor by it.
+  float transformerRatioFactor_ = 1.0f;
+
+ public:
+  float transformerRatioFactor() const { return transformerRatioFactor_; }
 };
 
 }  // namespace orv

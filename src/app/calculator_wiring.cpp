@@ -50,7 +50,7 @@ void AppScreens::wireComponentCalculator() {
   s.progress = progress_.get();
   s.prepareCalculationData = [this] { search_->prepareCalculationData(); };
   s.nominalInputVoltage = [this] { return search_->nominalInputVoltage(); };
-  s.transformerRatioFactor = [] { return 1.0f; };
+  s.transformerRatioFactor = [this] { return transformerRatioFactor_; };
   componentCalculator_ = std::make_unique<components::ComponentCalculator>(s);
 
   CalculatorScreen& calc = *calculator_;

@@ -205,3 +205,19 @@ TEST(ComponentChain, EveryQL4010DesignOfTheCatalogueGetsItsFullBillOfMaterials) 
   }
   EXPECT_GT(designs, 800);
 }
+
+// The transformer designer's turns factor is what the calculation reads,
+// and it stays until the next transformer design.
+TEST(ComponentChain, TheTransformerRatioFactorReachesTheCalculation) {
+  Chain a({{"display_graph_op_after_calculate", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  EXPECT_FLOAT_EQ(a.screens().transformerRatioFactor(), 1.0f);
+  magnetics::DesignerServices& s = a.screens().transformer().services();
+  ASSERT_TRUE(static_cast<bool>(s.setTransformerRatioFactor));
+  s.setTransformerRatioFactor(2.5f);
+  EXPECT_FLOAT_EQ(a.screens().transformerRatioFactor(), 2.5f);
+  ASSERT_TRUE(a.screens().search().calculate(false));
+  ASSERT_TRUE(a.calc().reset(true));
+  ASSERT_TRUE(a.calc().calculateComponents(false, false));
+  EXPECT_FLOAT_EQ(a.screens().transformerRatioFactor(), 2.5f);  // not used up by a run
+}

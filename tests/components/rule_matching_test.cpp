@@ -143,9 +143,14 @@ INSERT INTO "CC:Calculations" ("Calculate", "Target", "Function", "SetValueDirec
     const One r = calculateOne(f, c.name, c.reference);
     EXPECT_EQ(r.answer, c.answer) << c.name;
     EXPECT_EQ(r.stop, c.stop) << c.name;
-    if (c.shown) EXPECT_TRUE(f.messenger.saw(c.shown)) << c.name << ": " << f.messenger.texts().join(" | ").toStdString();
-    else EXPECT_TRUE(f.messenger.shown().empty()) << c.name << ": " << f.messenger.texts().join(" | ").toStdString();
-    if (c.traced) EXPECT_TRUE(traceHas(*f.calc, c.traced)) << c.name;
+    if (c.shown) {
+      EXPECT_TRUE(f.messenger.saw(c.shown)) << c.name << ": " << f.messenger.texts().join(" | ").toStdString();
+    } else {
+      EXPECT_TRUE(f.messenger.shown().empty()) << c.name << ": " << f.messenger.texts().join(" | ").toStdString();
+    }
+    if (c.traced) {
+      EXPECT_TRUE(traceHas(*f.calc, c.traced)) << c.name;
+    }
   }
   // The ten-argument call tells the count once for each model.
   calculateOne(f, "R16");
@@ -234,7 +239,9 @@ TEST(MemberBridge, AttemptOrderAndTheStoredKinds) {
     const QStringList calls = f.calc->trace().lines().filter("Calling function ");
     ASSERT_EQ(calls.size(), c.calls) << c.member;
     EXPECT_EQ(calls[0], QStringLiteral("Calling function ownModel.%1 (X)").arg(c.member));
-    if (c.calls == 2) EXPECT_EQ(calls[1], QStringLiteral("Calling function genModel.%1 (X)").arg(c.member));
+    if (c.calls == 2) {
+      EXPECT_EQ(calls[1], QStringLiteral("Calling function genModel.%1 (X)").arg(c.member));
+    }
     if (c.message) {
       ASSERT_EQ(f.messenger.shown().size(), 1u) << c.member;
       EXPECT_EQ(f.messenger.shown()[0].text, c.message);
