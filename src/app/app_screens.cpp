@@ -42,6 +42,7 @@ AppScreens::~AppScreens() {
   }
   if (progress_) forms.remove(&progress_->form());
   if (editUserData_) forms.remove(editUserData_.get());
+  if (bom_) forms.remove(&bom_->form());
   forms.remove(&transformer_->form());
   forms.remove(&inductor_->form());
   forms.remove(&calculator_->form());

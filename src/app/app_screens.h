@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "components/bom_screen.h"
 #include "components/calculator_port.h"
 #include "components/calculator_screen.h"
 #include "display/display_port.h"
@@ -74,6 +75,7 @@ class AppScreens {
   CalculatorScreen& calculator() { return *calculator_; }
   components::ComponentCalculator& componentCalculator() { return *componentCalculator_; }
   components::ProgressWindow& progressWindow() { return *progress_; }
+  components::BomScreen& billOfMaterials() { return *bom_; }
   OperatingPointSearch& search() { return *search_; }
   CalculationHistory& history() { return *history_; }
   ProjectFiles& projects() { return *projects_; }
@@ -112,6 +114,7 @@ class AppScreens {
   std::unique_ptr<LoadInputs> loadInputs_;
   std::unique_ptr<components::ProgressWindow> progress_;
   std::unique_ptr<components::ComponentCalculator> componentCalculator_;
+  std::unique_ptr<components::BomScreen> bom_;
   std::unique_ptr<CalculatorPort> calculatorWindowPort_;  // the window and engine behind the port
   std::unique_ptr<OperatingPointSearch> search_;
   std::unique_ptr<CalculationHistory> history_;

@@ -85,6 +85,17 @@ void AppScreens::wireComponentCalculator() {
   h.configShow = [this] { app_.options().configShow(false); };
   h.printForm = [this](FormModel& f) { printForm(f); };
 
+  // The bill-of-materials window over the engine's list; a finished full
+  // calculation fills and shows it.
+  bom_ = std::make_unique<components::BomScreen>(&app_.context(), &toolbarServices, messenger,
+                                                 &componentCalculator_->bomList(), app_.config().fileDialogs);
+  app_.forms().add(&bom_->form());
+  printables.add(bom_->form().name(), bom_.get());
+  bom_->windowOps() = calc.windowOps();
+  bom_->hooks().targetInfo = [this](int field) { return app_.selection().targetInfo(field).toTextOrEmpty(); };
+  bom_->hooks().calculateSimple = [this] { simple_->calculateSimple(); };
+  progress_->views().setupBom = [this] { bom_->setupBom(); };
+
   calculatorWindowPort_ = std::make_unique<CalculatorWindowPort>(calc, *componentCalculator_);
   setCalculatorPort(calculatorWindowPort_.get());
 }
