@@ -1,0 +1,104 @@
+// Every design the shipped catalogue offers, through the operating-point
+// search and the component calculation of its IC's reference circuit
+// (the DC input's designs wait for the transformer designer): no
+// message, no question, every variable valued, and the parts physically
+// sound (tank equal to the operating point, no zero or negative value,
+// capacitors rated for the voltage they see).
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <map>
+
+#include "components/component_calculator.h"
+#include "core/si.h"
+#include "qstring_print.h"
+#include "running_app.h"
+
+using namespace orv;
+using namespace orv::catalogue;
+using components::ComponentVariable;
+
+namespace {
+
+// The leading number of a rating such as "450V" or "1600V"; 0 when the
+// rating is no plain DC voltage ("275VAC", "50V C0G" count by their number).
+double ratedVolts(const QString& rating) {
+  int i = 0;
+  while (i < rating.size() && (rating[i].isDigit() || rating[i] == QLatin1Char('.'))) ++i;
+  if (i == 0 || i >= rating.size() || rating[i] != QLatin1Char('V')) return 0;
+  return rating.left(i).toDouble();
+}
+
+}  // namespace
+
+TEST(CatalogueComponents, EveryOfferedDesignSizesItsReferenceCircuit) {
+  test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  BrowserControl& browser = a.app->catalogue();
+  const auto valid = [&](int kind) {
+    browser.setup(kind);
+    return browser.validItems();
+  };
+  const auto advanced = [&](const char* name) { return a.field(name)->rawValue().toDouble(); };
+  QElapsedTimer clock;
+  clock.start();
+  int designs = 0, transformerDesigns = 0;
+  QStringList failures;
+  for (const ValidItem& ic : valid(KindTarget)) {
+    ASSERT_TRUE(browser.itemSelect(true, KindTarget, ic.id, false));
+    for (const ValidItem& in : valid(KindInput)) {
+      ASSERT_TRUE(browser.itemSelect(true, KindInput, in.id, false));
+      for (const ValidItem& lamp : valid(KindLamp)) {
+        if (lamp.userData) continue;
+        ASSERT_TRUE(browser.itemSelect(true, KindLamp, lamp.id, false));
+        for (const ValidItem& config : valid(KindConfiguration)) {
+          ASSERT_TRUE(browser.itemSelect(true, KindConfiguration, config.id, false));
+          ++designs;
+          // The DC input's transformer part comes from the transformer
+          // designer, which runs before the components in the whole chain.
+          if (a.field("allow_transformer")->rawValue().toTextOrEmpty() == "yes") {
+            ++transformerDesigns;
+            continue;
+          }
+          const QString design = QString("%1 / %2 / %3 / %4").arg(ic.name, in.name, lamp.name, config.pullDownName);
+          QStringList faults;
+          a.messenger.clear();
+          const bool ok = a.screens().search().calculate(false) && a.screens().calculator().reset(true) &&
+                          a.screens().calculator().calculateComponents(true, false);
+          if (!ok || !a.messenger.shown().empty()) faults << "said: " + a.messenger.texts().join(" | ").left(200);
+          const double bus = advanced("running_dc_bus_voltage");
+          const double ignition = advanced("max_ignition_voltage");
+          const bool tank = ic.name != "QL4070";
+          for (const ComponentVariable& v : a.screens().componentCalculator().store().variables()) {
+            const QString name = v.variablename;
+            if (v.value.isEmpty()) {
+              faults << name + " has no value";
+              continue;
+            }
+            if (!v.reference.isEmpty() && !v.value.isString() && v.value.toDouble() <= 0) faults << name + " <= 0";
+            if (tank && name.startsWith("LRES") &&
+                std::abs(v.value.toDouble() - si::from(Value(advanced("LValue")), "mH", "H", nullptr)) > 1e-9)
+              faults << name + " is not the operating point's L";
+            if (tank && name.startsWith("CRES") &&
+                std::abs(v.value.toDouble() - si::from(Value(advanced("CValue")), "nF", "F", nullptr)) > 1e-13)
+              faults << name + " is not the operating point's C";
+            // What each capacitor sees: the bus, half of it, the ignition voltage.
+            double sees = 0;
+            if (name == "CBUS" || name == "CSNUB") sees = bus;
+            if (name == "CBUS1" || name == "CBUS2" || name.startsWith("CDC")) sees = bus / 2;
+            if (name.startsWith("CRES")) sees = ignition;
+            if (sees > 0 && ratedVolts(v.rating) < sees)
+              faults << QString("%1 rated %2 for %3 V").arg(name, v.rating).arg(sees);
+          }
+          if (!faults.isEmpty()) failures << design + ": " + faults.join("; ");
+        }
+      }
+    }
+  }
+  EXPECT_EQ(designs, 7808);
+  EXPECT_GT(transformerDesigns, 0);
+  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " of " << designs << ":\n"
+                                  << failures.join("\n").toStdString();
+  std::printf("%d designs (%d with a transformer skipped) in %lld ms\n", designs, transformerDesigns,
+              static_cast<long long>(clock.elapsed()));
+}
