@@ -217,8 +217,17 @@ void AppScreens::wireDesigners(const WindowOps& ops) {
     s.missing = &app_.missingFields();
     s.advanced = &advanced_->form();
     s.windowOps = ops;
-    s.setTransformerRatioFactor = [this](float f) { transformerRatioFactor_ = f; };
+    s.loadInputs = [this](const QString& loadSet, bool skipSources) {
+      if (!loadInputs_) return false;
+      LoadInputsDesign design;
+      design.icName = app_.selection().targetInfo(0).toTextOrEmpty().trimmed();
+      design.ignitionFollowsPreheat = ic::tiesIgnitionToPreheat(app_.selection().currentTarget());
+      return loadInputs_->apply(loadSet, design, skipSources);
+    };
   }
+  transformer_->services().setTransformerRatioFactor = [this](float f) { transformerRatioFactor_ = f; };
+  designers_ = std::make_unique<magnetics::Designers>(*inductor_, *transformer_);
+  setDesignerPort(designers_.get());
 }
 
 void AppScreens::wireCalculation() {

@@ -17,6 +17,7 @@
 #include "frame/web_links.h"
 #include "graphs/graph_port.h"
 #include "magnetics/designer_port.h"
+#include "magnetics/designers.h"
 #include "magnetics/edit_user_data_screen.h"
 #include "magnetics/inductor_screen.h"
 #include "magnetics/transformer_screen.h"
@@ -124,6 +125,7 @@ class AppScreens {
   std::unique_ptr<magnetics::TransformerScreen> transformer_;
   std::unique_ptr<magnetics::EditUserDataScreen> editUserData_;
   std::unique_ptr<ScreenPrinting> printing_;
+  std::unique_ptr<magnetics::Designers> designers_;
   // The transformer turns factor of the last transformer design (1 until
   // then); the component calculation scales the sense resistor by it.
   float transformerRatioFactor_ = 1.0f;

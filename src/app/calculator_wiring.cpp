@@ -74,11 +74,11 @@ void AppScreens::wireComponentCalculator() {
   // The designers are looked up when the button is pressed: their port is
   // filled when the magnetics subsystem is wired.
   h.designInductors = [this] {
-    if (designerPort_->inductorAvailable()) return designerPort_->calculateInductors(true);
+    if (designerPort_->inductorAvailable()) return designerPort_->calculateInductors(false);
     return calculator_->designerMissing(QStringLiteral("allow_inductor"), QStringLiteral("The inductor designer"));
   };
   h.designTransformer = [this] {
-    if (designerPort_->transformerAvailable()) return designerPort_->calculateTransformer(true);
+    if (designerPort_->transformerAvailable()) return designerPort_->calculateTransformer(false);
     return calculator_->designerMissing(QStringLiteral("allow_transformer"),
                                         QStringLiteral("The transformer designer"));
   };

@@ -1,8 +1,10 @@
 // Start-up on the shipped database shows the real start screen, and the
 // main window's Design Ballast runs the calculate chain through the
-// operating-point search; the chain stops at the first step that fails or
-// is not part of the program yet.
+// operating-point search, the designers and the component calculation; the
+// chain stops at the first step that fails.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "qstring_print.h"
 
@@ -62,14 +64,14 @@ TEST(DesignChain, StartsInTheAdvancedScreenWhenAsked) {
   a.app->shutdown();
 }
 
-TEST(DesignChain, DesignBallastRunsTheOperatingPointsAndStopsAtTheInductor) {
+TEST(DesignChain, DesignBallastRunsThroughTheDesignersToTheComponents) {
   App a({{"display_graph_op_after_calculate", "0"}, {"default_to_e12_series", "1"}, {"default_to_e24_series", "0"}});
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
   a.screens().calculator().setSeries(0, 1);
   a.messenger.clear();
 
   a.screens().simple().mainButtonClick(4);
-  EXPECT_EQ(a.screens().simple().lastStop(), SimpleScreen::Step::Inductor);
+  EXPECT_EQ(a.screens().simple().lastStop(), SimpleScreen::Step::Done);
   // The operating points and the tank are written.
   for (const char* f : {"start_frequency", "preheat_frequency", "ignition_frequency", "run_frequency", "LValue",
                         "CValue"})
@@ -80,9 +82,30 @@ TEST(DesignChain, DesignBallastRunsTheOperatingPointsAndStopsAtTheInductor) {
   // One calculation in the history, named after the design.
   ASSERT_EQ(a.screens().history().records().size(), 1u);
   EXPECT_TRUE(a.screens().history().records()[0].description.contains("QL4010"));
-  // The only message says where the design stopped; no graph was asked for.
-  EXPECT_EQ(a.messenger.shown().size(), 1u) << a.messenger.texts().join(" | ").toStdString();
-  EXPECT_TRUE(a.messenger.saw("The inductor designer is not yet available"));
+  // No message; no graph was asked for.
+  EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
+
+  // The resonant choke is wound on a real core (the default design has no
+  // PFC stage): by the ideal gapped-core law L = mu0 N^2 Ae / (g + le/2000)
+  // its turns give the tank's inductance to within one turn, and Ampere's
+  // law keeps the ignition current's peak flux below 0.3 T.
+  magnetics::InductorScreen& ind = a.screens().inductor();
+  EXPECT_FALSE(ind.form().isVisible());
+  const auto out = [&](const char* name) { return ind.form().field(name, 0)->getValue().toDouble(); };
+  const QString core = ind.form().combo("ind_comboCore", 0)->text();
+  auto cores = a.app->database().select(
+      SqlStatement("SELECT \"Le Value\", \"Ae Value\" FROM \"INDUCTOR:Core Types\" WHERE \"Core Size\" = ?", {core}));
+  ASSERT_TRUE(cores && cores->recordCount() == 1) << core.toStdString();
+  const double le = cores->cell(0, 0).toDouble(), ae = cores->cell(0, 1).toDouble();
+  const double n = out("ind_numberofturns"), gap = out("ind_gapsize"), ipk = out("ind_peakignitioncurrent");
+  const double l = a.field("LValue")->rawValue().toDouble() / 1000;
+  const double path = (gap + le / 2000) * 1e-3, mu0 = 4e-7 * M_PI;
+  EXPECT_GT(n, 10);
+  EXPECT_LE(mu0 * n * n * ae * 1e-6 / path, l * 1.01);
+  EXPECT_GT(mu0 * (n + 1) * (n + 1) * ae * 1e-6 / path, l * 0.99);
+  EXPECT_LT(mu0 * n * ipk / path, 0.3);
+  EXPECT_NEAR(out("ind_peakfluxdensity"), mu0 * n * ipk / path * 1000, 3);
+  EXPECT_GE(out("ind_primarydiameter"), 0.2);
   a.app->shutdown();
 }
 
@@ -94,7 +117,7 @@ TEST(DesignChain, GraphOptionIsHonouredAfterTheCalculation) {
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
   a.screens().setGraphPort(&graphs);
   a.messenger.clear();
-  EXPECT_FALSE(a.screens().simple().calculateSimple());
+  EXPECT_TRUE(a.screens().simple().calculateSimple());
   EXPECT_EQ(drawn, 1);
   a.app->shutdown();
 }
