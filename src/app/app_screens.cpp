@@ -36,6 +36,7 @@ AppScreens::AppScreens(AppModel& app) : app_(app) {
 
 AppScreens::~AppScreens() {
   FormRegistry& forms = app_.forms();
+  if (opGraph_) forms.remove(&opGraph_->form());
   if (about_) {
     forms.remove(&about_->form());
     forms.remove(&about_->teamForm());
@@ -67,6 +68,7 @@ void AppScreens::wire() {
   wireCatalogueHooks();
   wireUserData();
   handOutPorts();
+  wireGraphs();
 
   app_.startupHooks().loadWebLinks = [this] { webLinks.load(app_.database(), app_.config().messenger); };
   app_.startupHooks().showStartScreen = [this](bool advanced) { showStartScreen(advanced); };

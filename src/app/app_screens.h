@@ -15,6 +15,7 @@
 #include "frame/print_service.h"
 #include "frame/screen_printing.h"
 #include "frame/web_links.h"
+#include "graphs/graph_operating_points_screen.h"
 #include "graphs/graph_port.h"
 #include "magnetics/designer_port.h"
 #include "magnetics/designers.h"
@@ -84,6 +85,7 @@ class AppScreens {
   magnetics::InductorScreen& inductor() { return *inductor_; }
   magnetics::TransformerScreen& transformer() { return *transformer_; }
   magnetics::EditUserDataScreen& editUserData() { return *editUserData_; }
+  graphs::GraphOperatingPointsScreen& operatingPointGraph() { return *opGraph_; }
 
   // Prints a window through the printer dialog and the window's printScreen().
   void printForm(FormModel& form);
@@ -97,6 +99,7 @@ class AppScreens {
   void wireComponentCalculator();  // calculator_wiring.cpp
   void wireDesigners(const WindowOps& ops);
   void wireUserData();  // user_data_wiring.cpp
+  void wireGraphs();  // graph_wiring.cpp
   void projectCommand(bool save);
   void handOutPorts();
 
@@ -126,6 +129,8 @@ class AppScreens {
   std::unique_ptr<magnetics::EditUserDataScreen> editUserData_;
   std::unique_ptr<ScreenPrinting> printing_;
   std::unique_ptr<magnetics::Designers> designers_;
+  std::unique_ptr<graphs::GraphOperatingPointsScreen> opGraph_;
+  std::unique_ptr<GraphPort> graphWindowsPort_;
   // The transformer turns factor of the last transformer design (1 until
   // then); the component calculation scales the sense resistor by it.
   float transformerRatioFactor_ = 1.0f;

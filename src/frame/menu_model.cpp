@@ -54,6 +54,12 @@ void MenuArray::setCaption(int index, const QString& caption) {
   }
 }
 
+void MenuArray::setMenuEnabled(bool enabled) {
+  if (menuEnabled_ == enabled) return;
+  menuEnabled_ = enabled;
+  emit changed();
+}
+
 std::vector<const MenuItem*> MenuArray::shownItems() const {
   std::vector<const MenuItem*> out;
   for (const MenuItem& m : items_)

@@ -40,6 +40,9 @@ class MenuArray : public QObject {
   void setVisible(int index, bool visible);
   void setEnabled(int index, bool enabled);
   void setCaption(int index, const QString& caption);
+  // The menu as a whole (its title in the menu bar).
+  bool isMenuEnabled() const { return menuEnabled_; }
+  void setMenuEnabled(bool enabled);
   // Items without the hidden template, in index order.
   std::vector<const MenuItem*> shownItems() const;
 
@@ -55,6 +58,7 @@ class MenuArray : public QObject {
   MenuItem* find(int index);
   QString title_, name_;
   std::vector<MenuItem> items_;
+  bool menuEnabled_ = true;
 };
 
 // A window's menu bar, in order.

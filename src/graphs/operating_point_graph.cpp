@@ -10,6 +10,7 @@
 #include "core/files.h"
 #include "core/forms/form_model.h"
 #include "core/forms/missing_fields.h"
+#include "core/item_kind.h"
 #include "core/services/messenger.h"
 #include "core/vbfmt.h"
 #include "core/vbnum.h"
@@ -186,9 +187,9 @@ void OperatingPointGraph::loadInputs() {
   in.l = csng(in.lmH * 0.001);
   in.c = csng(in.cnF * 1e-9);
   auto selector = [this](int kind) { return sources_.selectorText ? sources_.selectorText(kind) : QString(); };
-  in.configuration = selector(3);
-  in.lineInput = selector(1);
-  in.lamp = selector(2);
+  in.configuration = selector(KindConfiguration);
+  in.lineInput = selector(KindInput);
+  in.lamp = selector(KindLamp);
   in.targetName = sources_.targetName ? sources_.targetName() : QString();
   ttText_ = QStringLiteral("Graph L = ") + vbfmt::generalNumber(in.lmH, 7) + QStringLiteral("mH, C = ") +
             vbfmt::generalNumber(in.cnF, 7) + QStringLiteral("nF, ") + in.lineInput + u',' + in.lamp + u',' +

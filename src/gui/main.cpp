@@ -15,6 +15,7 @@
 #include "gui/user_data_window.h"
 #include "gui/form_window.h"
 #include "gui/guarded_application.h"
+#include "gui/graph_windows.h"
 #include "gui/options_window.h"
 #include "gui/qt_messenger.h"
 #include "gui/qt_printer_dialog.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
   gui::EditUserDataWindow editUserDataWindow(screens.editUserData());
   gui::TransformerWindow transformerWindow(screens.transformer(), &model.positions(), &icons);
   gui::BrowserWindow browserWindow(model.browserForm(), assets);
+  gui::GraphOperatingPointsWindow opGraphWindow(screens.operatingPointGraph(), &model.positions());
   AboutWindow aboutWindow(screens.about());
   TeamPictureWindow teamWindow(screens.about());
   screens.busyPointer = [](bool busy) {

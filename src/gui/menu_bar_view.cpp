@@ -10,7 +10,7 @@ namespace orv::gui {
 namespace {
 void fill(QMenu* menu, MenuArray* model) {
   menu->clear();
-  menu->menuAction()->setEnabled(!model->shownItems().empty());
+  menu->menuAction()->setEnabled(model->isMenuEnabled() && !model->shownItems().empty());
   for (const MenuItem* item : model->shownItems()) {
     if (item->isSeparator()) {
       menu->addSeparator();

@@ -24,6 +24,7 @@ QString shippedDatabase(const Paths& p) { return QDir(p.assetsDir()).filePath(QS
 QString workingDatabase(const Paths& p) { return QDir(p.userDataDir()).filePath(QStringLiteral("ORV.db")); }
 QString positionFile(const Paths& p) { return QDir(p.userConfigDir()).filePath(QStringLiteral("config.ini")); }
 QString clickSound(const Paths& p) { return QDir(p.assetsDir()).filePath(QStringLiteral("sounds/Click1.wav")); }
+QString exportDir(const Paths& p) { return QDir(p.userDataDir()).filePath(QStringLiteral("Export")); }
 }  // namespace place
 
 }  // namespace orv

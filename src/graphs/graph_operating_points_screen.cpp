@@ -1,0 +1,73 @@
+#include "graphs/graph_operating_points_screen.h"
+
+#include "core/forms/window_names.h"
+#include "core/services/messenger.h"
+
+namespace orv::graphs {
+
+GraphOperatingPointsScreen::GraphOperatingPointsScreen(FormContext* context, GraphSources sources,
+                                                       Messenger* messenger, QObject* parent)
+    : QObject(parent),
+      form_(std::make_unique<FormModel>(QLatin1String(window::GraphOperatingPoints), context)),
+      graph_(std::make_unique<OperatingPointGraph>(std::move(sources), messenger)),
+      messenger_(messenger) {
+  form_->setCaption(QString::fromLatin1(kCaption));
+  graphMenu_ = menus_.addMenu(QStringLiteral("Graph"), QStringLiteral("mnuGraph"),
+                              {QStringLiteral("Print"), QStringLiteral("-"), QStringLiteral("Export")});
+  connect(graphMenu_, &MenuArray::triggered, this, &GraphOperatingPointsScreen::graphMenuClicked);
+}
+
+GraphOperatingPointsScreen::~GraphOperatingPointsScreen() = default;
+
+void GraphOperatingPointsScreen::drawGraph() {
+  graphMenu_->setMenuEnabled(graph_->renderOperatingPoints(true));
+  windowOps_.show(*form_, true);
+}
+
+QSize GraphOperatingPointsScreen::graphSizeFor(int innerWidth, int innerHeight) {
+  const int w = innerWidth - kWidthMarginPx, h = innerHeight - kHeightMarginPx;
+  return {w > kMinimumPx ? w : kMinimumPx, h > kMinimumPx ? h : kMinimumPx};
+}
+
+void GraphOperatingPointsScreen::resize(int innerWidth, int innerHeight) {
+  const QSize size = graphSizeFor(innerWidth, innerHeight);
+  graph_->setSurfaceSize(size.width(), size.height());
+  emit graphSizeChanged(size);
+  graph_->renderOperatingPoints(false);
+}
+
+void GraphOperatingPointsScreen::unload() {
+  windowOps_.saveAndHide(*form_);
+  form_->unload();
+}
+
+void GraphOperatingPointsScreen::graphMenuClicked(int index) {
+  switch (index) {
+    case PrintItem:
+      if (hooks_.printForm)
+        hooks_.printForm(*form_);
+      else if (messenger_)
+        messenger_->msg(form_->name(), QStringLiteral("Printing is not yet available"), msg::Ok, 0);
+      break;
+    case ExportItem: exportGraph(); break;
+    default: break;
+  }
+}
+
+void GraphOperatingPointsScreen::exportGraph() {
+  const QString dir = hooks_.exportDir ? hooks_.exportDir() : QString();
+  if (dir.isEmpty() || !hooks_.dialogs) {
+    if (messenger_) messenger_->msg(form_->name(), QStringLiteral("Exporting is not yet available"), msg::Ok, 0);
+    return;
+  }
+  graph_->exportGraph(dir, *hooks_.dialogs);
+}
+
+void GraphOperatingPointsScreen::printScreen(PrintService& printer) {
+  printer.yield();
+  printer.setGraphicsModes();
+  printer.printFormCaption(*form_, true);
+  printer.endDoc();
+}
+
+}  // namespace orv::graphs

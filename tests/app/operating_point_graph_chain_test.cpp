@@ -1,0 +1,100 @@
+// The operating-point graph inside the whole program: drawn after a
+// calculation when its option is on, from the advanced screen's design and
+// selector texts, and redrawn by a project that was saved with it open.
+#include <gtest/gtest.h>
+
+
+#include "graphs/graph_operating_points_screen.h"
+#include "qstring_print.h"
+#include "running_app.h"
+
+using namespace orv;
+using graphs::DrawnMarker;
+
+namespace {
+
+struct App : test::RunningApp {
+  QTemporaryDir work;
+  using RunningApp::RunningApp;
+  graphs::GraphOperatingPointsScreen& window() { return screens().operatingPointGraph(); }
+  double value(const char* name) { return field(name)->rawValue().toDouble(); }
+  const DrawnMarker* marker(const QString& label) {
+    for (const DrawnMarker& m : window().graph().drawnMarkers())
+      if (m.label == label) return &m;
+    return nullptr;
+  }
+};
+
+TEST(OperatingPointGraphChain, DesignBallastOpensTheGraphAtTheAdvancedScreensPoints) {
+  App a({{"display_graph_op_after_calculate", "1"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  a.window().graph().setSurfaceSize(800, 500);
+  a.messenger.clear();
+  a.screens().simple().mainButtonClick(4);
+  ASSERT_TRUE(a.window().form().isVisible());
+  EXPECT_TRUE(a.window().graphMenu().isMenuEnabled());
+  EXPECT_FALSE(a.messenger.saw("graph is not available"));
+  EXPECT_FALSE(a.messenger.saw("problem drawing the graph"));
+  EXPECT_EQ(a.window().graph().drawnCurves().size(), 2u);
+
+  const graphs::OperatingPointInputs& in = a.window().graph().inputs();
+  EXPECT_EQ(in.lamp, QStringLiteral("T5 28W"));
+  EXPECT_EQ(in.lineInput, a.screens().advanced().controlBar().getInfo(1));
+  EXPECT_EQ(in.configuration, a.screens().advanced().controlBar().getInfo(3));
+  EXPECT_EQ(in.targetName, QStringLiteral("QL4010"));
+
+  // The markers sit at the advanced screen's frequencies.
+  const std::pair<const char*, const char*> points[] = {
+      {"Preheat", "preheat_frequency"}, {"Ignition", "ignition_frequency"}, {"Run", "run_frequency"}};
+  for (auto [label, fieldName] : points) {
+    SCOPED_TRACE(label);
+    const DrawnMarker* m = a.marker(QString::fromLatin1(label));
+    ASSERT_NE(m, nullptr);
+    EXPECT_FLOAT_EQ(m->f, static_cast<float>(a.value(fieldName)));
+  }
+  // The run marker's ratio times the half-bridge's fundamental is the lamp's
+  // run voltage, and at ignition the open tank gives the ignition voltage.
+  const double fundamental = 2 * a.value("running_dc_bus_voltage") / 3.141592654;
+  EXPECT_NEAR(a.marker("Run")->ratio * fundamental / a.value("running_lamp_voltage"), 1.0, 1e-3);
+  EXPECT_NEAR(a.marker("Ignition")->ratio * fundamental / a.value("max_ignition_voltage"), 1.0, 1e-3);
+  a.app->shutdown();
+}
+
+TEST(OperatingPointGraphChain, AProjectSavedWithTheGraphOpenRedrawsIt) {
+  App a({{"display_graph_op_after_calculate", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  ASSERT_TRUE(a.screens().search().calculate(false));
+  EXPECT_FALSE(a.window().form().isVisible());
+  // The advanced screen's graph button.
+  a.screens().advanced().hooks().drawOperatingPointGraph();
+  ASSERT_TRUE(a.window().form().isVisible());
+  const float run = a.marker("Run")->f;
+  const QString path = a.work.filePath("graph.orv");
+  ASSERT_TRUE(a.screens().projects().saveProjectTo(path));
+
+  ASSERT_TRUE(a.app->catalogue().find(-1, 2, "T5 35W", false));
+  ASSERT_TRUE(a.screens().search().calculate(false));
+  // A calculation redraws the graph that is open, whatever the option says.
+  ASSERT_NE(a.marker("Run")->f, run);
+  ASSERT_TRUE(a.screens().projects().loadProjectFrom(path));
+  ASSERT_NE(a.marker("Run"), nullptr);
+  EXPECT_FLOAT_EQ(a.marker("Run")->f, run);
+  a.app->shutdown();
+}
+
+// The ql4070 has no operating-point calculation: its graph says why on the
+// surface and leaves the "Graph" menu off.
+TEST(OperatingPointGraphChain, AnIcWithoutOperatingPointsLeavesTheGraphEmpty) {
+  App a({{"display_graph_op_after_calculate", "1"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  a.app->selection().setCurrentTarget(6);
+  a.messenger.clear();
+  a.screens().operatingPointGraph().drawGraph();
+  EXPECT_TRUE(a.window().form().isVisible());
+  EXPECT_FALSE(a.window().graphMenu().isMenuEnabled());
+  EXPECT_TRUE(a.window().graph().drawnCurves().empty());
+  EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
+  a.app->shutdown();
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include "graphs/graph_operating_points_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "core/forms/form_model.h"
+#include "core/forms/missing_fields.h"
+#include "gtest_qt.h"
+#include "scripted_messenger.h"
+
+namespace orv::graphs {
+namespace {
+
+// The window on an advanced screen that holds only L and C: enough for the
+// inputs to count as available.
+struct WindowFixture {
+  test::ScriptedMessenger messenger;
+  MissingFields missing{&messenger};
+  FormContext ctx;
+  FormModel advanced{QStringLiteral("Advanced"), &ctx};
+  int target = 1;
+  std::unique_ptr<GraphOperatingPointsScreen> screen;
+  QStringList shown, saved, printed;
+
+  WindowFixture() {
+    ctx.missing = &missing;
+    ctx.messenger = &messenger;
+    for (const char* name : {"LValue", "CValue", "lamp_resistance", "run_frequency", "ignition_frequency",
+                             "preheat_frequency", "start_frequency"}) {
+      ValueField::Definition d;
+      d.name = QString::fromLatin1(name);
+      advanced.addField(d);
+    }
+    set("LValue", 3.4);
+    set("CValue", 3.3);
+    set("lamp_resistance", 1028.6);
+    set("run_frequency", 50660);
+    set("ignition_frequency", 54555);
+    set("preheat_frequency", 63586);
+    GraphSources s;
+    s.advanced = &advanced;
+    s.missing = &missing;
+    s.currentTarget = [this] { return target; };
+    screen = std::make_unique<GraphOperatingPointsScreen>(&ctx, s, &messenger);
+    WindowOps& ops = screen->windowOps();
+    ops.showAtSavedPosition = [this](FormModel& f, bool withSize, const QString&) {
+      shown << f.name() + (withSize ? " with size" : "");
+      f.show(withSize);
+    };
+    ops.savePosition = [this](FormModel& f, const QString&) {
+      saved << f.name();
+      f.hide();
+    };
+    screen->hooks().printForm = [this](FormModel& f) { printed << f.name(); };
+  }
+  void set(const char* name, double v) { advanced.field(QString::fromLatin1(name))->setValue(Value(v), true); }
+};
+
+TEST(GraphOperatingPointsScreen, DrawGraphEnablesTheMenuExactlyWhenTheGraphIsDrawn) {
+  WindowFixture fx;
+  EXPECT_EQ(fx.screen->form().name(), QStringLiteral("GraphOperatingPoints"));
+  EXPECT_EQ(fx.screen->form().caption(), QStringLiteral("Operating Points Graph"));
+  fx.screen->drawGraph();
+  EXPECT_TRUE(fx.screen->graphMenu().isMenuEnabled());
+  EXPECT_EQ(fx.shown, QStringList{"GraphOperatingPoints with size"});
+  EXPECT_TRUE(fx.screen->form().isVisible());
+  fx.advanced.field(QStringLiteral("CValue"))->clear();
+  fx.screen->drawGraph();
+  EXPECT_FALSE(fx.screen->graphMenu().isMenuEnabled());
+  EXPECT_EQ(fx.shown.size(), 2);
+  fx.set("CValue", 3.3);
+  fx.screen->drawGraph();
+  EXPECT_TRUE(fx.screen->graphMenu().isMenuEnabled());
+}
+
+TEST(GraphOperatingPointsScreen, TheGraphFillsTheWindowButForItsMargins) {
+  struct Case {
+    QSize inner, graph;
+  };
+  const Case cases[] = {
+      {{804, 502}, {800, 500}}, {{104, 102}, {100, 100}}, {{11, 9}, {7, 7}}, {{5, 3}, {7, 7}}, {{0, 0}, {7, 7}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.inner.width() << " x " << c.inner.height());
+    EXPECT_EQ(GraphOperatingPointsScreen::graphSizeFor(c.inner.width(), c.inner.height()), c.graph);
+  }
+  WindowFixture fx;
+  fx.screen->drawGraph();
+  QSize told;
+  QObject::connect(fx.screen.get(), &GraphOperatingPointsScreen::graphSizeChanged, [&](QSize s) { told = s; });
+  fx.screen->resize(604, 402);
+  EXPECT_EQ(told, QSize(600, 400));
+  EXPECT_EQ(fx.screen->graph().picture().size(), QSize(600, 400));
+  // Redrawn from the loaded inputs at the new size: 540 px of plot label every 10 kHz.
+  EXPECT_EQ(fx.screen->graph().plotWidth(), 540);
+  EXPECT_FALSE(fx.screen->graph().drawnCurves().empty());
+}
+
+TEST(GraphOperatingPointsScreen, MenuPrintsAndUnloadSavesThePosition) {
+  WindowFixture fx;
+  fx.screen->drawGraph();
+  fx.screen->graphMenu().trigger(GraphOperatingPointsScreen::PrintItem);
+  EXPECT_EQ(fx.printed, QStringList{"GraphOperatingPoints"});
+  // Export without an export folder says so.
+  fx.screen->graphMenu().trigger(GraphOperatingPointsScreen::ExportItem);
+  EXPECT_TRUE(fx.messenger.saw("Exporting is not yet available"));
+  fx.screen->unload();
+  EXPECT_EQ(fx.saved, QStringList{"GraphOperatingPoints"});
+  EXPECT_FALSE(fx.screen->form().isVisible());
+}
+
+}  // namespace
+}  // namespace orv::graphs
