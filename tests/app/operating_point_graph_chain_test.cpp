@@ -66,7 +66,7 @@ TEST(OperatingPointGraphChain, AProjectSavedWithTheGraphOpenRedrawsIt) {
   ASSERT_TRUE(a.screens().search().calculate(false));
   EXPECT_FALSE(a.window().form().isVisible());
   // The advanced screen's graph button.
-  a.screens().advanced().hooks().drawOperatingPointGraph();
+  a.screens().advanced().commandButtonClick(1);
   ASSERT_TRUE(a.window().form().isVisible());
   const float run = a.marker("Run")->f;
   const QString path = a.work.filePath("graph.orv");
