@@ -95,6 +95,11 @@ void AppScreens::wireComponentCalculator() {
   bom_->hooks().targetInfo = [this](int field) { return app_.selection().targetInfo(field).toTextOrEmpty(); };
   bom_->hooks().calculateSimple = [this] { simple_->calculateSimple(); };
   progress_->views().setupBom = [this] { bom_->setupBom(); };
+  // The cross-check belongs to the picture viewers; their port is read at
+  // each press, as it is filled when they are wired.
+  bom_->hooks().crossCheckAvailable = [this] { return displayPort_->bomCheckAvailable(); };
+  bom_->hooks().crossCheck = [this] { displayPort_->checkBomAgainstSchematic(); };
+  bom_->hooks().crossCheckShown = [this] { return displayPort_->bomCheckShown(); };
 
   calculatorWindowPort_ = std::make_unique<CalculatorWindowPort>(calc, *componentCalculator_);
   setCalculatorPort(calculatorWindowPort_.get());

@@ -98,7 +98,7 @@ void BomScreen::unload() { ops_.saveAndHide(*form_, QString()); }
 void BomScreen::onAction(const QString& command, int modifiers) {
   if (command != QLatin1String(cmd::ExportBom)) return;
   if (modifiers != 0) {
-    if (hooks_.crossCheck)
+    if (hooks_.crossCheck && (!hooks_.crossCheckAvailable || hooks_.crossCheckAvailable()))
       hooks_.crossCheck();
     else if (messenger_)
       messenger_->msg(form_->name(), QStringLiteral("The schematic cross-check is not yet available"), msg::Ok, 0);

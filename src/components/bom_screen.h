@@ -29,8 +29,10 @@ struct BomHooks {
   std::function<void()> calculateSimple;
   // A field of the current IC's row: 0 name, 1 full name.
   std::function<QString(int field)> targetInfo;
-  // The schematic cross-check; empty until it is part of the program.
+  // The schematic cross-check, and whether the program has it (the export
+  // with a modifier key says so when it has not).
   std::function<void()> crossCheck;
+  std::function<bool()> crossCheckAvailable;
   // Whether the cross-check's result window is open (it is then run again
   // on every new bill of materials).
   std::function<bool()> crossCheckShown;

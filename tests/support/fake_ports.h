@@ -76,4 +76,15 @@ struct FakeGraphs : GraphPort {
   }
 };
 
+struct FakeDisplay : DisplayPort {
+  std::function<void()> onCheckBomAgainstSchematic;
+  std::function<bool()> onBomCheckShown;
+
+  bool bomCheckAvailable() const override { return static_cast<bool>(onCheckBomAgainstSchematic); }
+  void checkBomAgainstSchematic() override {
+    if (onCheckBomAgainstSchematic) onCheckBomAgainstSchematic();
+  }
+  bool bomCheckShown() const override { return onBomCheckShown && onBomCheckShown(); }
+};
+
 }  // namespace orv::test
