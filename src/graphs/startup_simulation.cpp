@@ -1,0 +1,385 @@
+#include "graphs/startup_simulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "catalogue/ic/target_traits.h"
+
+namespace orv::graphs {
+
+bool startsWithoutPreheat(int target) { return ic::isStartCapTarget(target); }
+
+double nextSampleTime(double t) { return (std::nearbyint(100.0 * t) + 5.0) / 100.0; }
+
+namespace {
+
+QString generationError(const QString& reason) {
+  return QString::fromUtf8(kGenerationError) + QStringLiteral("¬¬") + reason;
+}
+
+bool positive(double x) { return std::isfinite(x) && x > 0; }
+
+// The longest run the inputs can ask for, in samples: the simulated preheat
+// (or nothing) plus the whole sweep and a millisecond of run.
+double longestRun(const StartupInputs& in) {
+  const double sweep = startsWithoutPreheat(in.target) ? 11000.0 : in.rampTime;
+  const double preheat = startsWithoutPreheat(in.target) ? in.deadTime : kPreheatSimulatedUs - in.deadTime;
+  return (preheat + sweep + 1000.0) / kStepUs + 2;
+}
+
+}  // namespace
+
+QString validateStartupInputs(const StartupInputs& in) {
+  const bool noPreheat = startsWithoutPreheat(in.target);
+  if (!positive(in.tankL)) return QStringLiteral("The resonant inductance must be positive");
+  if (!positive(in.tankC)) return QStringLiteral("The resonant capacitance must be positive");
+  if (!positive(in.lampR)) return QStringLiteral("The lamp resistance must be positive");
+  if (!positive(in.deadTime)) return QStringLiteral("The dead time must be positive");
+  if (!noPreheat && !positive(in.rampTime)) return QStringLiteral("The ignition ramp time must be positive");
+  const std::pair<const char*, double> freqs[] = {
+      {"start", in.freqStart}, {"preheat", noPreheat ? in.freqStart : in.freqPreheat}, {"run", in.freqRun}};
+  for (const auto& [name, f] : freqs) {
+    if (!positive(f)) return QStringLiteral("The %1 frequency must be positive").arg(QLatin1String(name));
+    // The slow phase of the carrier lasts T/2 - td: the dead time must be
+    // shorter than half a period at every frequency of the run.
+    if (2.0 * in.deadTime * 1e-6 * f * 1000.0 >= 1.0)
+      return QStringLiteral("The dead time must be shorter than half the period at the %1 frequency")
+          .arg(QLatin1String(name));
+  }
+  for (double bus : {in.busPreheat, in.busIgnition, in.busRun})
+    if (!std::isfinite(bus)) return QStringLiteral("The bus voltage is no number");
+  if (!std::isfinite(in.ignitionVoltage)) return QStringLiteral("The ignition voltage is no number");
+  if (!noPreheat && !(std::isfinite(in.preheatTime) && in.preheatTime >= kPreheatSimulatedUs))
+    return QStringLiteral("The preheat time must be at least %1 uSec").arg(kPreheatSimulatedUs);
+  if (longestRun(in) > static_cast<double>(kMaxSamples))
+    return QStringLiteral("The run would take more than %1 samples; shorten the ignition ramp time")
+        .arg(kMaxSamples);
+  return {};
+}
+
+QString stageString(int target, int stage) {
+  const bool noPreheat = startsWithoutPreheat(target);
+  switch (stage) {
+    case 0: return noPreheat ? QStringLiteral("INVALID") : QStringLiteral("Preheat");
+    case 1: return noPreheat ? QStringLiteral("Frequency Sweep") : QStringLiteral("Ignition");
+    case 2: return QStringLiteral("Run");
+    default: return QStringLiteral("Unknown");
+  }
+}
+
+namespace {
+
+// One run's working state; the results are moved out at the end.
+class Run {
+ public:
+  Run(const StartupInputs& in, const StartupProgress& progress) : in_(in), progress_(progress) {}
+  StartupResult go();
+
+ private:
+  bool stageRules(TimeDomainSample& c, std::int64_t n);
+  void step(TimeDomainSample& c, const TimeDomainSample& p, std::int64_t n) const;
+  bool repeatSearch(const TimeDomainSample& c, const TimeDomainSample& p, std::int64_t n);
+  bool preheatEnd(TimeDomainSample& c, TimeDomainSample& p, std::int64_t& n);
+  void buildEnvelope();
+  StartupResult fail(const QString& reason, bool criticalStop = false);
+
+  const StartupInputs& in_;
+  const StartupProgress& progress_;
+  StartupResult r_;
+  int stage_ = 0;
+  double busNow_ = 0, lampRNow_ = kUnignitedLampR;
+  bool rangeOpen_ = false;
+  double vrMin_ = 0, vrMax_ = 0;
+  bool crossingFound_ = false;
+  float reference_ = 0, best_ = -1;
+};
+
+StartupResult Run::fail(const QString& reason, bool criticalStop) {
+  r_.status = StartupResult::Status::Failed;
+  r_.criticalStop = criticalStop;
+  r_.message = criticalStop ? reason : generationError(reason);
+  r_.duration = -1;
+  return std::move(r_);
+}
+
+bool Run::stageRules(TimeDomainSample& c, std::int64_t n) {
+  const double t = c.time;
+  double f = c.freqKHz;
+  const double s1 = r_.stages[1].startTime, s2 = r_.stages[2].startTime;
+  const bool noPreheat = startsWithoutPreheat(in_.target);
+  auto sweep = [&] {
+    if (t < s1) return;
+    if (noPreheat)
+      f = t <= s1 + 11000 ? in_.freqStart - (in_.freqStart - in_.freqRun) * (t - s1) / 11000 : in_.freqRun;
+    else
+      f = t <= s1 + in_.rampTime ? in_.freqPreheat - (in_.freqPreheat - in_.freqRun) * (t - s1) / in_.rampTime
+                                 : in_.freqRun;
+  };
+  if (stage_ == 0) {
+    f = t <= 1000 ? in_.freqStart - (in_.freqStart - in_.freqPreheat) * t / 1000 : in_.freqPreheat;
+  } else if (stage_ == 1) {
+    busNow_ = in_.busIgnition;
+    sweep();
+    // The lamp voltage of the previous step widens the range of the sweep.
+    if (!rangeOpen_) {
+      vrMin_ = vrMax_ = c.vr;
+      rangeOpen_ = true;
+    } else {
+      vrMin_ = std::min(vrMin_, c.vr);
+      vrMax_ = std::max(vrMax_, c.vr);
+    }
+    if ((vrMax_ - vrMin_) / 2 >= in_.ignitionVoltage) {
+      r_.stages[1].endIndex = n - 1;
+      r_.stages[1].endTime = t;
+      r_.stages[2].startIndex = n;
+      r_.stages[2].startTime = t;
+      r_.stages[2].endTime = s1 + (noPreheat ? 11000.0 : in_.rampTime) + 1000;
+      busNow_ = in_.busRun;
+      stage_ = 2;
+      r_.ignited = true;
+    }
+  } else {
+    busNow_ = in_.busRun;
+    sweep();
+    lampRNow_ = t <= s2 + 100 ? kUnignitedLampR + (in_.lampR - kUnignitedLampR) * (t - s2) / 100 : in_.lampR;
+  }
+  c.freqKHz = f;
+  return true;
+}
+
+void Run::step(TimeDomainSample& c, const TimeDomainSample& p, std::int64_t n) const {
+  const double v = busNow_;
+  const double hz = 1000.0 * c.freqKHz;
+  const double td = in_.deadTime;
+  // Validated: 0 < 2 td F < 1 and td > 0, so both slopes are finite.
+  const double sa = v * hz * 1e-9 / (1.0 - 2.0 * td * 1e-6 * hz);
+  const double sb = v * 1e-9 / (2.0 * td * 1e-6);
+  if (n == 0) {
+    c.carrierSlope = sa;
+    c.carrier = 200;
+    c.gateLevel = v;
+    c.nodeUnclamped = v;
+    c.vin = v;
+    c.il = 0;
+    c.vseries = 0;
+  } else {
+    const bool fast = (p.gateLevel == 0 && p.carrier >= v / 2) || (p.gateLevel == v && p.carrier < v / 2);
+    c.carrierSlope = fast ? sb : sa;
+    c.carrier = p.gateLevel == v ? p.carrier + 50.0 * c.carrierSlope : p.carrier - 50.0 * c.carrierSlope;
+    c.gateLevel = c.carrier < p.gateLevel ? v : 0;
+    c.il = p.il + kStepUs * 1e-6 * (p.vin - p.vseries - p.vcdc - p.vr) / in_.tankL;
+    c.vseries = kSeriesR * c.il;
+    const bool conducts = (c.gateLevel == 0 && c.carrier < v / 2) || (c.gateLevel == v && c.carrier > v / 2);
+    c.nodeUnclamped = conducts ? c.gateLevel : p.nodeUnclamped - kStepUs * 1e-6 * (c.il + p.il) / 2 / kNodeC;
+    c.vin = std::clamp(c.nodeUnclamped, std::min(0.0, v), std::max(0.0, v));
+  }
+  c.vcdc = p.vcdc + kStepUs * 1e-6 * (c.il + p.il) / 2 / kBlockingC;
+  const double k = kStepUs * 1e-6 / (2 * in_.tankC);
+  c.ir = (p.vr + k * (c.il + p.il - p.ir)) / (lampRNow_ + k);
+  c.vr = c.ir * lampRNow_;
+}
+
+bool Run::repeatSearch(const TimeDomainSample& c, const TimeDomainSample& p, std::int64_t n) {
+  // With a preheat, the block is that of the preheat: a sweep that starts at
+  // 2100 us must not move it.
+  if (c.time < kRepeatWindowStartUs || (stage_ != 0 && !startsWithoutPreheat(in_.target))) return true;
+  if (c.time > kPreheatSimulatedUs) return crossingFound_;
+  if (!(p.il < 0 && c.il >= 0)) return true;
+  const float here = static_cast<float>(c.il - c.vr);
+  if (!crossingFound_) {
+    crossingFound_ = true;
+    r_.repeatStartIndex = n;
+    reference_ = here;
+    best_ = -1;
+    return true;
+  }
+  const float d = std::fabs(reference_ - here);
+  if (best_ < 0 || d < best_) {
+    r_.repeatEndIndex = n;
+    r_.hasRepeatBlock = true;
+    best_ = d;
+  }
+  return true;
+}
+
+// At the end of the simulated preheat: continue from the point of the
+// repeat block that matches the phase at the real preheat end.
+bool Run::preheatEnd(TimeDomainSample& c, TimeDomainSample& p, std::int64_t& n) {
+  const std::int64_t rsi = r_.repeatStartIndex, rei = r_.repeatEndIndex;
+  if (!r_.hasRepeatBlock || rei <= rsi) return false;
+  const double s1 = r_.stages[1].startTime;
+  stage_ = 1;
+  r_.stages[0].endIndex = rei;
+  r_.stages[1].startIndex = rei + 1;
+  r_.stages[2].endTime = s1 + in_.rampTime;
+  const std::int64_t width = rei - rsi;
+  std::int64_t m = static_cast<std::int64_t>(std::nearbyint((s1 - r_.samples[rsi].time) / kStepUs));
+  m = rsi + (m - rsi) % width;
+  if (m < rsi) m += width;  // a preheat end before the block: the same phase, one block on
+  std::int64_t j = m - 1 < rsi ? rei - 1 : m - 1;
+  c = r_.samples[static_cast<std::size_t>(m)];
+  c.time = s1;
+  p = r_.samples[static_cast<std::size_t>(j)];
+  p.time = s1 - kStepUs;
+  n = rei + 1;
+  r_.samples.resize(static_cast<std::size_t>(n));
+  return true;
+}
+
+void Run::buildEnvelope() {
+  const auto& s = r_.samples;
+  const std::size_t n = s.size();
+  r_.envelope.assign(n / kEnvelopeStride + 1, SampleEnvelope{});
+  if (n < static_cast<std::size_t>(kEnvelopeWindow)) return;
+  // Each window is 16 whole blocks of the stride: the extremes of every
+  // block first, then of 16 consecutive blocks.
+  struct Extremes {
+    double ilMax, ilMin, irMax, irMin, vrMax, vrMin, vinMax, vinMin;
+  };
+  const std::size_t blocks = n / kEnvelopeStride;
+  std::vector<Extremes> b(blocks);
+  for (std::size_t k = 0; k < blocks; ++k) {
+    const TimeDomainSample& f = s[k * kEnvelopeStride];
+    Extremes e{f.il, f.il, f.ir, f.ir, f.vr, f.vr, f.vin, f.vin};
+    for (std::size_t i = k * kEnvelopeStride + 1; i < (k + 1) * kEnvelopeStride; ++i) {
+      const TimeDomainSample& x = s[i];
+      e.ilMax = std::max(e.ilMax, x.il), e.ilMin = std::min(e.ilMin, x.il);
+      e.irMax = std::max(e.irMax, x.ir), e.irMin = std::min(e.irMin, x.ir);
+      e.vrMax = std::max(e.vrMax, x.vr), e.vrMin = std::min(e.vrMin, x.vr);
+      e.vinMax = std::max(e.vinMax, x.vin), e.vinMin = std::min(e.vinMin, x.vin);
+    }
+    b[k] = e;
+  }
+  constexpr std::size_t perWindow = kEnvelopeWindow / kEnvelopeStride;
+  for (std::size_t k = 0; k * kEnvelopeStride + kEnvelopeWindow <= n; ++k) {
+    Extremes e = b[k];
+    for (std::size_t q = k + 1; q < k + perWindow; ++q) {
+      e.ilMax = std::max(e.ilMax, b[q].ilMax), e.ilMin = std::min(e.ilMin, b[q].ilMin);
+      e.irMax = std::max(e.irMax, b[q].irMax), e.irMin = std::min(e.irMin, b[q].irMin);
+      e.vrMax = std::max(e.vrMax, b[q].vrMax), e.vrMin = std::min(e.vrMin, b[q].vrMin);
+      e.vinMax = std::max(e.vinMax, b[q].vinMax), e.vinMin = std::min(e.vinMin, b[q].vinMin);
+    }
+    SampleEnvelope& out = r_.envelope[k];
+    out.max = out.min = s[k * kEnvelopeStride];
+    out.max.il = e.ilMax, out.min.il = e.ilMin;
+    out.max.ir = e.irMax, out.min.ir = e.irMin;
+    out.max.vr = e.vrMax, out.min.vr = e.vrMin;
+    out.max.vin = e.vinMax, out.min.vin = e.vinMin;
+  }
+}
+
+StartupResult Run::go() {
+  r_.target = in_.target;
+  const QString invalid = validateStartupInputs(in_);
+  if (!invalid.isEmpty()) return fail(invalid);
+
+  const bool noPreheat = startsWithoutPreheat(in_.target);
+  // The stage table; every index starts at zero in every run.
+  if (noPreheat) {
+    r_.stages[0] = {0, 0, 0, 0};
+    r_.stages[1] = {in_.deadTime, in_.deadTime + 9999, 0, 0};
+    // Without ignition the run ends with the sweep.
+    r_.stages[2] = {in_.preheatTime + 9999, in_.deadTime + 11000, 0, 0};
+  } else {
+    r_.stages[0] = {in_.deadTime, kPreheatSimulatedUs, 0, 0};
+    r_.stages[1] = {in_.preheatTime, in_.preheatTime + 9999, 0, 0};
+    r_.stages[2] = {in_.preheatTime + 9999, in_.preheatTime + 9999, 0, 0};
+  }
+  stage_ = noPreheat ? 1 : 0;
+  r_.samples.reserve(static_cast<std::size_t>(longestRun(in_)));
+
+  TimeDomainSample p{}, c{};
+  c.time = r_.stages[0].startTime + kStepUs;
+  c.freqKHz = in_.freqStart;
+  lampRNow_ = kUnignitedLampR;
+  busNow_ = in_.busPreheat;
+  std::int64_t n = 0;
+  bool cancelled = false;
+  bool firstSweepIndexSet = !noPreheat;
+
+  while (c.time < r_.stages[2].endTime) {
+    if (progress_ && (n & 4095) == 4095 && progress_()) {
+      cancelled = true;
+      break;
+    }
+    if (n >= kMaxSamples) return fail(QStringLiteral("The run exceeded %1 samples").arg(kMaxSamples));
+    stageRules(c, n);
+    step(c, p, n);
+    if (!std::isfinite(c.il) || !std::isfinite(c.vr) || !std::isfinite(c.nodeUnclamped) || !std::isfinite(c.vcdc))
+      return fail(QStringLiteral("Overflow at %1 uSec").arg(c.time));
+    c.stage = stage_;
+    r_.samples.push_back(c);
+    if (!firstSweepIndexSet && c.time >= r_.stages[1].startTime) {
+      r_.stages[1].startIndex = n;
+      firstSweepIndexSet = true;
+    }
+    if (!repeatSearch(c, p, n)) return fail(QString::fromUtf8(kNoCrossingStop), true);
+    ++n;
+    p = c;
+    c.time = nextSampleTime(c.time);
+    if (stage_ == 0 && c.time >= r_.stages[0].endTime) {
+      if (!preheatEnd(c, p, n)) return fail(QStringLiteral("Failed to find preheat repeat block"));
+    }
+  }
+
+  r_.stages[2].endIndex = n - 1;
+  buildEnvelope();
+  if (cancelled) {
+    r_.status = StartupResult::Status::Cancelled;
+    r_.duration = -1;
+  } else {
+    r_.status = StartupResult::Status::Ok;
+    r_.duration = r_.stages[2].endTime - r_.stages[0].startTime;
+  }
+  return std::move(r_);
+}
+
+}  // namespace
+
+StartupResult simulateStartup(const StartupInputs& in, const StartupProgress& progress) {
+  return Run(in, progress).go();
+}
+
+std::int64_t StartupResult::findItemNo(double t, bool shortTimeline) const {
+  if (samples.empty()) return 0;
+  const auto count = static_cast<std::int64_t>(samples.size());
+  double estimate = std::floor((t - samples.front().time) / kStepUs);
+  if (!(estimate >= 0)) estimate = 0;
+  if (estimate > static_cast<double>(count - 1)) estimate = static_cast<double>(count - 1);
+  std::int64_t i = static_cast<std::int64_t>(estimate);
+  if (!hasRepeatBlock || repeatEndIndex >= count || repeatEndIndex <= repeatStartIndex) return i;
+  const double repeatEnd = samples[static_cast<std::size_t>(repeatEndIndex)].time;
+  if (t < repeatEnd || startsWithoutPreheat(target)) {
+    if (startsWithoutPreheat(target) && t >= stages[1].startTime) {
+      const double j = std::floor((t - stages[1].startTime) / kStepUs + static_cast<double>(stages[1].startIndex));
+      return static_cast<std::int64_t>(std::clamp(j, 0.0, static_cast<double>(count - 1)));
+    }
+    return i;
+  }
+  const double s1 = stages[1].startTime;
+  if (shortTimeline && t < s1) t += s1 - repeatEnd;
+  if (t < s1) {
+    // Inside the preheat that is not simulated: the same phase of the block.
+    const double raw = std::floor((t - samples.front().time) / kStepUs);
+    const std::int64_t width = repeatEndIndex - repeatStartIndex;
+    const auto k = static_cast<std::int64_t>(raw);
+    std::int64_t m = repeatStartIndex + (k - repeatStartIndex) % width;
+    if (m < repeatStartIndex) m += width;
+    return m;
+  }
+  const double j = std::floor((t - s1) / kStepUs + static_cast<double>(stages[1].startIndex));
+  return static_cast<std::int64_t>(std::min(j, static_cast<double>(count - 1)));
+}
+
+double StartupResult::durationBetweenRepeatEndAndIgnition() const {
+  if (startsWithoutPreheat(target) || !hasRepeatBlock || repeatEndIndex >= static_cast<std::int64_t>(samples.size()))
+    return 0;
+  return stages[1].startTime - samples[static_cast<std::size_t>(repeatEndIndex)].time;
+}
+
+double StartupResult::stageTime(int stage, bool start) const {
+  if (stage < 0 || stage > 3) return 0;
+  return start ? stages[static_cast<std::size_t>(stage)].startTime : stages[static_cast<std::size_t>(stage)].endTime;
+}
+
+}  // namespace orv::graphs

@@ -1,0 +1,138 @@
+#pragma once
+// The start-up of the half-bridge ballast in the time domain: preheat, the
+// frequency sweep to ignition and the first part of the run, sample by
+// sample at 0.05 us.
+//
+// The circuit: a half-bridge with dead time (the node floats on a 1 nF
+// capacitance while neither switch conducts), a 10 ohm series resistance,
+// the resonant inductor L, a 100 nF DC-blocking capacitor and the resonant
+// capacitor C with the lamp across it (1 Mohm before ignition, falling to
+// its running resistance within 100 us of ignition). Only the first 2100 us
+// of a long preheat are simulated; a block of whole switching periods found
+// in 1500 .. 2100 us bridges the rest, and the run continues from the
+// matching point of the block at the end of the preheat.
+//
+// Rule: the engine works on plain inputs in the units below and knows
+// nothing of forms or windows. The inputs are validated before the first
+// step and the run is bounded by kMaxSamples, so a run either ends with
+// finite samples or fails with a message; it never reports inf or NaN as a
+// result. Every index (stages, repeat block) is set afresh by each run.
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace orv::graphs {
+
+// Time in us, frequency in kHz, voltage in V, current in A, resistance in
+// ohm, L in H, C in F.
+struct StartupInputs {
+  int target = 1;  // the IC's target index (5 and 9 have no preheat)
+  double tankL = 0.00025;
+  double tankC = 1e-8;
+  double preheatTime = 1000000;
+  double freqStart = 75;
+  double freqIgnition = 42;  // read and required, not used by the steps
+  double deadTime = 1.5;
+  double rampTime = 10000;
+  double busPreheat = 400, busIgnition = 400, busRun = 400;
+  double ignitionVoltage = 800;
+  double freqPreheat = 55;
+  double freqRun = 44;
+  double lampR = 144400;
+};
+
+inline constexpr double kBlockingC = 1e-7;
+inline constexpr double kNodeC = 1e-9;
+inline constexpr double kSeriesR = 10;
+inline constexpr double kUnignitedLampR = 1e6;
+inline constexpr double kStepUs = 0.05;
+inline constexpr double kPreheatSimulatedUs = 2100;
+inline constexpr double kRepeatWindowStartUs = 1500;
+// A run never stores more samples than this (about 0.4 GB): a long ramp or
+// a design that never ignites ends with a message instead of exhausting
+// memory.
+inline constexpr std::int64_t kMaxSamples = 4'000'000;
+inline constexpr int kEnvelopeStride = 64;
+inline constexpr int kEnvelopeWindow = 1024;
+
+// True for the ICs that start without preheat (from a start capacitor).
+bool startsWithoutPreheat(int target);
+
+struct TimeDomainSample {
+  double time = 0;          // us
+  double carrierSlope = 0;  // V per ns
+  double carrier = 0;       // V
+  double gateLevel = 0;     // V: the bus when the high side is commanded on
+  double nodeUnclamped = 0; // V
+  double vin = 0;           // V, the node clamped to 0 .. bus
+  double il = 0;            // A
+  double vcdc = 0;          // V
+  double ir = 0;            // A
+  double vr = 0;            // V
+  double vseries = 0;       // V
+  double freqKHz = 0;       // kHz
+  std::int32_t stage = 0;   // 0 preheat, 1 ignition sweep, 2 run
+};
+
+// The maxima (max) and minima (min) of IL, IR, VR and VIN over a window of
+// kEnvelopeWindow samples; the other fields are those of its first sample.
+struct SampleEnvelope {
+  TimeDomainSample max, min;
+};
+
+struct StageInfo {
+  double startTime = 0, endTime = 0;
+  std::int64_t startIndex = 0, endIndex = 0;
+};
+
+struct StartupResult {
+  enum class Status { Ok, Cancelled, Failed };
+  Status status = Status::Failed;
+  // Failed: "Time Domain Generation error :¬¬<reason>", or the critical stop
+  // of a sweep without an IL crossing (criticalStop set).
+  QString message;
+  bool criticalStop = false;
+  bool ignited = false;  // false: "Ballast run stage was not triggered"
+  double duration = -1;  // us, -1 unless Ok
+
+  int target = 1;
+  std::vector<TimeDomainSample> samples;
+  std::vector<SampleEnvelope> envelope;  // samples.size() / 64 + 1 elements
+  std::array<StageInfo, 4> stages{};
+  std::int64_t repeatStartIndex = 0, repeatEndIndex = 0;
+  bool hasRepeatBlock = false;
+
+  // Index of the sample to show at time t of the graph's axis; on the short
+  // timeline a time after the repeat block is moved on by the bridged span.
+  std::int64_t findItemNo(double t, bool shortTimeline) const;
+  // The preheat that is not simulated: stage 1's start less the time of the
+  // repeat block's end; 0 without preheat.
+  double durationBetweenRepeatEndAndIgnition() const;
+  double stageTime(int stage, bool start) const;
+};
+
+// "Preheat" / "Ignition" / "Run", without preheat "INVALID" / "Frequency
+// Sweep" / "Run"; any other stage "Unknown".
+QString stageString(int target, int stage);
+
+// The first message line of every failed run.
+inline constexpr const char* kGenerationError = "Time Domain Generation error :";
+inline constexpr const char* kNoRunStageWarning =
+    "Time Domain Warning !¬¬Ballast run stage was not triggered with these settings";
+inline constexpr const char* kNoCrossingStop = "Could not find IL crossover point for preheat repeat match start";
+
+// Why the inputs cannot be simulated, or "" when they can.
+QString validateStartupInputs(const StartupInputs& in);
+
+// Called every 4096 samples; returns true to cancel the run.
+using StartupProgress = std::function<bool()>;
+
+StartupResult simulateStartup(const StartupInputs& in, const StartupProgress& progress = {});
+
+// Shared by the steps: nearest(100 t) + 5, over 100, rounded half to even in
+// double so that no time overflows an integer.
+double nextSampleTime(double t);
+
+}  // namespace orv::graphs

@@ -1,0 +1,41 @@
+#pragma once
+// The start-up simulation against ngspice: the half-bridge with its
+// anti-parallel diodes, node capacitance and dead time, the 10 ohm series
+// resistance, L, the 100 nF blocking capacitor and C across the lamp,
+// written as a netlist from the same inputs.
+#include <QString>
+#include <optional>
+
+#include "graphs/startup_simulation.h"
+
+namespace orv::test {
+
+// Steady state at one fixed switching period (s): the lamp voltage's
+// (max - min) / 2 over the last 300 us of 10 ms.
+QString fixedPeriodNetlist(const graphs::StartupInputs& in, double lampR, double bus, double period);
+std::optional<double> ngspiceFixedAmplitude(const graphs::StartupInputs& in, double lampR, double bus,
+                                            double period, QString* error);
+
+// The start-up on a compressed timeline (the preheat ends at 2100 us) with a
+// lamp that never ignites; the first moment, after the sweep's start, at
+// which the running (max - min) / 2 of the lamp voltage reaches the ignition
+// voltage.
+struct NgspiceIgnition {
+  double afterSweepStartUs = 0;
+  double freqKHz = 0;
+};
+QString startupNetlist(const graphs::StartupInputs& in, double stepUs);
+std::optional<NgspiceIgnition> ngspiceIgnition(const graphs::StartupInputs& in, QString* error);
+
+// The simulation's own: the switching period from the rising crossings of
+// V/2 by VIN, and (max - min) / 2 of VR, over the samples of [from, to) us.
+struct MeasuredStretch {
+  double period = 0;  // s
+  double amplitude = 0;
+  int periods = 0;
+};
+MeasuredStretch measureStretch(const graphs::StartupResult& r, double from, double to, double bus);
+// The amplitude of the fundamental of VR at f (Hz) over [from, to) us.
+double fundamentalAmplitude(const graphs::StartupResult& r, double from, double to, double f);
+
+}  // namespace orv::test
