@@ -366,6 +366,11 @@ OperatingPointSearch::Flow OperatingPointSearch::runPass(bool advancedCalculatio
   if (isPfcInput())
     sizePfcStage(advanced_, selection_, messenger_,
                  PfcSizingInputs{t, w.runBus, vinNom_, w.minInputVoltage, w.maxInputVoltage, w.runFrequency});
+  else
+    // A selection clears the input power; without a PFC stage to size it
+    // would stay empty, and the DC input's transformer designer, which
+    // takes the ballast's power from it, would find nothing to wind for.
+    restoreInputPower(advanced_, selection_);
   writeOutputs(t);
   result = true;
   if (hooks_.addCalculationRecord) hooks_.addCalculationRecord();

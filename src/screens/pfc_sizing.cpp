@@ -13,6 +13,13 @@ namespace orv {
 
 using namespace vb;
 
+void restoreInputPower(FormModel& advanced, catalogue::SelectionState& selection) {
+  ValueField& power = advancedField(advanced, "pfc_input_power");
+  if (power.isFixed()) return;
+  power.setValue(Value(csng(advancedField(advanced, "pfc_input_power_copy").getValue().toDouble())));
+  selection.scaleLampLimits(selection.currentConfiguration(), true, catalogue::ScalePfcInputPower);
+}
+
 void sizePfcStage(FormModel& advanced, catalogue::SelectionState& selection, Messenger* messenger,
                   const PfcSizingInputs& in) {
   ValueField& frequency = advancedField(advanced, "pfc_frequency");
@@ -34,12 +41,7 @@ void sizePfcStage(FormModel& advanced, catalogue::SelectionState& selection, Mes
   const double vbus = in.runBus, vnom = in.nominalInput, vmin = in.minInput;
   for (;;) {
     const double F = static_cast<double>(f) * 1000.0;
-    if (!power.isFixed()) {
-      // Always start again from the line input's own figure, so repeated
-      // calculations do not multiply the configuration factor in twice.
-      power.setValue(Value(csng(advancedField(advanced, "pfc_input_power_copy").getValue().toDouble())));
-      selection.scaleLampLimits(selection.currentConfiguration(), true, catalogue::ScalePfcInputPower);
-    }
+    restoreInputPower(advanced, selection);
     const float pin = csng(power.getValue().toDouble());
     if (pin <= 0) {
       if (messenger)

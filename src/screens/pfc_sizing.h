@@ -21,6 +21,12 @@ struct PfcSizingInputs {
   float runFrequency = 0;      // Hz
 };
 
+// The ballast's input power: pfc_input_power, unless fixed, becomes the
+// selected item's own figure (pfc_input_power_copy) times the
+// configuration's factor. Starting from the copy every time keeps repeated
+// calculations from applying the factor twice.
+void restoreInputPower(FormModel& advanced, catalogue::SelectionState& selection);
+
 // Raises VbError on a zero frequency, line voltage or bus where a formula
 // divides by it; the caller reports that the calculation could not be done.
 void sizePfcStage(FormModel& advanced, catalogue::SelectionState& selection, Messenger* messenger,

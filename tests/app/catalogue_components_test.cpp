@@ -1,9 +1,10 @@
-// Every design the shipped catalogue offers, through the operating-point
-// search and the component calculation of its IC's reference circuit
-// (the DC input's designs wait for the transformer designer): no
-// message, no question, every variable valued, and the parts physically
-// sound (tank equal to the operating point, no zero or negative value,
-// capacitors rated for the voltage they see).
+// Every design the shipped catalogue offers, through the whole Design
+// Ballast chain the main window's button runs (operating points, the
+// chokes and the DC input's transformer wound on the hidden designers, the
+// component calculation of the IC's reference circuit): no message, no
+// question, every variable valued, and the parts physically sound (tank
+// equal to the operating point, no zero or negative value, capacitors
+// rated for the voltage they see, the transformer the designer wound).
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -43,6 +44,7 @@ TEST(CatalogueComponents, EveryOfferedDesignSizesItsReferenceCircuit) {
   QElapsedTimer clock;
   clock.start();
   int designs = 0, transformerDesigns = 0;
+  SimpleScreen& simple = a.screens().simple();
   QStringList failures;
   for (const ValidItem& ic : valid(KindTarget)) {
     ASSERT_TRUE(browser.itemSelect(true, KindTarget, ic.id, false));
@@ -54,21 +56,32 @@ TEST(CatalogueComponents, EveryOfferedDesignSizesItsReferenceCircuit) {
         for (const ValidItem& config : valid(KindConfiguration)) {
           ASSERT_TRUE(browser.itemSelect(true, KindConfiguration, config.id, false));
           ++designs;
-          // The DC input's transformer part comes from the transformer
-          // designer, which runs before the components in the whole chain.
-          if (a.field("allow_transformer")->rawValue().toTextOrEmpty() == "yes") {
-            ++transformerDesigns;
-            continue;
-          }
+          const bool transformer = a.field("allow_transformer")->rawValue().toTextOrEmpty() == "yes";
+          if (transformer) ++transformerDesigns;
           const QString design = QString("%1 / %2 / %3 / %4").arg(ic.name, in.name, lamp.name, config.pullDownName);
           QStringList faults;
           a.messenger.clear();
-          const bool ok = a.screens().search().calculate(false) && a.screens().calculator().reset(true) &&
-                          a.screens().calculator().calculateComponents(true, false);
-          if (!ok || !a.messenger.shown().empty()) faults << "said: " + a.messenger.texts().join(" | ").left(200);
+          const bool ok = simple.calculateSimple();
+          if (!ok || simple.lastStop() != SimpleScreen::Step::Done || !a.messenger.shown().empty())
+            faults << QString("stopped at step %1, said: ").arg(static_cast<int>(simple.lastStop())) +
+                          a.messenger.texts().join(" | ").left(200);
+          const QString wound =
+              a.screens().transformer().form().field("tfr_BOMValue")->getValue().toTextOrEmpty();
           const double bus = advanced("running_dc_bus_voltage");
           const double ignition = advanced("max_ignition_voltage");
           const bool tank = ic.name != "QL4070";
+          if (transformer && wound.isEmpty()) faults << "no transformer wound";
+          // Each choke the design has is wound below the 0.3 T flux limit.
+          magnetics::InductorScreen& chokes = a.screens().inductor();
+          const bool pfc = a.field("line_input_pfc")->rawValue().toTextOrEmpty() == "yes";
+          for (int tab = 0; tab < (tank ? (pfc ? 2 : 1) : 0); ++tab) {
+            const auto out = [&](const char* f) { return chokes.form().field(f, tab)->getValue().toDouble(); };
+            if (out("ind_numberofturns") <= 0 || out("ind_peakfluxdensity") <= 0 || out("ind_peakfluxdensity") >= 300)
+              faults << QString("choke %1 wound %2 turns at %3 mT")
+                            .arg(tab)
+                            .arg(out("ind_numberofturns"))
+                            .arg(out("ind_peakfluxdensity"));
+          }
           for (const ComponentVariable& v : a.screens().componentCalculator().store().variables()) {
             const QString name = v.variablename;
             if (v.value.isEmpty()) {
@@ -89,6 +102,8 @@ TEST(CatalogueComponents, EveryOfferedDesignSizesItsReferenceCircuit) {
             if (name.startsWith("CRES")) sees = ignition;
             if (sees > 0 && ratedVolts(v.rating) < sees)
               faults << QString("%1 rated %2 for %3 V").arg(name, v.rating).arg(sees);
+            if (transformer && name == "T1" && v.value.toTextOrEmpty() != wound)
+              faults << QString("T1 is %1, the designer wound %2").arg(v.value.toTextOrEmpty(), wound);
           }
           if (!faults.isEmpty()) failures << design + ": " + faults.join("; ");
         }
@@ -96,9 +111,9 @@ TEST(CatalogueComponents, EveryOfferedDesignSizesItsReferenceCircuit) {
     }
   }
   EXPECT_EQ(designs, 7808);
-  EXPECT_GT(transformerDesigns, 0);
+  EXPECT_EQ(transformerDesigns, 846);
   EXPECT_TRUE(failures.isEmpty()) << failures.size() << " of " << designs << ":\n"
                                   << failures.join("\n").toStdString();
-  std::printf("%d designs (%d with a transformer skipped) in %lld ms\n", designs, transformerDesigns,
+  std::printf("%d designs (%d with a transformer) in %lld ms\n", designs, transformerDesigns,
               static_cast<long long>(clock.elapsed()));
 }

@@ -305,6 +305,25 @@ TEST(OperatingPointSearch, NonPfcBusIsRaisedInTensUpTo350) {
   }
 }
 
+// Without a PFC stage the calculation still leaves the ballast's input
+// power behind (the DC input's transformer is wound for it), whatever the
+// last selection cleared: the item's own figure times the configuration's
+// factor, applied once however often it runs; a fixed figure stays.
+TEST(OperatingPointSearch, NonPfcInputKeepsTheBallastInputPower) {
+  struct Case { int configuration; double fixedPower; double expected; };
+  const Case cases[] = {{0, -1, 30}, {2, -1, 60}, {4, -1, 60}, {2, 45, 45}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.configuration);
+    SearchFixture fx(1, c.configuration);
+    fx.f("pfc_input_power").clear();
+    if (c.fixedPower >= 0) fx.fix("pfc_input_power", c.fixedPower);
+    for (int run = 0; run < 2; ++run) {
+      ASSERT_TRUE(fx.search->calculate(true)) << fx.messenger.texts().join(" | ").toStdString();
+      EXPECT_DOUBLE_EQ(fx.num("pfc_input_power"), c.expected);
+    }
+  }
+}
+
 TEST(OperatingPointSearch, FixedBallastIcsTry30kHzOnce) {
   for (bool foundAt30 : {true, false}) {
     SCOPED_TRACE(foundAt30);
