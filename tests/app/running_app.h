@@ -18,22 +18,32 @@ namespace orv::test {
 
 struct RunningApp {
   QTemporaryDir data, config;
-  FixedPaths paths{QStringLiteral(ORV_BIN_DIR), data.path(), config.path()};
+  FixedPaths paths;
   MemorySettingsStore settings;
   ScriptedMessenger messenger;
   FakeSoundPlayer sound;
   FakeClock clock;
   std::unique_ptr<AppModel> app;
 
-  // Options stored before start-up (key -> "0"/"1").
-  explicit RunningApp(std::initializer_list<std::pair<const char*, const char*>> options = {}) {
+  // Options stored before start-up (key -> "0"/"1"); another program
+  // folder holds the shipped database of another release.
+  explicit RunningApp(std::initializer_list<std::pair<const char*, const char*>> options = {},
+                      const QString& programDir = QStringLiteral(ORV_BIN_DIR))
+      : paths(programDir, data.path(), config.path()) {
     for (const auto& [k, v] : options) settings.setValue(k, v);
+    restart();
+  }
+  // The program as started anew on the same per-user folders and settings,
+  // of the given version (-1: the build's).
+  void restart(int major = -1, int minor = -1, int revision = -1) {
+    app.reset();
     AppConfig cfg;
     cfg.paths = &paths;
     cfg.settings = &settings;
     cfg.messenger = &messenger;
     cfg.sound = &sound;
     cfg.clock = &clock;
+    cfg.major = major, cfg.minor = minor, cfg.revision = revision;
     app = std::make_unique<AppModel>(cfg);
   }
   AppScreens& screens() { return app->screens(); }
