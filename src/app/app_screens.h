@@ -16,6 +16,7 @@
 #include "frame/screen_printing.h"
 #include "frame/web_links.h"
 #include "graphs/graph_operating_points_screen.h"
+#include "graphs/graph_time_domain_screen.h"
 #include "graphs/graph_port.h"
 #include "magnetics/designer_port.h"
 #include "magnetics/designers.h"
@@ -86,6 +87,7 @@ class AppScreens {
   magnetics::TransformerScreen& transformer() { return *transformer_; }
   magnetics::EditUserDataScreen& editUserData() { return *editUserData_; }
   graphs::GraphOperatingPointsScreen& operatingPointGraph() { return *opGraph_; }
+  graphs::GraphTimeDomainScreen& timeDomainGraph() { return *tdGraph_; }
 
   // Prints a window through the printer dialog and the window's printScreen().
   void printForm(FormModel& form);
@@ -99,7 +101,8 @@ class AppScreens {
   void wireComponentCalculator();  // calculator_wiring.cpp
   void wireDesigners(const WindowOps& ops);
   void wireUserData();  // user_data_wiring.cpp
-  void wireGraphs();  // graph_wiring.cpp
+  void wireGraphs();
+  void wireTimeDomainGraph();  // graph_wiring.cpp
   void projectCommand(bool save);
   void handOutPorts();
 
@@ -130,6 +133,7 @@ class AppScreens {
   std::unique_ptr<ScreenPrinting> printing_;
   std::unique_ptr<magnetics::Designers> designers_;
   std::unique_ptr<graphs::GraphOperatingPointsScreen> opGraph_;
+  std::unique_ptr<graphs::GraphTimeDomainScreen> tdGraph_;
   std::unique_ptr<GraphPort> graphWindowsPort_;
   // The transformer turns factor of the last transformer design (1 until
   // then); the component calculation scales the sense resistor by it.

@@ -3,31 +3,33 @@
 // the projects and the catalogue call.
 #include "app/app_model.h"
 #include "app/app_screens.h"
+#include "catalogue/selection_state.h"
 #include "core/services/standard_paths.h"
 
 namespace orv {
 
 namespace {
 
-// The operating-point graph window behind the graph port. The start-up
-// waveform's graph is not part of the program yet: its members do what the
-// stand-in does.
+// The two graph windows behind the graph port.
 class GraphWindowsPort final : public GraphPort {
  public:
-  explicit GraphWindowsPort(graphs::GraphOperatingPointsScreen& opGraph) : opGraph_(opGraph) {}
+  GraphWindowsPort(graphs::GraphOperatingPointsScreen& opGraph, graphs::GraphTimeDomainScreen& tdGraph)
+      : opGraph_(opGraph), tdGraph_(tdGraph) {}
   bool operatingPointGraphAvailable() const override { return true; }
   void drawOperatingPointGraph() override { opGraph_.drawGraph(); }
   bool operatingPointGraphVisible() const override { return opGraph_.form().isVisible(); }
   // The window's model exists from the start, so there is nothing to load.
   void loadOperatingPointGraph() override {}
 
-  void drawTimeDomainGraph() override {}
-  bool timeDomainGraphVisible() const override { return false; }
-  void unloadTimeDomainGraph() override {}
+  // A restored project redraws the shown window; nothing is simulated again.
+  void drawTimeDomainGraph() override { tdGraph_.redrawShown(); }
+  bool timeDomainGraphVisible() const override { return tdGraph_.form().isVisible(); }
+  void unloadTimeDomainGraph() override { tdGraph_.unload(); }
   void loadTimeDomainGraph() override {}
 
  private:
   graphs::GraphOperatingPointsScreen& opGraph_;
+  graphs::GraphTimeDomainScreen& tdGraph_;
 };
 
 }  // namespace
@@ -56,9 +58,41 @@ void AppScreens::wireGraphs() {
   };
   h.dialogs = app_.config().fileDialogs;
 
-
-  graphWindowsPort_ = std::make_unique<GraphWindowsPort>(*opGraph_);
+  wireTimeDomainGraph();
+  graphWindowsPort_ = std::make_unique<GraphWindowsPort>(*opGraph_, *tdGraph_);
   setGraphPort(graphWindowsPort_.get());
+}
+
+void AppScreens::wireTimeDomainGraph() {
+  graphs::StartupSources sources;
+  sources.advanced = &advanced_->form();
+  sources.calculator = &calculator_->form();
+  sources.missing = &app_.missingFields();
+  sources.currentTarget = [this] { return app_.selection().currentTarget(); };
+  sources.heatingMode = [this] { return app_.selection().configurationInfo(catalogue::InfoHeating); };
+  tdGraph_ = std::make_unique<graphs::GraphTimeDomainScreen>(&app_.context(), std::move(sources),
+                                                            app_.config().messenger, app_.config().wait);
+  app_.forms().add(&tdGraph_->form());
+  app_.forms().add(&tdGraph_->rclForm());
+  printables.add(tdGraph_->form().name(), tdGraph_.get());
+  WindowOps& ops = tdGraph_->windowOps();
+  ops.showAtSavedPosition = [this](FormModel& f, bool withSize, const QString& section) {
+    app_.positions().showFormAtSavedPosition(f, withSize, section);
+  };
+  ops.savePosition = [this](FormModel& f, const QString& section) { app_.positions().saveFormPosition(f, section); };
+  graphs::GraphWindowHooks& h = tdGraph_->hooks();
+  h.printForm = [this](FormModel& f) { printForm(f); };
+  h.exportDir = [this] {
+    const Paths* paths = app_.config().paths;
+    return paths ? place::exportDir(*paths) : QString();
+  };
+  h.dialogs = app_.config().fileDialogs;
+  // The calculator's time-domain button: a run that gives nothing closes
+  // the window.
+  CalculatorScreenHooks& calc = calculator_->hooks();
+  calc.generateTimeDomain = [this] { return tdGraph_->generate(); };
+  calc.drawTimeDomain = [this] { tdGraph_->drawGraph(); };
+  calc.unloadTimeDomain = [this] { tdGraph_->unload(); };
 }
 
 }  // namespace orv

@@ -1,0 +1,97 @@
+// The time-domain graph inside the whole program: the calculator's button
+// simulates the default design's start-up and shows it; the read-out of the
+// cursor measures the run amplitude the design asks for; a new catalogue
+// item closes the window, and a restored project only redraws it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "catalogue/browser_control.h"
+#include "graphs/graph_time_domain_screen.h"
+#include "qstring_print.h"
+#include "running_app.h"
+
+using namespace orv;
+using graphs::GraphTimeDomainScreen;
+using graphs::TimeDomainGraph;
+
+namespace {
+
+struct App : test::RunningApp {
+  using RunningApp::RunningApp;
+  GraphTimeDomainScreen& window() { return screens().timeDomainGraph(); }
+  void designDefault() {
+    ASSERT_EQ(app->startup(), AppModel::StartupResult::Running);
+    ASSERT_TRUE(screens().search().calculate(false));
+    ASSERT_TRUE(screens().calculator().reset(true));
+    ASSERT_TRUE(screens().calculator().calculateComponents(true, false)) << messenger.texts().join(" | ").toStdString();
+    messenger.clear();
+  }
+};
+
+}  // namespace
+
+TEST(TimeDomainGraphChain, TheCalculatorsButtonShowsTheDefaultStartupAndTheCursorReadsTheRunVoltage) {
+  App a({{"display_graph_op_after_calculate", "0"}});
+  a.designDefault();
+  GraphTimeDomainScreen& w = a.window();
+  w.resize(1200, 700);
+  a.screens().calculator().buttonClick(CalculatorScreen::TimeDomainButton);
+  EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
+  ASSERT_TRUE(w.form().isVisible());
+  EXPECT_TRUE(w.rclForm().isVisible());
+  const graphs::StartupResult& r = w.graph().result();
+  ASSERT_EQ(r.status, graphs::StartupResult::Status::Ok);
+  EXPECT_TRUE(r.ignited);
+  EXPECT_GT(w.duration(), 10000);
+  // The condensed timeline leaves out the bridged preheat; 20 ms at most.
+  EXPECT_DOUBLE_EQ(w.totalTime(), w.duration() - r.durationBetweenRepeatEndAndIgnition());
+  EXPECT_DOUBLE_EQ(w.viewSpan(), std::min(w.totalTime(), GraphTimeDomainScreen::kMaxSpan));
+  EXPECT_TRUE(w.graph().envelopeMode());
+  EXPECT_EQ(w.viewHistory().size(), 2u);
+
+  // The last 200 us of the run, read column by column in domain values.
+  w.setTimeWindow(200);
+  w.jumpTo(GraphTimeDomainScreen::JumpEnd);
+  ASSERT_FALSE(w.graph().envelopeMode());
+  w.toggleCursorInfo();
+  ASSERT_EQ(w.cursorInfoMode(), TimeDomainGraph::DomainValues);
+  double vmax = -1e9, vmin = 1e9;
+  const double plotWidth = w.graph().plotWidth();
+  for (double x = TimeDomainGraph::kMargin; x <= TimeDomainGraph::kMargin + plotWidth; x += 1) {
+    w.graph().mouseMove(0, x, 50);
+    ASSERT_TRUE(w.infoBox().visible);
+    const QString vr = w.infoBox().values[2];
+    ASSERT_TRUE(vr.endsWith(u'V')) << vr.toStdString();
+    const double v = vr.chopped(1).toDouble();
+    vmax = std::max(vmax, v);
+    vmin = std::min(vmin, v);
+  }
+  const double design = a.field("running_lamp_voltage")->rawValue().toDouble();
+  EXPECT_NEAR((vmax - vmin) / 2 / design, 1.0, 0.08) << vmax << " .. " << vmin << " V, design " << design;
+  // Outside the graph the read-out goes.
+  w.mouseOutsideGraph();
+  EXPECT_FALSE(w.infoBox().visible);
+
+  // A restored project redraws without simulating; a new item closes it.
+  const auto samples = r.samples.size();
+  a.app->screens().graphPort().drawTimeDomainGraph();
+  EXPECT_EQ(w.graph().result().samples.size(), samples);
+  a.app->screens().graphPort().unloadTimeDomainGraph();
+  EXPECT_FALSE(w.form().isVisible());
+  EXPECT_FALSE(w.rclForm().isVisible());
+  EXPECT_TRUE(w.graph().result().samples.empty());
+  a.app->shutdown();
+}
+
+TEST(TimeDomainGraphChain, AButtonPressWithMissingInputsClosesTheWindow) {
+  App a({{"display_graph_op_after_calculate", "0"}});
+  a.designDefault();
+  GraphTimeDomainScreen& w = a.window();
+  a.app->forms().field(QStringLiteral("Calculator"), QStringLiteral("cc_deadtime"))->clear();
+  a.messenger.answer(msg::No);
+  a.screens().calculator().buttonClick(CalculatorScreen::TimeDomainButton);
+  EXPECT_TRUE(a.messenger.saw("Required fields are missing")) << a.messenger.texts().join(" | ").toStdString();
+  EXPECT_FALSE(w.form().isVisible());
+  a.app->shutdown();
+}
