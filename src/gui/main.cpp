@@ -10,6 +10,7 @@
 #include "core/services/standard_paths.h"
 #include "core/services/steady_clock.h"
 #include "gui/about_window.h"
+#include "gui/bom_window.h"
 #include "gui/browser_window.h"
 #include "gui/designer_windows.h"
 #include "gui/user_data_window.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
   gui::TransformerWindow transformerWindow(screens.transformer(), &model.positions(), &icons);
   gui::BrowserWindow browserWindow(model.browserForm(), assets);
   gui::GraphOperatingPointsWindow opGraphWindow(screens.operatingPointGraph(), &model.positions());
+  gui::BomWindow bomWindow(screens.billOfMaterials(), &model.positions(), &icons);
   AboutWindow aboutWindow(screens.about());
   TeamPictureWindow teamWindow(screens.about());
   screens.busyPointer = [](bool busy) {

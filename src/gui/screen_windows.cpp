@@ -51,12 +51,12 @@ void setUpImageButton(XButton* b, const QString& list, const QString& key, bool 
 
 }  // namespace
 
-QVBoxLayout* windowLayout(QWidget* w) {
+QVBoxLayout* windowLayout(QWidget* w, bool fixedSize) {
   auto* layout = new QVBoxLayout(w);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   // The window takes the size its contents need, and keeps it.
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  if (fixedSize) layout->setSizeConstraint(QLayout::SetFixedSize);
   return layout;
 }
 

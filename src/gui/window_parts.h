@@ -18,7 +18,8 @@ namespace orv::gui {
 class ControlBarWidget;
 class ToolbarIcons;
 
-QVBoxLayout* windowLayout(QWidget* w);
+// A layout without margins; a fixed-size window keeps the size its contents need.
+QVBoxLayout* windowLayout(QWidget* w, bool fixedSize = true);
 ControlBarWidget* addMenusAndToolbar(QWidget* window, QVBoxLayout* layout, const std::vector<MenuArray*>& menus,
                                      ControlBarModel& bar, const ToolbarIcons* icons, QMenuBar** menuBar);
 QWidget* clientArea(QWidget* parent, int widthTwips, int heightTwips);

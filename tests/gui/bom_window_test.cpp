@@ -1,0 +1,135 @@
+// The bill-of-materials window's view: it shows its model's grid, hands the
+// heading and cell clicks back, and follows the model's highlighted row.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTest>
+
+#include "components/bom_list.h"
+#include "components/bom_screen.h"
+#include "fake_services.h"
+#include "frame/command_keys.h"
+#include "gui/bom_window.h"
+#include "gui/control_bar_widget.h"
+#include "gui/toolbar_icons.h"
+#include "qstring_print.h"
+#include "scripted_messenger.h"
+
+using namespace orv;
+using namespace orv::components;
+
+namespace {
+
+const QString kAssets = QStringLiteral(ORV_SOURCE_DIR "/data");
+
+struct Bom {
+  test::ScriptedMessenger messenger;
+  test::FakeFileDialogs dialogs;
+  FormContext ctx;
+  ControlBarServices services;
+  BomList list;
+  BomScreen screen{&ctx, &services, &messenger, &list, &dialogs};
+  gui::ToolbarIcons icons{kAssets};
+
+  // Resistors R1 .. Rn with values counting down, so the Reference and Value
+  // orders differ.
+  explicit Bom(int resistors) {
+    screen.hooks().targetInfo = [](int) { return QString("QL4010"); };
+    for (int i = 1; i <= resistors; ++i) {
+      QString rating;
+      list.add("Resistor", QString::number(resistors + 1 - i) + "k", rating, "1%", "R" + QString::number(i));
+    }
+  }
+  QString cell(const QTableView* v, int row, int column) const {
+    return v->model()->index(row, column).data().toString();
+  }
+};
+
+void clickHeading(QTableView* v, int column) {
+  QHeaderView* h = v->horizontalHeader();
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(column) + 5, 5));
+}
+
+void clickCell(QTableView* v, int row, int column) {
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(row, column)).center());
+}
+
+}  // namespace
+
+TEST(BomWindow, ShowsTheGridWithItsMenuToolbarAndColumnWidths) {
+  Bom b(3);
+  gui::BomWindow w(b.screen, nullptr, &b.icons);
+  b.screen.setupBom();
+  ASSERT_TRUE(w.isVisible());
+  EXPECT_EQ(w.windowTitle(), "QL4010 Bill Of Materials (3 items)");
+  QTableView* grid = w.grid();
+  ASSERT_EQ(grid->model()->rowCount(), 3);
+  EXPECT_EQ(grid->model()->headerData(5, Qt::Horizontal).toString(), "Reference");
+  EXPECT_EQ(b.cell(grid, 0, 5), "R1");
+  // Widths in average characters of the grid's font; the print uses them too.
+  const int charPx = QFontMetrics(grid->font()).averageCharWidth();
+  EXPECT_EQ(grid->columnWidth(1), 51 * charPx);
+  EXPECT_EQ(grid->columnWidth(5), 67 * charPx);
+  EXPECT_DOUBLE_EQ(b.screen.grid().columnWidthTwips(5), 67.0 * charPx * 15);
+  // The File menu and the toolbar's print and export buttons.
+  ASSERT_EQ(w.menuBar()->actions().size(), 1);
+  EXPECT_EQ(w.menuBar()->actions()[0]->text(), "&File");
+  EXPECT_TRUE(w.controlBar()->buttonWidget(cmd::Print));
+  EXPECT_TRUE(w.controlBar()->buttonWidget(cmd::ExportBom));
+  // The grid fills the window below the toolbar as it is resized.
+  w.resize(700, 300);
+  QTest::qWait(0);
+  EXPECT_EQ(grid->width(), w.width());
+  EXPECT_EQ(grid->geometry().bottom(), w.rect().bottom());
+}
+
+TEST(BomWindow, HeadingClicksSortThroughTheModelAndACellClickStartsAgain) {
+  Bom b(3);
+  gui::BomWindow w(b.screen, nullptr, &b.icons);
+  b.screen.setupBom();
+  QTableView* grid = w.grid();
+  struct Step {
+    const char* gesture;
+    int column;
+    QStringList values;  // column 2 top to bottom afterwards
+  };
+  const Step steps[] = {
+      {"heading", 2, {"1k", "2k", "3k"}},  // numbers compare as numbers
+      {"heading", 2, {"3k", "2k", "1k"}},  // the same heading again: descending
+      {"cell", 2, {"3k", "2k", "1k"}},     // a cell click sorts nothing ...
+      {"heading", 2, {"1k", "2k", "3k"}},  // ... and the next heading click is ascending again
+      {"heading", 5, {"3k", "2k", "1k"}},  // another column: ascending by it (R1, R2, R3)
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.gesture) + " " + std::to_string(s.column));
+    if (QString(s.gesture) == "heading")
+      clickHeading(grid, s.column);
+    else
+      clickCell(grid, 1, s.column);
+    QStringList shown;
+    for (int r = 0; r < 3; ++r) shown << b.cell(grid, r, 2);
+    EXPECT_EQ(shown, s.values);
+  }
+}
+
+TEST(BomWindow, TheHighlightedRowIsSelectedAndScrolledToTheTop) {
+  Bom b(60);
+  gui::BomWindow w(b.screen, nullptr, &b.icons);
+  w.resize(800, 260);
+  b.screen.setupBom();
+  QTest::qWait(0);
+  QTableView* grid = w.grid();
+  b.screen.highlightComponent("R12");  // not R120 or a row holding "R1"
+  const int row = b.screen.grid().currentRow();
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(b.cell(grid, row, 5), "R12");
+  const QModelIndexList selected = grid->selectionModel()->selectedRows();
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected[0].row(), row);
+  EXPECT_EQ(grid->rowAt(0), row);
+  // A designator no row holds leaves the selection where it is.
+  b.screen.highlightComponent("C7");
+  EXPECT_EQ(grid->selectionModel()->selectedRows().value(0).row(), row);
+}
