@@ -83,8 +83,10 @@ INSERT INTO "BOM:QL4050" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    'Push-Pull Controller IC', 0, 0, 0, 'QP201', NULL, NULL, NULL),
   ('INDC24', 0, 0, NULL, 'T1', NULL, 0,
    NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
+  -- each push-pull switch blocks twice the highest input (56 V) plus the
+  -- transformer's leakage spike: a 100 V part
   ('INDC24', 0, 0, NULL, 'Q1,Q2', 'A', 1,
-   NULL, 0, 0, 0, '20', '60V', NULL, NULL),
+   NULL, 0, 0, 0, '20', '100V', NULL, NULL),
   ('INDC24', 0, 0, NULL, 'RS', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, '0.5W', '1%', NULL),
   ('INDC24', 0, 0, NULL, 'D1,D2,D3,D4', 'A', 1,

@@ -84,8 +84,10 @@ INSERT INTO "BOM:QL4090" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    'Push-Pull Controller IC', 0, 0, 0, 'QP201', NULL, NULL, NULL),
   ('INDC24', 0, 0, NULL, 'T1', NULL, 0,
    NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
+  -- each push-pull switch blocks twice the highest input (56 V) plus the
+  -- transformer's leakage spike: a 100 V part
   ('INDC24', 0, 0, NULL, 'Q1,Q2', 'A', 1,
-   NULL, 0, 0, 0, '20', '60V', NULL, NULL),
+   NULL, 0, 0, 0, '20', '100V', NULL, NULL),
   ('INDC24', 0, 0, NULL, 'RS', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, '0.5W', '1%', NULL),
   ('INDC24', 0, 0, NULL, 'D1,D2,D3,D4', 'A', 1,
@@ -100,8 +102,11 @@ INSERT INTO "BOM:QL4090" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
   -- the controller, its timing and dimming parts and the half-bridge
   ('ICQL4090', 0, 0, NULL, 'U1', NULL, 1,
    NULL, 0, 0, 0, 'QL4090', NULL, NULL, NULL),
+  -- CT is calculated here (dead time / 1500), so it is snapped to the
+  -- capacitor series like any calculated capacitor: 1.2 us alone would
+  -- ask for an 800 pF part that nobody stocks
   ('ICQL4090', 1, 0, NULL, 'CT', 'F', 0,
-   NULL, 0, 0, 0, NULL, '50V C0G', '5%', NULL),
+   NULL, 0, 0, 1, NULL, '50V C0G', '5%', NULL),
   ('ICQL4090', 1, 0, NULL, 'RT', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, NULL, '1%', NULL),
   ('ICQL4090', 1, 0, NULL, 'RFMIN', 'Ohm', 0,

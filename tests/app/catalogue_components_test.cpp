@@ -11,6 +11,7 @@
 #include <map>
 
 #include "components/component_calculator.h"
+#include "core/eseries.h"
 #include "core/si.h"
 #include "qstring_print.h"
 #include "running_app.h"
@@ -102,6 +103,14 @@ TEST(CatalogueComponents, EveryOfferedDesignSizesItsReferenceCircuit) {
             if (name.startsWith("CRES")) sees = ignition;
             if (sees > 0 && ratedVolts(v.rating) < sees)
               faults << QString("%1 rated %2 for %3 V").arg(name, v.rating).arg(sees);
+            // A capacitor is a part one can buy: a value of the preferred series.
+            if (v.reference.startsWith('C') && v.valueunit == "F" && v.value.isNumber()) {
+              int series = 24;
+              double nearest = 0;
+              eseries::nearestCapacitor(v.value.toDouble(), series, &nearest);
+              if (std::abs(nearest / v.value.toDouble() - 1) > 1e-6)
+                faults << QString("%1 of %2 F is no preferred value").arg(name).arg(v.value.toDouble());
+            }
             if (transformer && name == "T1" && v.value.toTextOrEmpty() != wound)
               faults << QString("T1 is %1, the designer wound %2").arg(v.value.toTextOrEmpty(), wound);
           }
