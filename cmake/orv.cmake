@@ -22,11 +22,19 @@ function(orv_autogen_tracks_sources target)
   endif()
 endfunction()
 
-# orv_library(<target> DIR <dir> [DEPS <libs...>])
+# Warnings every target compiles with; ORV_WERROR (on in CI) makes them errors.
+option(ORV_WERROR "Treat compiler warnings as errors" OFF)
+set(ORV_WARNINGS -Wall -Wextra -Wshadow)
+if(ORV_WERROR)
+  list(APPEND ORV_WARNINGS -Werror)
+endif()
+
+# orv_library(<target> DIR <dir> [DEPS <libs...>] [PRIVATE_DEPS <libs...>])
+# PRIVATE_DEPS: libraries only the sources use, none of the headers.
 # One static library per source folder; every .cpp/.h directly in DIR
 # (and in the sub-folders listed in SUBDIRS) belongs to it.
 function(orv_library target)
-  cmake_parse_arguments(A "" "DIR" "DEPS;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(A "" "DIR" "DEPS;PRIVATE_DEPS;SUBDIRS" ${ARGN})
   set(globs ${A_DIR}/*.cpp ${A_DIR}/*.h)
   foreach(s ${A_SUBDIRS})
     list(APPEND globs ${A_DIR}/${s}/*.cpp ${A_DIR}/${s}/*.h)
@@ -34,8 +42,8 @@ function(orv_library target)
   file(GLOB srcs CONFIGURE_DEPENDS ${globs})
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
-  target_link_libraries(${target} PUBLIC ${A_DEPS})
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_link_libraries(${target} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+  target_compile_options(${target} PRIVATE ${ORV_WARNINGS})
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
   orv_autogen_tracks_sources(${target} ${srcs})
 endfunction()
@@ -53,7 +61,7 @@ function(orv_test target)
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   orv_autogen_tracks_sources(${target} ${srcs})
   target_link_libraries(${target} PRIVATE orv_testsupport_${A_QT_APP} ${A_DEPS} GTest::gtest)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE ${ORV_WARNINGS})
   target_compile_definitions(${target} PRIVATE
     ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ORV_BIN_DIR="${ORV_BIN_DIR}")
   gtest_discover_tests(${target}

@@ -29,7 +29,8 @@ install_missing() {
 build() {
   local jobs
   jobs="$(nproc)"
-  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # ORV_WERROR=ON (as CI sets it) makes compiler warnings errors.
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_WERROR="${ORV_WERROR:-OFF}" >/dev/null
   cmake --build "$build_dir" -j "$jobs"
 }
 

@@ -153,7 +153,10 @@ void ControlBarModel::addButtonMenu(const QString& caption, const QString& id, c
     if (b.caption == caption) b.menu.push_back({id, text, id, true});
 }
 
-void ControlBarModel::createCalculationBrowserMenu(bool reset, int numberToTick, const QString& description) {
+// numberToTick names the current record, but the menu marks no entry: the
+// history sends it after each rebuild and expects the menu to stay as it is.
+void ControlBarModel::createCalculationBrowserMenu(bool reset, [[maybe_unused]] int numberToTick,
+                                                   const QString& description) {
   Button* forward = nullptr;
   for (Button& b : buttons_)
     if (b.caption == QLatin1String("Forward")) {

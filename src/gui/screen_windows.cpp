@@ -145,16 +145,16 @@ AdvancedWindow::AdvancedWindow(AdvancedScreen& screen, WindowPositionStore* posi
 
   QWidget* area = clientArea(this, kAdvancedClientArea.width, kAdvancedClientArea.height);
   AdvancedScreen* s = &screen_;
-  auto factory = [this, s, steps](Control& c, QWidget* parent) -> QWidget* {
+  auto factory = [this, s, steps](Control& c, QWidget* host) -> QWidget* {
     if (c.name() == QLatin1String("Command_Button")) {
-      auto* b = new XButton(parent);
+      auto* b = new XButton(host);
       setUpImageButton(b, QStringLiteral("StepImageList"), QString::fromLatin1(steps[c.index()]), true);
       const int index = c.index();
       connect(b, &XButton::clicked, this, [s, index] { s->commandButtonClick(index); });
       return b;
     }
     if (c.name() == QLatin1String("ShowCalculationPulldown") || c.name() == QLatin1String("OutputInfo")) {
-      auto* l = new QLabel(parent);
+      auto* l = new QLabel(host);
       l->setFont(controlFont(13, c.name() == QLatin1String("OutputInfo")));
       l->setStyleSheet(QStringLiteral("border: none; color: #1f3b63;"));
       if (c.name() == QLatin1String("ShowCalculationPulldown")) {
@@ -224,10 +224,10 @@ CalculatorWindow::CalculatorWindow(CalculatorScreen& screen, WindowPositionStore
 
   QWidget* area = clientArea(this, kCalculatorClientArea.width, kCalculatorClientArea.height);
   CalculatorScreen* s = &screen;
-  auto factory = [this, s](Control& c, QWidget* parent) -> QWidget* {
+  auto factory = [this, s](Control& c, QWidget* host) -> QWidget* {
     for (int i = 0; i < CalculatorScreen::kButtons; ++i) {
       if (&c != s->button(i)) continue;
-      auto* b = new XButton(parent);
+      auto* b = new XButton(host);
       setUpImageButton(b, QStringLiteral("ButtonImageList"), c.tag(), false);
       connect(b, &XButton::clicked, this, [s, i] { s->buttonClick(i); });
       return b;

@@ -83,7 +83,9 @@ TEST_F(ShippedCatalogue, FieldTagsNameAdvancedFields) {
         const QString field = tag.startsWith('#') ? tag.mid(1) : tag.endsWith('*') ? tag.chopped(1) : tag;
         EXPECT_TRUE(kNumericFields.contains(field) || kTextFields.contains(field))
             << table << " column " << tags.columns()[c].toStdString() << ": " << tag.toStdString();
-        if (tag.startsWith('#')) EXPECT_EQ(tag, "#pmin") << table;
+        if (tag.startsWith('#')) {
+          EXPECT_EQ(tag, "#pmin") << table;
+        }
         if (kSwitches.contains(tag)) switchTables[tag] << table;
         columnOf[tag] = c;
       }
@@ -218,7 +220,9 @@ TEST_F(ShippedCatalogue, LineInputs) {
     EXPECT_LT(lo, hi) << name;
     for (const char* c : {"PFC", "Allow Transformer"}) EXPECT_TRUE(QStringList({"yes", "no"}).contains(text(inputs.cell(r, c)))) << name;
     // A boost PFC's bus stands above the highest line peak.
-    if (text(inputs.cell(r, "PFC")) == "yes") EXPECT_GT(inputs.cell(r, "Run DC Bus Voltage (VDC)").toDouble(), hi * std::sqrt(2.0)) << name;
+    if (text(inputs.cell(r, "PFC")) == "yes") {
+      EXPECT_GT(inputs.cell(r, "Run DC Bus Voltage (VDC)").toDouble(), hi * std::sqrt(2.0)) << name;
+    }
     if (key == "DC24") {
       EXPECT_EQ((lo + hi) / 2, 24.0);
       EXPECT_EQ(text(inputs.cell(r, "Allow Transformer")), "yes");

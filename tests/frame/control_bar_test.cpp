@@ -161,7 +161,7 @@ TEST(ControlBarSelectors, AvailabilityAndEnabledByNameOrTag) {
 TEST(ControlBarSelectors, PullDownFillsFromCatalogueAndCommitsOnlyRealItems) {
   Bar b;
   std::vector<std::pair<int, int>> committed;
-  b.services.listItems = [](int kind) {
+  b.services.listItems = [](int) {
     return std::vector<SelectorEntry>{{"header", -1}, {"T5 28W", 17}, {"T8 36W", 21}};
   };
   b.services.itemSelect = [&](int kind, int id) {

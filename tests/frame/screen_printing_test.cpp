@@ -59,10 +59,10 @@ struct Printing {
     return h;
   }
   RecordingCanvas& canvas() { return *dialog.canvas; }
-  QString dateLine(int page) const {
+  QString dateLine(int pageNumber) const {
     const QLocale l = QLocale::system();
     return l.toString(QDate(2026, 12, 15), QLocale::ShortFormat) + ", " +
-           l.toString(QTime(10, 30), QLocale::ShortFormat) + "  Page " + QString::number(page);
+           l.toString(QTime(10, 30), QLocale::ShortFormat) + "  Page " + QString::number(pageNumber);
   }
 };
 

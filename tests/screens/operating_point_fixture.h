@@ -60,13 +60,13 @@ struct SearchFixture {
     h.optionTicked = [this](const QString& key) { return options.contains(key); };
     h.addCalculationRecord = [this] { ++records; };
     h.calculationCounter = [this] { return records; };
-    h.callModel = [this](int target, std::string_view name, std::span<const Value> args,
+    h.callModel = [this](int calledTarget, std::string_view name, std::span<const Value> args,
                          const ic::ModelEnv& env) {
       std::vector<double> a;
       for (const Value& v : args) a.push_back(v.toDouble());
       if (recordCalls) calls.push_back({std::string(name), a});
       auto it = members.find(std::string(name));
-      if (it == members.end()) return ic::callWithFallback(ic::targetModel(target), name, args, env);
+      if (it == members.end()) return ic::callWithFallback(ic::targetModel(calledTarget), name, args, env);
       ic::Dispatch d;
       d.result = it->second(a);
       d.status = d.result.isEmpty() ? ic::Dispatch::Status::Failed : ic::Dispatch::Status::Result;

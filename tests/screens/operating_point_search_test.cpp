@@ -336,7 +336,9 @@ TEST(OperatingPointSearch, FixedBallastIcsTry30kHzOnce) {
     EXPECT_EQ(fx.search->calculate(true), foundAt30);
     EXPECT_DOUBLE_EQ(fx.num("ballast_run_frequency"), 30.0);
     EXPECT_EQ(fx.messenger.count("No solution found"), foundAt30 ? 0 : 1);
-    if (foundAt30) EXPECT_TRUE(fx.messenger.saw("The running frequency is lower than 40kHz."));
+    if (foundAt30) {
+      EXPECT_TRUE(fx.messenger.saw("The running frequency is lower than 40kHz."));
+    }
   }
 }
 
@@ -440,7 +442,9 @@ TEST(OperatingPointSearch, ReportByCallerAndOptions) {
       EXPECT_EQ(fx.messenger.shown()[0].picture, 3);
       EXPECT_EQ(t.startsWith("Calculation 1 Complete"), advanced);
       EXPECT_EQ(t.contains("¬¬Warning: The circuit may be operating too close to resonance"), advanced);
-      if (!advanced) EXPECT_TRUE(t.startsWith("The circuit may be operating too close to resonance"));
+      if (!advanced) {
+        EXPECT_TRUE(t.startsWith("The circuit may be operating too close to resonance"));
+      }
       EXPECT_TRUE(t.contains("310 V instead of 305 V"));
     }
   }
@@ -505,8 +509,12 @@ TEST(OperatingPointEvaluation, LimitTestsApplyOnlyWhileLOrCIsFree) {
     const QString heating = fx.selection.configurationInfo(3);
     EXPECT_EQ(s.calculateOperatingPoints(heating == "Current Mode"), c.expected);
     // A candidate rejected on its preheat voltage keeps the previous preheat frequency.
-    if (c.expected == 0 && c.vph >= 327) EXPECT_EQ(s.work().preheatFrequency, 123.0f);
-    if (c.expected == 1) EXPECT_NE(s.work().preheatFrequency, 123.0f);
+    if (c.expected == 0 && c.vph >= 327) {
+      EXPECT_EQ(s.work().preheatFrequency, 123.0f);
+    }
+    if (c.expected == 1) {
+      EXPECT_NE(s.work().preheatFrequency, 123.0f);
+    }
   }
 }
 

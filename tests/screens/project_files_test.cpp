@@ -209,7 +209,7 @@ TEST(ProjectFiles, WrittenBytesFollowTheLayout) {
   for (FormModel* w : {&simple, &adv, &extra}) registry.add(w);
   adv.show();
   ProjectFiles projects(&registry, &messenger);
-  projects.setHooks({.selectorId = [](int kind) { return QString::number(1000 * (kind + 1) - 7); }});
+  projects.hooks().selectorId = [](int kind) { return QString::number(1000 * (kind + 1) - 7); };
   QTemporaryDir dir;
   const QString path = dir.filePath("layout.orv");
   ASSERT_TRUE(projects.saveProjectTo(path));

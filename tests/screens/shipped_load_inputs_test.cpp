@@ -112,8 +112,9 @@ TEST_F(ShippedLoadSets, EveryIcsRowsReachTheirFieldsAndConvertTheirSources) {
         const double expected = si::to(Value(1000.0), s->baseUnits(), r.unit, nullptr);
         EXPECT_NEAR(f->getValue().toDouble(), expected, 1e-6 * expected);
       }
-      if (ties && !preheat->isItEmpty())
+      if (ties && !preheat->isItEmpty()) {
         EXPECT_DOUBLE_EQ(ignition->getValue().toDouble(), 0.4 * preheat->getValue().toDouble());
+      }
     }
   }
 }

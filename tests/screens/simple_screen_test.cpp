@@ -43,8 +43,8 @@ struct Main {
       return name != failing;
     };
     screen.hooks().enforceSettings = [this] { steps << "settings"; };
-    screen.hooks().calculateOperatingPoints = [step](bool advanced) {
-      EXPECT_FALSE(advanced);
+    screen.hooks().calculateOperatingPoints = [step](bool fromAdvanced) {
+      EXPECT_FALSE(fromAdvanced);
       return step("operating points");
     };
     designers.onCalculateInductors = [step](bool fix) {
