@@ -16,6 +16,7 @@
 #include "gui/user_data_window.h"
 #include "gui/form_window.h"
 #include "gui/guarded_application.h"
+#include "gui/graph_time_domain_window.h"
 #include "gui/graph_windows.h"
 #include "gui/options_window.h"
 #include "gui/qt_messenger.h"
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
   gui::BrowserWindow browserWindow(model.browserForm(), assets);
   gui::GraphOperatingPointsWindow opGraphWindow(screens.operatingPointGraph(), &model.positions());
   gui::BomWindow bomWindow(screens.billOfMaterials(), &model.positions(), &icons);
+  gui::GraphTimeDomainWindow tdGraphWindow(screens.timeDomainGraph(), &model.positions());
+  gui::TimeDomainCircuitWindow tdCircuitWindow(screens.timeDomainGraph(), &model.positions(), assets);
   AboutWindow aboutWindow(screens.about());
   TeamPictureWindow teamWindow(screens.about());
   screens.busyPointer = [](bool busy) {
