@@ -62,7 +62,7 @@ void BM_NgspiceSameSpan(benchmark::State& state) {
   graphs::StartupInputs in = defaultDesign();
   for (auto _ : state) {
     QString error;
-    const auto out = test::runNgspice(test::startupNetlist(in, 0.01), {QStringLiteral("startup.txt")}, &error);
+    const auto out = test::runNgspice(test::startupNetlist(in, 0.01, true), {QStringLiteral("startup.txt")}, &error, 600000);
     if (!out) {
       state.SkipWithError(error.toStdString().c_str());
       return;

@@ -69,7 +69,7 @@ std::optional<double> ngspiceFixedAmplitude(const StartupInputs& in, double lamp
   return (*rows)[0][1];
 }
 
-QString startupNetlist(const StartupInputs& in, double stepUs) {
+QString startupNetlist(const StartupInputs& in, double stepUs, bool throughRun) {
   QString t;
   QTextStream o(&t);
   const bool noPreheat = graphs::startsWithoutPreheat(in.target);
@@ -79,7 +79,7 @@ QString startupNetlist(const StartupInputs& in, double stepUs) {
   // time; it lasts the ramp time.
   const double sweepStart = noPreheat ? in.deadTime * 1e-6 : graphs::kPreheatSimulatedUs * 1e-6;
   const double ramp = (noPreheat ? 11000.0 : in.rampTime) * 1e-6;
-  const double end = sweepStart + ramp + 1e-3;
+  const double end = sweepStart + ramp + (throughRun ? 1e-3 : 0);
   o << "* half-bridge start-up with a frequency profile, lamp never ignited\n";
   if (noPreheat) {
     o << "Vf fprof 0 PWL(0 " << num(fst) << " " << num(sweepStart) << " " << num(fst) << " "
@@ -110,7 +110,8 @@ QString startupNetlist(const StartupInputs& in, double stepUs) {
 }
 
 std::optional<NgspiceIgnition> ngspiceIgnition(const StartupInputs& in, QString* error) {
-  const auto out = runNgspice(startupNetlist(in, 0.01), {QStringLiteral("startup.txt")}, error);
+  // Ten minutes: about 1.4 million steps, slow on a loaded machine.
+  const auto out = runNgspice(startupNetlist(in, 0.01, false), {QStringLiteral("startup.txt")}, error, 600000);
   if (!out) return std::nullopt;
   const auto rows = wrdataRows(out->value(QStringLiteral("startup.txt")), 2);
   if (!rows || rows->empty()) {

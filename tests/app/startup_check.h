@@ -24,7 +24,9 @@ struct NgspiceIgnition {
   double afterSweepStartUs = 0;
   double freqKHz = 0;
 };
-QString startupNetlist(const graphs::StartupInputs& in, double stepUs);
+// Through the run's millisecond with throughRun (the span the simulation
+// covers), else to the sweep's end (where a lamp that never lit stops).
+QString startupNetlist(const graphs::StartupInputs& in, double stepUs, bool throughRun);
 std::optional<NgspiceIgnition> ngspiceIgnition(const graphs::StartupInputs& in, QString* error);
 
 // The simulation's own: the switching period from the rising crossings of

@@ -11,7 +11,7 @@ namespace orv::test {
 QString ngspicePath() { return QStandardPaths::findExecutable(QStringLiteral("ngspice")); }
 
 std::optional<QHash<QString, QString>> runNgspice(const QString& netlist, const QStringList& outputs,
-                                                  QString* error) {
+                                                  QString* error, int timeoutMs) {
   const QString program = ngspicePath();
   if (program.isEmpty()) {
     *error = QStringLiteral("ngspice is not installed");
@@ -28,7 +28,7 @@ std::optional<QHash<QString, QString>> runNgspice(const QString& netlist, const 
   QProcess p;
   p.setWorkingDirectory(dir.path());
   p.start(program, {QStringLiteral("-b"), QStringLiteral("circuit.cir")});
-  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
+  if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit) {
     p.kill();
     p.waitForFinished();
     *error = QStringLiteral("ngspice did not finish");

@@ -16,8 +16,9 @@ QString ngspicePath();
 // Runs `ngspice -b` on the netlist and returns the text of each output file
 // by name; nullopt with a reason in *error when it cannot be run or a file
 // is missing (the reason then holds ngspice's own output).
+// ngspice is stopped after timeoutMs.
 std::optional<QHash<QString, QString>> runNgspice(const QString& netlist, const QStringList& outputs,
-                                                  QString* error);
+                                                  QString* error, int timeoutMs = 60000);
 
 // The rows of a wrdata file: wrdata writes the scale before every vector
 // ("f v1 f v2 ..."), so a row of n vectors has 2n numbers. Nullopt when a
