@@ -1,14 +1,11 @@
 #include "magnetics/inductor_design.h"
 
-#include "catalogue/ic/model_support.h"
+#include "core/checked_num.h"
 #include "core/vbnum.h"
 #include "magnetics/design_constants.h"
 
 namespace orv::magnetics {
 
-using ic::detail::f32;
-using ic::detail::Num;
-using ic::detail::wholePart;
 using namespace design;
 namespace msg = inductor_msg;
 
@@ -49,7 +46,7 @@ class Designer {
     Evaluation e;
     const Num mu = Num(kMuInitial) / (1 + kMuInitial * Num(gap) / core_.le);
     const Num al = kMu0Scaled * mu / core_.cf / 1e9;
-    const Num turns = f32(wholePart(ic::detail::sqrt(Num(l_) / al)));
+    const Num turns = f32(wholePart(sqrt(Num(l_) / al)));
     e.al = al.v();
     e.turns = static_cast<float>(turns.v());
     e.need = static_cast<float>(f32(turns * wire_.turnArea / kFill).v());
@@ -179,14 +176,14 @@ InductorResult run(const InductorInputs& in, const std::vector<CoreRow>& cores, 
 
 Wire wireFor(double runningCurrentA) {
   const Num area = Num(runningCurrentA) / kCurrentDensity;
-  Num d = ic::detail::sqrt(4 * area / Num(kPi));
+  Num d = sqrt(4 * area / Num(kPi));
   d = wholePart(10 * d) / 10;
   // The minimum comes first: the turn area is that of the wire the design
   // specifies, not of a thinner one nobody can wind.
   if (d < kSmallestWire) d = kSmallestWire;
   Wire w;
   w.diameterMm = d.v();
-  w.turnArea = (Num(kPi) * ic::detail::sq(d)).v();
+  w.turnArea = (Num(kPi) * sq(d)).v();
   return w;
 }
 

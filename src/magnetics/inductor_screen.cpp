@@ -3,7 +3,7 @@
 #include <QSignalBlocker>
 #include <array>
 
-#include "catalogue/ic/model_support.h"
+#include "core/checked_num.h"
 #include "core/forms/missing_fields.h"
 #include "core/vbnum.h"
 #include "frame/form_definition.h"
@@ -13,8 +13,6 @@ namespace orv::magnetics {
 namespace {
 
 using T = Control::Type;
-using ic::detail::f32;
-using ic::detail::Num;
 
 constexpr const char* kTabs = "Resonant Inductor|PFC Inductor";
 constexpr const char* kLoadSet[2] = {"InductorLRES", "InductorLPFC"};

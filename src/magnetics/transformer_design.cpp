@@ -1,14 +1,11 @@
 #include "magnetics/transformer_design.h"
 
-#include "catalogue/ic/model_support.h"
+#include "core/checked_num.h"
 #include "core/vbnum.h"
 #include "magnetics/design_constants.h"
 
 namespace orv::magnetics {
 
-using ic::detail::f32;
-using ic::detail::Num;
-using ic::detail::wholePart;
 using namespace design;
 namespace msg = transformer_msg;
 
@@ -29,7 +26,7 @@ float magnetisingCurrent(float power, float inputVoltage) {
 
 float transformerWireMm(float current) {
   const Num area = f32(Num(current) / kCurrentDensity);
-  Num d = f32(wholePart(f32(10 * ic::detail::sqrt(4 * area / Num(kPi)))) / 10);
+  Num d = f32(wholePart(f32(10 * sqrt(4 * area / Num(kPi)))) / 10);
   if (d < kSmallestWire) d = f32(kSmallestWire);
   return static_cast<float>(d.v());
 }
@@ -80,7 +77,7 @@ TransformerResult designTransformer(const TransformerInputs& in, const std::vect
     const int half = np / 2;
     r.alNh = wholePart(al * 1e9).v();
     r.primaryCurrent = static_cast<float>(ip.v());
-    r.primaryInductanceMh = (f32(ic::detail::sq(Num(np))) * al * 1000).v();
+    r.primaryInductanceMh = (f32(sq(Num(np))) * al * 1000).v();
     r.primaryTurns = np;
     r.primaryTurnsText = general(half) + QLatin1Char('+') + general(half);
     r.secondaryTurns = static_cast<float>(ns.v());

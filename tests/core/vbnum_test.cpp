@@ -3,7 +3,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
+#include "core/checked_num.h"
 #include "core/value.h"
 #include "core/vbfmt.h"
 #include "core/vbnum.h"
@@ -142,4 +144,32 @@ TEST(Value, DatabaseCellsKeepTheirKind) {
     EXPECT_EQ(Value::fromVariant(v.toVariant()), v) << v.typeName().toStdString();
   EXPECT_THROW(Value::null().toText(), VbError);
   EXPECT_EQ(Value(static_cast<int16_t>(-4)).toText(), "-4");
+}
+
+// A formula over Num fails at the step that has no number, whichever
+// operator or function it is, and a good formula gives the double result.
+TEST(CheckedNum, AFailingStepRaisesInsideAFormula) {
+  struct Case {
+    const char* formula;
+    std::function<Num()> f;
+    int error;  // 0: no raise
+  };
+  const Num zero = 0, two = 2;
+  const std::vector<Case> cases = {
+      {"1 / (2 - 2)", [&] { return 1 / (two - 2); }, VbError::DivisionByZero},
+      {"0 / 0", [&] { return zero / zero; }, VbError::Overflow},
+      {"sqrt(0 - 2)", [&] { return sqrt(zero - two); }, VbError::InvalidCall},
+      {"1e308 * 10", [&] { return Num(1e308) * 10; }, VbError::Overflow},
+      {"f32(1e39)", [&] { return f32(1e39); }, VbError::Overflow},
+      {"sq(2) + cube(2) / 4", [&] { return sq(two) + cube(two) / 4; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.formula);
+    EXPECT_EQ(errorOf([&] { c.f(); }), c.error);
+  }
+  EXPECT_EQ((sq(two) + cube(two) / 4).v(), 6.0);
+  // The single-precision step keeps float's value, not the double's.
+  EXPECT_EQ(f32(0.1).v(), static_cast<double>(0.1f));
+  EXPECT_EQ(wholePart(-2.5).v(), -3.0);
+  EXPECT_EQ(lesser(3, two).v(), 2.0);
 }
