@@ -1,5 +1,7 @@
 #include "gui/value_field_widget.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -15,6 +17,14 @@ namespace orv::gui {
 namespace {
 using L = ValueField::Layout;
 constexpr int kFontPx = 12;
+
+// The box's width: a text without units (a part description such as
+// "10T+10T, 200T") takes the units column and whatever further width its
+// screen gives the field; numbers keep the standard box so that their
+// columns line up.
+bool isWideText(const ValueField& f) { return f.valueType() == ValueField::Text && f.unitsText().isEmpty(); }
+int widthFor(const ValueField& f) { return isWideText(f) ? std::max(L::width, f.geometry().width) : L::width; }
+int boxWidthFor(const ValueField& f) { return isWideText(f) ? widthFor(f) - L::boxLeft : L::boxWidth; }
 
 // Focus changes caused by switching windows or opening a popup are not the
 // user leaving or entering the box.
@@ -62,7 +72,7 @@ ValueFieldWidget::ValueFieldWidget(ValueField* field, QWidget* parent)
   syncFromModel();
 }
 
-QSize ValueFieldWidget::sizeHint() const { return QSize(px(L::width), px(L::height)); }
+QSize ValueFieldWidget::sizeHint() const { return QSize(px(field_ ? widthFor(*field_) : L::width), px(L::height)); }
 
 void ValueFieldWidget::placeAtFieldGeometry() {
   if (!field_) return;
@@ -85,6 +95,8 @@ void ValueFieldWidget::syncFromModel() {
   const int left = f.captionLeft();
   const int width = std::min(L::captionWidth, L::boxLeft - 45 - left);
   caption_->setGeometry(pxRect(left, L::captionTop, width, L::captionHeight));
+  setFixedSize(px(widthFor(f)), px(L::height));
+  box_->setGeometry(pxRect(L::boxLeft, L::boxTop, boxWidthFor(f), L::boxHeight));
   if (caption_->text() != f.label()) caption_->setText(f.label());
   if (units_->text() != f.unitsText()) units_->setText(f.unitsText());
 
@@ -156,7 +168,8 @@ bool ValueFieldWidget::eventFilter(QObject* watched, QEvent* event) {
 void ValueFieldWidget::paintEvent(QPaintEvent*) {
   // The box's shadow, one step down and right, behind the box.
   QPainter p(this);
-  p.fillRect(pxRect(L::shadowLeft, L::shadowTop, L::boxWidth, L::boxHeight).translated(1, 1),
+  const int width = field_ ? boxWidthFor(*field_) : L::boxWidth;
+  p.fillRect(pxRect(L::shadowLeft, L::shadowTop, width, L::boxHeight).translated(1, 1),
              QColor(0x80, 0x80, 0x98));
 }
 

@@ -31,11 +31,14 @@ struct Screen {
     new QVBoxLayout(&window);
     window.layout()->addWidget(&other);
   }
-  ValueFieldWidget* add(const QString& name, int style = ValueField::Input, bool fix = false) {
+  ValueFieldWidget* add(const QString& name, int style = ValueField::Input, bool fix = false,
+                        int valueType = ValueField::Numeric, const QString& units = "KHz") {
     ValueField::Definition d;
     d.name = name;
     d.label = "Preheat Frequency";
-    d.units = "KHz";
+    d.units = units;
+    d.valueType = valueType;
+    d.geometry = {0, 0, 4440, 315};
     d.style = style;
     d.fixBox = fix;
     auto* w = new ValueFieldWidget(form.addField(d), &window);
@@ -135,4 +138,30 @@ TEST(ValueFieldWidget, FlashRunsTheTimerAtThreeHundredMs) {
   w->field()->startFlash();
   EXPECT_TRUE(w->flashTimer().isActive());
   EXPECT_EQ(w->flashTimer().interval(), 300);
+}
+
+// A part text without units is shown whole: its box takes the units
+// column; numbers, and texts with units, keep the standard box.
+TEST(ValueFieldWidget, UnitlessTextBoxTakesTheUnitsColumn) {
+  Screen s;
+  struct Case { int type; const char* units; bool wide; };
+  const Case cases[] = {{ValueField::Text, "", true}, {ValueField::Text, "mm", false}, {ValueField::Numeric, "", false}};
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(i);
+    ValueFieldWidget* w = s.add(QString("f%1").arg(i++), ValueField::Calculated, false, c.type, c.units);
+    w->field()->setValue(Value("10T+10T, 200T"));
+    auto* box = w->findChild<QLineEdit*>("ValueTextBox");
+    ASSERT_TRUE(box);
+    const QLabel* units = nullptr;
+    for (QLabel* l : w->findChildren<QLabel*>())
+      if (l->geometry().left() > box->geometry().left()) units = l;
+    ASSERT_TRUE(units);
+    EXPECT_EQ(box->geometry().right() >= units->geometry().left(), c.wide);
+    if (c.wide) {
+      EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance("10T+10T, 200T"));
+    } else {
+      EXPECT_LT(box->width(), box->fontMetrics().horizontalAdvance("10T+10T, 200T"));
+    }
+  }
 }

@@ -2,7 +2,8 @@
 // input tabs and the output tab of the advanced screen after a calculation,
 // for the default design and for a dimming IC in voltage mode,
 // the component calculator's two tabs, the progress window, the item
-// browser) and contact sheets of the
+// browser, the inductor designer's two tabs and the transformer designer
+// after Design Ballast) and contact sheets of the
 // toolbar icons and button pictures, so they can be looked at without a
 // desktop session: screens_shots <output folder>. Run it under xvfb-run for
 // the real fonts.
@@ -22,6 +23,7 @@
 #include "core/services/steady_clock.h"
 #include "components/progress_window.h"
 #include "gui/browser_window.h"
+#include "gui/designer_windows.h"
 #include "gui/progress_window_view.h"
 #include "gui/screen_windows.h"
 #include "gui/toolbar_icons.h"
@@ -154,6 +156,22 @@ int main(int argc, char** argv) {
   screens.progressWindow().progress(52);
   save(progress, out, "progress.png");
   screens.progressWindow().progress(components::ProgressScreen::kFailed);
+
+  // The designers after Design Ballast: the default design's two chokes
+  // (it has a PFC stage), then a 24 V DC design's transformer.
+  gui::InductorWindow inductor(screens.inductor(), nullptr, &icons);
+  screens.simple().calculateSimple();
+  TabStripModel* chokeTabs = screens.inductor().form().tabStrip(QStringLiteral("output_tabstrip"));
+  chokeTabs->setSelected(0);
+  save(inductor, out, "inductor_resonant.png");
+  chokeTabs->setSelected(1);
+  save(inductor, out, "inductor_pfc.png");
+  gui::TransformerWindow transformer(screens.transformer(), nullptr, &icons);
+  model.catalogue().setup(1);
+  for (const catalogue::ValidItem& in : model.catalogue().validItems())
+    if (in.name.contains(QStringLiteral("24V"))) model.catalogue().itemSelect(true, 1, in.id, true);
+  screens.simple().calculateSimple();
+  save(transformer, out, "transformer.png");
 
   gui::BrowserWindow browser(model.browserForm(), paths.assetsDir());
   screens.simple().mainButtonClick(2);
