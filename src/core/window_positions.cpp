@@ -26,6 +26,29 @@ TwipsRect WindowPositionStore::clampTo(const TwipsRect& r, const TwipsRect& area
   return out;
 }
 
+TwipsRect WindowPositionStore::centredIn(const TwipsRect& r, const TwipsRect& area) {
+  TwipsRect out = r;
+  out.left = area.left + (area.width - r.width) / 2;
+  out.top = area.top + (area.height - r.height) / 2;
+  return clampTo(out, area);
+}
+
+std::optional<TwipsRect> WindowPositionStore::usableArea() const {
+  if (!area_) return std::nullopt;
+  const auto a = area_();
+  if (!a || a->width <= 0 || a->height <= 0) return std::nullopt;
+  return a;
+}
+
+void WindowPositionStore::keepOnScreen(FormModel& form) {
+  const auto a = usableArea();
+  if (!a) return;
+  const TwipsRect& g = form.geometry();
+  const TwipsRect r = clampTo(g, *a);
+  if (r == g) return;
+  form.place(r, r.width != g.width || r.height != g.height);
+}
+
 void WindowPositionStore::showFormAtSavedPosition(FormModel& form, bool withSize, const QString& section) {
   const QString name = section.isEmpty() ? form.name() : section;
   if (form.isMinimized()) {
@@ -34,25 +57,36 @@ void WindowPositionStore::showFormAtSavedPosition(FormModel& form, bool withSize
     return;
   }
   if (form.isVisible()) return;
-  if (!remember_ || !remember_()) {
+  // The size the window will show with: before its first show the model
+  // knows no size, and a place clamped with a size of nothing can leave
+  // the whole window beyond the screen.
+  form.refreshGeometry();
+  TwipsRect r = form.geometry();
+  std::optional<int> top, left;
+  if (remember_ && remember_()) {
+    // Each key defaults to the window's current value. Saved values beyond
+    // the 16-bit range of older files are taken as they are and clamped below.
+    ini_.reload();
+    top = stored(name, QStringLiteral("Top"));
+    left = stored(name, QStringLiteral("Left"));
+    r.top = top.value_or(r.top);
+    r.left = left.value_or(r.left);
+    // A size of nothing (a window saved before it was ever laid out) would
+    // show the window as a dot; the current size is kept instead.
+    if (withSize) {
+      if (const auto w = stored(name, QStringLiteral("Width")); w && *w > 0) r.width = *w;
+      if (const auto h = stored(name, QStringLiteral("Height")); h && *h > 0) r.height = *h;
+    }
+  }
+  const bool placed = top || left;
+  if (!placed && form.wasShown()) {
+    // Shown before this run and nothing to restore: it stays where it was.
     form.show(withSize);
     return;
   }
-  // Each key defaults to the window's current value. Saved values beyond
-  // the 16-bit range of older files are taken as they are and clamped below.
-  ini_.reload();
-  TwipsRect r = form.geometry();
-  r.top = stored(name, QStringLiteral("Top")).value_or(r.top);
-  r.left = stored(name, QStringLiteral("Left")).value_or(r.left);
-  // A size of nothing (a window saved before it was ever laid out) would
-  // show the window as a dot; the current size is kept instead.
-  if (withSize) {
-    if (const auto w = stored(name, QStringLiteral("Width")); w && *w > 0) r.width = *w;
-    if (const auto h = stored(name, QStringLiteral("Height")); h && *h > 0) r.height = *h;
-  }
-  if (area_)
-    if (const auto a = area_(); a && a->width > 0 && a->height > 0) r = clampTo(r, *a);
-  form.place(r, withSize);
+  const auto a = usableArea();
+  if (a) r = placed ? clampTo(r, *a) : centredIn(r, *a);
+  if (placed || a) form.place(r, withSize);
   form.show(withSize);
 }
 

@@ -24,8 +24,14 @@ class WindowPositionStore {
 
   // Shows a window: a minimised one is restored, a visible one is left
   // alone, otherwise it goes to its saved place (and size when withSize)
-  // when positions are remembered, kept inside the available area.
+  // when positions are remembered; a window shown for the first time with
+  // no saved place to go to is centred. The whole frame is kept inside the
+  // available area. Saved places and sizes are the frame's.
   void showFormAtSavedPosition(FormModel& form, bool withSize, const QString& section = {});
+  // Moves a window back inside the available area when its frame is not
+  // wholly in it; for the view once the window manager has put its frame
+  // round the window (only then is the frame's real size known).
+  void keepOnScreen(FormModel& form);
   // Writes the window's place and size, then hides it. Always writes.
   void saveFormPosition(FormModel& form, const QString& section = {});
 
@@ -36,8 +42,11 @@ class WindowPositionStore {
   const QString& lastError() const { return lastError_; }
 
   static TwipsRect clampTo(const TwipsRect& r, const TwipsRect& area);
+  static TwipsRect centredIn(const TwipsRect& r, const TwipsRect& area);
 
  private:
+  std::optional<TwipsRect> usableArea() const;
+
   IniFile ini_;
   std::function<bool()> remember_;
   std::function<std::optional<TwipsRect>()> area_;

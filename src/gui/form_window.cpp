@@ -1,6 +1,8 @@
 #include "gui/form_window.h"
 
 #include <QCloseEvent>
+#include <QLayout>
+#include <QWindow>
 #include <cmath>
 
 #include "core/forms/form_model.h"
@@ -26,12 +28,19 @@ TwipsRect fromPx(const QWidget* w, const QRect& r) {
 }
 }  // namespace twips
 
+namespace {
+// The window manager frames all windows alike; until a window has been
+// framed itself, the last frame seen on any window is the best guess.
+QMargins lastFrameSeen;
+}  // namespace
+
 FormWindow::FormWindow(FormModel& form, WindowPositionStore* positions, QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), form_(form), positions_(positions) {
   setWindowTitle(form.caption());
   connect(&form, &FormModel::captionChanged, this, &QWidget::setWindowTitle);
   connect(&form, &FormModel::showRequested, this, &FormWindow::showFromModel);
   connect(&form, &FormModel::placeRequested, this, &FormWindow::applyPlace);
+  connect(&form, &FormModel::geometryRefreshRequested, this, &FormWindow::reportFutureGeometry);
   connect(&form, &FormModel::hideRequested, this, &QWidget::hide);
   connect(&form, &FormModel::unloadRequested, this, &QWidget::hide);
   connect(&form, &FormModel::enabledChanged, this, &QWidget::setEnabled);
@@ -51,23 +60,83 @@ void FormWindow::showFromModel() {
   activateWindow();
 }
 
+QMargins FormWindow::frame() const { return frameKnown_ ? frame_ : lastFrameSeen; }
+
+void FormWindow::reportFutureGeometry() {
+  if (!isVisible()) {
+    // What showing would do to the size, done now so it is known.
+    ensurePolished();
+    if (layout()) layout()->activate();
+    if (!testAttribute(Qt::WA_Resized)) adjustSize();
+  }
+  reportGeometry();
+}
+
 void FormWindow::applyPlace(const TwipsRect& r, bool withSize) {
   applying_ = true;
   const QRect px = twips::toPx(this, r);
+  const QMargins m = frame();
   if (withSize) {
-    // The stored size is the outer size; resize() takes the inner one. A
-    // hidden window knows no frame, so the last one seen is used.
-    resize((px.size() - frameExtra_).expandedTo(QSize(1, 1)));
+    // The stored size is the outer size; resize() takes the inner one.
+    resize((px.size().shrunkBy(m)).expandedTo(QSize(1, 1)));
+  } else if (!isVisible()) {
+    reportFutureGeometry();
   }
-  move(px.topLeft());  // move() places the outer frame
+  if (frameKnown_) {
+    move(px.topLeft());  // with the frame known, move() places the frame
+    pendingFramePos_.reset();
+  } else {
+    // Before a window is framed, Qt places its inside where move() was
+    // asked to put the frame, and the title bar ends above the screen:
+    // the inside goes where the frame's inside will be, and the frame is
+    // put right once the window manager has framed the window.
+    setGeometry(QRect(px.topLeft() + QPoint(m.left(), m.top()), size()));
+    pendingFramePos_ = px.topLeft();
+  }
   applying_ = false;
   reportGeometry();
 }
 
+void FormWindow::settlePlacement() {
+  if (!pendingFramePos_ || !frameKnown_) return;
+  const QPoint want = *pendingFramePos_;
+  pendingFramePos_.reset();
+  if (frameGeometry().topLeft() != want) move(want);
+  reportGeometry();
+  if (positions_) positions_->keepOnScreen(form_);
+}
+
 void FormWindow::reportGeometry() {
   if (applying_) return;
-  if (isVisible()) frameExtra_ = frameGeometry().size() - size();
-  form_.setGeometry(twips::fromPx(this, frameGeometry()));
+  if (isVisible() && windowHandle()) {
+    const QMargins m = windowHandle()->frameMargins();
+    if (!m.isNull()) {
+      frame_ = m;
+      frameKnown_ = true;
+      lastFrameSeen = m;
+    }
+  }
+  form_.setGeometry(twips::fromPx(this, geometry().marginsAdded(frame())));
+}
+
+bool FormWindow::event(QEvent* e) {
+  const bool handled = QWidget::event(e);
+  // The window manager's frame arrives after the window is shown; one of
+  // these follows it.
+  switch (e->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+    case QEvent::Paint:
+      if (pendingFramePos_ && isVisible()) {
+        reportGeometry();
+        settlePlacement();
+      }
+      break;
+    default:
+      break;
+  }
+  return handled;
 }
 
 void FormWindow::closeEvent(QCloseEvent* e) {

@@ -5,7 +5,9 @@
 // back, and turns the close box into the model's close handling: by default
 // the window's position is saved and it is hidden.
 #include <QWidget>
+#include <QMargins>
 #include <functional>
+#include <optional>
 
 #include "core/forms/control.h"
 
@@ -38,6 +40,7 @@ class FormWindow : public QWidget {
   void setPositionSection(const QString& section) { section_ = section; }
 
  protected:
+  bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -47,15 +50,24 @@ class FormWindow : public QWidget {
 
  private:
   void reportGeometry();
+  void reportFutureGeometry();
   void applyPlace(const TwipsRect& r, bool withSize);
   void showFromModel();
+  // The frame the window manager puts round this window: the one seen on
+  // it, or before it has been seen the one last seen on any window.
+  QMargins frame() const;
+  // Once the window manager has framed a window placed before it was
+  // framed, the frame is moved where it was asked to go and kept on screen.
+  void settlePlacement();
 
   FormModel& form_;
   WindowPositionStore* positions_;
   std::function<bool()> closeHandler_;
   QString section_;
   bool applying_ = false;
-  QSize frameExtra_{0, 0};
+  bool frameKnown_ = false;
+  QMargins frame_;
+  std::optional<QPoint> pendingFramePos_;
 };
 
 }  // namespace orv

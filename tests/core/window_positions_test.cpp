@@ -146,6 +146,78 @@ TEST_F(PositionsTest, RestoredPlaceIsKeptOnTheScreen) {
   }
 }
 
+// A view stand-in: the window manager's frame adds kFrame twips on the left,
+// right and bottom and a title bar of kTitle on top, and the window's inside
+// is known only when the model asks for it (before the first show the model
+// holds no size).
+class FramedView {
+ public:
+  static constexpr int kFrame = 15, kTitle = 300;
+  FramedView(FormModel& f, int insideWidth, int insideHeight) : form(f) {
+    QObject::connect(&f, &FormModel::geometryRefreshRequested, [this, insideWidth, insideHeight] {
+      TwipsRect g = form.geometry();
+      g.width = insideWidth + 2 * kFrame;
+      g.height = insideHeight + kTitle + kFrame;
+      form.setGeometry(g);
+    });
+  }
+  FormModel& form;
+};
+
+TEST_F(PositionsTest, TheWholeFrameIsPlacedOnTheScreenOrCentred) {
+  const TwipsRect area{0, 0, 28800, 21600};
+  store.setAvailableArea([area] { return std::optional<TwipsRect>(area); });
+  const int outerW = 6000 + 2 * FramedView::kFrame, outerH = 4000 + FramedView::kTitle + FramedView::kFrame;
+  struct Case {
+    const char* what;
+    QString ini;  // "" = nothing saved
+    TwipsRect want;
+  } cases[] = {
+      {"saved place on screen", "[Main]\nTop=900\nLeft=600\n", {600, 900, outerW, outerH}},
+      {"saved at the corner: the title bar stays on screen", "[Main]\nTop=0\nLeft=0\n", {0, 0, outerW, outerH}},
+      {"saved beyond the bottom right", "[Main]\nTop=30000\nLeft=40000\n",
+       {28800 - outerW, 21600 - outerH, outerW, outerH}},
+      {"saved above the top", "[Main]\nTop=-200\nLeft=100\n", {100, 0, outerW, outerH}},
+      {"nothing saved: centred", "", {(28800 - outerW) / 2, (21600 - outerH) / 2, outerW, outerH}},
+  };
+  for (const auto& c : cases) {
+    writeText(ini, c.ini);
+    FormModel main{"Main", &ctx};  // never shown: the model knows no size
+    FramedView view(main, 6000, 4000);
+    std::vector<TwipsRect> placed;
+    QObject::connect(&main, &FormModel::placeRequested, [&](const TwipsRect& r, bool) { placed.push_back(r); });
+    store.showFormAtSavedPosition(main, false);
+    ASSERT_EQ(placed.size(), 1u) << c.what;
+    EXPECT_EQ(placed[0], c.want) << c.what;
+    EXPECT_TRUE(main.isVisible()) << c.what;
+  }
+}
+
+TEST_F(PositionsTest, AFrameLargerThanGuessedIsMovedBackOnScreen) {
+  store.setAvailableArea([] { return std::optional<TwipsRect>({0, 0, 28800, 21600}); });
+  std::vector<std::pair<TwipsRect, bool>> placed;
+  QObject::connect(&form, &FormModel::placeRequested,
+                   [&](const TwipsRect& r, bool withSize) { placed.push_back({r, withSize}); });
+  struct Case {
+    TwipsRect framed, want;
+  } cases[] = {
+      {{100, 200, 3000, 2000}, {100, 200, 3000, 2000}},      // inside: left alone
+      {{26000, 20000, 3000, 2000}, {25800, 19600, 3000, 2000}},  // the frame reaches past the corner
+      {{100, -300, 3000, 2000}, {100, 0, 3000, 2000}},       // the title bar above the screen
+      {{0, 0, 30000, 2000}, {0, 0, 28800, 2000}},            // wider than the screen: made to fit
+  };
+  for (const auto& c : cases) {
+    placed.clear();
+    form.setGeometry(c.framed);  // as the view reports it once framed
+    store.keepOnScreen(form);
+    EXPECT_EQ(form.geometry(), c.want) << c.framed.left << "," << c.framed.top;
+    EXPECT_EQ(placed.size(), c.framed == c.want ? 0u : 1u);
+    if (!placed.empty()) {
+      EXPECT_EQ(placed[0].second, c.framed.width != c.want.width);
+    }
+  }
+}
+
 TEST(IniFile, MissingFileIsEmptyAndSaveCreatesIt) {
   QTemporaryDir dir;
   const QString path = QDir(dir.path()).filePath("sub-missing.ini");

@@ -48,6 +48,10 @@ class FormModel : public QObject {
   // Window geometry in twips (outer frame), as the view last reported it.
   const TwipsRect& geometry() const { return geometry_; }
   void setGeometry(const TwipsRect& g) { geometry_ = g; }
+  // Asks the view to report its geometry now; a window that has not been
+  // shown yet reports the size it will show with, so that it can be placed
+  // before it appears.
+  void refreshGeometry() { emit geometryRefreshRequested(); }
   // Moves the window to r's position, and gives it r's size when withSize;
   // the view follows.
   void place(const TwipsRect& r, bool withSize);
@@ -77,6 +81,7 @@ class FormModel : public QObject {
  signals:
   void showRequested(bool withSize);
   void placeRequested(const orv::TwipsRect& r, bool withSize);
+  void geometryRefreshRequested();
   void hideRequested();
   void unloadRequested();
   void captionChanged(const QString&);
