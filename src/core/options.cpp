@@ -236,6 +236,20 @@ void Options::loadAll() {
     }
     static_cast<CheckModel*>(c)->setValue(*v);
   }
+  // Stored values that turn every option button of a frame off (junk read as
+  // "not selected") would leave no series chosen: the frame's default is
+  // selected again and written back.
+  for (const auto& o : kOptions) {
+    if (o.type != T::OptionButton || o.defaultValue != 1) continue;
+    CheckModel* def = option(QString::fromLatin1(o.key));
+    bool anyOn = false;
+    for (Control* other : form_->controlsIn(def->container()))
+      if (other->type() == T::OptionButton && static_cast<CheckModel*>(other)->value() == 1) anyOn = true;
+    if (!anyOn) {
+      def->setValue(1);
+      missing_ = true;
+    }
+  }
   if (missing_) saveAll();
   remember();
   enforceSettings();

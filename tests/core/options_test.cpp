@@ -91,6 +91,25 @@ TEST_F(OptionsTest, SeriesButtonsExcludeEachOther) {
   EXPECT_EQ(opts.value("default_to_e24_series"), 0);
 }
 
+TEST_F(OptionsTest, SeriesValuesThatSelectNeitherFallBackToTheDefault) {
+  const std::pair<QString, QString> cases[] = {{"7", "abc"}, {"0", "0"}, {"-1", "2"}, {"", "x"}};
+  for (const auto& [e24, e12] : cases) {
+    storeAll("1");
+    store.setValue("default_to_e24_series", e24);
+    store.setValue("default_to_e12_series", e12);
+    opts.setValue("default_to_e12_series", 0);
+    opts.setValue("default_to_e24_series", 0);
+    series.clear();
+    opts.loadAll();
+    EXPECT_TRUE(opts.isSet("default_to_e24_series")) << e24.toStdString() << "/" << e12.toStdString();
+    EXPECT_FALSE(opts.isSet("default_to_e12_series"));
+    EXPECT_EQ(store.all().value("default_to_e24_series"), "1");  // written back
+    EXPECT_EQ(store.all().value("default_to_e12_series"), "0");
+    ASSERT_EQ(series.size(), 1u);
+    EXPECT_EQ(series[0], std::make_pair(0, 1));
+  }
+}
+
 TEST_F(OptionsTest, OkSavesAndHidesButStaysOpenInStartupMode) {
   opts.configShow(false);
   EXPECT_TRUE(opts.form().isVisible());
