@@ -31,7 +31,12 @@ build() {
   jobs="$(nproc)"
   # ORV_WERROR=ON (as CI sets it) makes compiler warnings errors.
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_WERROR="${ORV_WERROR:-OFF}" >/dev/null
-  cmake --build "$build_dir" -j "$jobs"
+  # Starting the program needs only the program; the tests need everything.
+  if [ "$mode" = run ]; then
+    cmake --build "$build_dir" -j "$jobs" --target orvane
+  else
+    cmake --build "$build_dir" -j "$jobs"
+  fi
 }
 
 install_missing
