@@ -11,7 +11,9 @@ namespace orv {
 
 namespace {
 
-constexpr int kTemplateLabelHeight = 255;
+constexpr int kTemplateLabelHeight = TableEditor::kLabelHeight;
+constexpr int kTextBoxHeight = 270, kPulldownHeight = 330, kPulldownRaise = 30;
+constexpr int kCaptionSlack = 30;  // a caption measured to the twip still needs its last pixel
 constexpr int kRowStep = 90;
 constexpr int kRowOffset = 60;
 constexpr int kListLeft = 2280;
@@ -180,6 +182,29 @@ void TableEditor::editDatabase(const QString& file, const QString& table, Editab
   editDatabase(ownDb_.get(), table, rows, options);
 }
 
+void TableEditor::setTextWidth(TextWidth measure) {
+  textWidth_ = std::move(measure);
+  layout();
+  emit changed();
+}
+
+TableEditor::Rect TableEditor::labelBox(int field) const {
+  if (field < 0 || field >= static_cast<int>(rows_.size())) return {};
+  return {kLabelLeft, rows_[static_cast<size_t>(field)].top, labelWidth_, kLabelHeight};
+}
+
+TableEditor::Rect TableEditor::valueBox(int field) const {
+  if (field < 0 || field >= static_cast<int>(rows_.size())) return {};
+  const int left = kLabelLeft + labelWidth_ + kLabelGap;
+  Rect r{left, rows_[static_cast<size_t>(field)].top, std::max(0, dataFrame_.width - left - kFieldRightMargin),
+         kTextBoxHeight};
+  if (fields_[static_cast<size_t>(field)].kind == KindPulldown) {
+    r.top -= kPulldownRaise;
+    r.height = kPulldownHeight;
+  }
+  return r;
+}
+
 void TableEditor::resize(int width, int height) {
   width_ = width;
   height_ = height;
@@ -196,6 +221,13 @@ void TableEditor::layout() {
   if (!options_.showEditFieldsInControl) return;
   dataFrame_.top = fixed_ ? selectionFrame_.top : selectionFrame_.top + selectionFrame_.height + kDataGap;
   dataFrame_.width = w - 2 * dataFrame_.left;
+  // The caption column takes the longest label, as long as the edit
+  // controls keep a usable width.
+  labelWidth_ = kDesignLabelWidth;
+  if (textWidth_)
+    for (const FieldDef& f : fields_) labelWidth_ = std::max(labelWidth_, textWidth_(f.label) + kCaptionSlack);
+  const int widest = dataFrame_.width - kLabelLeft - kLabelGap - kFieldRightMargin - kMinValueWidth;
+  labelWidth_ = std::max(kDesignLabelWidth, std::min(labelWidth_, widest));
   commandsFrame_.top = h - commandsFrame_.height - commandsFrame_.left;
   commandsFrame_.width = w - 2 * commandsFrame_.left;
   dataFrame_.height = commandsFrame_.top - dataFrame_.top;

@@ -171,6 +171,11 @@ class TableEditor : public QObject {
   void deleteRecord();
   // Resizing (twips).
   void resize(int width, int height);
+  // How wide the view draws a caption (twips). With it the caption column
+  // widens to the longest field label, so no caption is cut off; without
+  // it the captions keep their design width.
+  using TextWidth = std::function<int(const QString& text)>;
+  void setTextWidth(TextWidth measure);
 
   // State for the view.
   const std::vector<SelectorDef>& selectors() const { return selectors_; }
@@ -220,6 +225,14 @@ class TableEditor : public QObject {
   Rect saveButton() const { return save_; }
   Rect newButton() const { return new_; }
   Rect deleteButton() const { return delete_; }
+  // A field row's caption, and its edit control (text box and check box;
+  // the pulldown and the date picker sit 30 higher and are 330 tall), in
+  // the data frame.
+  Rect labelBox(int field) const;
+  Rect valueBox(int field) const;
+  static constexpr int kLabelLeft = 120, kDesignLabelWidth = 2445, kLabelHeight = 255;
+  static constexpr int kLabelGap = 465;  // from a caption's right edge to its edit control
+  static constexpr int kFieldRightMargin = 120, kMinValueWidth = 1200;
 
  signals:
   // Anything the view shows may have changed.
@@ -277,6 +290,9 @@ class TableEditor : public QObject {
   DatePicker picker_;
   int focus_ = -1;
   bool filling_ = false;  // rows being filled from the record: not a user change
+
+  TextWidth textWidth_;
+  int labelWidth_ = kDesignLabelWidth;
 
   int width_ = 8505, height_ = 4050;
   Rect selectionFrame_{90, 90, 8325, 795}, selectorBox_{90, 360, 2175, 330}, selectorList_{2280, 360, 5205, 330},

@@ -67,8 +67,19 @@ TableEditorWidget::TableEditorWidget(TableEditor& model, QWidget* parent) : QWid
     if (!refreshing_) model_.pickDate(d);
   });
   connect(&model_, &TableEditor::changed, this, &TableEditorWidget::refresh);
+  // The captions are drawn in the data frame's font; the model widens their
+  // column to the longest.
+  model_.setTextWidth([this](const QString& text) {
+    return twips::fromPxX(this, dataFrame_->fontMetrics().horizontalAdvance(text));
+  });
   connect(&model_, &TableEditor::searchFocusRequested, this, [this] { searchBox_->setFocus(); });
   refresh();
+}
+
+// The model outlives its view: it must not measure with a widget that is gone.
+TableEditorWidget::~TableEditorWidget() {
+  disconnect(&model_, nullptr, this, nullptr);
+  model_.setTextWidth({});
 }
 
 void TableEditorWidget::place(QWidget* w, int left, int top, int width, int height) {
@@ -165,15 +176,17 @@ void TableEditorWidget::refresh() {
   for (size_t i = 0; i < rows_.size(); ++i) {
     const auto& r = model_.rows()[i];
     RowWidgets& w = rows_[i];
-    place(w.label, 120, r.top, 2445, 255);
+    const int index = static_cast<int>(i);
+    const auto label = model_.labelBox(index), value = model_.valueBox(index);
+    place(w.label, label.left, label.top, label.width, label.height);
     if (w.text) {
-      place(w.text, 3030, r.top, df.width - 3030 - 120, 270);
+      place(w.text, value.left, value.top, value.width, value.height);
       if (w.text->text() != r.text) w.text->setText(r.text);
       w.text->setToolTip(r.toolTip);
       w.text->setEnabled(model_.fieldsEnabled());
     }
     if (w.pulldown) {
-      place(w.pulldown, 3030, r.top - 30, df.width - 3030 - 120, 330);
+      place(w.pulldown, value.left, value.top, value.width, value.height);
       if (r.selected >= 0)
         w.pulldown->setCurrentIndex(r.selected);
       else
@@ -183,7 +196,7 @@ void TableEditorWidget::refresh() {
       w.pulldown->setEnabled(model_.fieldsEnabled());
     }
     if (w.check) {
-      place(w.check, 3030, r.top, df.width - 3030 - 120, 270);
+      place(w.check, value.left, value.top, value.width, value.height);
       w.check->setChecked(r.checked);
       w.check->setEnabled(model_.fieldsEnabled());
     }
@@ -191,8 +204,8 @@ void TableEditorWidget::refresh() {
   const auto& dp = model_.datePicker();
   picker_->setVisible(dp.visible);
   if (dp.visible && dp.field >= 0 && dp.field < static_cast<int>(rows_.size())) {
-    const int top = model_.rows()[static_cast<size_t>(dp.field)].top - 30;
-    place(picker_, 3030, top, df.width - 3030 - 120, 330);
+    const auto box = model_.valueBox(dp.field);
+    place(picker_, box.left, box.top, box.width, box.height);
     picker_->setDate(dp.date);
     picker_->raise();
     picker_->setFocus();

@@ -29,6 +29,7 @@ class TableEditorWidget : public QWidget {
   Q_OBJECT
  public:
   explicit TableEditorWidget(TableEditor& model, QWidget* parent = nullptr);
+  ~TableEditorWidget() override;
   void refresh();
 
  protected:

@@ -73,6 +73,15 @@ void EditUserDataScreen::initialiseLamp() {
   editor_.editDatabase(db_, kLampTable, EditableRowSet::Source::Rows::UserRowsOnly,
                        {.recordTitle = QStringLiteral("Lamp")});
   setCaption(QStringLiteral("User Lamps"));
+  // The core page shortens the window to its seven rows; the lamp page's
+  // seventeen would run out of the data frame there, the last ones (the
+  // required pulldowns among them) out of reach. It takes the design size back.
+  TwipsRect g = geometry();
+  if (g.height < kInnerHeight) {
+    g.height = kInnerHeight;
+    place(g, true);
+  }
+  editor_.resize(kEditorPlace.width, kEditorPlace.height);
   show(false);
 }
 

@@ -5,7 +5,8 @@
 // editor does not show (UserData, Include; for lamps RecordType, Group and
 // the next free ID); after a save or a delete the windows that show the data
 // are refreshed through hooks the composition root fills. The window neither
-// restores nor saves a screen position.
+// restores nor saves a screen position. The core page is shorter; the lamp
+// page always has the design height, so every lamp row is in reach.
 #include <QString>
 #include <functional>
 

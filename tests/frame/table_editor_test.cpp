@@ -73,6 +73,50 @@ TEST_F(TableEditorTest, BuildsRowsAndLaysOutOneSelectorAtTheSelectorsPlace) {
   EXPECT_EQ(ed.dataFrame().height, ed.commandsFrame().top - ed.dataFrame().top);
 }
 
+// The caption column follows the longest label the view measures, never
+// narrower than its design width and never so wide that the edit controls
+// lose their room; every edit control starts right of its caption and ends
+// inside the data frame.
+TEST_F(TableEditorTest, TheCaptionColumnHoldsTheLongestLabel) {
+  struct Case {
+    const char* label;
+    int twipsPerChar;  // 0: no measure from the view
+    int labelWidth;
+  };
+  const int dataWidth = 8505 - 180;
+  const int widest = dataWidth - 120 - 465 - 120 - TableEditor::kMinValueWidth;
+  const Case cases[] = {
+      {"Le Value", 0, 2445},
+      {"Max Lamp Ignition Voltage (VPk)", 0, 2445},         // unmeasured: the design width
+      {"Le Value", 90, 2445},                               // short labels keep the design width
+      {"Max Lamp Ignition Voltage (VPk)", 90, 31 * 90 + 30},  // widened to the measure
+      {"Max Lamp Ignition Voltage (VPk)", 400, widest},     // capped: the edit controls keep 1200
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + " at " + std::to_string(c.twipsPerChar));
+    ed.setTextWidth(c.twipsPerChar ? TableEditor::TextWidth([&c](const QString& t) {
+      return static_cast<int>(t.size()) * c.twipsPerChar;
+    })
+                                   : TableEditor::TextWidth());
+    ed.initialise();
+    ed.addSelector("Select", "Core Size");
+    ed.addField("Core Size", "Core Size");
+    ed.addField(c.label, "Le Value");
+    ed.addField("Pins", "Winding Area", TableEditor::KindPulldown);
+    ed.editDatabase(&db, "INDUCTOR:Core Types", Rows::UserRowsOnly);
+    for (int i = 0; i < 3; ++i) {
+      const auto label = ed.labelBox(i), value = ed.valueBox(i);
+      EXPECT_EQ(label.width, c.labelWidth);
+      EXPECT_EQ(label.top, ed.rows()[static_cast<size_t>(i)].top);
+      EXPECT_EQ(value.left, label.left + label.width + 465);
+      EXPECT_EQ(value.left + value.width, dataWidth - 120);
+      EXPECT_GE(value.width, TableEditor::kMinValueWidth);
+    }
+    EXPECT_EQ(ed.valueBox(2).top, ed.rows()[2].top - 30);  // the pulldown
+    EXPECT_EQ(ed.valueBox(2).height, 330);
+  }
+}
+
 TEST_F(TableEditorTest, WithoutSelectorsItSaysSoAndReadsNothing) {
   ed.addField("Core Size", "Core Size");
   ed.editDatabase(&db, "INDUCTOR:Core Types", Rows::UserRowsOnly);

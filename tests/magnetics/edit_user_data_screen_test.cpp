@@ -86,6 +86,28 @@ TEST_F(EditUserDataScreenTest, ANewCoreGetsOnlyTheUserMarksAndReloadsTheDesigner
   EXPECT_EQ(designerReloads, 2);
 }
 
+// Every row of a page lies inside the editor's data frame, whichever page
+// was open before.
+TEST_F(EditUserDataScreenTest, EveryRowOfEitherPageIsInsideTheDataFrame) {
+  const std::vector<std::pair<const char*, EditUserDataScreen::Mode>> order = {
+      {"lamps", EditUserDataScreen::Mode::Lamps}, {"cores", EditUserDataScreen::Mode::Cores},
+      {"lamps after cores", EditUserDataScreen::Mode::Lamps}, {"cores after lamps", EditUserDataScreen::Mode::Cores}};
+  for (const auto& [what, mode] : order) {
+    SCOPED_TRACE(what);
+    if (mode == EditUserDataScreen::Mode::Lamps)
+      screen.initialiseLamp();
+    else
+      screen.initialiseInductor();
+    const TableEditor& ed = screen.editor();
+    ASSERT_EQ(ed.rows().size(), mode == EditUserDataScreen::Mode::Lamps ? 17u : 7u);
+    for (int i = 0; i < static_cast<int>(ed.rows().size()); ++i) {
+      const auto box = ed.valueBox(i);
+      EXPECT_LE(box.top + box.height, ed.dataFrame().height) << ed.fields()[static_cast<size_t>(i)].label.toStdString();
+    }
+    EXPECT_LE(ed.height(), screen.geometry().height);
+  }
+}
+
 TEST_F(EditUserDataScreenTest, ClosingAsksAboutUnsavedChanges) {
   screen.initialiseLamp();
   screen.editor().typeText(1, "changed");
