@@ -124,7 +124,10 @@ void TableEditorWidget::rebuildRows() {
 void TableEditorWidget::refresh() {
   refreshing_ = true;
   if (rows_.size() != model_.rows().size()) rebuildRows();
-  setStyleSheet(colourSheet("QGroupBox", model_.backColour()));
+  // The frames keep a border and their caption on it, as the other windows' frames.
+  setStyleSheet(colourSheet("QGroupBox", model_.backColour()).replace(
+                    QStringLiteral(" }"), QStringLiteral(" border: 1px solid #8c8c8c; border-radius: 3px; margin-top: 7px; }")) +
+                QStringLiteral(" QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"));
 
   place(selectionFrame_, model_.selectionFrame().left, model_.selectionFrame().top, model_.selectionFrame().width,
         model_.selectionFrame().height);

@@ -27,6 +27,9 @@
 #include "gui/progress_window_view.h"
 #include "gui/screen_windows.h"
 #include "gui/toolbar_icons.h"
+#include "gui/user_data_window.h"
+#include "frame/table_editor.h"
+#include "magnetics/edit_user_data_screen.h"
 #include "frame/screen_printing.h"
 
 using namespace orv;
@@ -178,5 +181,25 @@ int main(int argc, char** argv) {
   save(browser, out, "browser_lamp.png");
   screens.simple().mainButtonClick(0);
   save(browser, out, "browser_ic.png");
+
+  // The user-data editor: the core page, then the lamp page, each with a
+  // new record typed in (not saved).
+  gui::EditUserDataWindow userDataWindow(screens.editUserData());
+  TableEditor& editor = screens.editUserData().editor();
+  screens.editUserData().initialiseInductor();
+  editor.newRecord();
+  {
+    const char* core[] = {"E 25/13/7 mine", "57.8", "51.8", "1.114", "52.4", "1.9", "10"};
+    for (int i = 0; i < 7; ++i) editor.typeText(i, QString::fromLatin1(core[i]));
+  }
+  save(userDataWindow, out, "user_cores.png");
+  screens.editUserData().initialiseLamp();
+  editor.newRecord();
+  {
+    const char* lamp[] = {"Bench T8 30W", "", "30", "135.76", "271", "417", "0.45", "1.0",
+                          "100", "30", "135.76", "10", "", "176.49", ""};
+    for (int i = 0; i < 15; ++i) editor.typeText(i, QString::fromLatin1(lamp[i]));
+  }
+  save(userDataWindow, out, "user_lamps.png");
   return 0;
 }
