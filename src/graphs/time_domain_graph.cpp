@@ -81,6 +81,12 @@ void TimeDomainGraph::clearResult() {
   cursor_ = {QPointF(-1, -1), QPointF(-1, -1)};
 }
 
+void TimeDomainGraph::adoptResult(StartupResult r) {
+  clearResult();
+  result_ = std::move(r);
+  inputsValid_ = !result_.samples.empty();
+}
+
 void TimeDomainGraph::setSurfaceSize(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
@@ -140,6 +146,7 @@ void TimeDomainGraph::renderTimeDomain(bool shortTimeline, double timeOffset, do
   if (plotWidth_ < 1 || plotHeight_ < 1 || !inputsValid_ || result_.samples.empty() || !(timeWindow > 0)) {
     g_.drawText(target.width() / 2.0, target.height() / 2.0, QString::fromLatin1(kNotAvailable),
                 textalign::CenterTop, kWhite);
+    texts_ << QString::fromLatin1(kNotAvailable);
     g_.endDraw();
     painter.end();
     columns_.clear();

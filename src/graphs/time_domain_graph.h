@@ -80,6 +80,8 @@ class TimeDomainGraph : public QObject {
   bool inputsValid() const { return inputsValid_; }
   // Forgets the run (the window was closed).
   void clearResult();
+  // Shows a run computed elsewhere, as if this graph had run it.
+  void adoptResult(StartupResult r);
   // Who the messages of a run belong to (the window's name).
   void setOwner(const QString& owner) { owner_ = owner; }
 
