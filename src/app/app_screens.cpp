@@ -36,6 +36,7 @@ AppScreens::AppScreens(AppModel& app) : app_(app) {
 
 AppScreens::~AppScreens() {
   FormRegistry& forms = app_.forms();
+  for (auto& v : viewers_) forms.remove(&v->form());
   if (opGraph_) forms.remove(&opGraph_->form());
   if (about_) {
     forms.remove(&about_->form());
@@ -69,6 +70,7 @@ void AppScreens::wire() {
   wireUserData();
   handOutPorts();
   wireGraphs();
+  wireDisplay();
 
   app_.startupHooks().loadWebLinks = [this] { webLinks.load(app_.database(), app_.config().messenger); };
   app_.startupHooks().showStartScreen = [this](bool advanced) { showStartScreen(advanced); };

@@ -11,6 +11,8 @@
 #include "components/calculator_port.h"
 #include "components/calculator_screen.h"
 #include "display/display_port.h"
+#include "display/drawings.h"
+#include "display/image_display.h"
 #include "frame/control_bar.h"
 #include "frame/print_service.h"
 #include "frame/screen_printing.h"
@@ -88,6 +90,9 @@ class AppScreens {
   magnetics::EditUserDataScreen& editUserData() { return *editUserData_; }
   graphs::GraphOperatingPointsScreen& operatingPointGraph() { return *opGraph_; }
   graphs::GraphTimeDomainScreen& timeDomainGraph() { return *tdGraph_; }
+  enum Viewer : int { SchematicViewer, LresViewer, PfcViewer, TransformerViewer, BalanceTransformerViewer };
+  display::ImageDisplay& viewer(Viewer v) { return *viewers_.at(v); }
+  display::Drawings& drawings() { return *drawings_; }
 
   // Prints a window through the printer dialog and the window's printScreen().
   void printForm(FormModel& form);
@@ -103,6 +108,7 @@ class AppScreens {
   void wireUserData();  // user_data_wiring.cpp
   void wireGraphs();
   void wireTimeDomainGraph();  // graph_wiring.cpp
+  void wireDisplay();  // display_wiring.cpp
   void projectCommand(bool save);
   void handOutPorts();
 
@@ -135,6 +141,11 @@ class AppScreens {
   std::unique_ptr<graphs::GraphOperatingPointsScreen> opGraph_;
   std::unique_ptr<graphs::GraphTimeDomainScreen> tdGraph_;
   std::unique_ptr<GraphPort> graphWindowsPort_;
+  // The picture viewers: circuit diagram, resonant and PFC inductors,
+  // transformer, balance transformer.
+  std::vector<std::unique_ptr<display::ImageDisplay>> viewers_;
+  std::unique_ptr<display::Drawings> drawings_;
+  std::unique_ptr<DisplayPort> viewersPort_;
   // The transformer turns factor of the last transformer design (1 until
   // then); the component calculation scales the sense resistor by it.
   float transformerRatioFactor_ = 1.0f;

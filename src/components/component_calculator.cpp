@@ -437,6 +437,38 @@ void ComponentCalculator::refreshOutputs() {
   }
 }
 
+QStringList ComponentCalculator::stageReferences() {
+  stop_ = false;
+  const QString icName = s_.selection ? s_.selection->targetInfo(catalogue::InfoTarget).toTextOrEmpty() : QString();
+  std::optional<RowSet> info;
+  if (s_.db)
+    info = s_.db->selectQuiet(SqlStatement("SELECT * FROM \"Target:Info\" WHERE \"target\" = ?", {icName}));
+  if (!info || info->recordCount() == 0) return {};
+  store_.initialise();
+  store_.beginRun(0.0f, 1.0f);
+  loadRunData();
+  assemblyOnly_ = true;
+  const QString bomTable = trimmedText(info->at("BOMTable"));
+  const std::pair<QString, QString> stages[] = {{trimmedText(info->at("Input")), run_->inputKey},
+                                                {trimmedText(info->at("IC")), icName},
+                                                {trimmedText(info->at("Config")), run_->configCode}};
+  for (const auto& [names, key] : stages)
+    if (!names.isEmpty()) componentAddStage(bomTable, names, key, true, false);
+  assemblyOnly_ = false;
+  QStringList out;
+  for (const ComponentVariable& v : store_.variables()) {
+    if (v.reference.isEmpty()) continue;
+    if (v.removeifnomatch && !v.fixed) {
+      bool anyRow = false;
+      int ties = 0;
+      if (!bestRule(v.variablename, &anyRow, &ties) && anyRow) continue;
+    }
+    out << v.reference;
+  }
+  store_.initialise();
+  return out;
+}
+
 void ComponentCalculator::fillBom() {
   bom_.reset();
   for (const ComponentVariable& v : store_.variables()) {
@@ -542,6 +574,7 @@ void ComponentCalculator::componentAddStage(const QString& table, const QString&
           v.removeifnomatch = yes(rows->at("RemoveIfNoMatch"));
           v.fixed = fixed;
           v.flags = (yes(rows->at("ForceMNR")) ? MatchResistor : 0) | (yes(rows->at("ForceMNC")) ? MatchCapacitor : 0);
+          if (assemblyOnly_) continue;
           calculateVariableFromFixed(pos, trimmedText(rows->at("value")), unit, trimmedText(rows->at("Rating")),
                                      trimmedText(rows->at("Tolerance")), trimmedText(rows->at("GeneratorCode")));
         }
@@ -698,12 +731,11 @@ int ComponentCalculator::ensureCCInputVariableHasAValue(const QString& name) {
 
 // ---------------------------------------------------------------- rules
 
-int ComponentCalculator::calculateVariableUsingCalculation(int position) {
-  if (!run_->loaded) loadRunData();
-  const QString name = store_.at(position).variablename;
-  trace_.line(QString());
-  trace_.line(QStringLiteral("Calculating value for variable '%1'").arg(name));
-
+// The best-scoring rule of CC:Calculations for a variable on the current
+// design (input, IC, configuration), in table order; `ties` counts the
+// rules of the same score after it. `anyRow`: some row names the variable
+// or is a list rule at all.
+const ComponentCalculator::Rule* ComponentCalculator::bestRule(const QString& name, bool* anyRow, int* ties) const {
   // The rows the query "Calculate = name or Multiple" gives, in table order.
   std::vector<const Rule*> result;
   {
@@ -718,14 +750,10 @@ int ComponentCalculator::calculateVariableUsingCalculation(int position) {
       result.push_back(&run_->rules[static_cast<size_t>(takeNamed ? named[a++] : lists[b++])]);
     }
   }
-  if (result.empty()) {
-    stop_ = true;
-    shown(QStringLiteral("Could not find CC:Calculations entry for variable '%1' - it cannot be calculated").arg(name));
-    return 1;
-  }
-
+  *anyRow = !result.empty();
   const Rule* best = nullptr;
-  int bestScore = -1, ties = 0;
+  int bestScore = -1;
+  *ties = 0;
   for (const Rule* r : result) {
     bool named = false;
     for (const QString& piece : r->calculate.split(QLatin1Char(',')))
@@ -747,12 +775,30 @@ int ComponentCalculator::calculateVariableUsingCalculation(int position) {
     }
     if (rejected) continue;
     if (score == bestScore) {
-      ++ties;
+      ++*ties;
     } else if (score > bestScore) {
       bestScore = score;
       best = r;
-      ties = 0;
+      *ties = 0;
     }
+  }
+
+  return best;
+}
+
+int ComponentCalculator::calculateVariableUsingCalculation(int position) {
+  if (!run_->loaded) loadRunData();
+  const QString name = store_.at(position).variablename;
+  trace_.line(QString());
+  trace_.line(QStringLiteral("Calculating value for variable '%1'").arg(name));
+
+  int ties = 0;
+  bool anyRow = false;
+  const Rule* best = bestRule(name, &anyRow, &ties);
+  if (!anyRow) {
+    stop_ = true;
+    shown(QStringLiteral("Could not find CC:Calculations entry for variable '%1' - it cannot be calculated").arg(name));
+    return 1;
   }
 
   if (!best) {

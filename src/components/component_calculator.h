@@ -105,6 +105,11 @@ class ComponentCalculator : public script::CalculatorHost {
   // True only when every variable was resolved and the bill of materials
   // filled. justSetupOutputFrame lays out the output fields and answers false.
   bool calculateComponents(bool generateFullBom, bool justSetupOutputFrame);
+  // The designators of the current design's full bill of materials, without
+  // calculating anything: its stages assembled as for a full bill of
+  // materials, less the parts the rule matcher removes because no rule fits
+  // the design. The variable store is empty afterwards.
+  QStringList stageReferences();
   // The rule passes: the number of variables still unresolved (0 = done).
   int componentCalculateStages();
 
@@ -158,6 +163,7 @@ class ComponentCalculator : public script::CalculatorHost {
   struct RunData;
 
   void loadRunData();
+  const Rule* bestRule(const QString& name, bool* anyRow, int* ties) const;
   void layOutOutputs();
   void refreshOutputs();
   void fillBom();
@@ -176,6 +182,7 @@ class ComponentCalculator : public script::CalculatorHost {
   TraceState traceState_;
   Trace trace_;
   bool stop_ = false;
+  bool assemblyOnly_ = false;  // stages declare their parts and nothing else
   int selectedSeries_ = 1;
   bool seriesE12_ = false;
   std::unique_ptr<RunData> run_;

@@ -54,6 +54,21 @@ void MenuArray::setCaption(int index, const QString& caption) {
   }
 }
 
+void MenuArray::setChecked(int index, bool checked) {
+  if (MenuItem* m = find(index); m && (m->checked != checked || !m->checkable)) {
+    m->checkable = true;
+    m->checked = checked;
+    emit changed();
+  }
+}
+
+void MenuArray::remove(int index) {
+  const auto it = std::find_if(items_.begin(), items_.end(), [index](const MenuItem& m) { return m.index == index; });
+  if (it == items_.end()) return;
+  items_.erase(it);
+  emit changed();
+}
+
 void MenuArray::setMenuEnabled(bool enabled) {
   if (menuEnabled_ == enabled) return;
   menuEnabled_ = enabled;

@@ -18,6 +18,8 @@ struct MenuItem {
   QString tag;
   bool visible = true;
   bool enabled = true;
+  bool checkable = false;  // shows a check mark when checked
+  bool checked = false;
   bool isSeparator() const { return caption == QLatin1String("-"); }
 };
 
@@ -40,6 +42,9 @@ class MenuArray : public QObject {
   void setVisible(int index, bool visible);
   void setEnabled(int index, bool enabled);
   void setCaption(int index, const QString& caption);
+  // A check mark makes the item checkable.
+  void setChecked(int index, bool checked);
+  void remove(int index);
   // The menu as a whole (its title in the menu bar).
   bool isMenuEnabled() const { return menuEnabled_; }
   void setMenuEnabled(bool enabled);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QScreen>
+#include <memory>
+#include <vector>
 
 #include "app/app_model.h"
 #include "app/app_screens.h"
@@ -28,6 +30,7 @@
 #include "gui/screen_windows.h"
 #include "gui/splash_window.h"
 #include "gui/toolbar_icons.h"
+#include "gui/image_display_window.h"
 #include "gui/wait_dialog.h"
 #include "gui/xbutton.h"
 
@@ -104,6 +107,10 @@ int main(int argc, char** argv) {
   gui::BomWindow bomWindow(screens.billOfMaterials(), &model.positions(), &icons);
   gui::GraphTimeDomainWindow tdGraphWindow(screens.timeDomainGraph(), &model.positions());
   gui::TimeDomainCircuitWindow tdCircuitWindow(screens.timeDomainGraph(), &model.positions(), assets);
+  std::vector<std::unique_ptr<gui::ImageDisplayWindow>> viewerWindows;
+  for (auto v : {AppScreens::SchematicViewer, AppScreens::LresViewer, AppScreens::PfcViewer,
+                 AppScreens::TransformerViewer, AppScreens::BalanceTransformerViewer})
+    viewerWindows.push_back(std::make_unique<gui::ImageDisplayWindow>(screens.viewer(v), &model.positions(), &icons));
   AboutWindow aboutWindow(screens.about());
   TeamPictureWindow teamWindow(screens.about());
   screens.busyPointer = [](bool busy) {

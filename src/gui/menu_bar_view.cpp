@@ -18,6 +18,10 @@ void fill(QMenu* menu, MenuArray* model) {
     }
     QAction* a = menu->addAction(item->caption);
     a->setEnabled(item->enabled);
+    if (item->checkable) {
+      a->setCheckable(true);
+      a->setChecked(item->checked);
+    }
     const int index = item->index;
     QObject::connect(a, &QAction::triggered, model, [model, index] { model->trigger(index); });
   }

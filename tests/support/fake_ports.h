@@ -85,6 +85,15 @@ struct FakeDisplay : DisplayPort {
     if (onCheckBomAgainstSchematic) onCheckBomAgainstSchematic();
   }
   bool bomCheckShown() const override { return onBomCheckShown && onBomCheckShown(); }
+  // The drawings are not what these tests look at.
+  void showLres() override {}
+  void showPfc() override {}
+  void hidePfc() override {}
+  void showTransformer() override {}
+  void showBalanceTransformer() override {}
+  void showSchematic() override {}
+  bool schematicVisible() const override { return false; }
+  void moveSchematicTo(double, double) override {}
 };
 
 }  // namespace orv::test

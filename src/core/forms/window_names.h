@@ -12,5 +12,11 @@ inline constexpr char Calculator[] = "Calculator";
 inline constexpr char GraphOperatingPoints[] = "GraphOperatingPoints";
 inline constexpr char GraphTimeDomain[] = "GraphTimeDomain";
 inline constexpr char EditUserData[] = "EditUserData";
+// The five picture viewers.
+inline constexpr char ImageLres[] = "image_lres";
+inline constexpr char ImagePfc[] = "image_pfc";
+inline constexpr char ImageSchematic[] = "image_schematic";
+inline constexpr char ImageTransformer[] = "image_transformer";
+inline constexpr char ImageBalanceTransformer[] = "image_balancetransformer";
 
 }  // namespace orv::window

@@ -1,0 +1,100 @@
+// The picture viewers' place in the application: the five viewers (circuit
+// diagram, resonant and PFC inductors, transformer, balance transformer),
+// the drawings composed on them, and the display port that the progress
+// window, the designers' datasheet buttons and the bill of materials call.
+#include "app/app_model.h"
+#include "app/app_screens.h"
+#include "components/component_calculator.h"
+#include "components/progress_window.h"
+#include "core/forms/window_names.h"
+#include "core/services/standard_paths.h"
+#include "display/drawing_paths.h"
+
+namespace orv {
+
+namespace {
+
+class ViewersPort final : public DisplayPort {
+ public:
+  ViewersPort(display::Drawings& drawings, display::ImageDisplay& schematic)
+      : drawings_(drawings), schematic_(schematic) {}
+  void showLres() override { drawings_.showLres(); }
+  void showPfc() override { drawings_.showPfc(); }
+  void hidePfc() override { drawings_.hidePfc(); }
+  void showTransformer() override { drawings_.showTransformer(); }
+  void showBalanceTransformer() override { drawings_.showBalanceTransformer(); }
+  void showSchematic() override { drawings_.showSchematic(); }
+  bool schematicVisible() const override { return schematic_.form().isVisible(); }
+  void moveSchematicTo(double x, double y) override { schematic_.moveDisplayTo(x, y); }
+  bool bomCheckAvailable() const override { return false; }
+  void checkBomAgainstSchematic() override {}
+  bool bomCheckShown() const override { return false; }
+
+ private:
+  display::Drawings& drawings_;
+  display::ImageDisplay& schematic_;
+};
+
+}  // namespace
+
+void AppScreens::wireDisplay() {
+  Messenger* messenger = app_.config().messenger;
+  WindowOps ops;
+  ops.showAtSavedPosition = [this](FormModel& f, bool withSize, const QString& section) {
+    app_.positions().showFormAtSavedPosition(f, withSize, section);
+  };
+  ops.savePosition = [this](FormModel& f, const QString& section) { app_.positions().saveFormPosition(f, section); };
+  const auto make = [&](const char* name) {
+    auto v = std::make_unique<display::ImageDisplay>(QLatin1String(name), &app_.context(), &toolbarServices,
+                                                     messenger);
+    app_.forms().add(&v->form());
+    printables.add(v->form().name(), v.get());
+    v->windowOps() = ops;
+    display::ImageDisplayHooks& h = v->hooks();
+    h.printForm = [this](FormModel& f) { printForm(f); };
+    h.exportDir = [this] {
+      const Paths* paths = app_.config().paths;
+      return paths ? place::exportDir(*paths) : QString();
+    };
+    h.dialogs = app_.config().fileDialogs;
+    return v;
+  };
+  viewers_.push_back(make(window::ImageSchematic));
+  viewers_.push_back(make(window::ImageLres));
+  viewers_.push_back(make(window::ImagePfc));
+  viewers_.push_back(make(window::ImageTransformer));
+  viewers_.push_back(make(window::ImageBalanceTransformer));
+
+  display::DrawingViewers v{viewers_[1].get(), viewers_[2].get(), viewers_[3].get(), viewers_[4].get(),
+                            viewers_[0].get()};
+  display::DrawingSources s;
+  s.forms = &app_.forms();
+  s.messenger = messenger;
+  if (const Paths* paths = app_.config().paths) s.dir = display::drawingsDir(paths->assetsDir());
+  s.configurationCode = [this] { return app_.selection().configurationInfo(catalogue::InfoCode); };
+  s.heatingMode = [this] { return app_.selection().configurationInfo(catalogue::InfoHeating); };
+  s.currentTarget = [this] { return app_.selection().currentTarget(); };
+  s.targetName = [this] { return app_.selection().targetInfo(catalogue::InfoTarget).toTextOrEmpty(); };
+  s.bomEmpty = [this] { return componentCalculator_->bomList().isEmpty(); };
+  s.calculateForSchematic = [this] { simple_->calculateSimple(false, true, false, false); };
+  drawings_ = std::make_unique<display::Drawings>(v, std::move(s));
+  viewersPort_ = std::make_unique<ViewersPort>(*drawings_, *viewers_[0]);
+  setDisplayPort(viewersPort_.get());
+
+  components::ProgressViews& pv = progress_->views();
+  pv.showSchematic = [this] { displayPort_->showSchematic(); };
+  pv.showTransformer = [this] { displayPort_->showTransformer(); };
+  pv.showBalanceTransformer = [this] { displayPort_->showBalanceTransformer(); };
+  pv.showLres = [this] { displayPort_->showLres(); };
+  pv.showPfc = [this] { displayPort_->showPfc(); };
+  pv.hidePfc = [this] { displayPort_->hidePfc(); };
+  inductor_->hooks().showDatasheet = [this](int drawing) {
+    if (drawing == 1)
+      displayPort_->showPfc();
+    else
+      displayPort_->showLres();
+  };
+  transformer_->hooks().showDatasheet = [this](int) { displayPort_->showTransformer(); };
+}
+
+}  // namespace orv

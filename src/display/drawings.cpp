@@ -1,0 +1,250 @@
+#include "display/drawings.h"
+
+#include <QDir>
+#include <algorithm>
+
+#include "core/design_switch.h"
+#include "core/forms/form_registry.h"
+#include "core/forms/window_names.h"
+#include "core/services/messenger.h"
+#include "core/vbnum.h"
+#include "display/drawing_paths.h"
+#include "display/image_display.h"
+
+namespace orv::display {
+
+namespace {
+
+constexpr char kFont[] = "Arial";
+constexpr float kSmall = 15, kLarge = 19;
+
+}  // namespace
+
+Drawings::Drawings(DrawingViewers viewers, DrawingSources sources) : v_(viewers), s_(std::move(sources)) {}
+
+bool Drawings::allowed(const char* field) const {
+  ValueField* f = s_.forms ? s_.forms->field(QLatin1String(window::Advanced), QLatin1String(field)) : nullptr;
+  return f && isSwitchOn(f->getValue());
+}
+
+QString Drawings::fieldText(const char* window, const char* field, int index) const {
+  ValueField* f = s_.forms ? s_.forms->field(QLatin1String(window), QLatin1String(field), index) : nullptr;
+  return f ? f->getValue().toTextOrEmpty() : QString();
+}
+
+QString Drawings::comboText(const char* window, const char* combo, int index) const {
+  FormModel* form = s_.forms ? s_.forms->find(QLatin1String(window)) : nullptr;
+  ComboModel* c = form ? form->combo(QLatin1String(combo), index) : nullptr;
+  return c ? c->text() : QString();
+}
+
+std::vector<QVariant> Drawings::labelArray(const std::vector<Label>& labels) {
+  std::vector<QVariant> out;
+  for (const Label& l : labels) {
+    out.emplace_back(QString::fromLatin1(kFont));
+    out.emplace_back(l.size);
+    out.emplace_back(l.x);
+    out.emplace_back(l.y);
+    out.emplace_back(l.text);
+  }
+  return out;
+}
+
+QString Drawings::lresFile(const QString& code, const QString& heatingMode) {
+  if (code == QLatin1String("DLSVM")) return QStringLiteral("LRES DLSVM.svg");
+  if (code == QLatin1String("DLPVMB")) return QStringLiteral("LRES Balance Transformer.svg");
+  return heatingMode == QLatin1String("Current Mode") ? QStringLiteral("LRES Current Mode.svg")
+                                                       : QStringLiteral("LRES Voltage Mode.svg");
+}
+
+std::vector<Drawings::Label> Drawings::lresLabels(const QString& code, const QString& heatingMode,
+                                                  const InductorValues& v) {
+  const QString five = QStringLiteral("5"), fifth = QStringLiteral("0.2");
+  if (code == QLatin1String("DLSVM"))
+    return {{kSmall, 4900, 1850, v.core},  {kSmall, 9600, 1850, v.gap},       {kLarge, 7630, 3750, v.inductance},
+            {kLarge, 7630, 4340, v.peakCurrent}, {kLarge, 7000, 6450, v.turns}, {kLarge, 9500, 6450, v.wire},
+            {kLarge, 7000, 7500, five},    {kLarge, 9500, 7500, fifth},     {kLarge, 7000, 8100, five},
+            {kLarge, 9500, 8100, fifth},   {kLarge, 7000, 6950, five},      {kLarge, 9500, 6950, fifth}};
+  if (code == QLatin1String("DLPVMB"))
+    return {{kSmall, 4900, 1750, v.core},  {kSmall, 9600, 1750, v.gap},       {kLarge, 7630, 3610, v.inductance},
+            {kLarge, 7630, 4230, v.peakCurrent}, {kLarge, 7000, 5950, v.turns}, {kLarge, 9500, 5950, v.wire},
+            {kLarge, 7000, 7500, five},    {kLarge, 9500, 7500, fifth},     {kLarge, 7000, 8100, five},
+            {kLarge, 9500, 8100, fifth},   {kLarge, 7000, 6950, five},      {kLarge, 9500, 6950, fifth},
+            {kLarge, 7000, 6450, five},    {kLarge, 9500, 6450, fifth}};
+  if (heatingMode == QLatin1String("Current Mode"))
+    return {{kSmall, 4900, 1850, v.core},        {kSmall, 9600, 1850, v.gap},   {kLarge, 7630, 3990, v.inductance},
+            {kLarge, 7630, 4730, v.peakCurrent}, {kLarge, 6790, 7050, v.turns}, {kLarge, 9200, 7050, v.wire}};
+  return {{kSmall, 4900, 1850, v.core},        {kSmall, 9600, 1850, v.gap},   {kLarge, 7630, 3990, v.inductance},
+          {kLarge, 7630, 4730, v.peakCurrent}, {kLarge, 7000, 7000, v.turns}, {kLarge, 9500, 7000, v.wire},
+          {kLarge, 7000, 7500, five},          {kLarge, 9500, 7500, fifth},   {kLarge, 7000, 8000, five},
+          {kLarge, 9500, 8000, fifth}};
+}
+
+std::vector<Drawings::Label> Drawings::pfcLabels(const InductorValues& v) {
+  return {{kSmall, 4900, 1850, v.core},        {kSmall, 9600, 1850, v.gap},
+          {kLarge, 7630, 3990, v.inductance},  {kLarge, 7630, 4730, v.peakCurrent},
+          {kLarge, 6790, 7050, v.turns},       {kLarge, 9200, 7050, v.wire},
+          {kLarge, 6790, 7750, QStringLiteral("10")}, {kLarge, 9200, 7750, QStringLiteral("0.2")}};
+}
+
+std::pair<double, double> Drawings::inductanceLimits(double lp) {
+  const double t = 0.2 * lp;
+  return {vb::roundHalfEven((lp - t) * 100.0) / 100.0, vb::roundHalfEven((lp + t) * 100.0) / 100.0};
+}
+
+QString Drawings::schematicName(const QString& ic, const QString& input, const QString& config) {
+  QString name = ic;
+  if (!input.isEmpty()) name += QLatin1Char('-') + input;
+  if (!config.isEmpty()) name += QLatin1Char('-') + config;
+  return name;
+}
+
+Drawings::InductorValues Drawings::inductorValues(int tab) const {
+  const char* w = window::Inductor;
+  return {comboText(w, "ind_comboCore", tab),          fieldText(w, "ind_gapsize", tab),
+          fieldText(w, "ind_inductance", tab),         fieldText(w, "ind_peakignitioncurrent", tab),
+          fieldText(w, "ind_numberofturns", tab),      fieldText(w, "ind_primarydiameter", tab)};
+}
+
+void Drawings::showMagnetics(ImageDisplay& viewer, const QString& file, const std::vector<Label>& labels,
+                             const QString& layerName, const QString& core, const QString& key,
+                             const QString& title) {
+  viewer.reset();
+  const bool inductor = file != QLatin1String("Transformer.svg");
+  const QString folder = inductor ? QStringLiteral("inductor") : QStringLiteral("transformer");
+  viewer.addPicture(existingDrawing(s_.dir, {folder, file}), 0, 0, layerName, labelArray(labels));
+  // A core of the user's own has no diagram; nothing is shown for it.
+  if (!core.trimmed().isEmpty())
+    viewer.addPicture(existingDrawing(s_.dir, {QStringLiteral("corediagrams"), coreDiagramName(core)}), kCoreX,
+                      kCoreY, QStringLiteral("Core"));
+  viewer.setMin(0, 0);
+  viewer.setup(key, title, kBackColour, kStartZoom, QString(), kBorder, kBorder, false);
+  viewer.display();
+}
+
+void Drawings::showLres() {
+  if (!v_.lres) return;
+  if (!allowed("allow_inductor")) {
+    v_.lres->form().hide();
+    return;
+  }
+  const QString code = s_.configurationCode ? s_.configurationCode() : QString();
+  const QString heating = s_.heatingMode ? s_.heatingMode() : QString();
+  const InductorValues v = inductorValues(0);
+  showMagnetics(*v_.lres, lresFile(code, heating), lresLabels(code, heating, v), QStringLiteral("LRES"), v.core,
+                QStringLiteral("LRES"), QStringLiteral("LRES Inductor"));
+}
+
+void Drawings::showPfc() {
+  if (!v_.pfc) return;
+  if (!allowed("allow_inductor")) {
+    v_.pfc->form().hide();
+    return;
+  }
+  const InductorValues v = inductorValues(1);
+  showMagnetics(*v_.pfc, QStringLiteral("LPFC.svg"), pfcLabels(v), QStringLiteral("LPFC"), v.core,
+                QStringLiteral("PFC"), QStringLiteral("LPFC Inductor"));
+}
+
+void Drawings::hidePfc() {
+  if (v_.pfc && v_.pfc->form().isVisible()) v_.pfc->form().hide();
+}
+
+void Drawings::showTransformer() {
+  if (!v_.transformer) return;
+  if (!allowed("allow_transformer")) {
+    v_.transformer->form().hide();
+    return;
+  }
+  const char* w = window::Transformer;
+  ValueField* lpField = s_.forms ? s_.forms->field(QLatin1String(w), QStringLiteral("tfr_primaryinductance")) : nullptr;
+  const Value lp = lpField ? lpField->getValue() : Value();
+  QString lower, upper;
+  if (lp.isNumber()) {
+    const auto [lo, hi] = inductanceLimits(lp.toDouble());
+    lower = Value(lo).toTextOrEmpty();
+    upper = Value(hi).toTextOrEmpty();
+  }
+  const QString core = comboText(w, "tfr_ComboCore");
+  const std::vector<Label> labels = {{kSmall, 4900, 1850, core},
+                                     {kLarge, 6800, 7080, fieldText(w, "tfr_primaryturns")},
+                                     {kLarge, 9500, 7080, fieldText(w, "tfr_primarydiameter")},
+                                     {kLarge, 7000, 7780, fieldText(w, "tfr_secondaryturns")},
+                                     {kLarge, 9500, 7780, fieldText(w, "tfr_secondarydiameter")},
+                                     {kLarge, 7500, 4750, fieldText(w, "tfr_imag")},
+                                     {kLarge, 7500, 4050, fieldText(w, "tfr_primaryinductance")},
+                                     {kLarge, 6750, 13400, lower},
+                                     {kLarge, 9750, 13400, upper}};
+  showMagnetics(*v_.transformer, QStringLiteral("Transformer.svg"), labels, QStringLiteral("Transformer"), core,
+                QStringLiteral("TRANSFORMER"), QStringLiteral("Transformer"));
+}
+
+void Drawings::showBalanceTransformer() {
+  if (!v_.balanceTransformer) return;
+  const QString code = s_.configurationCode ? s_.configurationCode() : QString();
+  const int target = s_.currentTarget ? s_.currentTarget() : -1;
+  QString title;
+  if (code == QLatin1String("DLPVMB"))
+    title = QStringLiteral("Balance Transformer");
+  else if (std::find(std::begin(kLctTargets), std::end(kLctTargets), target) != std::end(kLctTargets) &&
+           (code == QLatin1String("DLSCM") || code == QLatin1String("SLCM")))
+    title = QStringLiteral("LCT");
+  ImageDisplay& viewer = *v_.balanceTransformer;
+  if (title.isEmpty()) {
+    viewer.form().hide();
+    return;
+  }
+  viewer.reset();
+  viewer.addPicture(existingDrawing(s_.dir, {QStringLiteral("transformer"), QStringLiteral("Balance Transformer.svg")}),
+                    0, 0, title);
+  viewer.setMin(0, 0);
+  viewer.setup(QStringLiteral("BTRANSFORMER"), title, kBackColour, kStartZoom, QString(), kBorder, kBorder, false);
+  viewer.display();
+}
+
+void Drawings::showSchematic() {
+  if (!v_.schematic) return;
+  ImageDisplay& viewer = *v_.schematic;
+  if (s_.bomEmpty && s_.bomEmpty()) {
+    const int answer = s_.messenger ? s_.messenger->msg(viewer.form().name(),
+                                                        QStringLiteral("Schematic cannot be shown until components "
+                                                                       "have been calculated.¬¬Do you wish to "
+                                                                       "calculate now ?"),
+                                                        msg::YesNo, 0)
+                                    : msg::No;
+    if (answer == msg::Yes && s_.calculateForSchematic) s_.calculateForSchematic();
+    viewer.unload();
+    return;
+  }
+  viewer.reset();
+  const QString input = allowed("allow_input") ? fieldText(window::Advanced, "line_input_schematic") : QString();
+  const QString config = allowed("allow_config") && s_.configurationCode ? s_.configurationCode() : QString();
+  const QString ic = s_.targetName ? s_.targetName() : QString();
+  addSchematic(ic, input, config);
+  viewer.setup(QStringLiteral("SCHEMATIC"), ic + QStringLiteral(" Circuit Diagram"), kBackColour, kStartZoom,
+               QString(), kBorder, kBorder, true);
+  viewer.display();
+  viewer.setPrintOrientation(true, 2);
+}
+
+void Drawings::addSchematic(const QString& ic, const QString& input, const QString& config) {
+  if (!v_.schematic) return;
+  const QString name = schematicName(ic, input, config);
+  const QStringList parts = {QStringLiteral("ic"), ic, name + QStringLiteral(".svg")};
+  const QString path = existingDrawing(s_.dir, parts);
+  if (path.isEmpty()) {
+    // A name part that cannot be a file name is shown as it would have been
+    // joined, so the message still says what was looked for.
+    const QString shown = QDir(s_.dir).filePath(parts.join(QLatin1Char('/')));
+    if (s_.messenger)
+      s_.messenger->msg(v_.schematic->form().name(),
+                        QStringLiteral("Schematic could not be found for IC '%1', Input '%2', Config '%3'¬Filename : %4")
+                            .arg(ic, input, config, shown),
+                        msg::Ok, 0);
+    return;
+  }
+  v_.schematic->setSchematicFilename(path);
+  v_.schematic->addPicture(path, 0, 0, name);
+}
+
+}  // namespace orv::display

@@ -1,0 +1,365 @@
+// The picture viewer's model: composition, zoom steps and their captions,
+// the auto zoom, layer visibility, printing onto a recording page, the
+// picture export and navigation to a point of the drawing.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include "core/forms/form_model.h"
+#include "display/drawing_file.h"
+#include "display/drawing_paths.h"
+#include "display/image_display.h"
+#include "fake_services.h"
+#include "frame/screen_printing.h"
+#include "qstring_print.h"
+#include "scripted_messenger.h"
+#include "scripted_printer.h"
+
+using namespace orv;
+using namespace orv::display;
+
+namespace {
+
+// A drawing W x H twips: a filled black box over its whole area (so
+// rendering shows where it lands) unless `empty`.
+QByteArray svg(int w, int h, bool empty = false) {
+  QByteArray s = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %1 %2\">").arg(w).arg(h).toUtf8();
+  if (!empty) s += QStringLiteral("<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"#000\"/>").arg(w).arg(h).toUtf8();
+  return s + "</svg>";
+}
+
+struct Viewer : ::testing::Test {
+  QTemporaryDir dir;
+  test::ScriptedMessenger messenger;
+  FormContext ctx;
+  ControlBarServices bar;
+  std::unique_ptr<ImageDisplay> view;
+
+  void SetUp() override {
+    ctx.messenger = &messenger;
+    bar.messenger = &messenger;
+    view = std::make_unique<ImageDisplay>("image_test", &ctx, &bar, &messenger);
+    view->load();
+  }
+  QString file(const QString& name, const QByteArray& content) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    return path;
+  }
+  // A window of the given outer size (twips) with a picture area of the
+  // same size less the allowances, 15 twips to the pixel.
+  void windowOf(double w, double h) {
+    view->resize(w, h, w - ImageDisplay::kWidthAllowance, h - ImageDisplay::kHeightAllowance, 0, 1.0 / 15);
+  }
+  // Percentage part of the caption.
+  QString percent() const {
+    const QString c = view->form().caption();
+    return c.mid(c.lastIndexOf('(') + 1).chopped(2);
+  }
+};
+
+TEST_F(Viewer, ZoomStepsFromFiftyPercentGiveTheCaptionsOfEachLevelAndStopAtTheEnds) {
+  view->addPicture(file("a.svg", svg(2000, 1000)), 0, 0, "A");
+  view->setup("KEY", "Title", 0xFFFFFF, 3.0f, "", 300, 300, true);
+  EXPECT_EQ(view->form().caption(), "Title (50%)");
+  const QStringList in = {"57", "65", "75", "87", "100", "114", "131", "151", "174", "200", "229", "263", "303",
+                          "348", "400"};
+  for (const QString& expected : in) {
+    view->zoomIn();
+    EXPECT_EQ(percent(), expected) << view->zoomLevel();
+  }
+  const float top = view->zoomLevel();
+  view->zoomIn();
+  EXPECT_EQ(view->zoomLevel(), top) << "no zoom beyond 400 %";
+
+  view->setZoomLevel(3.0f);
+  for (const char* expected : {"43", "37", "32", "28", "25"}) {
+    view->zoomOut();
+    EXPECT_EQ(percent(), QString(expected));
+  }
+  EXPECT_EQ(view->zoomLevel(), 4.0f);
+  view->zoomOut();
+  EXPECT_EQ(view->zoomLevel(), 4.0f);
+}
+
+TEST_F(Viewer, ZoomingOutShrinksAWindowLargerThanTheCompositionNeeds) {
+  view->addPicture(file("a.svg", svg(2000, 1000)), 0, 0, "A");
+  view->setup("KEY", "T", 0xFFFFFF, 4.0f, "", 300, 300, true);
+  windowOf(20000, 20000);  // zooms in at once; put the level back to 25 %
+  view->setZoomLevel(4.0f);
+  view->calculateSizes();
+  view->zoomOut();
+  EXPECT_EQ(view->outerWidth(), view->neededWidth());
+  EXPECT_EQ(view->outerHeight(), view->neededHeight());
+}
+
+TEST_F(Viewer, LabelsComeInGroupsOfFiveAndAFileThatCannotBeLoadedAddsNothing) {
+  EXPECT_FALSE(view->addPicture(dir.filePath("missing.svg"), 0, 0, "gone", {"Arial", 10, 1, 2, "x"}));
+  EXPECT_FALSE(view->addPicture(file("bad.svg", "<html/>"), 0, 0, "bad"));
+  EXPECT_TRUE(view->layers().empty());
+  EXPECT_TRUE(view->texts().empty());
+
+  const QString a = file("a.svg", svg(100, 100));
+  EXPECT_TRUE(view->addPicture(a, 0, 0, "one", {QVariant("only")}));  // upper bound 0: no labels
+  EXPECT_TRUE(view->texts().empty());
+  // Seven values: one label, the last two ignored.
+  EXPECT_TRUE(view->addPicture(a, 10, 20, "two", {"Arial", 15, 4900, 1850, "E25/13/7", "Arial", 19}));
+  ASSERT_EQ(view->texts().size(), 1u);
+  const ImageText& t = view->texts()[0];
+  EXPECT_EQ(t.layer, 1);
+  EXPECT_EQ(t.fontsize, 15.0f);
+  EXPECT_EQ(t.x, 4900.0f);
+  EXPECT_EQ(t.text, "E25/13/7");
+  ASSERT_EQ(view->layers().size(), 2u);
+  EXPECT_EQ(view->layerMenu().item(100)->caption, "one");
+  EXPECT_EQ(view->layerMenu().item(101)->caption, "two");
+
+  // Reset keeps entry 0 and its caption until the next first picture.
+  view->reset();
+  EXPECT_EQ(view->layerMenu().item(101), nullptr);
+  EXPECT_EQ(view->layerMenu().item(100)->caption, "one");
+}
+
+TEST_F(Viewer, SetMinMovesEveryLayerSoTheSmallestOffsetsLandOnTheGivenPoint) {
+  const QString a = file("a.svg", svg(100, 100));
+  view->setMin(5, 5);  // no layers: nothing
+  view->addPicture(a, 300, 900, "A");
+  view->addPicture(a, 4000, 100, "B");
+  view->setMin(0, 0);
+  EXPECT_EQ(view->layers()[0].xoffset, 0.0f);
+  EXPECT_EQ(view->layers()[0].yoffset, 800.0f);
+  EXPECT_EQ(view->layers()[1].xoffset, 3700.0f);
+  EXPECT_EQ(view->layers()[1].yoffset, 0.0f);
+}
+
+TEST_F(Viewer, TheNeededSizeIsTheLargestLayerExtentPlusMarginsAndAllowances) {
+  view->addPicture(file("a.svg", svg(8000, 6000)), 0, 0, "A");
+  view->addPicture(file("b.svg", svg(2000, 2000)), 4000, 9100, "Core");
+  view->setup("LRES", "LRES Inductor", 0xFFFFFF, 2.0f, "", 300, 300, false);
+  EXPECT_EQ(view->imageWidth(), 8000.0f);
+  EXPECT_EQ(view->imageHeight(), 11100.0f);
+  EXPECT_EQ(view->neededWidth(), 8000.0f + 600 + 375);
+  EXPECT_EQ(view->neededHeight(), 11100.0f + 600 + 945);
+  // Not scaled to the window: the window takes the needed size (+1).
+  EXPECT_EQ(view->form().geometry().width, 8976);
+  EXPECT_EQ(view->form().geometry().height, 12646);
+}
+
+TEST_F(Viewer, AWindowAtLeastAsLargeAsNeededOnBothAxesZoomsInByTheSmallerRatio) {
+  struct Case {
+    double w, h;
+    bool zooms;
+    double factor;
+  };
+  view->addPicture(file("a.svg", svg(4000, 2000)), 0, 0, "A");
+  view->setup("SCHEMATIC", "T", 0xFFFFFF, 3.0f, "", 300, 300, true);
+  const double nw = view->neededWidth(), nh = view->neededHeight();  // at 50 %
+  const Case cases[] = {
+      {nw * 2, nh * 3, true, 2.0},  // the width limits
+      {nw * 3, nh * 1.5, true, 1.5},
+      {nw, nh, true, 1.0},  // exactly as large counts as large enough
+      {nw * 2, nh - 10, false, 1.0},
+  };
+  for (const Case& c : cases) {
+    view->setZoomLevel(3.0f);
+    view->calculateSizes();
+    windowOf(c.w, c.h);
+    EXPECT_NEAR(view->scale(), 0.5 * (c.zooms ? c.factor : 1.0), 1e-5) << c.w << " x " << c.h;
+    if (!c.zooms) {
+      EXPECT_GT(view->vScroll().maximum, 0) << "the short axis scrolls";
+    }
+  }
+}
+
+TEST_F(Viewer, AnUncheckedLayerHidesItsPictureAndLabelsButNotTheLabelsOfNoLayer) {
+  view->addPicture(file("e.svg", svg(3000, 3000, true)), 0, 0, "empty", {"Arial", 40, 750, 1500, "W"});
+  view->addText(-1, "Arial", 40, 2250, 1500, "W");
+  view->setup("K", "T", 0xFFFFFF, 2.0f, "", 0, 0, true);
+  windowOf(3375 + 100, 3945 + 100);  // 100 % fits
+  view->setZoomLevel(2.0f);
+  view->redraw();
+  const auto inked = [this](int x0, int x1) {
+    const QImage& img = view->picture();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = x0; x < x1 && x < img.width(); ++x) n += qGray(img.pixel(x, y)) < 128;
+    return n;
+  };
+  EXPECT_GT(inked(0, 100), 0);
+  EXPECT_GT(inked(100, 200), 0);
+  view->layerMenuClicked(0);
+  EXPECT_FALSE(view->layerMenu().item(100)->checked);
+  EXPECT_EQ(inked(0, 100), 0) << "the layer's label is hidden";
+  EXPECT_GT(inked(100, 200), 0) << "a label of no layer stays";
+}
+
+TEST_F(Viewer, DraggingMovesTheViewTenTwipsAUnitAndStopsAtTheEndsOfTheBars) {
+  view->addPicture(file("a.svg", svg(40000, 40000)), 0, 0, "A");
+  view->setup("K", "T", 0xFFFFFF, 2.0f, "", 300, 300, true);
+  windowOf(8000, 8000);
+  ASSERT_GT(view->hScroll().maximum, 100);
+  view->mouseDown(1000, 1000);
+  view->mouseMove(500, 800);
+  EXPECT_EQ(view->hScroll().value, 50);
+  EXPECT_EQ(view->vScroll().value, 20);
+  view->mouseMove(2000000, 2000000);
+  EXPECT_EQ(view->hScroll().value, 0);
+  view->mouseMove(-2000000, -2000000);
+  EXPECT_EQ(view->hScroll().value, view->hScroll().maximum);
+  view->mouseUp();
+  view->mouseMove(0, 0);
+  EXPECT_EQ(view->hScroll().value, view->hScroll().maximum) << "no drag after the button is up";
+}
+
+struct Printing : Viewer {
+  test::ScriptedPrinterDialog dialog;
+  PrintableRegistry registry;
+  std::unique_ptr<ScreenPrinting> printing;
+  void SetUp() override {
+    Viewer::SetUp();
+    registry.add(view->form().name(), view.get());
+    printing = std::make_unique<ScreenPrinting>(&dialog, &messenger, nullptr, &registry, PrintHeaderSource{});
+    view->hooks().printForm = [this](FormModel& f) { printing->printForm(f); };
+  }
+  const RecordingCanvas::Op* picture() const {
+    for (const auto& op : dialog.canvas->ops())
+      if (op.kind == RecordingCanvas::Kind::Picture) return &op;
+    return nullptr;
+  }
+};
+
+TEST_F(Printing, AViewerWithoutPicturesSaysItCouldNotPrint) {
+  view->setup("K", "T", 0xFFFFFF, 3.0f, "", 300, 300, true);
+  dialog.answer(test::ScriptedPrinterDialog::Answer::print());
+  view->printImage();
+  EXPECT_TRUE(messenger.saw("There was a problem printing to your printer"));
+}
+
+TEST_F(Printing, TheCompositionFillsThePrintableWidthOrHeightCentredBelowTheHeader) {
+  struct Case {
+    int w, h;
+    bool fillsWidth;
+  };
+  for (const Case c : {Case{20000, 5000, true}, Case{5000, 20000, false}}) {
+    view->reset();
+    view->addPicture(file("p.svg", svg(c.w, c.h)), 0, 0, "P");
+    view->setup("K", "T", 0xFFFFFF, 2.8f, "", 300, 300, true);
+    dialog.answer(test::ScriptedPrinterDialog::Answer::print());
+    view->printImage();
+    ASSERT_NE(picture(), nullptr);
+    const RecordingCanvas::Op& op = *picture();
+    const double pw = std::floor(dialog.canvas->pageWidth()), ph = std::floor(dialog.canvas->pageHeight());
+    const double width = op.x2 - op.x1, height = op.y2 - op.y1;
+    if (c.fillsWidth) {
+      EXPECT_NEAR(width, pw - 2000, 1);
+    } else {
+      EXPECT_NEAR(height, ph - 2500, 1);
+    }
+    EXPECT_NEAR(op.x1, (pw - width) / 2, 1) << "centred across";
+    EXPECT_NEAR(op.y1, 1500 + 300, 1);
+    EXPECT_EQ(view->form().caption(), "T (57%)") << "the zoom comes back";
+    EXPECT_FLOAT_EQ(view->zoomLevel(), 2.8f);
+  }
+}
+
+TEST_F(Printing, TheCircuitDiagramPrintsInLandscape) {
+  view->addPicture(file("p.svg", svg(4000, 3000)), 0, 0, "P");
+  view->setup("K", "T", 0xFFFFFF, 3.0f, "", 300, 300, true);
+  view->setPrintOrientation(true, 2);
+  dialog.answer(test::ScriptedPrinterDialog::Answer::print());
+  view->printImage();
+  ASSERT_NE(picture(), nullptr);
+  EXPECT_EQ(picture()->orientation, PrintCanvas::Orientation::Landscape);
+}
+
+TEST_F(Viewer, TheExportedPictureIsNamedFromTheCaptionMadeSafe) {
+  QTemporaryDir exportDir, target;
+  test::FakeFileDialogs dialogs;
+  view->hooks().exportDir = [&] { return exportDir.path(); };
+  view->hooks().dialogs = &dialogs;
+  view->addPicture(file("a.svg", svg(2000, 1000)), 0, 0, "A");
+  view->setup("K", "../QL4010/x:y Circuit Diagram", 0xFFFFFF, 3.0f, "", 300, 300, true);
+  windowOf(6000, 5000);
+  const QString chosen = target.filePath("out.bmp");
+  dialogs.answer(chosen);
+  view->exportImage();
+  ASSERT_FALSE(dialogs.asked().empty());
+  const QString expected = "_QL4010_x_y Circuit Diagram (" + percent() + "%).bmp";
+  EXPECT_TRUE(dialogs.asked().front().initial.endsWith(expected)) << dialogs.asked().front().initial.toStdString();
+  EXPECT_TRUE(QFile::exists(chosen));
+  EXPECT_TRUE(QDir(exportDir.path()).entryList(QDir::Files).isEmpty()) << "the staged copy is removed";
+}
+
+TEST_F(Viewer, MoveDisplayToBringsThePointOfTheDrawingToTheCentreAtFourHundredPercent) {
+  view->addPicture(file("a.svg", svg(16000, 10000)), 0, 0, "A");
+  view->setup("SCHEMATIC", "T", 0xFFFFFF, 3.0f, "", 300, 300, true);
+  windowOf(12000, 9000);
+  for (const auto& [x, y] : {std::pair{25.0, 40.0}, {70.0, 80.0}, {50.0, 10.0}}) {
+    view->moveDisplayTo(x, y);
+    EXPECT_EQ(view->form().caption(), "T (400%)");
+    EXPECT_NEAR(view->xPercentageOfCentre(), x + 1, 0.5) << x;
+    EXPECT_NEAR(view->yPercentageOfCentre(), y, 0.5) << y;
+  }
+}
+
+TEST_F(Viewer, WithoutADrawingThePercentagesAreUnknown) {
+  windowOf(6000, 5000);
+  EXPECT_EQ(view->xPercentageOfCentre(), -1.0f);
+  EXPECT_EQ(view->yPercentageOfTop(), -1.0f);
+}
+
+TEST(DrawingFile, OnlyAnSvgWithAViewBoxAndNoDocumentTypeIsADrawing) {
+  struct Case {
+    const char* what;
+    QByteArray text;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"plain", svg(1440, 720), true},
+      {"no viewBox", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>", false},
+      {"empty viewBox", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 0 10\"/>", false},
+      {"other root", "<html viewBox=\"0 0 10 10\"/>", false},
+      {"document type", "<!DOCTYPE svg [<!ENTITY a \"b\">]><svg xmlns=\"http://www.w3.org/2000/svg\" "
+                        "viewBox=\"0 0 10 10\"/>",
+       false},
+      {"oversized", svg(10, 10) + QByteArray(DrawingFile::kMaxBytes, ' '), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DrawingFile::fromData(c.text) != nullptr, c.ok) << c.what;
+  auto d = DrawingFile::fromData(svg(1440, 720));
+  EXPECT_DOUBLE_EQ(d->widthHimetric(), 2540);
+  EXPECT_DOUBLE_EQ(d->heightTwips(), 720);
+}
+
+TEST(DrawingPaths, NamePartsFromDataStayInsideTheDrawingsFolder) {
+  QTemporaryDir root;
+  const QString dir = root.filePath("schematic");
+  QDir().mkpath(dir + "/ic/QL4010");
+  QFile(dir + "/ic/QL4010/QL4010-X.svg").open(QIODevice::WriteOnly);
+  QFile(root.filePath("secret.svg")).open(QIODevice::WriteOnly);
+  QFile::link(root.filePath("secret.svg"), dir + "/ic/QL4010/link.svg");
+  struct Case {
+    QStringList parts;
+    bool found;
+  };
+  const Case cases[] = {
+      {{"ic", "QL4010", "QL4010-X.svg"}, true},
+      {{"ic", "..", "..", "secret.svg"}, false},
+      {{"ic", "QL4010/../..", "secret.svg"}, false},
+      {{"ic", "QL4010", "..\\..\\secret.svg"}, false},
+      {{"ic", "QL4010", "C:secret.svg"}, false},
+      {{"ic", "QL4010", QString("QL4010-X") + QChar(10) + ".svg"}, false},
+      {{"ic", "QL4010", "link.svg"}, false},
+      {{"ic", "QL4010", "QL4010-Y.svg"}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(!existingDrawing(dir, c.parts).isEmpty(), c.found) << c.parts.join("|").toStdString();
+  EXPECT_EQ(coreDiagramName("E25/13/7"), "E25-13-7.svg");
+  EXPECT_EQ(safeFileName("../a/b\\c:d*?\"<>|"), "_a_b_c_d______");
+  EXPECT_EQ(safeFileName("..."), "picture");
+}
+
+}  // namespace
