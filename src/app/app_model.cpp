@@ -34,6 +34,8 @@ const QString kAppVersion = QStringLiteral("AppVersion");
 AppModel::AppModel(AppConfig config, QObject* parent) : QObject(parent), config_(std::move(config)) {
   if (!config_.paths || !config_.settings || !config_.messenger || !config_.sound || !config_.clock)
     throw std::invalid_argument("AppModel needs paths, settings, messenger, sound and clock");
+  route_.setTarget(config_.messenger);
+  config_.messenger = &route_;
   if (config_.major < 0) {
     config_.major = version::major;
     config_.minor = version::minor;

@@ -22,6 +22,7 @@
 #include "core/forms/form_registry.h"
 #include "core/forms/missing_fields.h"
 #include "core/options.h"
+#include "core/services/messenger.h"
 #include "core/splash.h"
 #include "core/wait_model.h"
 #include "core/window_positions.h"
@@ -84,6 +85,9 @@ class AppModel : public QObject {
 
   const AppConfig& config() const { return config_; }
   Messenger& messenger() const { return *config_.messenger; }
+  // The program-wide messenger (config().messenger); a long check can set
+  // a taker on it that answers every message for a while.
+  RoutedMessenger& messageRoute() { return route_; }
   const Paths& paths() const { return *config_.paths; }
   FormContext& context() { return context_; }
   FormRegistry& forms() { return forms_; }
@@ -132,6 +136,8 @@ class AppModel : public QObject {
   void wireCatalogue();
   void fail(const QString& title, const QString& text);
 
+  // Every part gets this one; it hands messages to the given messenger.
+  RoutedMessenger route_;
   AppConfig config_;
   StartupHooks startupHooks_;
   FormContext context_;

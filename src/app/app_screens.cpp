@@ -1,5 +1,8 @@
 #include "app/app_screens.h"
 
+#include "components/debug_utils.h"
+#include "components/trace_viewer.h"
+
 #include "app/app_model.h"
 #include "components/component_calculator.h"
 #include "components/progress_window.h"
@@ -45,6 +48,11 @@ AppScreens::~AppScreens() {
   if (progress_) forms.remove(&progress_->form());
   if (editUserData_) forms.remove(editUserData_.get());
   if (bom_) forms.remove(&bom_->form());
+  if (debugUtils_) forms.remove(&debugUtils_->form());
+  if (traceViewer_) {
+    forms.remove(&traceViewer_->finder().form());
+    forms.remove(&traceViewer_->form());
+  }
   forms.remove(&transformer_->form());
   forms.remove(&inductor_->form());
   forms.remove(&calculator_->form());

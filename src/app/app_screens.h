@@ -40,6 +40,8 @@ class LoadInputs;
 namespace components {
 class ComponentCalculator;
 class ProgressWindow;
+class TextfileViewer;
+class DebugUtils;
 }  // namespace components
 
 class AppScreens {
@@ -81,6 +83,9 @@ class AppScreens {
   components::ComponentCalculator& componentCalculator() { return *componentCalculator_; }
   components::ProgressWindow& progressWindow() { return *progress_; }
   components::BomScreen& billOfMaterials() { return *bom_; }
+  // The trace viewer (with its find dialog) and the developer tools.
+  components::TextfileViewer& traceViewer() { return *traceViewer_; }
+  components::DebugUtils& debugUtils() { return *debugUtils_; }
   OperatingPointSearch& search() { return *search_; }
   CalculationHistory& history() { return *history_; }
   ProjectFiles& projects() { return *projects_; }
@@ -104,6 +109,7 @@ class AppScreens {
   void wireCalculation();
   void wireCatalogueHooks();
   void wireComponentCalculator();  // calculator_wiring.cpp
+  void wireDeveloperTools();       // calculator_wiring.cpp
   void wireDesigners(const WindowOps& ops);
   void wireUserData();  // user_data_wiring.cpp
   void wireGraphs();
@@ -128,6 +134,8 @@ class AppScreens {
   std::unique_ptr<components::ProgressWindow> progress_;
   std::unique_ptr<components::ComponentCalculator> componentCalculator_;
   std::unique_ptr<components::BomScreen> bom_;
+  std::unique_ptr<components::TextfileViewer> traceViewer_;
+  std::unique_ptr<components::DebugUtils> debugUtils_;
   std::unique_ptr<CalculatorPort> calculatorWindowPort_;  // the window and engine behind the port
   std::unique_ptr<OperatingPointSearch> search_;
   std::unique_ptr<CalculationHistory> history_;

@@ -5,6 +5,9 @@
 #include "app/app_model.h"
 #include "app/app_screens.h"
 #include "components/component_calculator.h"
+#include "components/debug_utils.h"
+#include "components/trace_viewer.h"
+#include "core/services/standard_paths.h"
 #include "components/progress_window.h"
 #include "frame/load_inputs.h"
 
@@ -101,8 +104,45 @@ void AppScreens::wireComponentCalculator() {
   bom_->hooks().crossCheck = [this] { displayPort_->checkBomAgainstSchematic(); };
   bom_->hooks().crossCheckShown = [this] { return displayPort_->bomCheckShown(); };
 
+  wireDeveloperTools();
+
   calculatorWindowPort_ = std::make_unique<CalculatorWindowPort>(calc, *componentCalculator_);
   setCalculatorPort(calculatorWindowPort_.get());
+}
+
+// The calculation trace goes to CCBomDebug.txt in the user's data folder;
+// a stopped calculation and a finished developer check show it in the
+// viewer, whose break text and watched variable every trace shares. The
+// developer tools come from the options window's Debug button.
+void AppScreens::wireDeveloperTools() {
+  Messenger* messenger = app_.config().messenger;
+  components::TraceState* state = &componentCalculator_->traceState();
+  traceViewer_ = std::make_unique<components::TextfileViewer>(&app_.context(), messenger, state);
+  app_.forms().add(&traceViewer_->form());
+  app_.forms().add(&traceViewer_->finder().form());
+  const QString traceFile = place::traceFile(app_.paths());
+  const auto showTrace = [this](const QString& file) { traceViewer_->showFile(file); };
+  componentCalculator_->trace().setFile(traceFile);
+  componentCalculator_->trace().setViewer(showTrace);
+
+  debugUtils_ = std::make_unique<components::DebugUtils>(&app_.context(), &app_.database(), messenger,
+                                                         &app_.selection(), state);
+  app_.forms().add(&debugUtils_->form());
+  debugUtils_->trace().setFile(traceFile);
+  debugUtils_->trace().setViewer(showTrace);
+  debugUtils_->hooks().testAllCalculations = [this] { simple_->testAllCalculations(); };
+  debugUtils_->hooks().busyPointer = [this](bool busy) {
+    if (busyPointer) busyPointer(busy);
+  };
+  app_.options().hooks().showDebugUtils = [this] { debugUtils_->show(); };
+
+  SelfTestParts parts;
+  parts.catalogue = &app_.catalogue();
+  parts.selection = &app_.selection();
+  parts.options = &app_.options();
+  parts.route = &app_.messageRoute();
+  parts.missing = &app_.missingFields();
+  simple_->setSelfTestParts(parts);
 }
 
 }  // namespace orv

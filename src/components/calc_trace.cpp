@@ -1,5 +1,6 @@
 #include "components/calc_trace.h"
 
+#include "core/files.h"
 #include "core/services/messenger.h"
 
 namespace orv::components {
@@ -13,8 +14,22 @@ int Trace::log(const QString& text, bool show, bool ask) {
   return answer;
 }
 
-int openDebugLog() { return -1; }
+int Trace::open() {
+  lines_.clear();
+  return file_.isEmpty() || !keepLines_ ? -1 : 0;
+}
 
-int closeDebugLog(int, bool) { return -1; }
+int Trace::close(int handle, bool show) {
+  if (handle < 0 || file_.isEmpty()) return -1;
+  QByteArray data;
+  for (const QString& l : lines_) {
+    data += l.toUtf8();
+    data += "\r\n";
+  }
+  // A trace that cannot be written is not shown: the viewer would show the
+  // last run's file as if it were this one's.
+  if (files::writeFileReplacing(file_, data) && show && viewer_) viewer_(file_);
+  return -1;
+}
 
 }  // namespace orv::components

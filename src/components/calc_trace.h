@@ -1,12 +1,16 @@
 #pragma once
 // The calculation trace: every progress line of a component calculation
-// goes through debugLog, which can also show the line, ask whether to go
-// on, and stop at a chosen break text. No trace file is written: the open
-// routine answers -1 (no file), so a line's only visible effects are the
-// boxes callers ask for and the break message. The lines of the current run
-// are kept in memory for the developer tools and for tests.
+// and of the developer checks goes through log() (DebugLog), which can also
+// show the line, ask whether to go on, and stop at a chosen break text.
+//
+// The trace file is CCBomDebug.txt in the per-user data folder. open()
+// starts a run and answers the trace handle (-1 when no file is set);
+// close() writes the run's lines to the file, one per line ending in CR LF,
+// and with show hands the file to the viewer. The lines of the current run
+// are also kept in memory for the developer tools and for tests.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace orv {
 class Messenger;
@@ -24,6 +28,13 @@ class Trace {
  public:
   Trace(Messenger* messenger, TraceState* state) : messenger_(messenger), state_(state) {}
   void setMessenger(Messenger* m) { messenger_ = m; }
+  TraceState* state() const { return state_; }
+
+  // Where close() writes the trace ("" writes none) and what shows a file
+  // (TextfileViewer.ShowFile).
+  void setFile(const QString& path) { file_ = path; }
+  const QString& file() const { return file_; }
+  void setViewer(std::function<void(const QString& file)> show) { viewer_ = std::move(show); }
 
   // DebugLog: with show a box (Yes/No when ask, else OK) whose answer is
   // returned; 0 when nothing was shown.
@@ -31,8 +42,15 @@ class Trace {
   // A trace line only.
   void line(const QString& text) { log(text, false, false); }
 
-  // Lines of the current run; cleared by clear(). Keeping them can be
-  // switched off where nobody reads them.
+  // OpenDebugLog: clears the lines and answers the handle, 0 with a trace
+  // file, -1 without.
+  int open();
+  // CloseDebugLog: for a handle >= 0 writes the file and, with show, shows
+  // it. Answers -1, the caller's new handle.
+  int close(int handle, bool show);
+
+  // Lines of the current run; cleared by open() and clear(). Keeping them
+  // can be switched off where nobody reads them (nor a file is written).
   const QStringList& lines() const { return lines_; }
   void clear() { lines_.clear(); }
   void setKeepLines(bool keep) { keepLines_ = keep; }
@@ -40,13 +58,10 @@ class Trace {
  private:
   Messenger* messenger_;
   TraceState* state_;
+  QString file_;
+  std::function<void(const QString&)> viewer_;
   QStringList lines_;
   bool keepLines_ = true;
 };
-
-// OpenDebugLog: always -1 (no file is opened).
-int openDebugLog();
-// CloseDebugLog: closes nothing (no file is ever open) and answers -1.
-int closeDebugLog(int handle, bool show);
 
 }  // namespace orv::components

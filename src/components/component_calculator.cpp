@@ -299,7 +299,9 @@ bool ComponentCalculator::calculateComponents(bool generateFullBom, bool justSet
     script_.resetGlobals();
     loadRunData();
 
+    int traceHandle = -1;
     if (!justSetupOutputFrame) {
+      traceHandle = trace_.open();
       const QDateTime now = QDateTime::currentDateTime();
       trace_.line(QStringLiteral("Component calculation for IC %1 - %2, %3 ... Full BOM : %4")
                       .arg(icName, now.time().toString(QStringLiteral("HH:mm:ss")),
@@ -324,7 +326,7 @@ bool ComponentCalculator::calculateComponents(bool generateFullBom, bool justSet
     if (unresolved == 0) {
       store_.sortVariablesAlphabetically(true);
       refreshOutputs();
-      closeDebugLog(-1, false);
+      trace_.close(traceHandle, false);
       fillBom();
       progress.progress(ProgressScreen::kFinished);
       return true;
@@ -335,7 +337,7 @@ bool ComponentCalculator::calculateComponents(bool generateFullBom, bool justSet
     for (const ComponentVariable& v : store_.variables())
       if (v.value.isEmpty()) trace_.line(QStringLiteral("%1 ... %2").arg(++number).arg(v.variablename));
     trace_.line(QString());
-    closeDebugLog(-1, true);
+    trace_.close(traceHandle, true);
     progress.progress(ProgressScreen::kFailed);
     return false;
   } catch (const std::exception& e) {

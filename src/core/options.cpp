@@ -126,6 +126,10 @@ Options::Options(FormContext* context, SettingsStore& store, QObject* parent)
     b->setContainer(QStringLiteral("save"));
     b->setGeometry({kFrameWidth - (3 - i) * (kButtonWidth + 120), 120, kButtonWidth, kButtonHeight});
   }
+  Control* debug = f.addControl(T::Button, QStringLiteral("command_debug"));
+  debug->setCaption(QStringLiteral("Debug"));
+  debug->setContainer(QStringLiteral("save"));
+  debug->setGeometry({0, 120, kButtonWidth, kButtonHeight});
   remember();
   // However the window is unloaded (Cancel, close box, shutdown), its own
   // unload handler runs.
@@ -296,6 +300,11 @@ void Options::cancelClicked() {
     unload();
   else
     form_->hide();
+}
+
+void Options::debugClicked() {
+  form_->playClick();
+  if (hooks_.showDebugUtils) hooks_.showDebugUtils();
 }
 
 bool Options::queryUnload() {

@@ -29,6 +29,8 @@ class Options : public QObject {
     std::function<void(int e12, int e24)> calculatorSeries;
     // Ends the program (closing the window in start-up mode).
     std::function<void()> emergencyQuit;
+    // The "Debug" button: the developer tools, not modal.
+    std::function<void()> showDebugUtils;
   };
 
   Options(FormContext* context, SettingsStore& store, QObject* parent = nullptr);
@@ -67,6 +69,7 @@ class Options : public QObject {
   void okClicked();
   void applyClicked();
   void cancelClicked();
+  void debugClicked();
   // The close box: true when the window may unload (start-up mode only);
   // otherwise the window is hidden instead.
   bool queryUnload();

@@ -103,6 +103,8 @@ QWidget* OptionsWindow::makeControl(Control* c, QWidget* parent) {
         connect(b, &QPushButton::clicked, this, [this] { options_.applyClicked(); });
       } else if (n == QLatin1String("command_cancel")) {
         connect(b, &QPushButton::clicked, this, [this] { options_.cancelClicked(); });
+      } else if (n == QLatin1String("command_debug")) {
+        connect(b, &QPushButton::clicked, this, [this] { options_.debugClicked(); });
       }
       return b;
     }

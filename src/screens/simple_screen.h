@@ -19,7 +19,14 @@
 namespace orv {
 
 class Messenger;
+class RoutedMessenger;
 class BusyState;
+class Options;
+class MissingFields;
+namespace catalogue {
+class BrowserControl;
+class SelectionState;
+}  // namespace catalogue
 
 struct SimpleHooks {
   // configure_enforcesettings: the series option into the calculator.
@@ -30,6 +37,29 @@ struct SimpleHooks {
   std::function<void()> saveProject;
   std::function<void()> configShow;  // the options window in normal mode
   std::function<void()> quit;        // the shutdown road
+};
+
+// What the self-test over the catalogue works with; not owned.
+struct SelfTestParts {
+  catalogue::BrowserControl* catalogue = nullptr;
+  catalogue::SelectionState* selection = nullptr;
+  // The views the finished calculation opens are switched off in it.
+  Options* options = nullptr;
+  // Its taker catches every message of a design instead of showing it.
+  RoutedMessenger* route = nullptr;
+  // The inputs a failed design lacked are named in the report.
+  MissingFields* missing = nullptr;
+  // Lets the timers and painting through once per design (empty: none).
+  std::function<void()> yield;
+};
+
+// The outcome of TestAllCalculations.
+struct SelfTestResult {
+  bool ok = false;
+  int designs = 0;       // designs calculated, the failed one included
+  QString design;        // the failed design, "IC / input / lamp / configuration"
+  QString firstMessage;  // what it said first (or where it stopped)
+  QStringList missing;   // the inputs it lacked, when it said so
 };
 
 // The toolbar pictures every screen's toolbar uses, loaded from
@@ -97,6 +127,18 @@ class SimpleScreen : public QObject {
   // Where the last chain stopped (Done when it ran to its end).
   Step lastStop() const { return lastStop_; }
 
+  // TestAllCalculations: every design the availability rules offer (each
+  // IC with each line input, catalogue lamp and configuration), selected
+  // in turn and calculated with the views off. The first design that fails
+  // or says anything stops the run: "Failed calculation!" names it and its
+  // first message; otherwise "Finished test OK". The options and the
+  // selection are as before afterwards.
+  void setSelfTestParts(SelfTestParts parts) { selfTest_ = std::move(parts); }
+  SelfTestResult testAllCalculations();
+  // The options the self-test switches off: every view a finished
+  // calculation would open, and the completion box.
+  static const QStringList& selfTestViewOptions();
+
   // Form_QueryUnload / Form_Unload: closing the main window ends the program.
   void unload();
 
@@ -119,6 +161,7 @@ class SimpleScreen : public QObject {
   BusyState* busy_ = nullptr;
   bool loaded_ = false;
   Step lastStop_ = Step::Done;
+  SelfTestParts selfTest_;
 };
 
 }  // namespace orv

@@ -1,6 +1,9 @@
 // The trace routine: boxes, answers and the break text.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "components/calc_trace.h"
 #include "core/services/messenger.h"
 #include "scripted_messenger.h"
@@ -27,6 +30,43 @@ TEST(CalcTrace, ShowAskAndBreak) {
   EXPECT_EQ(messenger.shown()[0].text, "Breakpoint 'stop here'");
   EXPECT_EQ(trace.lines().size(), 5);
 
-  EXPECT_EQ(openDebugLog(), -1);
-  EXPECT_EQ(closeDebugLog(-1, true), -1);
+  // Without a trace file there is no handle, and closing -1 shows nothing.
+  EXPECT_EQ(trace.open(), -1);
+  bool viewed = false;
+  trace.setViewer([&](const QString&) { viewed = true; });
+  EXPECT_EQ(trace.close(-1, true), -1);
+  EXPECT_FALSE(viewed);
+}
+
+// The run's lines reach the file, CR LF each, and only a shown close opens
+// the viewer; a file that cannot be written is not shown as this run's.
+TEST(CalcTrace, TraceFileAndViewer) {
+  QTemporaryDir dir;
+  Trace trace(nullptr, nullptr);
+  trace.setFile(dir.filePath("CCBomDebug.txt"));
+  QStringList viewed;
+  trace.setViewer([&](const QString& f) { viewed << f; });
+
+  trace.log("old run");
+  int handle = trace.open();
+  EXPECT_GE(handle, 0);
+  trace.line("first");
+  trace.line("");
+  trace.line("last");
+  EXPECT_EQ(trace.close(handle, false), -1);
+  EXPECT_TRUE(viewed.isEmpty());
+  QFile f(trace.file());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("first\r\n\r\nlast\r\n"));
+  f.close();
+
+  handle = trace.open();
+  trace.line("stopped");
+  trace.close(handle, true);
+  EXPECT_EQ(viewed, QStringList{trace.file()});
+
+  trace.setFile(dir.filePath("no-such-folder/CCBomDebug.txt"));
+  handle = trace.open();
+  trace.close(handle, true);
+  EXPECT_EQ(viewed.size(), 1);
 }

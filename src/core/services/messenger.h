@@ -46,3 +46,38 @@ class SilentMessenger : public Messenger {
 };
 
 }  // namespace orv
+
+namespace orv {
+
+// The program's one messenger as every part holds it: it hands each message
+// to the messenger that shows it, unless a taker is set for a while; then
+// the taker answers instead (a run over many designs that must see every
+// message without stopping on one).
+class RoutedMessenger : public Messenger {
+ public:
+  explicit RoutedMessenger(Messenger* target = nullptr) : target_(target) {}
+  void setTarget(Messenger* m) { target_ = m; }
+  Messenger* target() const { return target_; }
+  void setTaker(Messenger* m) { taker_ = m; }
+  Messenger* taker() const { return taker_; }
+
+  int msg(const QString& owner, const QString& text, int buttons, int picture) override {
+    if (Messenger* m = current()) return m->msg(owner, text, buttons, picture);
+    return buttons == msg::Ok ? msg::OkPressed : msg::Cancel;
+  }
+  int systemBox(const QString& title, const QString& text, Icon icon, SystemButtons buttons) override {
+    if (Messenger* m = current()) return m->systemBox(title, text, icon, buttons);
+    return buttons == SystemButtons::Ok ? msg::OkPressed : msg::Cancel;
+  }
+  std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& initial) override {
+    if (Messenger* m = current()) return m->inputBox(prompt, title, initial);
+    return std::nullopt;
+  }
+
+ private:
+  Messenger* current() const { return taker_ ? taker_ : target_; }
+  Messenger* target_;
+  Messenger* taker_ = nullptr;
+};
+
+}  // namespace orv

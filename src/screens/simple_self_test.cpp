@@ -1,0 +1,152 @@
+// The self-test over the whole catalogue (SimpleScreen::testAllCalculations).
+#include <optional>
+
+#include "catalogue/browser_control.h"
+#include "catalogue/selection_state.h"
+#include "core/forms/missing_fields.h"
+#include "core/item_kind.h"
+#include "core/options.h"
+#include "core/services/messenger.h"
+#include "screens/simple_screen.h"
+
+namespace orv {
+
+namespace {
+
+// Takes every message of a design: the first one is kept, questions are
+// answered No (do not go on), text questions cancelled.
+class FirstMessage final : public Messenger {
+ public:
+  int msg(const QString&, const QString& text, int buttons, int) override {
+    keep(text);
+    return buttons == msg::Ok ? msg::OkPressed : msg::No;
+  }
+  int systemBox(const QString& title, const QString& text, Icon, SystemButtons buttons) override {
+    keep(title.isEmpty() ? text : title + QStringLiteral(" : ") + text);
+    return buttons == SystemButtons::Ok ? msg::OkPressed : msg::No;
+  }
+  std::optional<QString> inputBox(const QString& prompt, const QString&, const QString&) override {
+    keep(prompt);
+    return std::nullopt;
+  }
+  bool caught() const { return first_.has_value(); }
+  QString first() const { return first_.value_or(QString()); }
+  void reset() { first_.reset(); }
+
+ private:
+  void keep(const QString& text) {
+    if (!first_) first_ = text;
+  }
+  std::optional<QString> first_;
+};
+
+const char* stepName(SimpleScreen::Step step) {
+  switch (step) {
+    case SimpleScreen::Step::Settings: return "settings";
+    case SimpleScreen::Step::OperatingPoints: return "operating-point";
+    case SimpleScreen::Step::Inductor: return "inductor design";
+    case SimpleScreen::Step::Transformer: return "transformer design";
+    case SimpleScreen::Step::CalculatorReset: return "calculator set-up";
+    case SimpleScreen::Step::Components: return "component calculation";
+    case SimpleScreen::Step::Done: break;
+  }
+  return "last";
+}
+
+}  // namespace
+
+const QStringList& SimpleScreen::selfTestViewOptions() {
+  static const QStringList keys{QStringLiteral("display_schematic"),
+                                QStringLiteral("display_transformer"),
+                                QStringLiteral("display_lres"),
+                                QStringLiteral("display_pfc"),
+                                QStringLiteral("display_bom"),
+                                QStringLiteral("display_graph_op_after_calculate"),
+                                QStringLiteral("display_calculation_complete_message")};
+  return keys;
+}
+
+SelfTestResult SimpleScreen::testAllCalculations() {
+  SelfTestResult result;
+  catalogue::BrowserControl* browser = selfTest_.catalogue;
+  if (!browser || !selfTest_.options || !selfTest_.route) {
+    if (messenger_)
+      messenger_->msg(form_->name(), QStringLiteral("The calculation test is not available"), msg::Ok, 0);
+    return result;
+  }
+  Options& options = *selfTest_.options;
+  std::vector<std::pair<QString, int>> savedOptions;
+  for (const QString& key : selfTestViewOptions()) {
+    savedOptions.emplace_back(key, options.value(key));
+    options.setValue(key, 0);
+  }
+  std::optional<int> savedItems[4];
+  if (selfTest_.selection)
+    for (int kind = 0; kind < 4; ++kind) savedItems[kind] = selfTest_.selection->currentItemId(kind);
+
+  FirstMessage catcher;
+  RoutedMessenger& route = *selfTest_.route;
+  Messenger* previousTaker = route.taker();
+  route.setTaker(&catcher);
+
+  // Each kind's valid items depend on the items chosen before it, so the
+  // list is taken after the choice of the kinds above.
+  const auto valid = [browser](int kind) {
+    browser->setup(kind);
+    return browser->validItems();
+  };
+  const auto fail = [&](const QString& design, const QString& what) {
+    result.design = design;
+    result.firstMessage = catcher.caught() ? catcher.first() : what;
+    if (selfTest_.missing) result.missing = selfTest_.missing->lines();
+    return false;
+  };
+  const auto run = [&]() -> bool {
+    for (const catalogue::ValidItem& ic : valid(KindTarget)) {
+      if (!browser->itemSelect(true, KindTarget, ic.id, false)) return fail(ic.name, QStringLiteral("not selected"));
+      for (const catalogue::ValidItem& in : valid(KindInput)) {
+        if (!browser->itemSelect(true, KindInput, in.id, false))
+          return fail(ic.name + QStringLiteral(" / ") + in.name, QStringLiteral("not selected"));
+        for (const catalogue::ValidItem& lamp : valid(KindLamp)) {
+          if (lamp.userData) continue;  // the user's own lamps are no part of the catalogue
+          if (!browser->itemSelect(true, KindLamp, lamp.id, false))
+            return fail(QStringLiteral("%1 / %2 / %3").arg(ic.name, in.name, lamp.name), QStringLiteral("not selected"));
+          for (const catalogue::ValidItem& config : valid(KindConfiguration)) {
+            const QString design =
+                QStringLiteral("%1 / %2 / %3 / %4").arg(ic.name, in.name, lamp.name, config.pullDownName);
+            catcher.reset();
+            if (!browser->itemSelect(true, KindConfiguration, config.id, false))
+              return fail(design, QStringLiteral("not selected"));
+            ++result.designs;
+            const bool ok = calculateSimple();
+            if (!ok || catcher.caught())
+              return fail(design, QStringLiteral("The calculation stopped at the %1 step without a message")
+                                      .arg(QLatin1String(stepName(lastStop_))));
+            if (selfTest_.yield) selfTest_.yield();
+          }
+        }
+      }
+    }
+    return true;
+  };
+  result.ok = run();
+
+  // The user's selection and options come back; what they say is not part
+  // of the test.
+  catcher.reset();
+  if (selfTest_.selection)
+    for (int kind = 0; kind < 4; ++kind)
+      if (savedItems[kind]) browser->itemSelect(true, kind, *savedItems[kind], false, false, true);
+  route.setTaker(previousTaker);
+  for (const auto& [key, value] : savedOptions) options.setValue(key, value);
+
+  QString report = QStringLiteral("Finished test OK");
+  if (!result.ok) {
+    report = QStringLiteral("Failed calculation!¬¬%1¬¬%2").arg(result.design, result.firstMessage);
+    if (!result.missing.isEmpty()) report += QStringLiteral("¬") + result.missing.join(QStringLiteral("¬"));
+  }
+  if (messenger_) messenger_->msg(form_->name(), report, msg::Ok, 0);
+  return result;
+}
+
+}  // namespace orv

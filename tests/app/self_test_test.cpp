@@ -1,0 +1,50 @@
+// The self-test over every design the catalogue offers, as the developer
+// tools start it: on the shipped database it ends with "Finished test OK";
+// a broken rule stops it at the first design that needs the rule, naming
+// the design and what it said. The user's options and selection survive.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include "components/component_calculator.h"
+#include "components/debug_utils.h"
+#include "components/progress_window.h"
+#include "core/db/database.h"
+#include "qstring_print.h"
+#include "running_app.h"
+
+using namespace orv;
+
+namespace {
+
+struct SelfTestRun : test::RunningApp {
+  SelfTestRun() : RunningApp({{"display_graph_op_after_calculate", "1"}, {"display_bom", "1"}}) {}
+  bool start() { return app->startup() == AppModel::StartupResult::Running; }
+  QString selected(int kind) { return app->selection().currentItemText(kind); }
+};
+
+}  // namespace
+
+TEST(SelfTest, EveryOfferedDesignCalculatesOnTheShippedCatalogue) {
+  SelfTestRun a;
+  ASSERT_TRUE(a.start());
+  const QString ic = a.selected(KindTarget), lamp = a.selected(KindLamp);
+  bool viewsOpened = false;
+  a.screens().progressWindow().views().setupBom = [&] { viewsOpened = true; };
+  a.messenger.clear();
+  QElapsedTimer clock;
+  clock.start();
+  const SelfTestResult r = a.screens().simple().testAllCalculations();
+  const qint64 ms = clock.elapsed();
+  EXPECT_TRUE(r.ok) << (r.design + ": " + r.firstMessage + " " + r.missing.join(", ")).toStdString();
+  EXPECT_EQ(r.designs, 7808);
+  ASSERT_EQ(a.messenger.shown().size(), 1u) << a.messenger.texts().join("\n").toStdString();
+  EXPECT_EQ(a.messenger.shown()[0].text, "Finished test OK");
+  // Views off during the run, the options and the selection as before.
+  EXPECT_FALSE(viewsOpened);
+  EXPECT_EQ(a.app->options().value("display_bom"), 1);
+  EXPECT_EQ(a.app->options().value("display_graph_op_after_calculate"), 1);
+  EXPECT_EQ(a.selected(KindTarget), ic);
+  EXPECT_EQ(a.selected(KindLamp), lamp);
+  std::printf("%d designs in %lld ms\n", r.designs, static_cast<long long>(ms));
+}
