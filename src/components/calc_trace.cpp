@@ -1,6 +1,7 @@
 #include "components/calc_trace.h"
 
-#include "core/files.h"
+#include <QFile>
+
 #include "core/services/messenger.h"
 
 namespace orv::components {
@@ -26,9 +27,14 @@ int Trace::close(int handle, bool show) {
     data += l.toUtf8();
     data += "\r\n";
   }
-  // A trace that cannot be written is not shown: the viewer would show the
-  // last run's file as if it were this one's.
-  if (files::writeFileReplacing(file_, data) && show && viewer_) viewer_(file_);
+  // The trace is the program's own scratch file, rewritten by every run:
+  // written in place, without the temporary file and disk sync that guard a
+  // user's file. A trace that cannot be written is not shown: the viewer
+  // would show the last run's file as if it were this one's.
+  QFile f(file_);
+  const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size() && f.flush();
+  f.close();
+  if (written && show && viewer_) viewer_(file_);
   return -1;
 }
 

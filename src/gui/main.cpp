@@ -15,6 +15,9 @@
 #include "gui/bom_window.h"
 #include "gui/browser_window.h"
 #include "gui/designer_windows.h"
+#include "gui/developer_windows.h"
+#include "components/debug_utils.h"
+#include "components/trace_viewer.h"
 #include "gui/user_data_window.h"
 #include "gui/form_window.h"
 #include "gui/guarded_application.h"
@@ -118,6 +121,15 @@ int main(int argc, char** argv) {
       QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else
       QGuiApplication::restoreOverrideCursor();
+  };
+  // The developer's windows; the checks and the self-test let the window
+  // events through as they go, but not the user's clicks.
+  gui::TraceViewerWindow traceViewerWindow(screens.traceViewer());
+  gui::TraceFindWindow traceFindWindow(screens.traceViewer().finder());
+  gui::DebugUtilsWindow debugUtilsWindow(screens.debugUtils());
+  screens.debugUtils().hooks().yield = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+  screens.simple().selfTestParts().yield = [] {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
   SplashWindow splash(model.splash());
   OptionsWindow options(model.options());

@@ -134,6 +134,7 @@ class SimpleScreen : public QObject {
   // first message; otherwise "Finished test OK". The options and the
   // selection are as before afterwards.
   void setSelfTestParts(SelfTestParts parts) { selfTest_ = std::move(parts); }
+  SelfTestParts& selfTestParts() { return selfTest_; }
   SelfTestResult testAllCalculations();
   // The options the self-test switches off: every view a finished
   // calculation would open, and the completion box.

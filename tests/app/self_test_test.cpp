@@ -48,3 +48,25 @@ TEST(SelfTest, EveryOfferedDesignCalculatesOnTheShippedCatalogue) {
   EXPECT_EQ(a.selected(KindLamp), lamp);
   std::printf("%d designs in %lld ms\n", r.designs, static_cast<long long>(ms));
 }
+
+// One rule broken in the working database: the first design stops the run
+// with its name and the calculation's own message, and nothing after it is
+// calculated.
+TEST(SelfTest, ABrokenRuleStopsAtTheFirstDesignThatNeedsIt) {
+  SelfTestRun a;
+  ASSERT_TRUE(a.start());
+  ASSERT_GT(a.app->database().exec(SqlStatement(
+                "UPDATE \"CC:Calculations\" SET \"Function\" = 'component_NoSuchMember' WHERE \"Calculate\" = 'RT'")),
+            0);
+  a.messenger.clear();
+  const SelfTestResult r = a.screens().simple().testAllCalculations();
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.designs, 1);
+  EXPECT_TRUE(r.design.startsWith("QL4020 / ")) << r.design.toStdString();
+  EXPECT_FALSE(r.firstMessage.isEmpty());
+  ASSERT_EQ(a.messenger.shown().size(), 1u) << a.messenger.texts().join("\n").toStdString();
+  EXPECT_EQ(a.messenger.shown()[0].text,
+            QString("Failed calculation!¬¬%1¬¬%2").arg(r.design, r.firstMessage) +
+                (r.missing.isEmpty() ? QString() : "¬" + r.missing.join("¬")));
+  std::printf("%s: %s\n", qPrintable(r.design), qPrintable(r.firstMessage));
+}
