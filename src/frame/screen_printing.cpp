@@ -131,6 +131,7 @@ bool ScreenPrinting::printForm(FormModel& form, bool justPrinterSelect) {
     pageNumber_ = 0;
     if (justPrinterSelect) return true;
 
+    if (repaintWindows_) repaintWindows_();
     if (wait_) wait_->start(QStringLiteral("Printing ... Please Wait"), 5000);
     Printable* printable = registry_ ? registry_->find(form.name()) : nullptr;
     if (!printable) throw PrintFailure(QStringLiteral("The window '%1' cannot be printed").arg(form.caption()));

@@ -95,6 +95,9 @@ class ScreenPrinting : public PrintService {
   int pageNumber() const { return pageNumber_; }
   void setPrinterDialog(PrinterDialog* dialog) { dialog_ = dialog; }
   void setYield(std::function<void()> y) { yield_ = std::move(y); }
+  // Repaints every open window before a job prints, so the printer dialog
+  // leaves no traces on screen while the pages are drawn.
+  void setRepaintWindows(std::function<void()> r) { repaintWindows_ = std::move(r); }
 
  private:
   PrinterDialog* dialog_;
@@ -103,6 +106,7 @@ class ScreenPrinting : public PrintService {
   const PrintableRegistry* registry_;
   PrintHeaderSource header_;
   std::function<void()> yield_;
+  std::function<void()> repaintWindows_;
   std::unique_ptr<PrintJob> job_;
   std::unique_ptr<PrintCanvas> noPrinter_;
   int pageNumber_ = 0;

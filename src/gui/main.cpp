@@ -114,6 +114,10 @@ int main(int argc, char** argv) {
   for (auto v : {AppScreens::SchematicViewer, AppScreens::LresViewer, AppScreens::PfcViewer,
                  AppScreens::TransformerViewer, AppScreens::BalanceTransformerViewer})
     viewerWindows.push_back(std::make_unique<gui::ImageDisplayWindow>(screens.viewer(v), &model.positions(), &icons));
+  screens.printing().setRepaintWindows([] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) w->repaint();
+  });
   AboutWindow aboutWindow(screens.about());
   TeamPictureWindow teamWindow(screens.about());
   screens.busyPointer = [](bool busy) {

@@ -157,18 +157,20 @@ TEST(ScreenPrinting, CancelFailuresAndPrinterSelectOnly) {
     bool result;
     int calls;
     QString message;  // "" for none
+    bool repainted;   // the windows, before the wait box opens
   };
   const Case cases[] = {
-      {"cancelled dialog", Answer::cancel(), true, false, false, false, 0, ""},
-      {"no printer", Answer::noPrinter("No printers installed"), true, false, false, false, 0, problem + "No printers installed"},
-      {"window cannot print", Answer::print(), false, false, false, false, 0, problem + "The window 'Sample Window' cannot be printed"},
-      {"printer stops in the second copy", Answer::print(3), true, false, true, false, 2, problem + "Out of paper"},
-      {"document refused", Answer::refused("Spooler refused"), true, false, false, false, 1, problem + "Spooler refused"},
-      {"printer select only", Answer::print(2), true, true, false, true, 0, ""},
+      {"cancelled dialog", Answer::cancel(), true, false, false, false, 0, "", false},
+      {"no printer", Answer::noPrinter("No printers installed"), true, false, false, false, 0, problem + "No printers installed", false},
+      {"window cannot print", Answer::print(), false, false, false, false, 0, problem + "The window 'Sample Window' cannot be printed", true},
+      {"printer stops in the second copy", Answer::print(3), true, false, true, false, 2, problem + "Out of paper", true},
+      {"document refused", Answer::refused("Spooler refused"), true, false, false, false, 1, problem + "Spooler refused", true},
+      {"printer select only", Answer::print(2), true, true, false, true, 0, "", false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     Printing s;
+    s.printing.setRepaintWindows([&s] { s.wait.log << "repaint"; });
     if (!k.printable) s.registry.remove("sample");
     s.dialog.answer(k.answer);
     if (k.failMidway) {
@@ -188,6 +190,8 @@ TEST(ScreenPrinting, CancelFailuresAndPrinterSelectOnly) {
     }
     EXPECT_EQ(s.printing.printForm(s.form, k.justSelect), k.result);
     EXPECT_EQ(s.page.calls, k.calls);
+    EXPECT_EQ(s.wait.log.value(0) == "repaint", k.repainted) << s.wait.log.join(", ").toStdString();
+    EXPECT_EQ(s.wait.log.count("repaint"), k.repainted ? 1 : 0);
     if (k.message.isEmpty()) {
       EXPECT_TRUE(s.messenger.shown().empty());
     } else {
