@@ -65,6 +65,7 @@ void RecordingCanvas::drawPicture(const QImage& picture, double x, double y, dou
   checkFailure();
   Op& op = add(Kind::Picture);
   op.x1 = x, op.y1 = y, op.x2 = x + width, op.y2 = y + height, op.pictureSize = picture.size();
+  op.picture = picture;
 }
 
 void RecordingCanvas::onNewPage() { add(Kind::NewPage); }

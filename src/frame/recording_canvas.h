@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 // A canvas that keeps every drawing operation instead of printing it, with
 // the exact twips geometry, the font and the page it fell on. Text is
 // measured in a fixed pitch (every character half a font size wide, a line
@@ -23,6 +24,7 @@ class RecordingCanvas : public PrintCanvas {
     bool filled = false;
     Orientation orientation = Orientation::Portrait;  // of the page
     QSize pictureSize;                                // pixels of a painted picture
+    QImage picture;                                   // the painted picture itself
   };
 
   // A4 portrait by default, in twips.

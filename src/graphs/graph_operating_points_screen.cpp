@@ -67,6 +67,12 @@ void GraphOperatingPointsScreen::printScreen(PrintService& printer) {
   printer.yield();
   printer.setGraphicsModes();
   printer.printFormCaption(*form_, true);
+  // The plot is sized in the printer's own pixels below the page header.
+  PrintCanvas& page = printer.printer();
+  page.setScaleMode(PrintCanvas::ScaleMode::Pixels);
+  graph_->setPrintSize(500, 2000, page.pageWidth() - 1000, page.pageHeight() - 3000);
+  graph_->printOn(page);
+  page.setScaleMode(PrintCanvas::ScaleMode::Twips);
   printer.endDoc();
 }
 

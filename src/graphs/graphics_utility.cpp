@@ -181,6 +181,9 @@ void GraphicsUtility::setPen(int colour, int style, int width) {
   QPen pen(toColor(colour));
   pen.setStyle(qtPenStyle(style));
   pen.setWidth(std::max(0, width));
+  // Widths count in the surface's own pixels even when a print is drawn on
+  // a scaled-down picture, so a one-pixel line never thins out of sight.
+  pen.setCosmetic(true);
   pen.setCapStyle(Qt::RoundCap);
   pen.setJoinStyle(Qt::RoundJoin);
   painter().setPen(pen);

@@ -124,6 +124,32 @@ bool OperatingPointGraph::renderOperatingPoints(bool newGraph, std::optional<int
 
 bool OperatingPointGraph::renderForPrint(DeviceContext& page) { return render(page, false, {}, {}, true); }
 
+bool OperatingPointGraph::printOn(PrintCanvas& page) {
+  if (printWidth_ <= 0 || printHeight_ <= 0) return false;
+  // The print's clip reaches 64 pixels left of the plot area, 128 right and
+  // 64 below it.
+  const double left = printLeft_ - 64.0, top = printTop_;
+  const double width = printWidth_ + 192.0, height = printHeight_ + 64.0;
+  const double dpi = page.dotsPerInch();
+  const double scale = dpi > kPrintPictureDpi ? kPrintPictureDpi / dpi : 1.0;
+  QImage picture(static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)),
+                 QImage::Format_ARGB32_Premultiplied);
+  // The picture counts in the printer's pixels, so the graph's point-sized
+  // fonts come out as large as on the printer.
+  const int dotsPerMeter = static_cast<int>(std::lrint(dpi / 0.0254));
+  picture.setDotsPerMeterX(dotsPerMeter);
+  picture.setDotsPerMeterY(dotsPerMeter);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.scale(scale, scale);
+  p.translate(-left, -top);
+  DeviceContext dc(&p);
+  const bool ok = renderForPrint(dc);
+  p.end();
+  if (ok) page.paintPicture(picture, left, top, width, height);
+  return ok;
+}
+
 bool OperatingPointGraph::render(DeviceContext& dc, bool newGraph, std::optional<int> startOffset,
                                  std::optional<int> endOffset, bool printing) {
   curves_.clear();

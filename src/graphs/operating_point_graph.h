@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "frame/print_canvas.h"
 #include "graphs/graphics_utility.h"
 
 namespace orv {
@@ -134,6 +135,13 @@ class OperatingPointGraph : public QObject {
   // The same on a printed page at the print size, without the caption band,
   // the first caption line and the ratio axis' title.
   bool renderForPrint(DeviceContext& page);
+  // The print on a page in pixel scale: drawn at the print size on a
+  // picture of the area the print may cover (at most kPrintPictureDpi, so a
+  // fine printer does not need a picture of hundreds of megabytes) and
+  // painted in place. False when nothing could be drawn (said in a message,
+  // or a print size too small for the page).
+  bool printOn(PrintCanvas& page);
+  static constexpr double kPrintPictureDpi = 300;
 
   // A chain of small arrows from (px1, py1) towards (px2, py2), on the
   // surface being drawn.

@@ -15,6 +15,7 @@
 #include "core/forms/missing_fields.h"
 #include "core/vbnum.h"
 #include "fake_services.h"
+#include "frame/recording_canvas.h"
 #include "gtest_qt.h"
 #include "ngspice_run.h"
 #include "scripted_messenger.h"
@@ -370,6 +371,48 @@ TEST(OperatingPointGraph, PrintingDrawsAtThePrintPlaceWithoutTheBand) {
   EXPECT_GT(axis, 400);
   // The screen picture is drawn at its own size again afterwards.
   EXPECT_EQ(fx.graph->areaWidth(), 800);
+}
+
+// On a page in pixel scale the print is one picture at the print place,
+// covering the print's clip, with the graph drawn at the printer's size
+// whatever its resolution; a page too small for the print size prints none.
+TEST(OperatingPointGraph, PrintOnAPagePaintsThePlotAtThePrintPlace) {
+  for (double dpi : {150.0, 600.0, 1200.0}) {
+    SCOPED_TRACE(dpi);
+    GraphFixture fx;
+    ASSERT_TRUE(fx.graph->renderOperatingPoints(true));
+    RecordingCanvas page(11906, 16838, dpi);
+    page.setScaleMode(PrintCanvas::ScaleMode::Pixels);
+    const double w = page.pageWidth() - 1000, h = page.pageHeight() - 3000;
+    fx.graph->setPrintSize(500, 2000, w, h);
+    if (h <= 0) {
+      EXPECT_FALSE(fx.graph->printOn(page));
+      EXPECT_TRUE(page.ops().empty());
+      continue;
+    }
+    ASSERT_TRUE(fx.graph->printOn(page));
+    ASSERT_EQ(page.ops().size(), 1u);
+    const RecordingCanvas::Op& op = page.ops()[0];
+    ASSERT_EQ(op.kind, RecordingCanvas::Kind::Picture);
+    const double twipsPerPixel = 1440 / dpi;
+    EXPECT_NEAR(op.x1, (500 - 64) * twipsPerPixel, 1e-6);
+    EXPECT_NEAR(op.y1, 2000 * twipsPerPixel, 1e-6);
+    EXPECT_NEAR(op.x2 - op.x1, (std::floor(w) + 192) * twipsPerPixel, 1.5 * twipsPerPixel);
+    EXPECT_NEAR(op.y2 - op.y1, (std::floor(h) + 64) * twipsPerPixel, 1.5 * twipsPerPixel);
+    // The picture is at most 300 per inch of paper.
+    const double scale = std::min(1.0, OperatingPointGraph::kPrintPictureDpi / dpi);
+    EXPECT_LE(op.picture.width(), std::ceil((std::floor(w) + 192) * scale) + 1);
+    // The ratio axis runs down the plot's left side (50 pixels into the print).
+    const int axisX = static_cast<int>((64 + 50) * scale);
+    int dark = 0;
+    const auto inked = [&](int x, int y) {
+      const QRgb c = op.picture.pixel(x, y);
+      return qAlpha(c) > 128 && qGray(c) < 64;
+    };
+    for (int y = 0; y < op.picture.height(); ++y)
+      dark += inked(axisX - 1, y) || inked(axisX, y) || inked(axisX + 1, y);
+    EXPECT_GT(dark, op.picture.height() / 2);
+  }
 }
 
 TEST(OperatingPointGraph, ExportOffersTheBitmapAndDeletesIt) {
