@@ -10,6 +10,7 @@
 #include "frame/load_inputs.h"
 #include "core/services/messenger.h"
 #include "core/services/services.h"
+#include "core/services/standard_paths.h"
 
 namespace orv {
 
@@ -176,12 +177,21 @@ void AppScreens::projectCommand(bool save) {
     projects_->loadProject(*dialogs);
 }
 
-void AppScreens::wireScreens() {
-  WindowOps ops;
+void AppScreens::usePositions(WindowOps& ops) {
   ops.showAtSavedPosition = [this](FormModel& f, bool withSize, const QString& section) {
     app_.positions().showFormAtSavedPosition(f, withSize, section);
   };
   ops.savePosition = [this](FormModel& f, const QString& section) { app_.positions().saveFormPosition(f, section); };
+}
+
+QString AppScreens::exportFolder() const {
+  const Paths* paths = app_.config().paths;
+  return paths ? place::exportDir(*paths) : QString();
+}
+
+void AppScreens::wireScreens() {
+  WindowOps ops;
+  usePositions(ops);
 
   SimpleScreen& simple = *simple_;
   simple.windowOps() = ops;

@@ -15,6 +15,7 @@
 #include "display/image_display.h"
 #include "frame/control_bar.h"
 #include "frame/print_service.h"
+#include "frame/window_ops.h"
 #include "frame/screen_printing.h"
 #include "frame/web_links.h"
 #include "graphs/graph_operating_points_screen.h"
@@ -115,6 +116,10 @@ class AppScreens {
   void wireGraphs();
   void wireTimeDomainGraph();  // graph_wiring.cpp
   void wireDisplay();  // display_wiring.cpp
+  // Every window shows and saves its place through the one position store.
+  void usePositions(WindowOps& ops);
+  // The Export staging folder, or empty when the program has no user folders.
+  QString exportFolder() const;
   void projectCommand(bool save);
   void handOutPorts();
 

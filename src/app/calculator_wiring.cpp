@@ -65,12 +65,7 @@ void AppScreens::wireComponentCalculator() {
   parts.advanced = &advanced_->form();
   parts.busy = app_.config().busy;
   calc.setParts(parts);
-  calc.windowOps().showAtSavedPosition = [this](FormModel& f, bool withSize, const QString& section) {
-    app_.positions().showFormAtSavedPosition(f, withSize, section);
-  };
-  calc.windowOps().savePosition = [this](FormModel& f, const QString& section) {
-    app_.positions().saveFormPosition(f, section);
-  };
+  usePositions(calc.windowOps());
   printables.add(calc.form().name(), &calc);
 
   CalculatorScreenHooks& h = calc.hooks();

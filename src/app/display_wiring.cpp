@@ -40,10 +40,7 @@ class ViewersPort final : public DisplayPort {
 void AppScreens::wireDisplay() {
   Messenger* messenger = app_.config().messenger;
   WindowOps ops;
-  ops.showAtSavedPosition = [this](FormModel& f, bool withSize, const QString& section) {
-    app_.positions().showFormAtSavedPosition(f, withSize, section);
-  };
-  ops.savePosition = [this](FormModel& f, const QString& section) { app_.positions().saveFormPosition(f, section); };
+  usePositions(ops);
   const auto make = [&](const char* name) {
     auto v = std::make_unique<display::ImageDisplay>(QLatin1String(name), &app_.context(), &toolbarServices,
                                                      messenger);
@@ -52,10 +49,7 @@ void AppScreens::wireDisplay() {
     v->windowOps() = ops;
     display::ImageDisplayHooks& h = v->hooks();
     h.printForm = [this](FormModel& f) { printForm(f); };
-    h.exportDir = [this] {
-      const Paths* paths = app_.config().paths;
-      return paths ? place::exportDir(*paths) : QString();
-    };
+    h.exportDir = [this] { return exportFolder(); };
     h.dialogs = app_.config().fileDialogs;
     return v;
   };

@@ -46,16 +46,10 @@ void AppScreens::wireGraphs() {
   app_.forms().add(&opGraph_->form());
   printables.add(opGraph_->form().name(), opGraph_.get());
   WindowOps& ops = opGraph_->windowOps();
-  ops.showAtSavedPosition = [this](FormModel& f, bool withSize, const QString& section) {
-    app_.positions().showFormAtSavedPosition(f, withSize, section);
-  };
-  ops.savePosition = [this](FormModel& f, const QString& section) { app_.positions().saveFormPosition(f, section); };
+  usePositions(ops);
   graphs::GraphWindowHooks& h = opGraph_->hooks();
   h.printForm = [this](FormModel& f) { printForm(f); };
-  h.exportDir = [this] {
-    const Paths* paths = app_.config().paths;
-    return paths ? place::exportDir(*paths) : QString();
-  };
+  h.exportDir = [this] { return exportFolder(); };
   h.dialogs = app_.config().fileDialogs;
 
   wireTimeDomainGraph();
@@ -76,16 +70,10 @@ void AppScreens::wireTimeDomainGraph() {
   app_.forms().add(&tdGraph_->rclForm());
   printables.add(tdGraph_->form().name(), tdGraph_.get());
   WindowOps& ops = tdGraph_->windowOps();
-  ops.showAtSavedPosition = [this](FormModel& f, bool withSize, const QString& section) {
-    app_.positions().showFormAtSavedPosition(f, withSize, section);
-  };
-  ops.savePosition = [this](FormModel& f, const QString& section) { app_.positions().saveFormPosition(f, section); };
+  usePositions(ops);
   graphs::GraphWindowHooks& h = tdGraph_->hooks();
   h.printForm = [this](FormModel& f) { printForm(f); };
-  h.exportDir = [this] {
-    const Paths* paths = app_.config().paths;
-    return paths ? place::exportDir(*paths) : QString();
-  };
+  h.exportDir = [this] { return exportFolder(); };
   h.dialogs = app_.config().fileDialogs;
   // The calculator's time-domain button: a run that gives nothing closes
   // the window.
