@@ -1,0 +1,45 @@
+// The self-test over the whole catalogue, as the developer tools start it:
+// every offered design (7,808 on the shipped database) selected and taken
+// through the whole calculate chain (operating points, the designers, the
+// component calculation) with the views off. One run per iteration; run it
+// pinned to one core (taskset -c N) for the single-core figure.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include "running_app.h"
+
+namespace {
+
+using namespace orv;
+
+// The chain draws its pictures with Qt's painting classes, which need a
+// GUI application object; the benchmark main makes none.
+void ensureGuiApplication() {
+  if (QCoreApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "orv_bench";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication app(argc, argv);
+}
+
+void BM_TestAllCalculations(benchmark::State& state) {
+  ensureGuiApplication();
+  test::RunningApp a;
+  AppModel& model = *a.app;
+  if (model.startup() != AppModel::StartupResult::Running) {
+    state.SkipWithError("start-up failed");
+    return;
+  }
+  SelfTestResult r;
+  for (auto _ : state) {
+    r = model.screens().simple().testAllCalculations();
+    benchmark::DoNotOptimize(r.designs);
+  }
+  if (!r.ok) state.SkipWithError("a design failed");
+  state.counters["designs"] = r.designs;
+}
+BENCHMARK(BM_TestAllCalculations)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
