@@ -1,9 +1,11 @@
 #include "core/vbnum.h"
 
+#include <charconv>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace orv {
 
@@ -147,20 +149,78 @@ bool isNumeric(const QString& text) { return parseNumber(text, nullptr); }
 
 double val(const QString& text) {
   // Val skips blanks anywhere and stops at the first character that cannot
-  // continue a number.
-  QString compact;
-  for (QChar c : text)
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') compact += c;
-  int best = 0;
-  double value = 0.0;
-  for (int len = 1; len <= compact.size(); ++len) {
-    double v = 0.0;
-    if (parseNumber(compact.left(len), &v)) {
-      best = len;
-      value = v;
+  // continue a number. One pass collects the longest prefix that reads as a
+  // number (sign, digits with at most one ".", an exponent only when digits
+  // follow it), so the time grows with the text, not with its square. The
+  // prefix is converted whole: a value beyond double's range is an Overflow,
+  // never a shorter prefix that happens to fit ("1e400" is not 1e40).
+  auto blank = [](QChar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  auto digit = [](QChar c) { return c >= '0' && c <= '9'; };
+  const qsizetype n = text.size();
+  qsizetype i = 0;
+  while (i < n && blank(text[i])) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::string number;
+  qsizetype digits = 0;
+  bool point = false;
+  // Decimal places between the point and the first significant digit, or
+  // whole digits before the point: the order of magnitude of the mantissa.
+  int64_t magnitude = 0;
+  bool significant = false;
+  for (; i < n; ++i) {
+    const QChar c = text[i];
+    if (blank(c)) continue;
+    if (digit(c)) {
+      ++digits;
+      if (c != '0') significant = true;
+      if (!point && significant) ++magnitude;
+      if (point && !significant) --magnitude;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    number += static_cast<char>(c.unicode());
+  }
+  if (digits == 0) return 0.0;
+  int64_t exponentValue = 0;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    std::string exponent(1, 'e');
+    bool minus = false;
+    qsizetype j = i + 1;
+    while (j < n && blank(text[j])) ++j;
+    if (j < n && (text[j] == '+' || text[j] == '-')) {
+      minus = text[j] == '-';
+      exponent += static_cast<char>(text[j++].unicode());
+    }
+    bool any = false;
+    for (; j < n; ++j) {
+      if (blank(text[j])) continue;
+      if (!digit(text[j])) break;
+      exponent += static_cast<char>(text[j].unicode());
+      // Saturates: any exponent this large is out of range either way.
+      if (exponentValue < 100000000) exponentValue = exponentValue * 10 + (text[j].unicode() - '0');
+      any = true;
+    }
+    // The exponent counts only when at least one digit follows the "e".
+    if (any) {
+      number += exponent;
+      if (minus) exponentValue = -exponentValue;
+    } else {
+      exponentValue = 0;
     }
   }
-  return best > 0 ? value : 0.0;
+  double v = 0.0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), v);  // no locale
+  if (error == std::errc::result_out_of_range) {
+    // Too large overflows; too small for a double is 0.
+    if (significant && magnitude + exponentValue > 0) throw VbError(VbError::Overflow);
+    return 0.0;
+  }
+  if (error != std::errc() || end != number.data() + number.size()) throw VbError(VbError::InvalidCall);
+  if (!std::isfinite(v)) throw VbError(VbError::Overflow);
+  return negative ? -v : v;
 }
 
 }  // namespace vb

@@ -652,10 +652,16 @@ bool TableEditor::writeRecord() {
         }
         break;
       case KindText:
-        if ((f.flags & ~Required) == Digits)
-          v = vb::val(r.text);
-        else
+        if ((f.flags & ~Required) == Digits) {
+          // A number beyond double's range is refused, not stored as a shorter one.
+          try {
+            v = vb::val(r.text);
+          } catch (const VbError& e) {
+            return fail(QStringLiteral("'%1' %2").arg(f.label, e.description()), false);
+          }
+        } else {
           v = r.text;
+        }
         break;
     }
     if (!records_->setValue(f.fieldName, v))

@@ -230,6 +230,20 @@ TEST(ComponentCalculator, GeneratorCode) {
   EXPECT_EQ(f.var("CB")->rating, "");
 }
 
+// A fixed value is read up to its end: one beyond double's range is an
+// Overflow shown to the user, never a shorter number ("1e400" is not 1e40).
+TEST(ComponentCalculator, AFixedValueBeyondRangeOverflows) {
+  CalculatorFixture f(
+      "INSERT INTO \"BOM:QL4010\" (\"Stage\", \"RefDes\", \"ValueUnit\", \"Fixed\", \"Desc\", \"value\") VALUES "
+      "('ICQL4010', 'RH', 'Ohm', 1, 'Huge', '1e400'), ('ICQL4010', 'RK', 'Ohm', 1, 'Fine', '1e40');");
+  f.calc->calculateComponents(true, false);
+  EXPECT_EQ(f.messenger.count("CalculateComponents Error : Overflow"), 1) << f.messenger.texts().join("\n").toStdString();
+  ASSERT_NE(f.var("RH"), nullptr);
+  EXPECT_TRUE(f.var("RH")->value.isEmpty());
+  ASSERT_NE(f.var("RK"), nullptr);
+  EXPECT_DOUBLE_EQ(f.var("RK")->value.toDouble(), 1e40);
+}
+
 TEST(ComponentCalculator, ScriptGlobalsDoNotOutliveARun) {
   CalculatorFixture f(
       "INSERT INTO \"BOM:QL4010\" (\"Stage\", \"RefDes\", \"ValueUnit\", \"Fixed\", \"Desc\", \"GeneratorCode\") VALUES "

@@ -69,6 +69,45 @@ TEST(VbNum, ParsesTypedNumbersWithPointOnly) {
   EXPECT_DOUBLE_EQ(vb::val("x"), 0.0);
 }
 
+// Val reads the longest leading number, blanks anywhere skipped, and an
+// out-of-range number is an Overflow rather than a shorter prefix that fits.
+TEST(VbNum, ValReadsTheWholeLeadingNumberOrOverflows) {
+  const QString ones(100000, QLatin1Char('1'));
+  const QString thirds = QStringLiteral("0.") + QString(100000, QLatin1Char('3'));
+  const QString longTen = QStringLiteral("1") + QString(100000, QLatin1Char('0')) + QStringLiteral("e-99990");
+  struct Case { QString text; double value; int error; } cases[] = {
+      {QStringLiteral(" 12.5 kHz"), 12.5, 0},
+      {QStringLiteral("x"), 0.0, 0},
+      {QStringLiteral(""), 0.0, 0},
+      {QStringLiteral(" 1 2 . 5 e 3 V"), 12500.0, 0},
+      {QStringLiteral("- 5"), -5.0, 0},
+      {QStringLiteral("+5"), 5.0, 0},
+      {QStringLiteral("1.2.3"), 1.2, 0},
+      {QStringLiteral("1e"), 1.0, 0},
+      {QStringLiteral("1e+"), 1.0, 0},
+      {QStringLiteral("2E-3x"), 0.002, 0},
+      {QStringLiteral("1e40"), 1e40, 0},
+      {QStringLiteral("1e308"), 1e308, 0},
+      {QStringLiteral("1e400"), 0.0, VbError::Overflow},
+      {QStringLiteral("-1e400"), 0.0, VbError::Overflow},
+      {QStringLiteral("0.001e312"), 0.0, VbError::Overflow},
+      {QStringLiteral("1e99999999999999999999"), 0.0, VbError::Overflow},
+      {ones, 0.0, VbError::Overflow},
+      {QStringLiteral("1e-400"), 0.0, 0},
+      {QStringLiteral("1000e-99999999999999999999"), 0.0, 0},
+      {thirds, 1.0 / 3.0, 0},
+      {longTen, 1e10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.left(40).toStdString());
+    double v = -1.0;
+    EXPECT_EQ(errorOf([&] { v = vb::val(c.text); }), c.error);
+    if (c.error == 0) {
+      EXPECT_DOUBLE_EQ(v, c.value);
+    }
+  }
+}
+
 TEST(Value, KindsAndText) {
   EXPECT_EQ(Value().typeName(), "Empty");
   EXPECT_EQ(Value::null().typeName(), "Null");

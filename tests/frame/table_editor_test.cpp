@@ -257,6 +257,21 @@ TEST_F(TableEditorTest, NumberFieldsStoreTheLeadingNumberOtherFieldsTheText) {
   EXPECT_DOUBLE_EQ(rs->cell(0, 1).toDouble(), 12.5);
 }
 
+TEST_F(TableEditorTest, ANumberBeyondRangeIsRefusedAndTheRowKept) {
+  buildCores();
+  ed.addField("Winding Area", "Winding Area", TableEditor::KindText, TableEditor::Digits | TableEditor::Required);
+  ed.editDatabase(&db, "INDUCTOR:Core Types", Rows::UserRowsOnly);
+  const QString huge(400, QLatin1Char('9'));
+  ed.typeText(3, huge);
+  ed.save();
+  EXPECT_TRUE(m.saw("This record could not be saved.¬¬Error: 'Winding Area' Overflow")) << m.texts().join("\n").toStdString();
+  EXPECT_EQ(field(3), huge);  // kept for another try
+  auto rs = db.select(SqlStatement(R"(SELECT "Winding Area" FROM "INDUCTOR:Core Types"
+                                      WHERE "Core Size" = 'O''Brien 50%')"));
+  ASSERT_TRUE(rs);
+  EXPECT_DOUBLE_EQ(rs->cell(0, 0).toDouble(), 50.0);
+}
+
 TEST_F(TableEditorTest, DateFieldPutsBackItsTextAndTakesThePickedDay) {
   ed.addSelector("Select Core Types", "Core Size");
   ed.addField("Core Size", "Core Size", TableEditor::KindText, 79);
