@@ -190,3 +190,38 @@ TEST(PfcSizing, ZeroFrequencyEndsTheCalculation) {
   EXPECT_TRUE(fx.messenger.saw("The calculation could not be completed. Please check input values"));
   EXPECT_TRUE(fx.f("run_frequency").isItEmpty());
 }
+
+// The sizing on its own, without a form: a zero divisor raises instead of
+// sizing an inductor of inf or NaN, and a boundary IC's frequency moves clear
+// of zero before any formula divides by it.
+TEST(PfcSizing, ComputeRaisesOnAZeroDivisorAndSizesNothing) {
+  struct Case { const char* what; int target; float frequency, minInput, bus; bool raises; };
+  const Case cases[] = {
+      {"zero PFC frequency, nominal-line IC", 0, 0, 90, 400, true},
+      {"zero PFC frequency, boundary IC moves it first", 3, 0, 90, 400, false},
+      {"zero PFC frequency, fixed on-time IC moves it first", 7, 0, 90, 400, false},
+      {"zero minimum line, nominal-line IC", 0, 50, 0, 400, true},
+      {"zero minimum line, boundary IC", 4, 50, 0, 400, true},
+      {"zero minimum line, fixed on-time IC", 7, 50, 0, 400, true},
+      {"bus below the line peak: told, not raised", 0, 0, 0, 300, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pfc::Inputs in{PfcSizingInputs{c.target, c.bus, 177.5f, c.minInput, 265.0f, 45000}, c.frequency, 30, QLocale::c()};
+    if (c.raises) {
+      EXPECT_THROW(pfc::compute(in), VbError);
+      continue;
+    }
+    pfc::Result r;
+    ASSERT_NO_THROW(r = pfc::compute(in));
+    EXPECT_TRUE(std::isfinite(r.inductor) && std::isfinite(r.peakCurrent));
+    if (r.message.isEmpty()) {
+      EXPECT_GT(r.inductor, 0);
+      ASSERT_TRUE(r.movedFrequency.has_value());
+      EXPECT_GE(*r.movedFrequency, 55.0f);
+    } else {
+      EXPECT_EQ(r.inductor, 0);
+      EXPECT_FALSE(r.onTime || r.compensation);
+    }
+  }
+}
