@@ -55,7 +55,7 @@ BomWindow::BomWindow(components::BomScreen& screen, WindowPositionStore* positio
     screen_.unload();
     return true;
   });
-  if (width() < 200 || height() < 150) resize(960, 420);
+  setDefaultSize({960, 420}, {200, 150});
 }
 
 void BomWindow::showCurrentRow(int row) {

@@ -53,6 +53,10 @@ FormWindow::FormWindow(FormModel& form, WindowPositionStore* positions, QWidget*
   }
 }
 
+void FormWindow::setDefaultSize(QSize size, QSize minimum) {
+  if (!testAttribute(Qt::WA_Resized) || width() < minimum.width() || height() < minimum.height()) resize(size);
+}
+
 void FormWindow::showFromModel() {
   if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   show();

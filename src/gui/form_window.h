@@ -38,6 +38,10 @@ class FormWindow : public QWidget {
   void setCloseHandler(std::function<bool()> handler) { closeHandler_ = std::move(handler); }
   // The section name the position is saved under ("" = the window's name).
   void setPositionSection(const QString& section) { section_ = section; }
+  // The size the window opens with when its model gave it none, or one
+  // smaller than `minimum`. A window left unsized would shrink to its
+  // contents' size hint the first time it is shown at a saved position.
+  void setDefaultSize(QSize size, QSize minimum);
 
  protected:
   bool event(QEvent* e) override;

@@ -134,7 +134,7 @@ GraphTimeDomainWindow::GraphTimeDomainWindow(GraphTimeDomainScreen& screen, Wind
     return true;
   });
   setMouseTracking(true);
-  if (width() < 400 || height() < 300) resize(1100, 640);
+  setDefaultSize({1100, 640}, {400, 300});
   refresh();
 }
 
@@ -293,7 +293,7 @@ TimeDomainCircuitWindow::TimeDomainCircuitWindow(GraphTimeDomainScreen& screen, 
     regions_[std::size_t(i)] = r;
   }
   connect(&screen_, &GraphTimeDomainScreen::stateChanged, this, &TimeDomainCircuitWindow::refresh);
-  if (width() < 300 || height() < 150) resize(540, 270);
+  setDefaultSize({540, 270}, {300, 150});
   refresh();
 }
 

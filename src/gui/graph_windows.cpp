@@ -65,7 +65,7 @@ GraphOperatingPointsWindow::GraphOperatingPointsWindow(graphs::GraphOperatingPoi
     screen_.unload();
     return true;
   });
-  if (width() < 200 || height() < 150) resize(800, 560);
+  setDefaultSize({800, 560}, {200, 150});
 }
 
 bool GraphOperatingPointsWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -72,7 +72,7 @@ ImageDisplayWindow::ImageDisplayWindow(display::ImageDisplay& model, WindowPosit
     model_.unload();
     return true;
   });
-  if (width() < 200 || height() < 150) resize(640, 480);
+  setDefaultSize({640, 480}, {200, 150});
   syncBars();
 }
 

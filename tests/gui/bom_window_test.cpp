@@ -5,10 +5,12 @@
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "components/bom_list.h"
 #include "components/bom_screen.h"
+#include "core/window_positions.h"
 #include "fake_services.h"
 #include "frame/command_keys.h"
 #include "gui/bom_window.h"
@@ -133,3 +135,19 @@ TEST(BomWindow, TheHighlightedRowIsSelectedAndScrolledToTheTop) {
   b.screen.highlightComponent("C7");
   EXPECT_EQ(grid->selectionModel()->selectedRows().value(0).row(), row);
 }
+
+TEST(BomWindow, OpensAtItsOwnSizeTheFirstTimeItIsShownAtItsSavedPosition) {
+  Bom b(3);
+  QTemporaryDir dir;
+  WindowPositionStore positions(QDir(dir.path()).filePath("config.ini"));
+  positions.setRememberPositions([] { return true; });
+  b.screen.windowOps().showAtSavedPosition = [&](FormModel& f, bool withSize, const QString& section) {
+    positions.showFormAtSavedPosition(f, withSize, section);
+  };
+  gui::BomWindow w(b.screen, &positions, &b.icons);
+  b.screen.setupBom();
+  ASSERT_TRUE(w.isVisible());
+  // Wide enough for the grid's columns, not the toolbar's size hint.
+  EXPECT_EQ(w.size(), QSize(960, 420));
+}
+

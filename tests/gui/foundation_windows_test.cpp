@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "core/forms/form_model.h"
 #include "core/options.h"
@@ -66,6 +67,40 @@ TEST(FormWindow, FollowsTheModelAndTheCloseBoxSavesThePosition) {
   EXPECT_EQ(w.size(), QSize(300, 200));
   form.unload();
   EXPECT_FALSE(w.isVisible());
+}
+
+// A window first shown through the position store (nothing saved yet)
+// keeps the size its view asked for instead of shrinking to its contents'
+// size hint; a size the user gave it, or a model's design size, wins.
+TEST(FormWindow, AFirstShowAtTheSavedPositionKeepsTheDefaultSize) {
+  struct Case {
+    const char* name;
+    QSize designSize;  // px; empty: the model gives none
+    QSize expected;
+  };
+  const Case cases[] = {
+      {"no design size", {}, {900, 500}},
+      {"a design size", {420, 300}, {420, 300}},
+      {"a design size below the minimum", {120, 90}, {900, 500}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    WindowPositionStore positions(QDir(dir.path()).filePath("config.ini"));
+    positions.setRememberPositions([] { return true; });
+    FormContext ctx;
+    FormModel form("Graph", &ctx);
+    if (!c.designSize.isEmpty()) form.setGeometry({0, 0, c.designSize.width() * 15, c.designSize.height() * 15});
+    FormWindow w(form, &positions);
+    auto* layout = new QVBoxLayout(&w);
+    layout->addWidget(new QCheckBox("small", &w));
+    w.setDefaultSize({900, 500}, {200, 150});
+    for (bool withSize : {false, true}) {
+      positions.showFormAtSavedPosition(form, withSize);
+      EXPECT_EQ(w.size(), c.expected) << "with size " << withSize;
+      form.hide();
+    }
+  }
 }
 
 TEST(SplashWindow, RunsTheModelsTimersAndPassesClicksAndKeys) {

@@ -1,0 +1,145 @@
+// Design Ballast on the default design, then on a dimming IC: the
+// bill-of-materials window and the operating-point graph window as they
+// open, their printed pages (and the advanced screen's) as PDF files, the
+// grid exported as CSV and as padded text, and the graph's exported
+// picture: bom_graph_shots <output folder>. Run it under xvfb-run for the
+// real fonts.
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "app/app_model.h"
+#include "app/app_screens.h"
+#include "catalogue/browser_form.h"
+#include "components/bom_screen.h"
+#include "components/progress_window.h"
+#include "core/services/memory_settings.h"
+#include "core/services/messenger.h"
+#include "core/services/services.h"
+#include "core/services/standard_paths.h"
+#include "core/services/steady_clock.h"
+#include "frame/screen_printing.h"
+#include "graphs/graph_operating_points_screen.h"
+#include "gui/bom_window.h"
+#include "gui/graph_windows.h"
+#include "gui/screen_windows.h"
+#include "gui/toolbar_icons.h"
+
+using namespace orv;
+
+namespace {
+
+class PrintingMessenger : public SilentMessenger {
+ public:
+  int msg(const QString&, const QString& text, int buttons, int) override {
+    qWarning("message: %s", qPrintable(text));
+    return buttons == msg::Ok ? msg::OkPressed : msg::No;
+  }
+};
+
+// Every save dialog answers with the next prepared file and file type.
+class PreparedDialogs : public FileDialogs {
+ public:
+  QString next;
+  int type = 1;
+  QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+  QString saveFile(const QString&, const QString&, const QString&, bool, int* filterIndex) override {
+    if (filterIndex) *filterIndex = type;
+    return next;
+  }
+  QString folder(const QString&) override { return {}; }
+};
+
+class PdfPrinter : public PrinterDialog {
+ public:
+  QString path;
+  std::unique_ptr<PrintJob> choosePrinter(const QString& owner) override { return makePdfPrintJob(path, owner); }
+};
+
+void save(QWidget& w, const QString& dir, const QString& name) {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  w.grab().save(QDir(dir).filePath(name));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+  QDir().mkpath(out);
+  const QDir dir(out);
+  QTemporaryDir userData, userConfig;
+  FixedPaths paths(QStringLiteral(ORV_BIN_DIR), userData.path(), userConfig.path());
+  MemorySettingsStore settings;
+  settings.setValue(QStringLiteral("display_graph_op_after_calculate"), QStringLiteral("1"));
+  settings.setValue(QStringLiteral("display_bom"), QStringLiteral("1"));
+  PrintingMessenger messenger;
+  NullSoundPlayer sound;
+  SteadyClock clock;
+  PreparedDialogs dialogs;
+  PdfPrinter pdf;
+  AppConfig cfg;
+  cfg.paths = &paths;
+  cfg.settings = &settings;
+  cfg.messenger = &messenger;
+  cfg.sound = &sound;
+  cfg.clock = &clock;
+  cfg.fileDialogs = &dialogs;
+  cfg.printerDialog = &pdf;
+  AppModel model(cfg);
+  if (model.startup() != AppModel::StartupResult::Running) return 1;
+  AppScreens& screens = model.screens();
+  const gui::ToolbarIcons icons(paths.assetsDir());
+  gui::AdvancedWindow advanced(screens.advanced(), &model.positions(), &icons, paths.assetsDir());
+  gui::GraphOperatingPointsWindow graphWindow(screens.operatingPointGraph(), &model.positions());
+  gui::BomWindow bomWindow(screens.billOfMaterials(), &model.positions(), &icons);
+
+  // Design Ballast, with the progress window's finish run to its end.
+  auto designBallast = [&] {
+    screens.simple().mainButtonClick(4);
+    components::ProgressWindow& p = screens.progressWindow();
+    for (int i = 0; i < 500 && p.isLoaded(); ++i) p.finishTick();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  };
+  auto printTo = [&](FormModel& form, const QString& name) {
+    pdf.path = dir.filePath(name);
+    screens.printForm(form);
+  };
+
+  designBallast();
+  save(bomWindow, out, "bom_window.png");
+  save(graphWindow, out, "graph_default.png");
+  TabStripModel* inputs = screens.advanced().form().tabStrip(QStringLiteral("input_tabstrip"));
+  inputs->setSelected(2);
+  advanced.show();
+  save(advanced, out, "advanced_outputs.png");
+  printTo(screens.billOfMaterials().form(), "bom_print.pdf");
+  printTo(screens.advanced().form(), "advanced_print.pdf");
+  printTo(screens.operatingPointGraph().form(), "graph_print.pdf");
+
+  components::BomScreen& bom = screens.billOfMaterials();
+  dialogs.next = dir.filePath("bom.csv");
+  dialogs.type = 1;
+  bom.exportBom();
+  dialogs.next = dir.filePath("bom.txt");
+  dialogs.type = 2;
+  bom.exportBom();
+  dialogs.next = dir.filePath("Operating Points Graph.bmp");
+  screens.operatingPointGraph().exportGraph();
+
+  graphWindow.resize(1200, 800);
+  save(graphWindow, out, "graph_large.png");
+  graphWindow.resize(420, 300);
+  save(graphWindow, out, "graph_small.png");
+  graphWindow.resize(800, 560);
+
+  // A dimming IC: its maximum and minimum curves.
+  model.catalogue().itemSelect(true, 0, 2, true);  // QL4050
+  designBallast();
+  save(graphWindow, out, "graph_dimming.png");
+  save(bomWindow, out, "bom_window_dimming.png");
+  save(advanced, out, "advanced_outputs_dimming.png");
+  printTo(screens.operatingPointGraph().form(), "graph_print_dimming.pdf");
+  return 0;
+}
