@@ -87,6 +87,14 @@ std::vector<Drawings::Label> Drawings::pfcLabels(const InductorValues& v) {
           {kLarge, 6790, 7750, QStringLiteral("10")}, {kLarge, 9200, 7750, QStringLiteral("0.2")}};
 }
 
+std::vector<Drawings::Label> Drawings::transformerLabels(const TransformerValues& v) {
+  return {{kSmall, 4900, 1850, v.core},          {kLarge, 6800, 7080, v.primaryTurns},
+          {kLarge, 9500, 7080, v.primaryWire},   {kLarge, 7000, 7780, v.secondaryTurns},
+          {kLarge, 9500, 7780, v.secondaryWire}, {kLarge, 7500, 4750, v.magnetisingCurrent},
+          {kLarge, 7500, 4050, v.inductance},    {kLarge, 6750, 13400, v.lowerLimit},
+          {kLarge, 9750, 13400, v.upperLimit}};
+}
+
 std::pair<double, double> Drawings::inductanceLimits(double lp) {
   const double t = 0.2 * lp;
   return {vb::roundHalfEven((lp - t) * 100.0) / 100.0, vb::roundHalfEven((lp + t) * 100.0) / 100.0};
@@ -166,15 +174,10 @@ void Drawings::showTransformer() {
     upper = Value(hi).toTextOrEmpty();
   }
   const QString core = comboText(w, "tfr_ComboCore");
-  const std::vector<Label> labels = {{kSmall, 4900, 1850, core},
-                                     {kLarge, 6800, 7080, fieldText(w, "tfr_primaryturns")},
-                                     {kLarge, 9500, 7080, fieldText(w, "tfr_primarydiameter")},
-                                     {kLarge, 7000, 7780, fieldText(w, "tfr_secondaryturns")},
-                                     {kLarge, 9500, 7780, fieldText(w, "tfr_secondarydiameter")},
-                                     {kLarge, 7500, 4750, fieldText(w, "tfr_imag")},
-                                     {kLarge, 7500, 4050, fieldText(w, "tfr_primaryinductance")},
-                                     {kLarge, 6750, 13400, lower},
-                                     {kLarge, 9750, 13400, upper}};
+  const std::vector<Label> labels = transformerLabels(
+      {core, fieldText(w, "tfr_primaryturns"), fieldText(w, "tfr_primarydiameter"), fieldText(w, "tfr_secondaryturns"),
+       fieldText(w, "tfr_secondarydiameter"), fieldText(w, "tfr_imag"), fieldText(w, "tfr_primaryinductance"), lower,
+       upper});
   showMagnetics(*v_.transformer, QStringLiteral("Transformer.svg"), labels, QStringLiteral("Transformer"), core,
                 QStringLiteral("TRANSFORMER"), QStringLiteral("Transformer"));
 }

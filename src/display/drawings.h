@@ -86,6 +86,12 @@ class Drawings {
   static QString lresFile(const QString& code, const QString& heatingMode);
   static std::vector<Label> lresLabels(const QString& code, const QString& heatingMode, const InductorValues& v);
   static std::vector<Label> pfcLabels(const InductorValues& v);
+  // The transformer's labels, its inductance limits already written.
+  struct TransformerValues {
+    QString core, primaryTurns, primaryWire, secondaryTurns, secondaryWire, magnetisingCurrent, inductance,
+        lowerLimit, upperLimit;
+  };
+  static std::vector<Label> transformerLabels(const TransformerValues& v);
 
  private:
   bool allowed(const char* field) const;

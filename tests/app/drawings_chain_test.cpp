@@ -1,0 +1,94 @@
+// The magnetics drawings inside the whole program: Design Ballast on the
+// shipped database opens the chokes' and the transformer's winding
+// drawings with the designers' figures in their boxes and the chosen
+// core's outline as the second layer.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "components/progress_window.h"
+#include "core/item_kind.h"
+#include "catalogue/browser_control.h"
+#include "catalogue/selection_state.h"
+#include "display/drawing_paths.h"
+#include "display/image_display.h"
+#include "qstring_print.h"
+#include "running_app.h"
+
+using namespace orv;
+
+namespace {
+
+struct App : test::RunningApp {
+  using RunningApp::RunningApp;
+  void designBallast() {
+    screens().simple().mainButtonClick(4);
+    components::ProgressWindow& p = screens().progressWindow();
+    for (int i = 0; i < 500 && p.isLoaded(); ++i) p.finishTick();
+  }
+  QString text(const char* window, const char* field, int index = -1) {
+    return app->forms().field(window, field, index)->getValue().toTextOrEmpty();
+  }
+};
+
+QStringList labelsOf(const display::ImageDisplay& v) {
+  QStringList out;
+  for (const display::ImageText& t : v.texts()) out << t.text;
+  return out;
+}
+
+// The viewer shows `main` with the core's outline at its place, and every
+// value in its labels.
+void expectDrawing(const display::ImageDisplay& v, const QString& mainFile, const QString& core,
+                   const QStringList& values) {
+  const std::string main = mainFile.toStdString();
+  ASSERT_TRUE(v.form().isVisible()) << main;
+  ASSERT_EQ(v.layers().size(), 2u) << main;
+  EXPECT_EQ(QFileInfo(v.layers()[0].picture->path()).fileName(), mainFile);
+  EXPECT_EQ(QFileInfo(v.layers()[1].picture->path()).fileName(), display::coreDiagramName(core)) << main;
+  EXPECT_EQ(v.layers()[1].name, "Core");
+  EXPECT_EQ(v.layers()[1].xoffset, 4000);
+  EXPECT_EQ(v.layers()[1].yoffset, 9100);
+  const QStringList labels = labelsOf(v);
+  EXPECT_EQ(labels.value(0), core) << main;
+  for (const QString& value : values) {
+    EXPECT_FALSE(value.isEmpty()) << main;
+    EXPECT_TRUE(labels.contains(value)) << main << ": " << value.toStdString() << " not in "
+                                         << labels.join(" | ").toStdString();
+  }
+}
+
+}  // namespace
+
+TEST(DrawingsChain, DesignBallastOpensTheWindingDrawingsWithTheDesignersFigures) {
+  App a({{"display_graph_op_after_calculate", "0"}, {"display_lres", "1"}, {"display_pfc", "1"},
+         {"display_transformer", "1"}, {"display_schematic", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  a.messenger.clear();
+  a.designBallast();
+  const char* ind = "Inductor";
+  for (int tab : {0, 1}) {
+    SCOPED_TRACE(tab);
+    const display::ImageDisplay& v =
+        a.screens().viewer(tab == 0 ? AppScreens::LresViewer : AppScreens::PfcViewer);
+    const QString core = a.app->forms().find(ind)->combo("ind_comboCore", tab)->text();
+    catalogue::SelectionState& sel = a.app->selection();
+    expectDrawing(v, tab == 0 ? display::Drawings::lresFile(sel.configurationInfo(catalogue::InfoCode),
+                                                            sel.configurationInfo(catalogue::InfoHeating))
+                              : QStringLiteral("LPFC.svg"),
+                  core,
+                  {a.text(ind, "ind_gapsize", tab), a.text(ind, "ind_numberofturns", tab),
+                   a.text(ind, "ind_inductance", tab), a.text(ind, "ind_primarydiameter", tab)});
+  }
+  // The default design has no transformer; its 24 V DC variant has one.
+  EXPECT_FALSE(a.screens().viewer(AppScreens::TransformerViewer).form().isVisible());
+  ASSERT_TRUE(a.app->catalogue().itemSelect(true, KindInput, 7, false));
+  a.designBallast();
+  const char* tfr = "Transformer";
+  expectDrawing(a.screens().viewer(AppScreens::TransformerViewer), "Transformer.svg",
+                a.app->forms().find(tfr)->combo("tfr_ComboCore")->text(),
+                {a.text(tfr, "tfr_primaryturns"), a.text(tfr, "tfr_secondaryturns"),
+                 a.text(tfr, "tfr_primaryinductance")});
+  EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
+  a.app->shutdown();
+}

@@ -1,0 +1,134 @@
+// The magnetics drawings after Design Ballast, as the viewer shows them:
+// drawings_shots <output folder>. The default design gives the resonant and
+// PFC inductors; the same design on the 24 V DC input gives the
+// transformer. Each viewer is saved as its window and as the whole
+// composition. Run it under xvfb-run for the fonts.
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include "app/app_model.h"
+#include "app/app_screens.h"
+#include "catalogue/browser_control.h"
+#include "core/item_kind.h"
+#include "core/services/memory_settings.h"
+#include "core/services/messenger.h"
+#include "core/services/services.h"
+#include "core/services/standard_paths.h"
+#include "core/services/steady_clock.h"
+#include "display/drawing_file.h"
+#include "display/drawing_paths.h"
+#include "display/image_display.h"
+#include "gui/image_display_window.h"
+#include "gui/toolbar_icons.h"
+#include "screens/simple_screen.h"
+
+using namespace orv;
+
+namespace {
+
+class PrintingMessenger : public SilentMessenger {
+ public:
+  int msg(const QString&, const QString& text, int buttons, int) override {
+    qWarning("message: %s", qPrintable(text));
+    return buttons == msg::Ok ? msg::OkPressed : msg::No;
+  }
+};
+
+void saveWindow(QWidget& w, const QString& dir, const QString& name) {
+  w.show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  w.grab().save(QDir(dir).filePath(name));
+}
+
+// The composition at print scale 0.1 (one pixel per 10 twips) on white.
+void saveWhole(const display::ImageDisplay& v, const QString& dir, const QString& name) {
+  double w = 0, h = 0;
+  for (const display::ImageLayer& l : v.layers()) {
+    w = std::max(w, l.picture->widthTwips() + l.xoffset);
+    h = std::max(h, l.picture->heightTwips() + l.yoffset);
+  }
+  const double s = 0.1, border = 300 * s;
+  // The print path adds the viewer's 300 border unscaled.
+  QImage img(static_cast<int>(w * s + 600 + border), static_cast<int>(h * s + 600 + border), QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  v.renderImageDetails(p, true, 0, 0, 0, 0, s);
+  p.end();
+  img.save(QDir(dir).filePath(name));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+  QDir().mkpath(out);
+  QTemporaryDir userData, userConfig;
+  FixedPaths paths(QStringLiteral(ORV_BIN_DIR), userData.path(), userConfig.path());
+  MemorySettingsStore settings;
+  settings.setValue(QStringLiteral("display_graph_op_after_calculate"), QStringLiteral("0"));
+  PrintingMessenger messenger;
+  NullSoundPlayer sound;
+  SteadyClock clock;
+  AppConfig cfg;
+  cfg.paths = &paths;
+  cfg.settings = &settings;
+  cfg.messenger = &messenger;
+  cfg.sound = &sound;
+  cfg.clock = &clock;
+  AppModel model(cfg);
+  if (model.startup() != AppModel::StartupResult::Running) return 1;
+  AppScreens& screens = model.screens();
+  const gui::ToolbarIcons icons(paths.assetsDir());
+  const auto shoot = [&](AppScreens::Viewer which, const char* name) {
+    display::ImageDisplay& v = screens.viewer(which);
+    if (v.layers().empty()) {
+      qWarning("%s: nothing shown", name);
+      return;
+    }
+    gui::ImageDisplayWindow window(v, nullptr, &icons);
+    window.resize(1000, 1200);
+    saveWindow(window, out, QStringLiteral("%1_window.png").arg(QLatin1String(name)));
+    saveWhole(v, out, QStringLiteral("%1_whole.png").arg(QLatin1String(name)));
+  };
+  // Every magnetics drawing file alone, at 1 pixel per 10 twips.
+  const QString dir = display::drawingsDir(paths.assetsDir());
+  for (const char* folder : {"inductor", "transformer", "corediagrams"}) {
+    const QDir d(QDir(dir).filePath(QLatin1String(folder)));
+    for (const QString& f : d.entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name)) {
+      const auto drawing = display::DrawingFile::load(d.filePath(f));
+      if (!drawing) {
+        qWarning("%s: not a drawing", qPrintable(f));
+        continue;
+      }
+      QImage img(static_cast<int>(drawing->widthTwips() / 10), static_cast<int>(drawing->heightTwips() / 10),
+                 QImage::Format_RGB32);
+      img.fill(Qt::white);
+      QPainter p(&img);
+      p.setRenderHint(QPainter::Antialiasing);
+      drawing->render(p, QRectF(0, 0, img.width(), img.height()));
+      p.end();
+      QString name = f;
+      name.chop(4);
+      img.save(QDir(out).filePath(QStringLiteral("file_%1_%2.png").arg(QLatin1String(folder), name)));
+    }
+  }
+  if (!screens.simple().calculateSimple()) return 2;
+  screens.drawings().showLres();
+  screens.drawings().showPfc();
+  shoot(AppScreens::LresViewer, "lres");
+  shoot(AppScreens::PfcViewer, "pfc");
+  // The 24 V DC input (its push-pull converter's transformer).
+  if (!model.catalogue().itemSelect(true, KindInput, 7, false)) return 3;
+  if (!screens.simple().calculateSimple()) return 4;
+  screens.drawings().showTransformer();
+  screens.drawings().showLres();
+  shoot(AppScreens::TransformerViewer, "transformer");
+  shoot(AppScreens::LresViewer, "lres_dc");
+  return 0;
+}
