@@ -1,6 +1,7 @@
 #include "components/bom_screen.h"
 
 #include "components/bom_list.h"
+#include "components/schematic_check.h"
 #include "core/services/messenger.h"
 #include "core/si.h"
 #include "frame/command_keys.h"
@@ -78,11 +79,7 @@ void BomScreen::highlightComponent(const QString& designator) {
   if (row >= 0) grid_.setCurrentRow(row);
 }
 
-bool BomScreen::isOnlyNumbers(const QString& s) {
-  for (QChar c : s)
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-  return true;
-}
+bool BomScreen::isOnlyNumbers(const QString& s) { return components::isOnlyNumbers(s); }
 
 void BomScreen::exportBom() {
   if (!dialogs_ || !messenger_) {
