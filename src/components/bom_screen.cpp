@@ -4,6 +4,7 @@
 #include "components/schematic_check.h"
 #include "core/services/messenger.h"
 #include "core/si.h"
+#include "core/vbnum.h"
 #include "frame/command_keys.h"
 
 namespace orv::components {
@@ -80,6 +81,42 @@ void BomScreen::highlightComponent(const QString& designator) {
 }
 
 bool BomScreen::isOnlyNumbers(const QString& s) { return components::isOnlyNumbers(s); }
+
+void BomScreen::validateHighlightComponent(int index, const QString& component, int32_t refNumber) {
+  if (index == 0) {
+    highlightComponent(component);
+    return;
+  }
+  const auto say = [this](const QString& text) {
+    if (messenger_) messenger_->msg(form_->name(), text, msg::Ok, 0);
+  };
+  if (refNumber < 0 || static_cast<size_t>(refNumber) >= check_.refs.size()) {
+    say(QStringLiteral("Could not find component '") + component +
+        QStringLiteral("' for display in schematic - invalid reference"));
+    return;
+  }
+  if (!hooks_.schematicVisible || !hooks_.schematicVisible()) {
+    say(QStringLiteral("Schematic must be displayed for check"));
+    return;
+  }
+  const CheckEntry& e = check_.refs[static_cast<size_t>(refNumber)];
+  const DrawingBox& box = check_.box;
+  if (e.x < box.left || e.x > box.right) {
+    say(QStringLiteral("Component ") + component + QStringLiteral(" has invalid x coordinates"));
+    return;
+  }
+  if (e.y < box.top || e.y > box.bottom) {
+    say(QStringLiteral("Component ") + component + QStringLiteral(" has invalid y coordinates"));
+    return;
+  }
+  try {
+    const double x = vb::div(vb::clng((static_cast<double>(e.x) - box.left) * 100), box.width);
+    const double y = vb::div(vb::clng((static_cast<double>(e.y) - box.top) * 100), box.height);
+    if (hooks_.moveSchematicTo) hooks_.moveSchematicTo(x, y);
+  } catch (const VbError& err) {
+    say(QStringLiteral("Validate highlight error : ") + err.description());
+  }
+}
 
 void BomScreen::exportBom() {
   if (!dialogs_ || !messenger_) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "components/bom_table.h"
+#include "components/schematic_check.h"
 #include "core/forms/form_model.h"
 #include "frame/control_bar.h"
 #include "frame/menu_model.h"
@@ -36,6 +37,10 @@ struct BomHooks {
   // Whether the cross-check's result window is open (it is then run again
   // on every new bill of materials).
   std::function<bool()> crossCheckShown;
+  // The circuit diagram's viewer: whether it is shown, and the zoom onto a
+  // point given in percent of the drawing.
+  std::function<bool()> schematicVisible;
+  std::function<void(double xPercent, double yPercent)> moveSchematicTo;
 };
 
 class BomScreen : public QObject, public Printable {
@@ -67,6 +72,17 @@ class BomScreen : public QObject, public Printable {
   static bool isOnlyNumbers(const QString& s);
   // Asks for a file and exports the grid, proposing the caption as its name.
   void exportBom();
+  // The bill of materials the window shows.
+  const BomList* list() const { return list_; }
+  // The cross-check's working lists and the drawing's box, kept from one
+  // check to the next (an unfinished check leaves them empty).
+  void keepCheck(CrossCheck check) { check_ = std::move(check); }
+  const CrossCheck& check() const { return check_; }
+  // Shows an entry of the check's result lists: from list 0 (designators
+  // the drawing lacks) in the grid, from list 1 (drawing texts) in the
+  // schematic at the entry's place; `refNumber` is its position in the
+  // drawing's designator-like entries.
+  void validateHighlightComponent(int index, const QString& component, int32_t refNumber);
   // The user closes the window: its position is saved.
   void unload();
 
@@ -86,6 +102,7 @@ class BomScreen : public QObject, public Printable {
   FileDialogs* dialogs_;
   WindowOps ops_;
   BomHooks hooks_;
+  CrossCheck check_;
   bool loaded_ = false;
 };
 

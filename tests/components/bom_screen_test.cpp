@@ -115,3 +115,57 @@ TEST(BomScreen, OnlyNumbers) {
   for (const Case& k : {Case{"", true}, Case{"123", true}, Case{"12A", false}, Case{"1.5", false}})
     EXPECT_EQ(BomScreen::isOnlyNumbers(k.text), k.digits) << k.text;
 }
+
+TEST(BomScreen, ACheckedDrawingTextIsShownInTheSchematicAtItsPlaceInTheDrawing) {
+  Bom b;
+  b.add("Resistor", "10k", "", "R10");
+  b.add("Resistor", "1k", "", "R1");
+  b.screen.setupBom();
+  // Box 100..1540 x 0..1000; ordered by X: VBUS (0), GND (1), R1 (2), VCC (3).
+  const QByteArray svg =
+      "<svg viewBox=\"100 0 1440 1000\"><text x=\"460\" y=\"250\">GND</text><text x=\"2000\" y=\"100\">VCC</text>"
+      "<text x=\"200\" y=\"1200\">VBUS</text><text x=\"1540\" y=\"1000\">R1</text></svg>";
+  b.screen.keepCheck(crossCheck(b.list.references(), svg));
+  ASSERT_EQ(b.screen.check().status, CrossCheck::Ok);
+  bool visible = true;
+  std::vector<std::pair<double, double>> moves;
+  b.screen.hooks().schematicVisible = [&] { return visible; };
+  b.screen.hooks().moveSchematicTo = [&](double x, double y) { moves.emplace_back(x, y); };
+  struct Case {
+    int index;
+    const char* component;
+    int ref;
+    bool schematicShown;
+    const char* message;  // "" for none
+    double x, y;          // the move, when there is no message
+  } cases[] = {
+      {1, "GND", 1, true, "", 25, 25},
+      {1, "R1", 2, true, "", 100, 100},  // the box's far corner is inside it
+      {1, "VCC", 3, true, "Component VCC has invalid x coordinates", 0, 0},
+      {1, "VBUS", 0, true, "Component VBUS has invalid y coordinates", 0, 0},
+      {1, "GND", -1, true, "Could not find component 'GND' for display in schematic - invalid reference", 0, 0},
+      {1, "GND", 4, true, "Could not find component 'GND' for display in schematic - invalid reference", 0, 0},
+      {1, "GND", 1, false, "Schematic must be displayed for check", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.component + std::to_string(c.ref));
+    visible = c.schematicShown;
+    moves.clear();
+    b.messenger.clear();
+    b.screen.validateHighlightComponent(c.index, c.component, c.ref);
+    if (*c.message) {
+      EXPECT_EQ(b.messenger.texts(), QStringList{c.message});
+      EXPECT_EQ(b.messenger.shown()[0].owner, "bill_of_materials");
+      EXPECT_TRUE(moves.empty());
+    } else {
+      EXPECT_TRUE(b.messenger.shown().empty());
+      ASSERT_EQ(moves.size(), 1u);
+      EXPECT_DOUBLE_EQ(moves[0].first, c.x);
+      EXPECT_DOUBLE_EQ(moves[0].second, c.y);
+    }
+  }
+  // From the list of designators the drawing lacks: the grid's row.
+  b.screen.validateHighlightComponent(0, "R10", 0);
+  EXPECT_EQ(b.screen.grid().gridText(b.screen.grid().currentRow() + 1, 5), "R10");
+  EXPECT_TRUE(moves.empty());
+}
