@@ -37,6 +37,8 @@ inline Num cube(Num x) { return vb::pow(x.v(), 3); }
 // The single-precision step: rounded to float (overflow raises), as the
 // formulas that keep their values in single precision do after each step.
 inline Num f32(Num x) { return vb::csng(x.v()); }
+// The single-precision value itself, for a working value kept as float.
+inline float toFloat(Num x) { return vb::csng(x.v()); }
 // Int(): the whole part (floor).
 inline Num wholePart(Num x) { return vb::intPart(x.v()); }
 // The smaller of two values: a when a < b, else b.

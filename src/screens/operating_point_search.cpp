@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "catalogue/selection_state.h"
+#include "core/checked_num.h"
 #include "core/design_switch.h"
 #include "core/forms/form_model.h"
 #include "core/forms/missing_fields.h"
@@ -29,7 +30,11 @@ bool isFixedBallastTarget(int t) { return ic::targetTraits(t) && ic::targetTrait
 bool choosesByMargin(int t) { return ic::targetTraits(t) && ic::targetTraits(t)->choosesByMargin; }
 const char* icName(int t) { return ic::targetTraits(t) ? ic::targetTraits(t)->name : ""; }
 
-double d(float f) { return static_cast<double>(f); }
+// A preheat voltage from 2 V above the lamp's maximum on counts as significantly higher.
+float preheatVoltageLimit(const OperatingPointWork& w) { return toFloat(Num(w.maxPreheatVoltage) + 2.0); }
+
+// How far the ignition frequency lies above the run frequency.
+float ignitionMargin(const PossibleResult& r) { return toFloat(Num(r.fign) - r.frun); }
 
 
 }  // namespace
@@ -113,11 +118,11 @@ int OperatingPointSearch::calculateOperatingPoints(bool currentMode) {
   try {
     w.preheatVoltage = calculateResult("calculate_preheat_voltage", {w.preheatBus, w.l, w.c, w.preheatCurrent});
     if (freeCount_ > 0 && currentMode && !ic::isStartCapTarget(t) &&
-        w.preheatVoltage >= csng(d(w.maxPreheatVoltage) + 2.0))
+        w.preheatVoltage >= preheatVoltageLimit(w))
       return 0;
     w.preheatFrequency = calculateResult("calculate_preheat_frequency", {w.preheatCurrent, w.c, w.preheatVoltage});
     w.ignitionFrequency =
-        calculateResult("calculate_ignition_frequency", {csng(d(w.runBus) / 2.0), w.maxIgnitionVoltage, w.l, w.c});
+        calculateResult("calculate_ignition_frequency", {toFloat(Num(w.runBus) / 2.0), w.maxIgnitionVoltage, w.l, w.c});
     w.lampResistance = calculateResult("calculate_lamp_resistance", {w.lampVoltage, w.lampPower});
     if (ic::isDimmingTarget(t))
       w.minLampResistance = calculateResult("calculate_lamp_resistance", {w.minLampVoltage, w.minLampPower});
@@ -132,8 +137,8 @@ int OperatingPointSearch::calculateOperatingPoints(bool currentMode) {
     w.resonanceFrequency = calculateResult("calculate_resonance", {w.c, w.l});
     if (ic::isDimmingTarget(t)) {
       w.phiMax = calculateResult("calculate_phimax",
-                                 {w.l, w.c, csng(d(w.runFrequency) / 1000.0), w.lampPower, w.lampVoltage});
-      w.phiMin = calculateResult("calculate_phimin", {w.l, w.c, csng(d(w.minRunFrequency) / 1000.0), w.minDimming,
+                                 {w.l, w.c, toFloat(Num(w.runFrequency) / 1000.0), w.lampPower, w.lampVoltage});
+      w.phiMin = calculateResult("calculate_phimin", {w.l, w.c, toFloat(Num(w.minRunFrequency) / 1000.0), w.minDimming,
                                                       w.lampPower, w.minLampVoltage});
     }
   } catch (const std::exception&) {
@@ -171,8 +176,8 @@ void OperatingPointSearch::readInputs(int t) {
     w.minLampVoltage = number("vmin");
     w.runBus = number("max_dc_bus_voltage");
     w.minBus = number("min_dc_bus_voltage");
-    w.maxDimming = csng(d(number("max")) / 100.0);
-    w.minDimming = csng(d(number("min")) / 100.0);
+    w.maxDimming = toFloat(Num(number("max")) / 100.0);
+    w.minDimming = toFloat(Num(number("min")) / 100.0);
   } else {
     w.lampPower = number("running_lamp_power");
     w.lampVoltage = number("running_lamp_voltage");
@@ -183,10 +188,10 @@ void OperatingPointSearch::readInputs(int t) {
   w.preheatTime = number("preheat_time");
   w.preheatBus = number("preheat_dc_bus_voltage");
   w.ignitionBus = number("ignition_dc_bus_voltage");
-  w.ballastRunFrequency = csng(d(number("ballast_run_frequency")) * 1000.0);
+  w.ballastRunFrequency = toFloat(Num(number("ballast_run_frequency")) * 1000.0);
   w.minInputVoltage = number("min_input_voltage");
   w.maxInputVoltage = number("max_input_voltage");
-  vinNom_ = csng((d(w.minInputVoltage) + d(w.maxInputVoltage)) / 2.0);
+  vinNom_ = toFloat((Num(w.minInputVoltage) + w.maxInputVoltage) / 2.0);
   nominalInputVoltage_ = vinNom_;
   w.preheatCurrent = number("preheat_current");
 }
@@ -208,7 +213,6 @@ bool OperatingPointSearch::calculate(bool advancedCalculation) {
 }
 
 OperatingPointSearch::Flow OperatingPointSearch::runPass(bool advancedCalculation, bool& result) {
-  OperatingPointWork& w = work_;
   if (!advancedCalculation)
     for (const char* name : {"pfc_input_power", "LValue", "CValue"}) field(name).setFixValue(false);
   if (missing_) missing_->reset();
@@ -220,149 +224,198 @@ OperatingPointSearch::Flow OperatingPointSearch::runPass(bool advancedCalculatio
   readInputs(t);
   if (missing_ && !missing_->isEmpty(true)) return Flow::Done;
 
-  const bool startCap = ic::isStartCapTarget(t);
-  bool busRaised = false;
-  float busRead = w.runBus;
-  QString heating;
-  bool currentMode = false;
+  Pass pass;
+  pass.target = t;
+  pass.startCap = ic::isStartCapTarget(t);
+  pass.busRead = work_.runBus;
+  if (const std::optional<Flow> ended = findLC(pass)) return *ended;
 
+  work_.startFrequency = startFrequency(t, work_);
+  writeResults(t);
+  result = true;
+  showGraph();
+  if (!report(advancedCalculation, warnings(pass))) return Flow::Done;
+  return switchToVoltageModeTwin();
+}
+
+std::optional<OperatingPointSearch::FixedLC> OperatingPointSearch::readFixedLC() {
+  OperatingPointWork& w = work_;
+  FixedLC fixed{field("CValue").isFixed(), field("LValue").isFixed()};
+  freeCount_ = 2;
+  if (fixed.c) {
+    freeCount_ = 1;
+    w.c = csng(field("CValue").getValue().toDouble() / 1e9);
+    if (w.c <= 0) {
+      message(QStringLiteral("A value must be entered for C. Uncheck 'Set C' to have it calculated"), msg::Ok, 0);
+      return std::nullopt;
+    }
+  }
+  if (fixed.l) {
+    --freeCount_;
+    w.l = csng(field("LValue").getValue().toDouble() / 1000.0);
+    if (w.l <= 0) {
+      message(QStringLiteral("A value must be entered for L. Uncheck 'Set L' to have it calculated"), msg::Ok, 0);
+      return std::nullopt;
+    }
+  }
+  return fixed;
+}
+
+std::optional<OperatingPointSearch::Flow> OperatingPointSearch::findLC(Pass& pass) {
+  OperatingPointWork& w = work_;
   for (;;) {  // attempt
-    freeCount_ = 2;
-    const bool cFixed = field("CValue").isFixed();
-    const bool lFixed = field("LValue").isFixed();
-    if (cFixed) {
-      freeCount_ = 1;
-      w.c = csng(field("CValue").getValue().toDouble() / 1e9);
-      if (w.c <= 0) {
-        message(QStringLiteral("A value must be entered for C. Uncheck 'Set C' to have it calculated"), msg::Ok, 0);
-        return Flow::Done;
-      }
-    }
-    if (lFixed) {
-      --freeCount_;
-      w.l = csng(field("LValue").getValue().toDouble() / 1000.0);
-      if (w.l <= 0) {
-        message(QStringLiteral("A value must be entered for L. Uncheck 'Set L' to have it calculated"), msg::Ok, 0);
-        return Flow::Done;
-      }
-    }
+    const std::optional<FixedLC> fixed = readFixedLC();
+    if (!fixed) return Flow::Done;
     if (!selection_.genericTargetModel()) return Flow::Done;
-    model_ = selection_.targetObject(t);
-    modelTarget_ = t;
+    model_ = selection_.targetObject(pass.target);
+    modelTarget_ = pass.target;
     if (!model_) return Flow::Done;
     calculationFailed_ = false;
 
-    float startC = 6.8f;
-    int chosen = -1;
-    bool single = false;
-    std::vector<PossibleResult> previous;
-    int previousChosen = -1;
-    for (;;) {  // sweep
-      busy(true);
-      possibleResults_.clear();
-      heating = selection_.configurationInfo(catalogue::InfoHeating);
-      if (heating != kCurrentMode && heating != kVoltageMode) {
-        busy(false);
-        message(QStringLiteral("Calculate : Unknown Voltage/Current ... Mode in calculate"), msg::Ok, 0);
-        return Flow::Done;
+    const std::optional<Choice> choice = sweepAndChoose(pass, *fixed);
+    if (!choice) return Flow::Done;
+    if (choice->index < 0) {
+      switch (retryAfterNoSolution(pass)) {
+        case Retry::Again: continue;
+        case Retry::NewPass: return Flow::NewPass;
+        case Retry::GiveUp: return Flow::Done;
       }
-      buildPossibleCValues();
-      currentMode = heating == kCurrentMode;
-      if (!lFixed) w.l = csng(0.001);
-      for (;;) {  // inductances
-        size_t index = 0;
-        int r = 0;
-        for (;;) {  // capacitors
-          // The start capacitance of the QL4060/QL4100 applies only while C is free.
-          if (!cFixed) w.c = startCap ? csng(d(startC) / 1e9) : csng(possibleCValues_[index] / 1e9);
-          r = calculateOperatingPoints(currentMode);
-          ++evaluations_;
-          if (freeCount_ == 0 && r != 2) r = 1;
-          if (r == 1) storePossibleResult(w.l, w.c, w.preheatCurrent, w.preheatVoltage, w.runFrequency,
-                                          w.ignitionFrequency);
-          if (!cFixed && !startCap) ++index;
-          if (cFixed || startCap || r == 1 || index > 7) break;
-        }
-        if (!lFixed) w.l = csng(d(w.l) + 0.0001);
-        if (lFixed || w.l > 0.01f) break;
-      }
-      busy(false);
-
-      if (possibleResults_.empty()) {
-        // A smaller start capacitor that finds nothing leaves the solution of
-        // the larger one standing.
-        if (previousChosen >= 0) {
-          possibleResults_ = std::move(previous);
-          chosen = previousChosen;
-        }
-        break;
-      }
-      chosen = static_cast<int>(possibleResults_.size()) - 1;
-      if (possibleResults_.size() == 1) {
-        single = true;
-        break;
-      }
-      if (choosesByMargin(t)) {
-        chosen = 0;
-        float best = csng(d(possibleResults_[0].fign) - d(possibleResults_[0].frun));
-        for (size_t i = 1; i < possibleResults_.size(); ++i) {
-          const float margin = csng(d(possibleResults_[i].fign) - d(possibleResults_[i].frun));
-          if (margin > best) {
-            best = margin;
-            chosen = static_cast<int>(i);
-          }
-        }
-      }
-      if (startCap && !cFixed && possibleResults_[chosen].frun > possibleResults_[chosen].fign) {
-        const double lower = findNextLowestCFromPossibleCValues(startC);
-        if (lower >= 0) {
-          previous = possibleResults_;
-          previousChosen = chosen;
-          startC = csng(lower);
-          continue;
-        }
-      }
-      break;
     }
-
-    if (chosen < 0) {  // no solution
-      if (!isPfcInput()) {
-        busRaised = true;
-        if (w.runBus < 350) {
-          w.runBus = csng((vb::intPart(d(w.runBus) / 10.0) + 1.0) * 10.0);
-          continue;
-        }
-      }
-      if (isFixedBallastTarget(t) && w.ballastRunFrequency > 30000) {
-        field("ballast_run_frequency").setValue(Value::fromInt(30));
-        return Flow::NewPass;
-      }
-      message(QStringLiteral("No solution found. Try the following:") + kCrLf + kCrLf +
-                  QStringLiteral("1) Increase DC Bus Voltage") + kCrLf +
-                  QStringLiteral("2) Decrease ballast run frequency") + kCrLf +
-                  QStringLiteral("3) Decrease preheat current"),
-              msg::Ok, 3);
-      return Flow::Done;
-    }
-    const PossibleResult& best = possibleResults_[static_cast<size_t>(chosen)];
-    if (!single && heating == kVoltageMode && !startCap && best.vph >= csng(d(w.maxPreheatVoltage) + 2.0) &&
-        w.preheatCurrent > 0.04f) {
-      w.preheatCurrent = csng(d(w.preheatCurrent) - 0.02);
-      continue;
-    }
+    if (lowerPreheatCurrent(pass, *choice)) continue;
+    const PossibleResult& best = possibleResults_[static_cast<size_t>(choice->index)];
     w.c = best.c;
     w.l = best.l;
-    calculateOperatingPoints(currentMode);
-    break;
+    calculateOperatingPoints(pass.currentMode);
+    return std::nullopt;
   }
+}
 
-  // ---- outputs ----
-  switch (ic::targetTraits(t)->startFrequency) {
-    case ic::StartFrequencyRule::PreheatTimes1_7: w.startFrequency = csng(d(w.preheatFrequency) * 1.7); break;
-    case ic::StartFrequencyRule::Fixed100k: w.startFrequency = 100000; break;
-    case ic::StartFrequencyRule::RunTimes2_5: w.startFrequency = csng(d(w.runFrequency) * 2.5); break;
-    case ic::StartFrequencyRule::PreheatPlus25k: w.startFrequency = csng(d(w.preheatFrequency) + 25000.0); break;
+bool OperatingPointSearch::sweep(Pass& pass, const FixedLC& fixed, float startC) {
+  OperatingPointWork& w = work_;
+  busy(true);
+  possibleResults_.clear();
+  pass.heating = selection_.configurationInfo(catalogue::InfoHeating);
+  if (pass.heating != kCurrentMode && pass.heating != kVoltageMode) {
+    busy(false);
+    message(QStringLiteral("Calculate : Unknown Voltage/Current ... Mode in calculate"), msg::Ok, 0);
+    return false;
   }
+  buildPossibleCValues();
+  pass.currentMode = pass.heating == kCurrentMode;
+  if (!fixed.l) w.l = csng(0.001);
+  for (;;) {  // inductances
+    size_t index = 0;
+    int r = 0;
+    for (;;) {  // capacitors
+      // The start capacitance of the QL4060/QL4100 applies only while C is free.
+      if (!fixed.c) w.c = pass.startCap ? toFloat(Num(startC) / 1e9) : csng(possibleCValues_[index] / 1e9);
+      r = calculateOperatingPoints(pass.currentMode);
+      ++evaluations_;
+      if (freeCount_ == 0 && r != 2) r = 1;
+      if (r == 1) storePossibleResult(w.l, w.c, w.preheatCurrent, w.preheatVoltage, w.runFrequency, w.ignitionFrequency);
+      if (!fixed.c && !pass.startCap) ++index;
+      if (fixed.c || pass.startCap || r == 1 || index > 7) break;
+    }
+    if (!fixed.l) w.l = toFloat(Num(w.l) + 0.0001);
+    if (fixed.l || w.l > 0.01f) break;
+  }
+  busy(false);
+  return true;
+}
+
+int OperatingPointSearch::choose(int t) const {
+  if (!choosesByMargin(t)) return static_cast<int>(possibleResults_.size()) - 1;
+  // The widest ignition margin; the first of equal margins.
+  int chosen = 0;
+  float best = ignitionMargin(possibleResults_[0]);
+  for (size_t i = 1; i < possibleResults_.size(); ++i) {
+    const float margin = ignitionMargin(possibleResults_[i]);
+    if (margin > best) {
+      best = margin;
+      chosen = static_cast<int>(i);
+    }
+  }
+  return chosen;
+}
+
+std::optional<OperatingPointSearch::Choice> OperatingPointSearch::sweepAndChoose(Pass& pass, const FixedLC& fixed) {
+  float startC = 6.8f;
+  std::vector<PossibleResult> previous;
+  int previousChosen = -1;
+  for (;;) {
+    if (!sweep(pass, fixed, startC)) return std::nullopt;
+    if (possibleResults_.empty()) {
+      // A smaller start capacitor that finds nothing leaves the solution of
+      // the larger one standing.
+      if (previousChosen < 0) return Choice{-1, false};
+      possibleResults_ = std::move(previous);
+      return Choice{previousChosen, false};
+    }
+    if (possibleResults_.size() == 1) return Choice{0, true};
+    const int chosen = choose(pass.target);
+    if (lowerStartCapacitor(pass, fixed, chosen, startC)) {
+      previous = possibleResults_;
+      previousChosen = chosen;
+      continue;
+    }
+    return Choice{chosen, false};
+  }
+}
+
+bool OperatingPointSearch::lowerStartCapacitor(const Pass& pass, const FixedLC& fixed, int chosen,
+                                               float& startC) const {
+  const PossibleResult& r = possibleResults_[static_cast<size_t>(chosen)];
+  if (!pass.startCap || fixed.c || !(r.frun > r.fign)) return false;
+  const double lower = findNextLowestCFromPossibleCValues(startC);
+  if (lower < 0) return false;
+  startC = csng(lower);
+  return true;
+}
+
+OperatingPointSearch::Retry OperatingPointSearch::retryAfterNoSolution(Pass& pass) {
+  OperatingPointWork& w = work_;
+  if (!isPfcInput()) {
+    pass.busRaised = true;
+    if (w.runBus < 350) {
+      w.runBus = toFloat((wholePart(Num(w.runBus) / 10.0) + 1.0) * 10.0);
+      return Retry::Again;
+    }
+  }
+  if (isFixedBallastTarget(pass.target) && w.ballastRunFrequency > 30000) {
+    field("ballast_run_frequency").setValue(Value::fromInt(30));
+    return Retry::NewPass;
+  }
+  message(QStringLiteral("No solution found. Try the following:") + kCrLf + kCrLf +
+              QStringLiteral("1) Increase DC Bus Voltage") + kCrLf +
+              QStringLiteral("2) Decrease ballast run frequency") + kCrLf +
+              QStringLiteral("3) Decrease preheat current"),
+          msg::Ok, 3);
+  return Retry::GiveUp;
+}
+
+bool OperatingPointSearch::lowerPreheatCurrent(const Pass& pass, const Choice& choice) {
+  OperatingPointWork& w = work_;
+  const PossibleResult& best = possibleResults_[static_cast<size_t>(choice.index)];
+  const bool tooHigh = !choice.single && pass.heating == kVoltageMode && !pass.startCap &&
+                       best.vph >= preheatVoltageLimit(w) && w.preheatCurrent > 0.04f;
+  if (!tooHigh) return false;
+  w.preheatCurrent = toFloat(Num(w.preheatCurrent) - 0.02);
+  return true;
+}
+
+float OperatingPointSearch::startFrequency(int t, const OperatingPointWork& w) {
+  float f = w.startFrequency;
+  switch (ic::targetTraits(t)->startFrequency) {
+    case ic::StartFrequencyRule::PreheatTimes1_7: f = toFloat(Num(w.preheatFrequency) * 1.7); break;
+    case ic::StartFrequencyRule::Fixed100k: f = 100000; break;
+    case ic::StartFrequencyRule::RunTimes2_5: f = toFloat(Num(w.runFrequency) * 2.5); break;
+    case ic::StartFrequencyRule::PreheatPlus25k: f = toFloat(Num(w.preheatFrequency) + 25000.0); break;
+  }
+  return f;
+}
+
+void OperatingPointSearch::writeResults(int t) {
+  const OperatingPointWork& w = work_;
   if (isPfcInput())
     sizePfcStage(advanced_, selection_, messenger_,
                  PfcSizingInputs{t, w.runBus, vinNom_, w.minInputVoltage, w.maxInputVoltage, w.runFrequency});
@@ -372,95 +425,103 @@ OperatingPointSearch::Flow OperatingPointSearch::runPass(bool advancedCalculatio
     // takes the ballast's power from it, would find nothing to wind for.
     restoreInputPower(advanced_, selection_);
   writeOutputs(t);
-  result = true;
   if (hooks_.addCalculationRecord) hooks_.addCalculationRecord();
   ++localCounter_;
+}
 
+void OperatingPointSearch::showGraph() {
   const bool graphWanted = hooks_.optionTicked ? hooks_.optionTicked(QStringLiteral("display_graph_op_after_calculate"))
                                                : true;
   const bool graphShown = graph_->operatingPointGraphVisible();
-  if (graphWanted || graphShown) {
-    if (graph_->operatingPointGraphAvailable())
-      graph_->drawOperatingPointGraph();
-    else if (!graphUnavailableSaid_) {
-      graphUnavailableSaid_ = true;
-      message(QStringLiteral("The operating-point graph is not available in this version"), msg::Ok, 0);
-    }
+  if (!graphWanted && !graphShown) return;
+  if (graph_->operatingPointGraphAvailable())
+    graph_->drawOperatingPointGraph();
+  else if (!graphUnavailableSaid_) {
+    graphUnavailableSaid_ = true;
+    message(QStringLiteral("The operating-point graph is not available in this version"), msg::Ok, 0);
   }
+}
 
-  // ---- warnings ----
-  QString warning;
-  auto warn = [&warning](const QString& text) {
-    if (!warning.isEmpty()) warning += kCrLf + kCrLf;
-    warning += text;
-  };
-  if (currentMode && !startCap && w.preheatVoltage >= csng(d(w.maxPreheatVoltage) + 2.0))
-    warn(QStringLiteral("The preheat voltage is significantly higher than the Maximum preheat voltage for the "
-                        "selected lamp"));
+OperatingPointSearch::Warnings OperatingPointSearch::warnings(const Pass& pass) const {
+  const OperatingPointWork& w = work_;
+  const int t = pass.target;
+  Warnings out;
+  if (pass.currentMode && !pass.startCap && w.preheatVoltage >= preheatVoltageLimit(w))
+    out.texts << QStringLiteral("The preheat voltage is significantly higher than the Maximum preheat voltage for the "
+                                "selected lamp");
   if (w.runFrequency < w.ballastRunFrequency)
-    warn(QStringLiteral("The run frequency is significantly lower than the Ballast run frequency"));
+    out.texts << QStringLiteral("The run frequency is significantly lower than the Ballast run frequency");
   if (isFixedBallastTarget(t) && w.runFrequency < 40000)
-    warn(QStringLiteral("The running frequency is lower than 40kHz. Operating frequency above 40KHz is preferable for "
-                        "ballast applications. It is suggested to manually enter values for L and C to increase the "
-                        "run frequency."));
-  if (busRaised)
-    warn(QStringLiteral("The circuit may be operating too close to resonance. Hard-switching of the half-bridge may "
-                        "occur. Resonant tank capacitor may need to be increased for zero-voltage switching.") +
-         QStringLiteral("¬The operating points were calculated for a DC bus voltage of %1 V instead of %2 V.")
-             .arg(vbfmt::format(d(w.runBus), QStringLiteral("0"), locale()), vbfmt::format(d(busRead), QStringLiteral("0"), locale())));
-  if (startCap && w.runFrequency > 70000)
-    warn(QStringLiteral("The %1 maximum run frequency of 70kHz has been exceeded (").arg(icName(t)) +
-         vbfmt::format(d(w.runFrequency) / 1000.0, QStringLiteral("0.00"), locale()) + QStringLiteral(" kHz)"));
-  bool offer = false;
-  if (w.runFrequency >= csng(d(w.ignitionFrequency) + 1300.0)) {
-    const QString head = QStringLiteral("The running frequency is significantly higher than the ignition frequency.");
-    const QString manual = QStringLiteral("1) Manually enter values for L and C to increase FRun higher than FIgn");
-    auto cannot = [&](const char* ic) {
-      return head + QStringLiteral("¬This solution cannot be implemented with the %1.¬¬Options available:¬").arg(ic) +
-             kCrLf + manual;
-    };
-    switch (ic::targetTraits(t)->highRunAdvice) {
-      case ic::HighRunAdvice::OtherIcOrVoltageMode:
-        warn(cannot(icName(t)) + kCrLf +
-             QStringLiteral("2) Select the %1 HVIC that support FRun > FIgn").arg(ic::targetTraits(t)->advisedIc) +
-             (currentMode ? kCrLf + QStringLiteral("3) Select Voltage Mode Preheat") : QString()));
-        offer = currentMode;
-        break;
-      case ic::HighRunAdvice::VoltageMode:
-        warn(cannot(icName(t)) +
-             (currentMode ? kCrLf + QStringLiteral("2) Select Voltage Mode Preheat") : QString()));
-        offer = currentMode;
-        break;
-      case ic::HighRunAdvice::ManualLc:
-        warn(head + QStringLiteral(" You need to manually enter values for L and C to increase FRun higher than FIgn"));
-        offer = currentMode;
-        break;
-      case ic::HighRunAdvice::None:
-        break;
-    }
-  }
+    out.texts << QStringLiteral(
+        "The running frequency is lower than 40kHz. Operating frequency above 40KHz is preferable for ballast "
+        "applications. It is suggested to manually enter values for L and C to increase the run frequency.");
+  if (pass.busRaised)
+    out.texts << QStringLiteral("The circuit may be operating too close to resonance. Hard-switching of the "
+                                "half-bridge may occur. Resonant tank capacitor may need to be increased for "
+                                "zero-voltage switching.") +
+                     QStringLiteral("¬The operating points were calculated for a DC bus voltage of %1 V instead of %2 V.")
+                         .arg(vbfmt::format(static_cast<double>(w.runBus), QStringLiteral("0"), locale()),
+                              vbfmt::format(static_cast<double>(pass.busRead), QStringLiteral("0"), locale()));
+  if (pass.startCap && w.runFrequency > 70000)
+    out.texts << QStringLiteral("The %1 maximum run frequency of 70kHz has been exceeded (").arg(icName(t)) +
+                     vbfmt::format((Num(w.runFrequency) / 1000.0).v(), QStringLiteral("0.00"), locale()) +
+                     QStringLiteral(" kHz)");
+  if (w.runFrequency < toFloat(Num(w.ignitionFrequency) + 1300.0)) return out;
 
-  // ---- report ----
-  const bool warnings = !warning.isEmpty();
+  const QString head = QStringLiteral("The running frequency is significantly higher than the ignition frequency.");
+  const QString manual = QStringLiteral("1) Manually enter values for L and C to increase FRun higher than FIgn");
+  auto cannot = [&](const char* ic) {
+    return head + QStringLiteral("¬This solution cannot be implemented with the %1.¬¬Options available:¬").arg(ic) +
+           kCrLf + manual;
+  };
+  switch (ic::targetTraits(t)->highRunAdvice) {
+    case ic::HighRunAdvice::OtherIcOrVoltageMode:
+      out.texts << cannot(icName(t)) + kCrLf +
+                       QStringLiteral("2) Select the %1 HVIC that support FRun > FIgn").arg(ic::targetTraits(t)->advisedIc) +
+                       (pass.currentMode ? kCrLf + QStringLiteral("3) Select Voltage Mode Preheat") : QString());
+      out.offerVoltageMode = pass.currentMode;
+      break;
+    case ic::HighRunAdvice::VoltageMode:
+      out.texts << cannot(icName(t)) +
+                       (pass.currentMode ? kCrLf + QStringLiteral("2) Select Voltage Mode Preheat") : QString());
+      out.offerVoltageMode = pass.currentMode;
+      break;
+    case ic::HighRunAdvice::ManualLc:
+      out.texts << head +
+                       QStringLiteral(" You need to manually enter values for L and C to increase FRun higher than FIgn");
+      out.offerVoltageMode = pass.currentMode;
+      break;
+    case ic::HighRunAdvice::None:
+      break;
+  }
+  return out;
+}
+
+bool OperatingPointSearch::report(bool advancedCalculation, const Warnings& warnings) {
+  const OperatingPointWork& w = work_;
+  QString warning = warnings.texts.join(kCrLf + kCrLf);
+  const bool warned = !warning.isEmpty();
   QString status;
   if (advancedCalculation) {
     const int counter = hooks_.calculationCounter ? hooks_.calculationCounter() : localCounter_;
     status = QStringLiteral("Calculation %1 Complete").arg(counter) + kCrLf + kCrLf +
-             QStringLiteral("Ballast Run Frequency = ") + vbfmt::format(d(w.runFrequency) / 1000.0, QStringLiteral("#########0.0"), locale()) +
+             QStringLiteral("Ballast Run Frequency = ") +
+             vbfmt::format((Num(w.runFrequency) / 1000.0).v(), QStringLiteral("#########0.0"), locale()) +
              QStringLiteral("kHz");
-    if (warnings) warning = QStringLiteral("¬¬Warning: ") + warning;
+    if (warned) warning = QStringLiteral("¬¬Warning: ") + warning;
   }
   const bool completeWanted =
       hooks_.optionTicked && hooks_.optionTicked(QStringLiteral("display_calculation_complete_message"));
-  const bool show = (advancedCalculation && completeWanted) || warnings;
-  if (!offer) {
-    if (show) message(status + warning, msg::Ok, warnings ? 3 : 1);
-    return Flow::Done;
+  const bool show = (advancedCalculation && completeWanted) || warned;
+  if (!warnings.offerVoltageMode) {
+    if (show) message(status + warning, msg::Ok, warned ? 3 : 1);
+    return false;
   }
-  if (message(status + warning + QStringLiteral("¬¬Do you wish to retry the calculation in voltage mode ?"),
-              msg::YesNo, 0) != msg::Yes)
-    return Flow::Done;
+  return message(status + warning + QStringLiteral("¬¬Do you wish to retry the calculation in voltage mode ?"),
+                 msg::YesNo, 0) == msg::Yes;
+}
 
+OperatingPointSearch::Flow OperatingPointSearch::switchToVoltageModeTwin() {
   double idText = -1;
   const QString id = hooks_.currentConfigurationId ? hooks_.currentConfigurationId()
                                                    : QString::number(selection_.currentConfiguration());
@@ -499,8 +560,8 @@ void OperatingPointSearch::writeOutputs(int t) {
     set("run_frequency", w.runFrequency);
     set("lamp_resistance", w.lampResistance);
   }
-  if (!field("CValue").isFixed()) field("CValue").setValue(Value(d(w.c) * 1e9));
-  if (!field("LValue").isFixed()) field("LValue").setValue(Value(csng(d(w.l) * 1000.0)));
+  if (!field("CValue").isFixed()) field("CValue").setValue(Value((Num(w.c) * 1e9).v()));
+  if (!field("LValue").isFixed()) field("LValue").setValue(Value(toFloat(Num(w.l) * 1000.0)));
 }
 
 }  // namespace orv

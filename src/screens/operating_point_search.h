@@ -8,7 +8,9 @@
 // models themselves compute in double precision.
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -122,7 +124,61 @@ class OperatingPointSearch {
 
  private:
   enum class Flow { Done, NewPass };
+  // After no candidate passed: try again (bus raised), a new pass (ballast
+  // run frequency lowered), or give up (the user was told what to try).
+  enum class Retry { Again, NewPass, GiveUp };
+  // What one pass carries from the search to its warnings.
+  struct Pass {
+    int target = 0;
+    bool startCap = false;
+    float busRead = 0;  // V, the bus the inputs gave, before any raise
+    bool busRaised = false;
+    QString heating;  // the configuration's heating mode at the last sweep
+    bool currentMode = false;
+  };
+  struct FixedLC {
+    bool c = false, l = false;
+  };
+  // The chosen candidate of a sweep (-1: none passed); single: the only one.
+  struct Choice {
+    int index = -1;
+    bool single = false;
+  };
+  struct Warnings {
+    QStringList texts;
+    bool offerVoltageMode = false;  // the user may retry with the voltage-mode twin
+  };
+
+  // One pass: read the inputs, find L and C, write the outputs, draw the
+  // graph, report. NewPass when a retry policy or the voltage-mode twin
+  // changed the inputs.
   Flow runPass(bool advancedCalculation, bool& result);
+  // Attempts until L and C are chosen and evaluated (empty) or the pass ends.
+  std::optional<Flow> findLC(Pass& pass);
+  // The fixed C and L into the work; empty when a fixed one is not positive (told).
+  std::optional<FixedLC> readFixedLC();
+  // One sweep over the inductances and capacitors into possibleResults();
+  // false when the configuration's heating mode is unknown (told).
+  bool sweep(Pass& pass, const FixedLC& fixed, float startC);
+  // The sweep and its choice; a start-capacitor IC sweeps again with smaller
+  // start capacitors while its choice runs above the ignition frequency.
+  std::optional<Choice> sweepAndChoose(Pass& pass, const FixedLC& fixed);
+  // The candidate of possibleResults() (at least one) the target takes: the
+  // last, or the widest ignition margin.
+  int choose(int target) const;
+  bool lowerStartCapacitor(const Pass& pass, const FixedLC& fixed, int chosen, float& startC) const;
+  Retry retryAfterNoSolution(Pass& pass);
+  // A voltage-mode choice far above the preheat limit: 20 mA less preheat current.
+  bool lowerPreheatCurrent(const Pass& pass, const Choice& choice);
+  static float startFrequency(int target, const OperatingPointWork& w);
+  // The PFC stage (or the plain input power), the outputs and the history record.
+  void writeResults(int target);
+  void showGraph();
+  Warnings warnings(const Pass& pass) const;
+  // Shows the completion report and the warnings; true when the user asked
+  // to retry in voltage mode.
+  bool report(bool advancedCalculation, const Warnings& warnings);
+  Flow switchToVoltageModeTwin();
   void readInputs(int target);
   ValueField& field(const char* name) const;
   float number(const char* name, bool report = true) const;

@@ -48,8 +48,6 @@ Num compensationOf(Num lp, Num P, Num vmin) {
   return f32(nearest);
 }
 
-float single(Num x) { return static_cast<float>(f32(x).v()); }
-
 }  // namespace
 
 Result compute(const Inputs& in) {
@@ -62,7 +60,7 @@ Result compute(const Inputs& in) {
     // Keep the PFC switching frequency at least 10 kHz above the run frequency.
     while (f - Num(s.runFrequency) / 1000.0 < 10.0) {
       f = f32((wholePart(f / 10.0) + 1.0) * 10.0);
-      r.movedFrequency = single(f);
+      r.movedFrequency = toFloat(f);
     }
   }
 
@@ -91,14 +89,14 @@ Result compute(const Inputs& in) {
       const Num d = compensationOf(lc.inductor, P, vmin);
       if (d > kMaxCompensation && F < kMaxCompensatedFrequency) {
         f = f32(f + 1.0);
-        r.movedFrequency = single(f);
+        r.movedFrequency = toFloat(f);
         continue;
       }
-      r.compensation = single(d);
+      r.compensation = toFloat(d);
     }
-    if (ic && ic->pfcOnTime) r.onTime = single(2.0 * P * lc.inductor / (vmin * vmin * 0.95 * 1000.0) * 1e6);
-    r.inductor = single(lc.inductor);
-    r.peakCurrent = single(lc.current);
+    if (ic && ic->pfcOnTime) r.onTime = toFloat(2.0 * P * lc.inductor / (vmin * vmin * 0.95 * 1000.0) * 1e6);
+    r.inductor = toFloat(lc.inductor);
+    r.peakCurrent = toFloat(lc.current);
     return r;
   }
 }
