@@ -5,6 +5,7 @@
 // composition. Run it under xvfb-run for the fonts.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -59,6 +60,11 @@ void saveWhole(const display::ImageDisplay& v, const QString& dir, const QString
   v.renderImageDetails(p, true, 0, 0, 0, 0, s);
   p.end();
   img.save(QDir(dir).filePath(name));
+}
+
+// The file of a viewer's first layer.
+QString mainFile(const display::ImageDisplay& v) {
+  return v.layers().empty() ? QString() : QFileInfo(v.layers().front().picture->path()).fileName();
 }
 
 }  // namespace
@@ -123,6 +129,21 @@ int main(int argc, char** argv) {
   screens.drawings().showPfc();
   shoot(AppScreens::LresViewer, "lres");
   shoot(AppScreens::PfcViewer, "pfc");
+  // The other resonant-inductor drawings: each configuration of the
+  // default design whose drawing has not been shot yet.
+  catalogue::BrowserControl& cat = model.catalogue();
+  QStringList shot{mainFile(screens.viewer(AppScreens::LresViewer))};
+  cat.setup(KindConfiguration);
+  const std::vector<catalogue::ValidItem> configs = cat.validItems();
+  for (const catalogue::ValidItem& c : configs) {
+    if (!cat.itemSelect(true, KindConfiguration, c.id, false) || !screens.simple().calculateSimple()) continue;
+    screens.drawings().showLres();
+    const QString file = mainFile(screens.viewer(AppScreens::LresViewer));
+    if (file.isEmpty() || shot.contains(file)) continue;
+    shot << file;
+    shoot(AppScreens::LresViewer, qPrintable(QStringLiteral("lres_config%1").arg(c.id)));
+  }
+  if (!configs.empty()) cat.itemSelect(true, KindConfiguration, configs.front().id, false);
   // The 24 V DC input (its push-pull converter's transformer).
   if (!model.catalogue().itemSelect(true, KindInput, 7, false)) return 3;
   if (!screens.simple().calculateSimple()) return 4;

@@ -188,7 +188,7 @@ void windingSketch(SvgSheet& svg, const Sheet& s, double top, double bottom) {
     svg.line(coilL, barY + 90, coilR, barY + 90, kHeavy);
   }
   const size_t n = s.windings.size();
-  const double first = barY + 420;
+  const double first = barY + 380;
   double pitch = n > 1 ? (bottom - first) / static_cast<double>(n - 1) : 0;
   pitch = std::min(pitch, 900.0);
   const double ry = n > 1 ? std::min(150.0, pitch * 0.28) : 150.0;
@@ -263,7 +263,7 @@ QByteArray sheetSvg(const Sheet& s) {
   windingTable(svg, s);
   const std::vector<RowBox> rows = tableRows(s);
   const double tableTop = rows.empty() ? 6000 : rows.front().top - 400;
-  windingSketch(svg, s, s.labels.empty() ? 1500 : labelY(s, 0) + 650, tableTop - 450);
+  windingSketch(svg, s, s.labels.empty() ? 1500 : labelY(s, 0) + 650, tableTop - 400);
   if (s.coreArea) {
     svg.text(Drawings::kCoreX, Drawings::kCoreY - 110, kHeader, QStringLiteral("Core outline"), Anchor::Start, true);
     svg.rect(Drawings::kCoreX, Drawings::kCoreY, kCoreW, kCoreH, SvgSheet::Stroke{12, "#808080", "120 80"});
@@ -405,12 +405,16 @@ struct Outline {
 
 // Nominal figures of the core makers' data sheets (Ferroxcube "E cores and
 // accessories", "EFD cores and accessories", "ETD cores and accessories",
-// 2008-09-01); centre legs as in the core table's sources (IEC 63093-8).
+// 2008-09-01; E13/7/4 and ETD29/16/10 as printed there); centre legs F and
+// C as in the core table's sources (IEC 63093-8). Two checks against the
+// core table hold for every row: one bare window (E - F) x D is 0.89..1.0
+// of the table's mid-tolerance window, and the back of a half (B - D) x C
+// is about half to two thirds of A_e (it carries half the flux).
 constexpr Outline kOutlines[] = {
     {"E 13/7/4", Shape::E, 12.6, 6.5, 3.7, 4.5, 8.9, 3.7, 0},
     {"E 16/8/5", Shape::E, 16.0, 8.2, 4.7, 5.7, 11.3, 4.7, 0},
     {"E 19/8/5", Shape::E, 19.1, 8.0, 4.85, 5.7, 14.0, 4.75, 0},
-    {"E 20/10/6", Shape::E, 20.0, 10.1, 5.9, 6.3, 14.1, 5.9, 0},
+    {"E 20/10/6", Shape::E, 20.0, 10.1, 5.9, 7.0, 14.1, 5.9, 0},
     {"E 25/13/7", Shape::E, 25.0, 12.8, 7.5, 8.7, 17.5, 7.5, 0},
     {"E 30/15/7", Shape::E, 30.0, 15.2, 7.3, 9.7, 19.5, 7.2, 0},
     {"E 32/16/9", Shape::E, 32.0, 16.4, 9.5, 11.2, 22.7, 9.5, 0},
