@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+#include <vector>
 
 #include "core/db/database.h"
 #include "fixture_db.h"
@@ -125,6 +127,51 @@ TEST(Database, TransactionRollsBackUnlessCommitted) {
     EXPECT_TRUE(t.commit());
   }
   EXPECT_TRUE(db.select(SqlStatement("SELECT * FROM \"Empty\"")).has_value());
+}
+
+// A read run again with the same text answers what the database holds now:
+// after rows, columns or the whole table changed, after a failed run, after
+// a run with too few values, and on another file.
+TEST(Database, ARepeatedReadSeesTheDatabaseAsItIsNow) {
+  test::FixtureDb fx(kRows, false), other("CREATE TABLE \"Empty\" (\"Only\" TEXT); INSERT INTO \"Empty\" VALUES ('x');",
+                                          false);
+  Database db;
+  ASSERT_TRUE(db.open(fx.path()));
+  const SqlStatement all("SELECT * FROM \"Empty\"");
+  const SqlStatement byCode("SELECT \"ID\" FROM \"Empty\" WHERE \"Code\" = ?", {5});
+  const auto shape = [&](const SqlStatement& st) {
+    const auto rs = db.selectQuiet(st);
+    return rs ? QString("%1x%2").arg(rs->recordCount()).arg(rs->columns().join(',')) : QString("failed");
+  };
+  const auto run = [&](const char* sql) { return db.exec(SqlStatement(sql)); };
+  struct Step {
+    std::function<void()> change;
+    const SqlStatement* read;
+    QString expected;
+  };
+  const std::vector<Step> steps = {
+      {[] {}, &all, "0xID,Code"},
+      {[&] { run("INSERT INTO \"Empty\" VALUES (1, 5)"); }, &all, "1xID,Code"},
+      {[] {}, &byCode, "1xID"},
+      {[&] { run("UPDATE \"Empty\" SET \"Code\" = 6"); }, &byCode, "0xID"},
+      {[&] { run("ALTER TABLE \"Empty\" ADD COLUMN \"Name\" TEXT"); }, &all, "1xID,Code,Name"},
+      {[&] { run("DROP TABLE \"Empty\""); }, &all, "failed"},
+      {[&] { run("CREATE TABLE \"Empty\" (\"Code\" INTEGER, \"ID\" INTEGER)"); }, &all, "0xCode,ID"},
+      {[&] { run("INSERT INTO \"Empty\" VALUES (5, 9)"); }, &byCode, "1xID"},
+      {[&] { ASSERT_TRUE(db.open(other.path())); }, &all, "1xOnly"},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    steps[i].change();
+    EXPECT_EQ(shape(*steps[i].read), steps[i].expected) << "step " << i;
+  }
+  // The same text with too few values fails as it did on its first run; it
+  // never takes the values of the run before.
+  ASSERT_TRUE(db.open(fx.path()));
+  run("CREATE TABLE IF NOT EXISTS \"Empty\" (\"ID\" INTEGER, \"Code\" INTEGER)");
+  run("INSERT INTO \"Empty\" VALUES (9, 5)");
+  EXPECT_EQ(shape(byCode), "1xID");
+  EXPECT_EQ(shape(SqlStatement(byCode.sql)), "failed");
+  EXPECT_EQ(shape(byCode), "1xID");
 }
 
 TEST(Sql, IdentQuotesAndRejectsControlCharacters) {

@@ -112,15 +112,21 @@ QStringList splitStatements(const QString& script) {
   return out;
 }
 
+// Kept read statements of one connection; beyond this many distinct texts
+// they are all dropped and prepared again as used.
+constexpr int kMaxPreparedReads = 512;
+
 RowSet toRowSet(QSqlQuery& q) {
   QStringList cols;
   const QSqlRecord rec = q.record();
-  for (int i = 0; i < rec.count(); ++i) cols << rec.fieldName(i);
+  const int n = rec.count();
+  cols.reserve(n);
+  for (int i = 0; i < n; ++i) cols << rec.fieldName(i);
   std::vector<std::vector<QVariant>> rows;
   while (q.next()) {
     std::vector<QVariant> row;
-    row.reserve(static_cast<size_t>(rec.count()));
-    for (int i = 0; i < rec.count(); ++i) row.push_back(q.value(i));
+    row.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) row.push_back(q.value(i));
     rows.push_back(std::move(row));
   }
   return RowSet(std::move(cols), std::move(rows));
@@ -189,8 +195,42 @@ bool Database::openWith(const QString& path, bool createIfMissing) {
 }
 
 void Database::close() {
+  // A kept statement would hold the connection's file open past close.
+  dropPreparedReads();
   if (db_.isOpen()) db_.close();
   path_.clear();
+}
+
+void Database::dropPreparedReads() const { reads_.clear(); }
+
+struct Database::PreparedRead {
+  explicit PreparedRead(const QSqlDatabase& db) : query(db) {}
+  QSqlQuery query;
+  // The values bound at the first run. The engine keeps a statement's
+  // values between runs, so a run with fewer would silently use the last
+  // run's: such a run gets a statement of its own.
+  qsizetype binds = -1;
+};
+
+QSqlQuery* Database::preparedRead(const QString& sql, qsizetype binds, QString* error, QString* native) const {
+  auto it = reads_.find(sql);
+  if (it == reads_.end() || (*it)->binds != binds) {
+    auto fresh = std::make_shared<PreparedRead>(db_);
+    fresh->query.setForwardOnly(true);
+    if (!fresh->query.prepare(sql)) {
+      if (error) *error = fresh->query.lastError().text();
+      if (native) *native = fresh->query.lastError().nativeErrorCode();
+      return nullptr;
+    }
+    fresh->binds = binds;
+    if (it != reads_.end()) {
+      *it = std::move(fresh);
+    } else {
+      if (reads_.size() >= kMaxPreparedReads) reads_.clear();
+      it = reads_.insert(sql, std::move(fresh));
+    }
+  }
+  return &(*it)->query;
 }
 
 bool Database::isConnected() const { return db_.isValid() && db_.isOpen(); }
@@ -225,15 +265,28 @@ std::optional<RowSet> Database::selectQuiet(const SqlStatement& st, QString* err
     if (error) *error = QStringLiteral("not connected");
     return std::nullopt;
   }
-  QSqlQuery q(db_);
   QString err;
   lastNativeError_.clear();
-  if (!prepareAndExec(q, st, &err, &lastNativeError_)) {
+  QSqlQuery* q = preparedRead(st.sql, st.binds.size(), &err, &lastNativeError_);
+  if (q) {
+    for (int i = 0; i < st.binds.size(); ++i) q->bindValue(i, st.binds[i]);
+    if (!q->exec()) {
+      err = q->lastError().text();
+      lastNativeError_ = q->lastError().nativeErrorCode();
+      // Prepared afresh next time, as the first run of the text would be.
+      reads_.remove(st.sql);
+      q = nullptr;
+    }
+  }
+  if (!q) {
     lastError_ = err;
     if (error) *error = err;
     return std::nullopt;
   }
-  return toRowSet(q);
+  RowSet rows = toRowSet(*q);
+  // Reset at once: a statement left stepping holds the file's read lock.
+  q->finish();
+  return rows;
 }
 
 std::optional<RowSet> Database::select(const SqlStatement& st, EmptyIs empty) {
@@ -254,10 +307,13 @@ void Database::report(const QString& text) const {
 
 bool Database::tableExists(const QString& table) const {
   if (!isConnected() || !sql::isValidIdent(table)) return false;
-  QSqlQuery q(db_);
-  q.prepare(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"));
-  q.addBindValue(table);
-  return q.exec() && q.next();
+  QSqlQuery* q = preparedRead(
+      QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"), 1, nullptr, nullptr);
+  if (!q) return false;
+  q->bindValue(0, table);
+  const bool found = q->exec() && q->next();
+  q->finish();
+  return found;
 }
 
 QStringList Database::columnNames(const QString& table) const {

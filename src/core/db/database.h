@@ -2,13 +2,22 @@
 // The design database connection: SQLite through QtSql. Every value is a
 // bound parameter; identifiers go through sql::ident(). Each read returns its
 // own RowSet, so two readers never share a cursor.
+//
+// Reads keep their prepared statement by SQL text and run it again with the
+// new bound values: the engine re-prepares a kept statement itself when the
+// schema changed, and every run reads the rows as they are now, so keeping
+// them changes no answer, only the cost of parsing the text again.
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <optional>
+#include <memory>
 #include <vector>
+
+class QSqlQuery;
 
 namespace orv {
 
@@ -118,6 +127,12 @@ class Database {
  private:
   bool openWith(const QString& path, bool createIfMissing);
   void report(const QString& text) const;
+  struct PreparedRead;
+  // The kept statement for a read's SQL text and number of bound values,
+  // prepared on first use; nullptr when the text does not prepare (error
+  // and native code set).
+  QSqlQuery* preparedRead(const QString& sql, qsizetype binds, QString* error, QString* native) const;
+  void dropPreparedReads() const;
 
   QString connectionName_;
   QSqlDatabase db_;
@@ -125,6 +140,7 @@ class Database {
   QString lastError_;
   QString lastNativeError_;
   Messenger* messenger_ = nullptr;
+  mutable QHash<QString, std::shared_ptr<PreparedRead>> reads_;
 };
 
 // BEGIN IMMEDIATE on construction; rolls back unless commit() succeeded.
