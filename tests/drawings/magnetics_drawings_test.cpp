@@ -123,7 +123,7 @@ TEST(MagneticsDrawings, EveryFileKeepsToTheDrawingContract) {
     EXPECT_EQ(shapesOf(svg).faults, QStringList()) << name.toStdString();
     if (name.startsWith("corediagrams/")) {
       // Each outline fits the room the winding drawings leave for it.
-      EXPECT_EQ(drawing->viewBox().size(), QSizeF(7000, 3900)) << name.toStdString();
+      EXPECT_EQ(drawing->viewBox().size(), QSizeF(drawings::kCoreOutlineWidth, drawings::kCoreOutlineHeight)) << name.toStdString();
     }
   }
 }
@@ -167,7 +167,8 @@ TEST(MagneticsDrawings, EveryLabelIsCentredInABoxThatHoldsItAndTheCoreRoomIsFree
       }
     if (!c.coreRoom) continue;
     // Nothing but the room's own frame is drawn where the core outline goes.
-    const QRectF room(Drawings::kCoreX + 1, Drawings::kCoreY + 1, 7000 - 2, 3900 - 2);
+    const QRectF room(Drawings::kCoreX + 1, Drawings::kCoreY + 1, drawings::kCoreOutlineWidth - 2,
+                      drawings::kCoreOutlineHeight - 2);
     for (const QPointF& p : s.points) EXPECT_FALSE(room.contains(p)) << p.x() << ", " << p.y();
     for (const QRectF& r : s.rects)
       // (the sheet's frame goes round it)

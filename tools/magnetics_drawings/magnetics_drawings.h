@@ -25,6 +25,10 @@ struct CoreRow {
   int pins = 0;
 };
 
+// A core outline's size in twips: the room a winding drawing leaves for it
+// at (4000, 9100).
+constexpr double kCoreOutlineWidth = 7000, kCoreOutlineHeight = 3900;
+
 // The catalogue cores (not the user's) of a design database, by name.
 std::optional<std::vector<CoreRow>> catalogueCores(const QString& databasePath, QString* error);
 
