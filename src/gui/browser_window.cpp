@@ -26,10 +26,12 @@ class PictureBox : public QWidget {
     setAttribute(Qt::WA_Hover);
   }
   std::function<void()> onClick;
+  // An empty slot has no file: nothing is loaded for it (loading "" makes
+  // Qt complain of a missing file name).
   void setPicture(const QString& file) {
     if (file == file_) return;
     file_ = file;
-    renderer_.load(file);
+    if (!file.isEmpty()) renderer_.load(file);
     update();
   }
   void setClickable(bool c) {
@@ -42,7 +44,7 @@ class PictureBox : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QRectF area = rect().adjusted(2, 2, -2, -2);
-    if (renderer_.isValid()) {
+    if (!file_.isEmpty() && renderer_.isValid()) {
       const QSizeF s = QSizeF(renderer_.defaultSize()).scaled(area.size(), Qt::KeepAspectRatio);
       renderer_.render(&p, QRectF(area.center() - QPointF(s.width() / 2, s.height() / 2), s));
     } else if (framed_) {

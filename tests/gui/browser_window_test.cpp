@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
+#include <QtGlobal>
 
 #include "../catalogue/catalogue_fixture.h"
 #include "catalogue/browser_form.h"
@@ -43,4 +44,38 @@ TEST(BrowserWindow, MirrorsTheModelAndCommitsAClickedItem) {
   EXPECT_FALSE(window.close());  // refused: the model hides the window instead
   EXPECT_FALSE(window.isVisible());
   EXPECT_FALSE(form.isVisible());
+}
+
+namespace {
+QStringList* capturedWarnings = nullptr;
+// Warnings about opening files (the platform's own, such as "does not
+// support raise()", are not the browser's).
+void captureWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (capturedWarnings && type != QtDebugMsg && type != QtInfoMsg && text.contains("file", Qt::CaseInsensitive))
+    *capturedWarnings << text;
+}
+}  // namespace
+
+TEST(BrowserWindow, SlotsLeftEmptyLoadNoPicture) {
+  // Four lamp groups fill every slot; the two input groups leave two empty.
+  test::CatalogueFixture f(kRows + R"(
+INSERT INTO "groups" VALUES ('LAMP', 0, 'T5', 1, 'pic.svg', NULL), ('LAMP', 1, 'T8', 1, 'pic.svg', NULL),
+  ('LAMP', 2, 'CFL', 1, 'pic.svg', NULL), ('LAMP', 3, 'T12', 1, 'pic.svg', NULL);
+INSERT INTO "DATA:LAMP" ("RecordType","ID","Group","Include","Name") VALUES
+  (0, 100000, 0, 0, NULL), (2, 0, 0, 1, 'A'), (2, 1, 1, 1, 'B'), (2, 2, 2, 1, 'C'), (2, 3, 3, 1, 'D');
+)");
+  BrowserForm form(&f.browser, &f.adv.context);
+  gui::BrowserWindow window(form, f.fx.dir());
+  QStringList warnings;
+  capturedWarnings = &warnings;
+  const QtMessageHandler previous = qInstallMessageHandler(captureWarning);
+  form.startBrowser(KindLamp, "Select Lamp", -1);
+  QCoreApplication::processEvents();
+  form.tickClicked();
+  form.startBrowser(KindInput, "Select Line Input", -1);
+  QCoreApplication::processEvents();
+  qInstallMessageHandler(previous);
+  capturedWarnings = nullptr;
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
 }
