@@ -176,7 +176,8 @@ void AdvancedScreen::reset() {
 }
 
 void AdvancedScreen::relabel(const QString& which, const Value& v) {
-  const QString t = v.toTextOrEmpty();
+  // The level as its box shows it, with the user's decimal separator.
+  const QString t = ValueField::generalText(v, form_->userLocale());
   const bool isMax = which == QLatin1String("max");
   const QString upper = isMax ? QStringLiteral("max") : QStringLiteral("min");
   const QString frequency = t + QStringLiteral("% Frequency");

@@ -226,6 +226,37 @@ TEST(AdvancedScreen, DimmingLevelsRelabelTheirFields) {
   EXPECT_EQ(s.form.field("pmax")->label(), "Lamp Power 10%");
 }
 
+TEST(AdvancedScreen, DimmingLabelsWriteTheLevelAsItsBoxShowsIt) {
+  struct Case {
+    QLocale locale;
+    const char* typed;
+    const char* shown;  // in the box and in every label
+  };
+  const QLocale point(QLocale::English, QLocale::UnitedStates);
+  const QLocale comma(QLocale::German, QLocale::Germany);
+  for (const Case& c : {Case{point, "12.5", "12.5"}, Case{comma, "12,5", "12,5"}, Case{comma, "12.5", "12,5"},
+                        Case{comma, "10", "10"}, Case{point, "7.25", "7.25"}, Case{comma, "0,5", "0,5"}}) {
+    Screen s;
+    s.ctx.locale = c.locale;
+    FormModel calculator("Calculator", &s.ctx);
+    ValueField::Definition d;
+    d.name = "cc_min_frequency";
+    d.label = "MIN % Frequency";
+    calculator.addField(d);
+    s.registry.add(&calculator);
+    const std::string trace = (c.locale.name() + " " + c.typed).toStdString();
+    s.form.field("min")->beginEdit();
+    s.form.field("min")->commitEdit(c.typed);
+    const QString t = QString::fromLatin1(c.shown);
+    EXPECT_EQ(s.form.field("min")->displayText(), t) << trace;
+    EXPECT_EQ(s.form.field("min_frequency")->label(), t + "% Frequency") << trace;
+    EXPECT_EQ(calculator.field("cc_min_frequency")->label(), t + "% Frequency") << trace;
+    EXPECT_EQ(s.form.field("pmin")->label(), "Lamp Power " + t + "%") << trace;
+    EXPECT_EQ(s.form.field("vmin")->label(), "Lamp Voltage " + t + "%") << trace;
+    EXPECT_EQ(s.form.field("lamp_resistance_min")->label(), "Lamp Resistance " + t + "%") << trace;
+  }
+}
+
 TEST(AdvancedScreen, StepButtonsAndMissingParts) {
   Screen s;
   QStringList calls;

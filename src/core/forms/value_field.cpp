@@ -15,15 +15,13 @@ namespace {
 
 QLocale userLocale(const FormModel* owner) { return owner ? owner->userLocale() : QLocale(); }
 
-// The number shown for a stored value: the general number format with the
-// locale's decimal separator.
-QString generalText(const Value& v, const QLocale& loc) {
+}  // namespace
+
+QString ValueField::generalText(const Value& v, const QLocale& loc) {
   QString t = v.toTextOrEmpty();
   if (v.isNumber() && loc.decimalPoint() != QStringLiteral(".")) t.replace(QLatin1Char('.'), loc.decimalPoint());
   return t;
 }
-
-}  // namespace
 
 ValueField::ValueField(const Definition& def, FormModel* owner)
     : Control(Type::ValueField, def.name, def.index, owner) {

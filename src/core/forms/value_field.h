@@ -7,6 +7,7 @@
 // lock, alignment, caption position), so views stay thin and every rule is
 // tested headless. Timers belong to the view: it calls flashTick() every
 // kFlashIntervalMs while isFlashing().
+#include <QLocale>
 #include <QString>
 #include <QVariantHash>
 #include <cstdint>
@@ -124,6 +125,9 @@ class ValueField : public Control {
 
   // --- presentation ---
   QString displayText() const { return boxText_; }  // the box text
+  // The text a box shows for a stored number: the general number format
+  // with the locale's decimal separator (other values as their text).
+  static QString generalText(const Value& v, const QLocale& loc);
   QString unitsText() const { return unitsText_; }  // the units label as shown
   uint32_t boxColour() const { return boxColour_; }
   bool boxIsYellow() const { return boxColour_ == kYellow; }
