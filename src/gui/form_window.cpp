@@ -59,6 +59,16 @@ void FormWindow::setDefaultSize(QSize size, QSize minimum) {
 
 void FormWindow::showFromModel() {
   if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  if (!isVisible()) {
+    // A window that cannot be resized offers no maximise button.
+    ensurePolished();
+    if (layout()) layout()->activate();
+    const Qt::WindowFlags f = windowFlags();
+    if (minimumSize() == maximumSize() && (f & Qt::WindowType_Mask) == Qt::Window &&
+        !f.testFlag(Qt::CustomizeWindowHint))
+      setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  }
   show();
   raise();
   activateWindow();

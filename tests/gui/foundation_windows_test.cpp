@@ -243,3 +243,29 @@ TEST(QtSoundPlayer, PlaysWithoutAnAudioDeviceAndIgnoresAMissingFile) {
   QtSoundPlayer click(QStringLiteral(ORV_SOURCE_DIR "/data/sounds/Click1.wav"));
   for (int i = 0; i < 3; ++i) click.playClick();  // returns at once, never throws
 }
+
+TEST(FormWindow, OnlyAResizableWindowOffersAMaximiseButton) {
+  enum Sizing { FixedSize, FixedByLayout, Resizable };
+  for (const Sizing sizing : {FixedSize, FixedByLayout, Resizable}) {
+    FormContext ctx;
+    FormModel form("Simple", &ctx);
+    FormWindow w(form, nullptr);
+    if (sizing == FixedSize) {
+      w.setFixedSize(300, 200);
+    } else if (sizing == FixedByLayout) {
+      // The layout fixes the size only once it is activated.
+      auto* layout = new QVBoxLayout(&w);
+      layout->setSizeConstraint(QLayout::SetFixedSize);
+      auto* inside = new QWidget(&w);
+      inside->setFixedSize(300, 200);
+      layout->addWidget(inside);
+    } else {
+      w.resize(300, 200);
+    }
+    form.show();
+    EXPECT_TRUE(w.isVisible()) << sizing;
+    EXPECT_EQ(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint), sizing == Resizable) << sizing;
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) << sizing;
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowCloseButtonHint)) << sizing;
+  }
+}
