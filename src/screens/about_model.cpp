@@ -121,7 +121,21 @@ void AboutModel::closeBox() {
   form_.unload();
 }
 
-void AboutModel::showTeam() { team_.show(); }
+void AboutModel::showTeam() {
+  // A window with no place of its own opens where the window system puts
+  // new windows (the screen's corner): the picture is centred on the box.
+  if (!team_.isVisible()) {
+    const TwipsRect box = form_.geometry();
+    team_.refreshGeometry();  // the view reports the picture's size
+    TwipsRect r = team_.geometry();
+    if (form_.isVisible() && box.width > 0 && box.height > 0 && r.width > 0 && r.height > 0) {
+      r.left = box.left + (box.width - r.width) / 2;
+      r.top = box.top + (box.height - r.height) / 2;
+      team_.place(r, false);
+    }
+  }
+  team_.show();
+}
 
 QStringList AboutModel::teamNames() const {
   QStringList names;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/services/memory_settings.h"
 #include "core/services/services.h"
 #include "local_server.h"
@@ -220,3 +222,27 @@ TEST(AboutBox, ClosingTheBoxEndsARunningCheck) {
 }
 
 }  // namespace
+
+TEST(AboutBox, TheTeamPictureOpensCentredOnTheBox) {
+  AboutFixture f;
+  // A stand-in view: it reports the picture's size when asked and records
+  // where it is placed.
+  FormModel& team = f.about->teamForm();
+  QObject::connect(&team, &FormModel::geometryRefreshRequested, [&team] {
+    team.setGeometry({team.geometry().left, team.geometry().top, 7200, 4500});
+  });
+  std::vector<TwipsRect> placed;
+  QObject::connect(&team, &FormModel::placeRequested, [&](const TwipsRect& r, bool) { placed.push_back(r); });
+
+  f.about->showBox();
+  f.about->form().setGeometry({3000, 2000, 4800, 3600});
+  f.about->showTeam();
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed[0].left, 3000 + (4800 - 7200) / 2);
+  EXPECT_EQ(placed[0].top, 2000 + (3600 - 4500) / 2);
+  EXPECT_TRUE(team.isVisible());
+
+  // Shown already, it stays where the user has put it.
+  f.about->showTeam();
+  EXPECT_EQ(placed.size(), 1u);
+}
