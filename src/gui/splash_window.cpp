@@ -144,7 +144,13 @@ SplashWindow::SplashWindow(Splash& model, QWidget* parent)
   connect(&fadeOut_, &QTimer::timeout, &model, &Splash::fadeOutTick);
   connect(&wait_, &QTimer::timeout, &model, &Splash::splashTimerFired);
   connect(&model, &Splash::timersChanged, this, &SplashWindow::followTimers);
-  connect(&model, &Splash::alphaChanged, this, [this](int a) { setWindowOpacity(a / 255.0); });
+  // A compositing window manager picks a new opacity up only with new
+  // content: each step is painted at once, or the window keeps the first
+  // step's near-transparency for its whole life.
+  connect(&model, &Splash::alphaChanged, this, [this](int a) {
+    setWindowOpacity(a / 255.0);
+    if (isVisible()) repaint();
+  });
   connect(&model, &Splash::busyChanged, this, [this](bool busy) {
     if (busy)
       setCursor(Qt::WaitCursor);

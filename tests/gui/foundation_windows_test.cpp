@@ -269,3 +269,31 @@ TEST(FormWindow, OnlyAResizableWindowOffersAMaximiseButton) {
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowCloseButtonHint)) << sizing;
   }
 }
+
+TEST(SplashWindow, EveryFadeStepIsPainted) {
+  // A compositor shows a new opacity only with new content: each step of
+  // the fade must reach the window as a paint, not only as a property.
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  FormContext ctx;
+  Splash model(&ctx);
+  SplashWindow w(model);
+  model.beginFadeIn();
+  ASSERT_TRUE(w.isVisible());
+  QApplication::processEvents();
+  w.installEventFilter(&counter);
+  for (int step = 1; step <= 5; ++step) {
+    model.fadeTick();
+    EXPECT_EQ(counter.paints, step) << "fade-in step " << step;
+    EXPECT_NEAR(w.windowOpacity(), model.alpha() / 255.0, 1.0 / 255);
+  }
+  model.startFadeOut();
+  const int before = counter.paints;
+  model.fadeOutTick();
+  EXPECT_EQ(counter.paints, before + 1);
+}
