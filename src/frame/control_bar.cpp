@@ -392,7 +392,12 @@ void ControlBarModel::mousePressed(int modifiers) {
 void ControlBarModel::buttonClicked(const QString& key) {
   const Button* b = find(key);
   if (!b || !b->enabled || b->style == Separator) return;
-  executeCommand(b->key, QVariant(), modifiers_);
+  const QString pressed = b->key;  // the host's handler may rebuild the buttons
+  const bool opensDropDown = b->style == DropDown && pressed.compare(QLatin1String(cmd::Help), Qt::CaseInsensitive) == 0;
+  executeCommand(pressed, QVariant(), modifiers_);
+  // The Help button's face has no command of its own: it opens the
+  // drop-down, so that a press on it is not lost.
+  if (opensDropDown && !(services_ && services_->busy && services_->busy->isBusy())) emit dropDownRequested(pressed);
 }
 
 void ControlBarModel::buttonMenuChosen(const QString& buttonKey, int entryPosition) {

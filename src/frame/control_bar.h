@@ -166,6 +166,8 @@ class ControlBarModel : public QObject {
   void buttonsChanged();
   void selectorChanged(int kind);
   void selectorEntriesChanged(int kind);
+  // The view drops the button's menu down (a press on the Help face).
+  void dropDownRequested(const QString& key);
 
  private:
   Button* find(const QString& key);

@@ -107,6 +107,13 @@ ControlBarWidget::ControlBarWidget(ControlBarModel& model, const ToolbarIcons* i
 
   connect(&model_, &ControlBarModel::buttonsChanged, this, &ControlBarWidget::rebuildButtons);
   connect(&model_, &ControlBarModel::selectorChanged, this, &ControlBarWidget::syncSelector);
+  // Queued: the menu drops once the button has finished its own press.
+  connect(
+      &model_, &ControlBarModel::dropDownRequested, this,
+      [this](const QString& key) {
+        if (auto* tb = qobject_cast<QToolButton*>(buttonWidget(key))) tb->showMenu();
+      },
+      Qt::QueuedConnection);
   rebuildButtons();
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -135,4 +137,25 @@ TEST(ControlBarWidget, OutputToolbarHasNoSelectorBar) {
   w.show();
   EXPECT_FALSE(w.selector(0)->isVisible());
   EXPECT_TRUE(w.buttonWidget("c_zoom_in"));
+}
+
+TEST(ControlBarWidget, APressOnTheHelpFaceDropsItsMenu) {
+  Bar b;
+  gui::ControlBarWidget w(b.model, &b.icons);
+  w.show();
+  auto* help = qobject_cast<QToolButton*>(w.buttonWidget("c_help"));
+  ASSERT_TRUE(help);
+  QStringList dropped;
+  // The menu runs its own loop while it is open: look at it, then close it.
+  QTimer::singleShot(30, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (QAction* a : menu->actions()) dropped << a->text();
+      menu->close();
+    }
+  });
+  QTest::mouseClick(help, Qt::LeftButton, {}, QPoint(4, help->height() / 2));  // the face, not the arrow
+  QTest::qWait(100);
+  EXPECT_EQ(dropped, (QStringList{"&About Orvane", "", "&Check for updates"}));
+  ASSERT_FALSE(b.actions.empty());
+  EXPECT_EQ(std::get<0>(b.actions.back()), "c_help");
 }
