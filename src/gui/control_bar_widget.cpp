@@ -1,5 +1,7 @@
 #include "gui/control_bar_widget.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
@@ -33,6 +35,7 @@ constexpr int kButtonHeight = 345;
 constexpr int kListHeight = 330;
 constexpr int kRowHeight = 375;
 constexpr int kDesignWidth = 11820;
+constexpr int kRightMargin = 45;  // as the first caption button's left
 
 // A pull-down that asks its model for the entries just before it drops.
 class SelectorCombo : public QComboBox {
@@ -93,8 +96,11 @@ ControlBarWidget::ControlBarWidget(ControlBarModel& model, const ToolbarIcons* i
     c->setEditable(true);
     c->lineEdit()->setReadOnly(true);
     c->setInsertPolicy(QComboBox::NoInsert);
-    c->setGeometry(pxRect(g.listLeft, kRowTop, g.listWidth, kListHeight));
-    c->view()->setMinimumWidth(px(g.listWidth));
+    // The last pull-down would reach past the bar's right end (and be cut
+    // off by the window's edge): it ends a margin short of it instead.
+    const int listWidth = std::min(g.listWidth, kDesignWidth - kRightMargin - g.listLeft);
+    c->setGeometry(pxRect(g.listLeft, kRowTop, listWidth, kListHeight));
+    c->view()->setMinimumWidth(px(listWidth));
     c->setFont(controlFont(12));
     c->view()->setFont(controlFont(12));
     connect(c, &QComboBox::activated, this, [this, k](int row) {

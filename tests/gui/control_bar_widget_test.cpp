@@ -159,3 +159,17 @@ TEST(ControlBarWidget, APressOnTheHelpFaceDropsItsMenu) {
   ASSERT_FALSE(b.actions.empty());
   EXPECT_EQ(std::get<0>(b.actions.back()), "c_help");
 }
+
+TEST(ControlBarWidget, EveryPullDownEndsInsideTheBar) {
+  Bar b;
+  gui::ControlBarWidget w(b.model, &b.icons);
+  w.show();
+  for (int k = 0; k < 4; ++k) {
+    auto* c = w.findChild<QComboBox*>(QString("details_%1").arg(k));
+    ASSERT_TRUE(c) << k;
+    // The window is as wide as the bar's design width.
+    const int barWidth = c->parentWidget()->minimumWidth();
+    EXPECT_LT(c->geometry().right(), barWidth) << k;
+    EXPECT_GE(c->view()->minimumWidth(), c->width()) << k;
+  }
+}
