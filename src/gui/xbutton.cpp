@@ -231,6 +231,14 @@ void XButton::paintEvent(QPaintEvent*) {
   if (l.picture) {
     const XImageList* list = findImageList();
     p.drawPixmap(0, 0, list->image(images_[static_cast<size_t>(l.imageIndex)]));
+    if (hasFocus()) {
+      // A picture has no caption to ring: the ring goes just inside its edge,
+      // so that a user on the keyboard sees which button Space or Enter presses.
+      p.setRenderHint(QPainter::Antialiasing, true);
+      p.setPen(QPen(QColor(47, 111, 191, 200), 2, Qt::DotLine));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 6, 6);
+    }
     return;
   }
   layoutFace();

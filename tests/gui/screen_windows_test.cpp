@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMenuBar>
+#include <QSet>
 #include <QTabBar>
 #include <QTest>
 
@@ -68,6 +70,39 @@ TEST(SimpleWindow, ButtonsFollowAndDriveTheScreen) {
   EXPECT_EQ(w.menuBar()->actions().size(), 5);
 }
 
+TEST(SimpleWindow, ThePictureButtonsWorkFromTheKeyboard) {
+  Screens s;
+  int chains = 0;
+  s.simple.hooks().calculateOperatingPoints = [&](bool) {
+    ++chains;
+    return false;
+  };
+  gui::SimpleWindow w(s.simple, nullptr, &s.icons, kAssets);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+  // Tab reaches every enabled picture button.
+  QSet<int> reached;
+  for (int i = 0; i < 40 && QApplication::focusWidget(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (int b = 0; b < SimpleScreen::kMainButtons; ++b)
+      if (QApplication::focusWidget() == w.mainButton(b)) reached.insert(b);
+  }
+  for (int b = 0; b < SimpleScreen::kMainButtons; ++b)
+    EXPECT_EQ(reached.contains(b), w.mainButton(b)->isEnabled()) << b;
+
+  // The focused button shows it, and Space, Return and Enter press it.
+  gui::XButton* design = w.mainButton(4);
+  w.mainButton(0)->setFocus(Qt::TabFocusReason);
+  const QImage unfocused = design->grab().toImage();
+  design->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(design->hasFocus());
+  EXPECT_NE(design->grab().toImage(), unfocused);
+  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(design, key);
+  EXPECT_EQ(chains, 3);
+}
+
 TEST(AdvancedWindow, TabsShowTheirFramesAndTheDebugTabNeverShows) {
   Screens s;
   gui::AdvancedWindow w(s.advanced, nullptr, &s.icons, kAssets);
@@ -112,6 +147,26 @@ TEST(AdvancedWindow, DroppedHistoryListClosesWhenTheFocusMovesAway) {
   w.controls()->widget("input_tabstrip")->setFocus(Qt::MouseFocusReason);
   EXPECT_FALSE(list->isVisible());
   EXPECT_FALSE(shown->isVisible());
+}
+
+TEST(AdvancedWindow, EscapeClosesTheDroppedHistoryList) {
+  Screens s;
+  ComboModel* list = s.advanced.form().combo("CalculationPulldown");
+  gui::AdvancedWindowHooks hooks;
+  hooks.historyListLostFocus = [list] { list->setVisible(false); };
+  gui::AdvancedWindow w(s.advanced, nullptr, &s.icons, kAssets, hooks);
+  s.advanced.form().show();
+  s.advanced.form().tabStrip("output_tabstrip")->setSelected(0);
+  list->setItems({"Calculation #1 - QL4010", "Calculation #2 - QL4010"});
+  list->setVisible(true);
+  QWidget* shown = w.controls()->widget("CalculationPulldown");
+  ASSERT_TRUE(shown->isVisible());
+  QTest::keyClick(shown, Qt::Key_Down);  // moving in the list keeps it open
+  EXPECT_TRUE(list->isVisible());
+  QTest::keyClick(shown, Qt::Key_Escape);
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_FALSE(shown->isVisible());
+  EXPECT_TRUE(s.advanced.form().isVisible());
 }
 
 TEST(AdvancedWindow, StepButtonsReachTheScreen) {
