@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -211,6 +212,16 @@ void BrowserWindow::closeEvent(QCloseEvent* e) {
   // The close box hides the window; the model keeps it for the run.
   e->ignore();
   model_.closeRequested();
+}
+
+void BrowserWindow::keyPressEvent(QKeyEvent* e) {
+  // Esc leaves the browser as its close box does, choosing nothing.
+  if (e->key() == Qt::Key_Escape) {
+    e->accept();
+    model_.closeRequested();
+    return;
+  }
+  QWidget::keyPressEvent(e);
 }
 
 void BrowserWindow::moveEvent(QMoveEvent* e) {

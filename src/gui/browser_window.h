@@ -31,6 +31,7 @@ class BrowserWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -199,8 +200,12 @@ bool AdvancedWindow::eventFilter(QObject* watched, QEvent* event) {
     screen_.showCalculationPulldownClicked();
     return true;
   }
-  if (watched == view_->widget(QStringLiteral("CalculationPulldown")) && event->type() == QEvent::FocusOut) {
-    if (hooks_.historyListLostFocus) hooks_.historyListLostFocus();
+  if (watched == view_->widget(QStringLiteral("CalculationPulldown"))) {
+    // Esc closes the dropped list as moving the focus away does.
+    const bool escape = event->type() == QEvent::KeyPress &&
+                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if ((escape || event->type() == QEvent::FocusOut) && hooks_.historyListLostFocus) hooks_.historyListLostFocus();
+    if (escape) return true;
   }
   return FormWindow::eventFilter(watched, event);
 }

@@ -46,6 +46,27 @@ TEST(BrowserWindow, MirrorsTheModelAndCommitsAClickedItem) {
   EXPECT_FALSE(form.isVisible());
 }
 
+TEST(BrowserWindow, EscapeClosesItAndChoosesNothing) {
+  test::CatalogueFixture f(kRows);
+  BrowserForm form(&f.browser, &f.adv.context);
+  gui::BrowserWindow window(form, f.fx.dir());
+  form.startBrowser(KindInput, "Select Line Input", 1);
+  ASSERT_TRUE(window.isVisible());
+  auto* list = window.findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  const std::optional<int> before = f.selection.currentItemId(KindInput);
+  // From the item list (where the focus is) and from the window itself.
+  for (QWidget* target : {static_cast<QWidget*>(list), static_cast<QWidget*>(&window)}) {
+    form.startBrowser(KindInput, "Select Line Input", 1);
+    ASSERT_TRUE(window.isVisible());
+    QTest::keyClick(target, Qt::Key_Down);
+    QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(f.selection.currentItemId(KindInput), before);
+  }
+}
+
 namespace {
 QStringList* capturedWarnings = nullptr;
 // Warnings about opening files (the platform's own, such as "does not
