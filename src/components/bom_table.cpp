@@ -45,6 +45,7 @@ QByteArray csvField(const QString& cell) {
 int charCount(const QString& s) { return static_cast<int>(s.toUcs4().size()); }
 
 constexpr double kCellHeight = 220;
+constexpr double kCellInset = 16;
 constexpr double kGridTop = 2000;
 constexpr double kLeftMargin = 1000;
 
@@ -66,6 +67,7 @@ void BomTableModel::setColumnDefinition(const QString& definition) {
                                                   : Qt::AlignLeft;
       text.remove(0, 1);
     }
+    c.definition = text;
     c.widthChars = static_cast<int>(text.size());
     int end = static_cast<int>(text.size());
     while (end > 0 && text[end - 1] == QLatin1Char(' ')) --end;
@@ -100,7 +102,8 @@ QString BomTableModel::gridText(int row, int column) const {
 
 double BomTableModel::columnWidthTwips(int column) const {
   if (column < 0 || column >= static_cast<int>(columns_.size())) return 0;
-  return columns_[column].widthChars * charWidthTwips_;
+  const Column& c = columns_[column];
+  return textWidthTwips_ ? textWidthTwips_(c.definition) : c.widthChars * charWidthTwips_;
 }
 
 void BomTableModel::sortGeneric(int column, bool ascending) {
@@ -214,12 +217,11 @@ namespace {
 // One column of one page from `startRow`: the bold heading cell, then rows
 // until the page is full. Returns the next column's x; `resumeRow` becomes
 // the first row left over, or -1 when the column is complete.
-double printColumn(const BomTableModel& grid, PrintCanvas& p, int column, double x, double y, int startRow,
-                   int* resumeRow) {
-  const double w = grid.columnWidthTwips(column);
+double printColumn(const BomTableModel& grid, PrintCanvas& p, int column, double w, double x, double y,
+                   int startRow, int* resumeRow) {
   p.setFontBold(true);
   p.box(x, y, x + w, y + kCellHeight);
-  p.moveTo(x + 16, y + 16);
+  p.moveTo(x + kCellInset, y + kCellInset);
   p.print(grid.gridText(0, column));
   y += kCellHeight;
   p.setFontBold(false);
@@ -229,7 +231,7 @@ double printColumn(const BomTableModel& grid, PrintCanvas& p, int column, double
       return x + w;
     }
     p.box(x, y, x + w, y + kCellHeight);
-    p.moveTo(x + 16, y + 16);
+    p.moveTo(x + kCellInset, y + kCellInset);
     p.print(grid.gridText(r, column));
     y += kCellHeight;
   }
@@ -248,13 +250,24 @@ void printGrid(const BomTableModel& grid, PrintService& printer, FormModel& capt
     return;
   }
   PrintCanvas& p = printer.printer();
+  // A printed column is as wide as its part of the definition in the
+  // print's font, with the cell's inset on both sides: the screen's widths
+  // in its larger font would push the last column onto a page of its own.
+  p.setFontSize(fontSize);
+  p.setFontName(QStringLiteral("Arial"));
+  p.setFontBold(false);
+  std::vector<double> widths;
+  for (int c = 0; c < grid.columnCount(); ++c) {
+    const QString& definition = grid.columns()[static_cast<size_t>(c)].definition;
+    widths.push_back(definition.isEmpty() ? grid.columnWidthTwips(c) : p.textWidth(definition) + 2 * kCellInset);
+  }
   int resumeRow = 1;
   bool newPagePending = true;
   double x = kLeftMargin;
   while (resumeRow != -1) {
     const int startRow = resumeRow;
     for (int c = 1; c < grid.columnCount(); ++c) {
-      const double w = grid.columnWidthTwips(c);
+      const double w = widths[static_cast<size_t>(c)];
       // A column that would run off the paper starts the next page.
       if (!newPagePending && x + w > p.pageWidth()) {
         p.newPage();
@@ -268,7 +281,7 @@ void printGrid(const BomTableModel& grid, PrintService& printer, FormModel& capt
         x = kLeftMargin;
         newPagePending = false;
       }
-      x = printColumn(grid, p, c, x, kGridTop, startRow, &resumeRow);
+      x = printColumn(grid, p, c, w, x, kGridTop, startRow, &resumeRow);
       if (p.pageWidth() - kLeftMargin - w <= x) {
         p.newPage();
         newPagePending = true;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace orv {
@@ -24,6 +25,9 @@ class BomTableModel : public QAbstractTableModel {
  public:
   struct Column {
     QString heading;
+    // The column's part of the definition after its sign: the heading and
+    // the blanks that size the column.
+    QString definition;
     int widthChars = 0;
     Qt::Alignment alignment = Qt::AlignLeft;
   };
@@ -44,9 +48,11 @@ class BomTableModel : public QAbstractTableModel {
   // The grid as printed and exported: row 0 is the heading row.
   int gridRows() const { return dataRows() + 1; }
   QString gridText(int row, int column) const;
-  // A column's width in twips: its characters at the grid font's average
-  // character width.
+  // A column's width in twips on the grid: its definition text (heading and
+  // blanks) measured in the grid's font, or, with no measure given, its
+  // characters at an average character width.
   double columnWidthTwips(int column) const;
+  void setTextWidthTwips(std::function<double(const QString&)> measure) { textWidthTwips_ = std::move(measure); }
   void setCharWidthTwips(double w) { charWidthTwips_ = w; }
   double charWidthTwips() const { return charWidthTwips_; }
 
@@ -88,6 +94,7 @@ class BomTableModel : public QAbstractTableModel {
  private:
   std::vector<Column> columns_;
   std::vector<QStringList> rows_;
+  std::function<double(const QString&)> textWidthTwips_;
   double charWidthTwips_ = 90;
   int lastSortColumn_ = -1;
   bool ascending_ = true;
@@ -100,7 +107,8 @@ class BomTableModel : public QAbstractTableModel {
 // user cancels (nothing said) or the export fails ("Could not export Data File.").
 bool exportGrid(const BomTableModel& grid, FileDialogs& dialogs, Messenger& messenger, QString& fileName);
 
-// Prints the grid in boxed cells of 220 twips, the heading row repeated on
+// Prints the grid in boxed cells of 220 twips, each column as wide as its
+// part of the definition in the print's font, the heading row repeated on
 // every page under the page header of `captionForm`. Column 0 heads the rows
 // and is not printed. Columns that do not fit go on further pages with the
 // same rows before the next rows follow. Ends the document.

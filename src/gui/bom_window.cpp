@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -35,13 +36,16 @@ BomWindow::BomWindow(components::BomScreen& screen, WindowPositionStore* positio
   heading->setStretchLastSection(false);
   layout->addWidget(grid_, 1);
 
-  // Columns are as many average characters wide as the column definition
-  // says; the printed grid uses the same widths.
-  const int charPx = QFontMetrics(grid_->font()).averageCharWidth();
-  model.setCharWidthTwips(twips(charPx));
-  const auto applyWidths = [this, &model, charPx] {
-    for (int c = 0; c < model.columnCount(); ++c)
-      grid_->setColumnWidth(c, charPx * model.columns()[static_cast<size_t>(c)].widthChars);
+  // A column is as wide as its part of the column definition in the grid's
+  // font, with the cell's margins and grid line; the printed grid uses the
+  // same widths.
+  const QFontMetrics metrics(grid_->font());
+  const int cellMargin = 2 * (grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1) + 1;
+  model.setTextWidthTwips([metrics, cellMargin](const QString& text) {
+    return static_cast<double>(twips(metrics.horizontalAdvance(text) + cellMargin));
+  });
+  const auto applyWidths = [this, &model] {
+    for (int c = 0; c < model.columnCount(); ++c) grid_->setColumnWidth(c, px(static_cast<int>(model.columnWidthTwips(c))));
     grid_->verticalHeader()->setDefaultSectionSize(QFontMetrics(grid_->font()).height() + 4);
   };
   applyWidths();

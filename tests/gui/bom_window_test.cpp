@@ -18,6 +18,7 @@
 #include "gui/toolbar_icons.h"
 #include "qstring_print.h"
 #include "scripted_messenger.h"
+#include "scripted_printer.h"
 
 using namespace orv;
 using namespace orv::components;
@@ -70,11 +71,16 @@ TEST(BomWindow, ShowsTheGridWithItsMenuToolbarAndColumnWidths) {
   ASSERT_EQ(grid->model()->rowCount(), 3);
   EXPECT_EQ(grid->model()->headerData(5, Qt::Horizontal).toString(), "Reference");
   EXPECT_EQ(b.cell(grid, 0, 5), "R1");
-  // Widths in average characters of the grid's font; the print uses them too.
-  const int charPx = QFontMetrics(grid->font()).averageCharWidth();
-  EXPECT_EQ(grid->columnWidth(1), 51 * charPx);
-  EXPECT_EQ(grid->columnWidth(5), 67 * charPx);
-  EXPECT_DOUBLE_EQ(b.screen.grid().columnWidthTwips(5), 67.0 * charPx * 15);
+  // Each column is as wide as its heading and blanks in the grid's font;
+  // the print uses the same widths.
+  const QFontMetrics metrics(grid->font());
+  for (int c = 0; c < 6; ++c) {
+    SCOPED_TRACE(c);
+    const QString definition = b.screen.grid().columns()[static_cast<size_t>(c)].definition;
+    EXPECT_GE(grid->columnWidth(c), metrics.horizontalAdvance(definition));
+    EXPECT_LT(grid->columnWidth(c), metrics.horizontalAdvance(definition) + 16);
+    EXPECT_DOUBLE_EQ(b.screen.grid().columnWidthTwips(c), grid->columnWidth(c) * 15.0);
+  }
   // The File menu and the toolbar's print and export buttons.
   ASSERT_EQ(w.menuBar()->actions().size(), 1);
   EXPECT_EQ(w.menuBar()->actions()[0]->text(), "&File");
@@ -149,5 +155,72 @@ TEST(BomWindow, OpensAtItsOwnSizeTheFirstTimeItIsShownAtItsSavedPosition) {
   ASSERT_TRUE(w.isVisible());
   // Wide enough for the grid's columns, not the toolbar's size hint.
   EXPECT_EQ(w.size(), QSize(960, 420));
+}
+
+// The longest cells of a design's bill of materials fit their columns on
+// screen, and the printed grid has all five printed columns side by side on
+// one portrait page (the quantity column is not printed).
+TEST(BomWindow, ADesignsBillOfMaterialsFitsItsColumnsAndOnePortraitPage) {
+  Bom b(0);
+  struct Part {
+    const char *type, *value, *rating, *tolerance, *reference;
+  };
+  const Part parts[] = {
+      {"Differential-Mode Inductor", "1 mH", "0.3A", "20%", "L2"},
+      {"End-of-Life Sense Resistor", "100 KOhm", "", "5%", "RDC"},
+      {"Electrolytic Capacitor", "22 uF", "300V", "20%", "CBUS1"},
+      {"Electrolytic Capacitor", "22 uF", "300V", "20%", "CBUS2"},
+      {"Ultrafast Diode", "1 A", "1000V", "trr 75ns", "DBOOT"},
+      {"Varistor", "275VAC", "10mm disc", "", "RV1"},
+      {"Snubber Capacitor", "1000 pF", "1000V", "10%", "CSNUB"},
+  };
+  for (const Part& p : parts) {
+    QString rating = p.rating;
+    b.list.add(p.type, p.value, rating, p.tolerance, p.reference);
+  }
+  gui::BomWindow w(b.screen, nullptr, &b.icons);
+  b.screen.setupBom();
+  QTableView* grid = w.grid();
+  const QFontMetrics metrics(grid->font());
+  for (int r = 0; r < grid->model()->rowCount(); ++r)
+    for (int c = 0; c < 6; ++c) {
+      const QString text = b.cell(grid, r, c);
+      EXPECT_LE(metrics.horizontalAdvance(text), grid->columnWidth(c)) << text.toStdString();
+    }
+
+  // An A4 page that measures text in the real fonts, as a printer does.
+  struct MeasuringPage : RecordingCanvas {
+    double measureWidth(const QString& text, const PrintFont& f) const override {
+      QFont font(f.name);
+      font.setPointSizeF(f.size);
+      font.setBold(f.bold);
+      return QFontMetricsF(font).horizontalAdvance(text) * 1440 / QFontMetricsF(font).fontDpi();
+    }
+  };
+  struct Dialog : PrinterDialog {
+    std::shared_ptr<MeasuringPage> page = std::make_shared<MeasuringPage>();
+    std::unique_ptr<PrintJob> choosePrinter(const QString&) override {
+      struct Job : PrintJob {
+        std::shared_ptr<MeasuringPage> page;
+        PrintCanvas& canvas() override { return *page; }
+        int copies() const override { return 1; }
+        void finish() override {}
+      };
+      auto job = std::make_unique<Job>();
+      job->page = page;
+      return job;
+    }
+  } dialog;
+  PrintableRegistry registry;
+  registry.add(b.screen.form().name(), &b.screen);
+  ScreenPrinting printing(&dialog, &b.messenger, nullptr, &registry);
+  ASSERT_TRUE(printing.printForm(b.screen.form()));
+  const RecordingCanvas& page = *dialog.page;
+  EXPECT_EQ(page.pageCount(), 1);
+  QStringList headings;
+  for (const auto& op : page.texts(1))
+    if (op.font.bold && op.y1 == 2016) headings << op.text;
+  EXPECT_EQ(headings, (QStringList{"Type", "Value", "Rating", "Tolerance", "Reference"}));
+  EXPECT_NE(page.findText("CBUS1,CBUS2"), nullptr);
 }
 
