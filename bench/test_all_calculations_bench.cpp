@@ -5,24 +5,13 @@
 // pinned to one core (taskset -c N) for the single-core figure.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
+#include "gui_application.h"
 #include "running_app.h"
 
 namespace {
 
 using namespace orv;
-
-// The chain draws its pictures with Qt's painting classes, which need a
-// GUI application object; the benchmark main makes none.
-void ensureGuiApplication() {
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "orv_bench";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication app(argc, argv);
-}
+using bench::ensureGuiApplication;
 
 void BM_TestAllCalculations(benchmark::State& state) {
   ensureGuiApplication();

@@ -164,6 +164,17 @@ void GraphicsUtility::drawText(double x, double y, const QString& text, int alig
   p.restore();
 }
 
+QRect GraphicsUtility::drawTextOnWhite(double x, double y, const QString& text, int align, int colour) {
+  const QPoint at = devicePoint(x, y);
+  QPainter& p = painter();
+  const QFontMetrics metrics(p.font());
+  const QRect box =
+      QRectF(metrics.boundingRect(text)).translated(alignedOrigin(metrics, text, align) + at).toAlignedRect();
+  p.fillRect(box.adjusted(-1, 0, 1, 0), Qt::white);
+  drawText(x, y, text, align, colour);
+  return box;
+}
+
 void GraphicsUtility::drawRectangle(double x1, double y1, double x2, double y2) {
   const QPoint a = devicePoint(x1, y1), b = devicePoint(x2, y2);
   painter().drawRect(boxOf(a, b));
@@ -181,9 +192,9 @@ void GraphicsUtility::setPen(int colour, int style, int width) {
   QPen pen(toColor(colour));
   pen.setStyle(qtPenStyle(style));
   pen.setWidth(std::max(0, width));
-  // Widths count in the surface's own pixels even when a print is drawn on
-  // a scaled-down picture, so a one-pixel line never thins out of sight.
-  pen.setCosmetic(true);
+  // Cosmetic widths count in the surface's own pixels even when a drawing is
+  // scaled down, so a one-pixel line never thins out of sight.
+  pen.setCosmetic(cosmeticPens_);
   pen.setCapStyle(Qt::RoundCap);
   pen.setJoinStyle(Qt::RoundJoin);
   painter().setPen(pen);

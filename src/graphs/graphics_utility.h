@@ -15,6 +15,7 @@
 // QPen and QBrush are values, so nothing is left behind between renderings.
 #include <QColor>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 class QPainter;
@@ -87,6 +88,9 @@ class GraphicsUtility {
   // Sets the surface's text alignment and colour, then writes the text at
   // (x, y) in the painter's font.
   void drawText(double x, double y, const QString& text, int align, int colour);
+  // drawText on a white box the size of the text, so that nothing drawn
+  // before (a curve, an arrow) runs through it. Returns the box on the surface.
+  QRect drawTextOnWhite(double x, double y, const QString& text, int align, int colour);
   // Outlined with the current pen, filled with the current brush; the right
   // and bottom edges are outside, as for the clip rectangle.
   void drawRectangle(double x1, double y1, double x2, double y2);
@@ -95,6 +99,9 @@ class GraphicsUtility {
   void drawCircle(double x, double y, double size);
 
   void setPen(int colour, int style, int width);
+  // Pen widths count in the surface's own pixels (the default), or in the
+  // drawing's units when it is drawn scaled up onto a finer surface.
+  void setCosmeticPens(bool cosmetic) { cosmeticPens_ = cosmetic; }
   void setBrush(int colour);
   void deletePen();
   void deleteBrush();
@@ -112,6 +119,7 @@ class GraphicsUtility {
   DeviceContext* dc_ = nullptr;
   int offsetX_ = 0, offsetY_ = 0;
   bool penHeld_ = false, brushHeld_ = false, clipHeld_ = false;
+  bool cosmeticPens_ = true;
 };
 
 // Writes text turned by angle whole degrees counter-clockwise at (x, y)

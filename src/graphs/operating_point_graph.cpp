@@ -126,27 +126,49 @@ bool OperatingPointGraph::renderForPrint(DeviceContext& page) { return render(pa
 
 bool OperatingPointGraph::printOn(PrintCanvas& page) {
   if (printWidth_ <= 0 || printHeight_ <= 0) return false;
+  // The print size is in the printer's pixels. Laid out in those, a
+  // 14-pixel marker would be a speck on a fine printer and the point-sized
+  // labels would run into each other and into the axis; the graph is laid
+  // out in plot pixels over the same place instead, as on the screen.
+  const double dpi = page.dotsPerInch();
+  const double k = dpi / kPlotDpi;  // printer pixels per plot pixel
+  const int deviceLeft = printLeft_, deviceTop = printTop_, deviceWidth = printWidth_, deviceHeight = printHeight_;
+  printLeft_ = vb::clng(deviceLeft / k);
+  printTop_ = vb::clng(deviceTop / k);
+  printWidth_ = vb::clng(deviceWidth / k);
+  printHeight_ = vb::clng(deviceHeight / k);
   // The print's clip reaches 64 pixels left of the plot area, 128 right and
   // 64 below it.
   const double left = printLeft_ - 64.0, top = printTop_;
   const double width = printWidth_ + 192.0, height = printHeight_ + 64.0;
-  const double dpi = page.dotsPerInch();
-  const double scale = dpi > kPrintPictureDpi ? kPrintPictureDpi / dpi : 1.0;
-  QImage picture(static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)),
-                 QImage::Format_ARGB32_Premultiplied);
-  // The picture counts in the printer's pixels, so the graph's point-sized
-  // fonts come out as large as on the printer.
-  const int dotsPerMeter = static_cast<int>(std::lrint(dpi / 0.0254));
-  picture.setDotsPerMeterX(dotsPerMeter);
-  picture.setDotsPerMeterY(dotsPerMeter);
-  picture.fill(Qt::transparent);
-  QPainter p(&picture);
-  p.scale(scale, scale);
-  p.translate(-left, -top);
-  DeviceContext dc(&p);
-  const bool ok = renderForPrint(dc);
-  p.end();
-  if (ok) page.paintPicture(picture, left, top, width, height);
+  bool ok = false;
+  if (printWidth_ > 0 && printHeight_ > 0) {
+    const double scale = std::clamp(dpi, kPlotDpi, kPrintPictureDpi) / kPlotDpi;  // picture pixels per plot pixel
+    QImage picture(static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)),
+                   QImage::Format_RGB32);
+    // Point-sized fonts are sized in plot pixels, then scaled with the rest.
+    const int dotsPerMeter = static_cast<int>(std::lrint(kPlotDpi / 0.0254));
+    picture.setDotsPerMeterX(dotsPerMeter);
+    picture.setDotsPerMeterY(dotsPerMeter);
+    // White, not transparent: nothing else is printed there, and a
+    // transparent picture's edges print as grey fringes round the labels.
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    p.translate(-left, -top);
+    DeviceContext dc(&p);
+    // Pen widths scale with the plot: a two-pixel curve stays as bold as on the screen.
+    g_.setCosmeticPens(false);
+    ok = renderForPrint(dc);
+    g_.setCosmeticPens(true);
+    p.end();
+    if (ok) page.paintPicture(picture, left * k, top * k, width * k, height * k);
+  }
+  printLeft_ = deviceLeft;
+  printTop_ = deviceTop;
+  printWidth_ = deviceWidth;
+  printHeight_ = deviceHeight;
   return ok;
 }
 
@@ -308,7 +330,12 @@ bool OperatingPointGraph::draw(DeviceContext& dc, bool printing) {
   g_.drawLine(kPlotLeft, bottom, w_, bottom);
   g_.deletePen();
 
+  // On the screen the caption band covers the curves where they rise above
+  // the plot; a print has no band, so there they end at the plot's top
+  // instead of running through the caption line.
+  if (printing) g_.setClipRect(-64, kPlotTop + 1, w_ + 128, h_ + 64);
   drawCurves();
+  if (printing) g_.setClipRect(-64, 0, w_ + 128, h_ + 64);
   if (in.fIgnition <= in.fPreheat) drawSweepArrows();
   drawMarkers();
 
@@ -396,7 +423,7 @@ void OperatingPointGraph::drawMarkers() {
   const bool dimming = ic::isDimmingTarget(t);
   auto mark = [this](const QString& label, int curve, float f) -> std::optional<QPointF> {
     const std::optional<QPointF> at = pointOn(curve, f);
-    if (at) markers_.push_back({label, f, *transferRatio(in_.l, in_.c, in_.r[curve], f), *at});
+    if (at) markers_.push_back({label, f, *transferRatio(in_.l, in_.c, in_.r[curve], f), *at, QRect()});
     return at;
   };
   if (!start) mark(QStringLiteral("Preheat"), 0, in.fPreheat);
@@ -413,10 +440,12 @@ void OperatingPointGraph::drawMarkers() {
 
   g_.setPen(kBlack, penstyle::Solid, 1);
   g_.setBrush(kWhite);
-  for (const DrawnMarker& m : markers_) {
-    g_.drawCircle(m.at.x(), m.at.y(), 14);
-    g_.drawText(m.at.x() + 10, m.at.y() - 10, m.label, textalign::LeftBaseline, kBlack);
-  }
+  for (const DrawnMarker& m : markers_) g_.drawCircle(m.at.x(), m.at.y(), 14);
+  // The labels are written on white, after every circle: the chain of
+  // arrows ends at the run point's upper right, where its label is, and two
+  // markers can sit close together.
+  for (DrawnMarker& m : markers_)
+    m.labelBox = g_.drawTextOnWhite(m.at.x() + 10, m.at.y() - 10, m.label, textalign::LeftBaseline, kBlack);
   g_.deleteBrush();
   g_.deletePen();
 }

@@ -96,6 +96,7 @@ struct DrawnMarker {
   QString label;
   float f = 0, ratio = 0;
   QPointF at;
+  QRect labelBox;  // on the surface
 };
 
 class OperatingPointGraph : public QObject {
@@ -135,13 +136,16 @@ class OperatingPointGraph : public QObject {
   // The same on a printed page at the print size, without the caption band,
   // the first caption line and the ratio axis' title.
   bool renderForPrint(DeviceContext& page);
-  // The print on a page in pixel scale: drawn at the print size on a
-  // picture of the area the print may cover (at most kPrintPictureDpi, so a
-  // fine printer does not need a picture of hundreds of megabytes) and
-  // painted in place. False when nothing could be drawn (said in a message,
-  // or a print size too small for the page).
+  // The print on a page in pixel scale: laid out in kPlotDpi pixels over the
+  // print size, drawn on a picture of the area the print may cover (at
+  // most kPrintPictureDpi, so a fine printer does not need a picture of
+  // hundreds of megabytes) and painted in place. False when nothing could
+  // be drawn (said in a message, or a print size too small for the page).
   bool printOn(PrintCanvas& page);
   static constexpr double kPrintPictureDpi = 300;
+  // A print is laid out in pixels of this size (a screen's), so that its
+  // markers, arrows and label offsets keep their size next to its text.
+  static constexpr double kPlotDpi = 96;
 
   // A chain of small arrows from (px1, py1) towards (px2, py2), on the
   // surface being drawn.

@@ -365,6 +365,15 @@ TEST(OperatingPointGraph, PrintingDrawsAtThePrintPlaceWithoutTheBand) {
   int band = 0;
   for (int x = 100; x < 1100; ++x) band += qGray(page.pixel(x, 200)) < 64;
   EXPECT_LT(band, 100);
+  // Without the band to cover them, the curves end at the plot's top (40
+  // below the print place) instead of running through the caption line.
+  int risen = 0;
+  for (int y = 200; y < 240; ++y)
+    for (int x = 100; x < 1100; ++x) {
+      const QRgb c = page.pixel(x, y);
+      risen += qBlue(c) > 100 && qRed(c) < 64 && qGreen(c) < 64;
+    }
+  EXPECT_EQ(risen, 0);
   // The axes run at the print place: the ratio axis at 100 + 50.
   int axis = 0;
   for (int y = 300; y < 800; ++y) axis += qGray(page.pixel(150, y)) < 64;
@@ -373,9 +382,51 @@ TEST(OperatingPointGraph, PrintingDrawsAtThePrintPlaceWithoutTheBand) {
   EXPECT_EQ(fx.graph->areaWidth(), 800);
 }
 
+// Nothing drawn before a marker's label (the arrows into the run point, a
+// curve, another marker) runs through it: each label's box reads exactly as
+// the label written alone.
+TEST(OperatingPointGraph, MarkerLabelsStandClearOfArrowsAndCurves) {
+  for (int target : {1, 2}) {  // the run point; the dimming range's two ends
+    SCOPED_TRACE(target);
+    GraphFixture fx(target);
+    ASSERT_TRUE(fx.graph->renderOperatingPoints(true));
+    const QImage& picture = fx.graph->picture();
+    ASSERT_GE(fx.graph->drawnMarkers().size(), 3u);
+    for (const DrawnMarker& m : fx.graph->drawnMarkers()) {
+      SCOPED_TRACE(m.label.toStdString());
+      ASSERT_FALSE(m.labelBox.isEmpty());
+      QImage alone(picture.size(), picture.format());
+      alone.setDotsPerMeterX(picture.dotsPerMeterX());
+      alone.setDotsPerMeterY(picture.dotsPerMeterY());
+      alone.fill(Qt::white);
+      QPainter p(&alone);
+      QFont font(QStringLiteral("Arial"));
+      font.setStyleHint(QFont::SansSerif);
+      font.setPointSizeF(8.25);
+      p.setFont(font);
+      DeviceContext dc(&p);
+      GraphicsUtility g;
+      g.beginDraw(&dc);
+      g.drawText(m.at.x() + 10, m.at.y() - 10, m.label, textalign::LeftBaseline, OperatingPointGraph::kBlack);
+      g.endDraw();
+      p.end();
+      int inked = 0, differing = 0;
+      for (int y = m.labelBox.top(); y <= m.labelBox.bottom(); ++y)
+        for (int x = m.labelBox.left(); x <= m.labelBox.right(); ++x) {
+          inked += qGray(alone.pixel(x, y)) < 128;
+          differing += picture.pixel(x, y) != alone.pixel(x, y);
+        }
+      EXPECT_GT(inked, 10);
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
+
 // On a page in pixel scale the print is one picture at the print place,
-// covering the print's clip, with the graph drawn at the printer's size
-// whatever its resolution; a page too small for the print size prints none.
+// covering the print's clip, with the graph laid out in plot pixels over the
+// print size whatever the printer's resolution, so its markers are as large
+// next to its text as on the screen; a page too small for the print size
+// prints none.
 TEST(OperatingPointGraph, PrintOnAPagePaintsThePlotAtThePrintPlace) {
   for (double dpi : {150.0, 600.0, 1200.0}) {
     SCOPED_TRACE(dpi);
@@ -395,13 +446,32 @@ TEST(OperatingPointGraph, PrintOnAPagePaintsThePlotAtThePrintPlace) {
     const RecordingCanvas::Op& op = page.ops()[0];
     ASSERT_EQ(op.kind, RecordingCanvas::Kind::Picture);
     const double twipsPerPixel = 1440 / dpi;
-    EXPECT_NEAR(op.x1, (500 - 64) * twipsPerPixel, 1e-6);
-    EXPECT_NEAR(op.y1, 2000 * twipsPerPixel, 1e-6);
-    EXPECT_NEAR(op.x2 - op.x1, (std::floor(w) + 192) * twipsPerPixel, 1.5 * twipsPerPixel);
-    EXPECT_NEAR(op.y2 - op.y1, (std::floor(h) + 64) * twipsPerPixel, 1.5 * twipsPerPixel);
+    const double k = dpi / OperatingPointGraph::kPlotDpi;  // printer pixels per plot pixel
+    const double left = std::round(500 / k), top = std::round(2000 / k);
+    EXPECT_NEAR(op.x1, (left - 64) * k * twipsPerPixel, 1e-6);
+    EXPECT_NEAR(op.y1, top * k * twipsPerPixel, 1e-6);
+    EXPECT_NEAR(op.x2 - op.x1, (w + 192 * k) * twipsPerPixel, k * twipsPerPixel);
+    EXPECT_NEAR(op.y2 - op.y1, (h + 64 * k) * twipsPerPixel, k * twipsPerPixel);
     // The picture is at most 300 per inch of paper.
-    const double scale = std::min(1.0, OperatingPointGraph::kPrintPictureDpi / dpi);
-    EXPECT_LE(op.picture.width(), std::ceil((std::floor(w) + 192) * scale) + 1);
+    const double scale = std::clamp(dpi, OperatingPointGraph::kPlotDpi, OperatingPointGraph::kPrintPictureDpi) /
+                         OperatingPointGraph::kPlotDpi;  // picture pixels per plot pixel
+    EXPECT_LE(op.picture.width(), std::ceil((w / k + 192) * scale) + 1);
+    EXPECT_LE(op.picture.width() / ((op.x2 - op.x1) / 1440), OperatingPointGraph::kPrintPictureDpi + 1);
+    // Every marker is a white circle of 14 plot pixels with a black rim.
+    const auto black = [](QRgb c) { return qAlpha(c) > 128 && qRed(c) < 64 && qGreen(c) < 64 && qBlue(c) < 64; };
+    ASSERT_GE(fx.graph->drawnMarkers().size(), 3u);
+    for (const DrawnMarker& m : fx.graph->drawnMarkers()) {
+      SCOPED_TRACE(m.label.toStdString());
+      const int cx = static_cast<int>(std::lround((m.at.x() + 64) * scale));
+      const int cy = static_cast<int>(std::lround(m.at.y() * scale));
+      EXPECT_GT(qGray(op.picture.pixel(cx, cy)), 200);
+      int rim = 0;
+      const int reach = static_cast<int>(9 * scale);
+      for (int y = cy - reach; y <= cy + reach; ++y)
+        for (int x = cx - reach; x <= cx + reach; ++x)
+          rim += black(op.picture.pixel(x, y));
+      EXPECT_GT(rim, 0.7 * 3.14159 * 14 * scale);
+    }
     // The ratio axis runs down the plot's left side (50 pixels into the print).
     const int axisX = static_cast<int>((64 + 50) * scale);
     int dark = 0;
