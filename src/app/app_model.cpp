@@ -53,6 +53,20 @@ AppModel::AppModel(AppConfig config, QObject* parent) : QObject(parent), config_
   context_.clickSound = [this] { clickSound_->play(); };
 
   positions_ = std::make_unique<WindowPositionStore>(place::positionFile(*config_.paths));
+  // Settings that cannot be written would be lost without a word at the end
+  // of the run: the first failure of each kind is told, with the file.
+  auto tellOnce = [this](bool* told, const QString& lost) {
+    return [this, told, lost](const QString& where, const QString& why) {
+      if (*told) return;
+      *told = true;
+      config_.messenger->systemBox(QString(), lost + QStringLiteral("\n\n'%1': %2").arg(where, why),
+                                   Messenger::Icon::Warning);
+    };
+  };
+  config_.settings->setWriteFailed(tellOnce(
+      &optionsUnsavedTold_, QStringLiteral("The options could not be saved: changes to them last only until Orvane ends.")));
+  positions_->setWriteFailed(tellOnce(
+      &placesUnsavedTold_, QStringLiteral("The window places could not be saved: windows open where they were last saved.")));
 
   screens_ = std::make_unique<AppScreens>(*this);  // the main window registers first
 
@@ -71,6 +85,7 @@ AppModel::AppModel(AppConfig config, QObject* parent) : QObject(parent), config_
 }
 
 AppModel::~AppModel() {
+  config_.settings->setWriteFailed(nullptr);  // the store outlives this model
   forms_.remove(browserForm_.get());
   forms_.remove(&options_->form());
   screens_.reset();

@@ -146,6 +146,8 @@ class AppModel : public QObject {
   Database database_;
   std::unique_ptr<ClickSound> clickSound_;
   std::unique_ptr<WindowPositionStore> positions_;
+  bool optionsUnsavedTold_ = false;
+  bool placesUnsavedTold_ = false;
   std::unique_ptr<AppScreens> screens_;
   std::unique_ptr<Options> options_;
   std::unique_ptr<Splash> splash_;

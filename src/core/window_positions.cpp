@@ -1,5 +1,6 @@
 #include "core/window_positions.h"
 
+#include <QDir>
 #include <algorithm>
 
 #include "core/forms/form_model.h"
@@ -105,7 +106,9 @@ void WindowPositionStore::saveFormPosition(FormModel& form, const QString& secti
   ini_.setValue(name, QStringLiteral("Height"), QString::number(g.height));
   ini_.setValue(name, QStringLiteral("Width"), QString::number(g.width));
   lastError_.clear();
-  ini_.save(&lastError_);
+  if (!ini_.save(&lastError_) && writeFailed_)
+    writeFailed_(QDir::toNativeSeparators(ini_.path()),
+                 lastError_.isEmpty() ? QStringLiteral("the file could not be written") : lastError_);
   form.hide();
 }
 

@@ -40,6 +40,8 @@ class WindowPositionStore {
   const QString& path() const { return ini_.path(); }
   // Why the last write failed ("" when it did not).
   const QString& lastError() const { return lastError_; }
+  // Told of every write that failed: the file and why.
+  void setWriteFailed(std::function<void(const QString& where, const QString& why)> f) { writeFailed_ = std::move(f); }
 
   static TwipsRect clampTo(const TwipsRect& r, const TwipsRect& area);
   static TwipsRect centredIn(const TwipsRect& r, const TwipsRect& area);
@@ -51,6 +53,7 @@ class WindowPositionStore {
   std::function<bool()> remember_;
   std::function<std::optional<TwipsRect>()> area_;
   QString lastError_;
+  std::function<void(const QString& where, const QString& why)> writeFailed_;
 };
 
 }  // namespace orv

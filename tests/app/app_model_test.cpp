@@ -6,6 +6,7 @@
 
 #include "app/app_model.h"
 #include "core/services/memory_settings.h"
+#include "core/services/qsettings_store.h"
 #include "core/services/standard_paths.h"
 #include "fake_services.h"
 #include "fixture_db.h"
@@ -26,10 +27,10 @@ class AppTest : public ::testing::Test {
     QDir(program.path()).mkpath("Data");
     QFile::copy(shipped.path(), QDir(program.path()).filePath("Data/ORV.db"));
   }
-  std::unique_ptr<AppModel> makeApp() {
+  std::unique_ptr<AppModel> makeApp(SettingsStore* store = nullptr) {
     AppConfig cfg;
     cfg.paths = &paths;
-    cfg.settings = &settings;
+    cfg.settings = store ? store : &settings;
     cfg.messenger = &messenger;
     cfg.sound = &sound;
     cfg.clock = &clock;
@@ -140,6 +141,32 @@ TEST_F(AppTest, AnUnreadableDatabaseIsKeptAsideAndReplacedOrEndsTheProgram) {
       EXPECT_TRUE(messenger.saw("Could not open Orvane Database"));
     }
   }
+}
+
+// Options and window places that cannot be written are told once in a run
+// each, with the file, not lost without a word.
+TEST_F(AppTest, SettingsThatCannotBeWrittenAreToldOncePerRun) {
+  QFile blocker(QDir(config.path()).filePath("settings"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const QString optionsFile = QDir(config.path()).filePath("settings/Orvane.conf");
+  ASSERT_TRUE(QDir(config.path()).mkdir("config.ini"));  // no file can be written there
+  QSettingsStore store(optionsFile);
+  auto app = makeApp(&store);
+  ASSERT_EQ(app->startup(), AppModel::StartupResult::Running);
+  app->options().setValue("nosounds", 1);
+  app->options().saveAll();
+  app->positions().showFormAtSavedPosition(app->simple(), false);
+  app->positions().saveFormPosition(app->simple());
+  app->positions().showFormAtSavedPosition(app->simple(), false);
+  app->shutdown();
+  const QStringList options = messenger.texts().filter("The options could not be saved");
+  ASSERT_EQ(options.size(), 1) << messenger.texts().join("\n").toStdString();
+  EXPECT_TRUE(options[0].contains("'" + QDir::toNativeSeparators(optionsFile) + "': ")) << options[0].toStdString();
+  const QStringList places = messenger.texts().filter("The window places could not be saved");
+  ASSERT_EQ(places.size(), 1) << messenger.texts().join("\n").toStdString();
+  EXPECT_TRUE(places[0].contains("'" + QDir(config.path()).filePath("config.ini") + "': ")) << places[0].toStdString();
+  EXPECT_EQ(messenger.shown().size(), 2u) << messenger.texts().join("\n").toStdString();
 }
 
 TEST_F(AppTest, AFailingSelectionReportsItsStage) {

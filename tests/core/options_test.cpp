@@ -224,3 +224,34 @@ TEST(QSettingsStore, OptionsRoundTripThroughTheConfigureGroup) {
   EXPECT_TRUE(opts.missingFlag());  // the list reads as missing and is rewritten
   EXPECT_EQ(store.value("display_bom", "?"), "1");
 }
+
+// A settings file that cannot be written is told, with the file and why,
+// for every write; the values stay in memory for the run.
+TEST(QSettingsStore, AWriteThatCannotReachTheFileIsToldWithTheFileAndWhy) {
+  QTemporaryDir dir;
+  QFile blocker(QDir(dir.path()).filePath("plain"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.conf"));
+  const struct { const char* what; QString file; const char* why; } cases[] = {
+      {"folder in the way", QDir(dir.path()).filePath("plain/Orvane/Orvane.conf"), "is a file, so the folder cannot be made"},
+      {"a folder at the file's place", QDir(dir.path()).filePath("folder.conf"), "it is a folder"},
+      {"writable", QDir(dir.path()).filePath("Orvane.conf"), nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QSettingsStore store(c.file);
+    QStringList told;
+    store.setWriteFailed([&](const QString& where, const QString& why) { told << where + " | " + why; });
+    store.setValue("nosounds", "1");
+    EXPECT_EQ(store.value("nosounds", "?"), "1");
+    store.remove("display_bom");
+    if (!c.why) {
+      EXPECT_TRUE(told.isEmpty()) << told.join("\n").toStdString();
+      continue;
+    }
+    ASSERT_EQ(told.size(), 2) << told.join("\n").toStdString();
+    EXPECT_TRUE(told[0].startsWith(QDir::toNativeSeparators(c.file) + " | ")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(c.why)) << told[0].toStdString();
+  }
+}

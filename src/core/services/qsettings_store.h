@@ -18,8 +18,13 @@ class QSettingsStore : public SettingsStore {
   void setValue(const QString& key, const QString& value) override;
   void remove(const QString& key) override;
   bool contains(const QString& key) const override;
+  // The file the settings are written to.
+  QString fileName() const { return s_->fileName(); }
 
  private:
+  // Writes the changes out; one that does not reach the file is reported.
+  void flush();
+
   std::unique_ptr<QSettings> s_;
 };
 

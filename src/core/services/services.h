@@ -84,11 +84,25 @@ class Paths {
 // A per-user key/value store (one section). Values are text.
 class SettingsStore {
  public:
+  // Where the settings live and why a write did not reach them.
+  using WriteFailed = std::function<void(const QString& where, const QString& why)>;
+
   virtual ~SettingsStore() = default;
   virtual QString value(const QString& key, const QString& defaultValue) const = 0;
   virtual void setValue(const QString& key, const QString& value) = 0;
   virtual void remove(const QString& key) = 0;
   virtual bool contains(const QString& key) const = 0;
+  // Told of every write that did not reach the disk; the value stays in
+  // memory for this run.
+  void setWriteFailed(WriteFailed f) { writeFailed_ = std::move(f); }
+
+ protected:
+  void reportWriteFailed(const QString& where, const QString& why) const {
+    if (writeFailed_) writeFailed_(where, why);
+  }
+
+ private:
+  WriteFailed writeFailed_;
 };
 
 }  // namespace orv
