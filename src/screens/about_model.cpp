@@ -116,6 +116,7 @@ void AboutModel::ok() {
 }
 
 void AboutModel::closeBox() {
+  concluded_ = true;
   client_.close();  // a running check ends with the box
   loaded_ = false;
   form_.unload();
@@ -174,6 +175,11 @@ void AboutModel::checkForUpdate(bool hidden) {
     if (client_.isIdle()) restoreButton();
     return;
   }
+  if (client_.isIdle()) {
+    checking_ = true;
+    concluded_ = false;
+    versionSeen_ = urlSeen_ = false;
+  }
   client_.fetch(host, port_, host, QStringLiteral("http://") + host + QStringLiteral("/index.html"),
                 QLatin1String(kTagVersion), QLatin1String(kTagUrl));
 }
@@ -185,16 +191,52 @@ void AboutModel::report(const QString& text, int picture) {
 
 void AboutModel::onStage(const QString& text) { checkButton_->setCaption(text); }
 
-void AboutModel::onClosed() { restoreButton(); }
+// A check that ends without an answer or an error of its own says why.
+void AboutModel::onClosed() {
+  const bool unanswered = checking_ && !concluded_;
+  checking_ = false;
+  concluded_ = true;
+  if (unanswered && !hidden_) report(QStringLiteral("Update check error : ") + unansweredReason(), 3);
+  restoreButton();
+}
+
+QString AboutModel::unansweredReason() const {
+  const update::TagScanner& s = client_.scanner();
+  if (client_.received() == 0) return QStringLiteral("the update server closed the connection without a reply");
+  static const QRegularExpression success(QStringLiteral("^HTTP/[0-9.]+ 2[0-9][0-9]( |$)"));
+  const QString& status = s.firstLine();
+  if (status.startsWith(QLatin1String("HTTP/")) && !success.match(status).hasMatch()) {
+    static const QRegularExpression moved(QStringLiteral("^HTTP/[0-9.]+ 3[0-9][0-9]"));
+    return QStringLiteral("the update server answered '%1' instead of sending the update page").arg(status) +
+           (moved.match(status).hasMatch() ? QStringLiteral(" (the page has moved; the check does not follow it)")
+                                           : QString());
+  }
+  if (!versionSeen_)
+    return s.refused().contains(QLatin1String(kTagVersion))
+               ? QStringLiteral("the version number in the update server's reply could not be read")
+               : QStringLiteral("the update server's reply held no version number");
+  return s.refused().contains(QLatin1String(kTagUrl))
+             ? QStringLiteral("the download address in the update server's reply could not be read (it is too long "
+                              "or holds characters that are not allowed)")
+             : QStringLiteral("the update server's reply held no download address");
+}
 
 void AboutModel::onError(int, const QString& description) {
+  concluded_ = true;
   if (!hidden_) report(QStringLiteral("Update check error : ") + description, 3);
 }
 
+// An empty value is an answer too: it is judged like any other.
 void AboutModel::onFound(const QString& tag, const QString& value) {
-  if (tag == QLatin1String(kTagVersion)) versionFound_ = value;
-  if (tag == QLatin1String(kTagUrl)) urlFound_ = value;
-  if (!versionFound_.isEmpty() && !urlFound_.isEmpty()) decide();
+  if (tag == QLatin1String(kTagVersion)) {
+    versionFound_ = value;
+    versionSeen_ = true;
+  }
+  if (tag == QLatin1String(kTagUrl)) {
+    urlFound_ = value;
+    urlSeen_ = true;
+  }
+  if (versionSeen_ && urlSeen_ && !concluded_) decide();
 }
 
 std::optional<QUrl> AboutModel::acceptableDownloadUrl(const QString& text) const {
@@ -210,6 +252,7 @@ std::optional<QUrl> AboutModel::acceptableDownloadUrl(const QString& text) const
 }
 
 void AboutModel::decide() {
+  concluded_ = true;
   client_.close();
   const std::optional<int> cmp = compareVersions(versionFound_, running_.text());
   if (!cmp) {

@@ -86,6 +86,8 @@ class AboutModel : public QObject {
   void onError(int number, const QString& description);
   void onClosed();
   void decide();
+  // Why a check ended without an answer when nothing else said so.
+  QString unansweredReason() const;
   void restoreButton();
   void report(const QString& text, int picture);
   QString updateHost() const;
@@ -99,6 +101,11 @@ class AboutModel : public QObject {
   quint16 port_ = 80;
   bool loaded_ = false;
   bool hidden_ = false;
+  // A check this box started is running; it has ended with something said
+  // (an answer, an error) or been ended by the box.
+  bool checking_ = false;
+  bool concluded_ = false;
+  bool versionSeen_ = false, urlSeen_ = false;
   QString versionFound_, urlFound_;
   Control* versionLabel_ = nullptr;
   Control* checkButton_ = nullptr;

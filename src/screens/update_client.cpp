@@ -66,13 +66,24 @@ TagScanner::TagScanner(QString tagVersion, QString tagUrl)
 void TagScanner::reset() {
   line_.clear();
   overlong_ = false;
+  lineEnded_ = false;
+  firstLine_.clear();
+  refused_.clear();
 }
 
 void TagScanner::endLine(std::vector<Hit>& hits) {
+  const QString text = overlong_ ? QString() : QString::fromLatin1(line_);
+  if (!lineEnded_) {
+    lineEnded_ = true;
+    for (QChar c : text.left(100)) firstLine_ += c.isPrint() ? c : QChar(u'?');
+  }
   if (!overlong_) {
-    const QString text = QString::fromLatin1(line_);
-    for (const QString* tag : {&tagVersion_, &tagUrl_})
-      if (auto v = checkTag(*tag, text)) hits.push_back({*tag, *v});
+    for (const QString* tag : {&tagVersion_, &tagUrl_}) {
+      if (auto v = checkTag(*tag, text))
+        hits.push_back({*tag, *v});
+      else if (!tag->isEmpty() && text.contains(*tag) && !refused_.contains(*tag))
+        refused_ << *tag;
+    }
   }
   line_.clear();
   overlong_ = false;

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <optional>
 #include <utility>
@@ -50,11 +51,21 @@ class TagScanner {
   std::vector<Hit> feed(const QByteArray& data);
   void reset();
 
+  // What a reply without both tags can be told by: its first line (the
+  // status line; at most 100 characters, unprintable ones shown as "?"), and
+  // the tags that stood on a line but whose value was refused (no "()",
+  // too long, or unprintable once decoded).
+  const QString& firstLine() const { return firstLine_; }
+  const QStringList& refused() const { return refused_; }
+
  private:
   void endLine(std::vector<Hit>& hits);
   QString tagVersion_, tagUrl_;
   QByteArray line_;
   bool overlong_ = false;
+  bool lineEnded_ = false;
+  QString firstLine_;
+  QStringList refused_;
 };
 
 // The update host setting must be a plain host name or address: only
@@ -89,6 +100,9 @@ class UpdateClient : public QObject {
   // The timer's tick, public so tests can drive it by hand.
   void tick();
   int ticks() const { return ticks_; }
+  // The bytes the running or last check received, and what its scanner saw.
+  qint64 received() const { return received_; }
+  const TagScanner& scanner() const { return scanner_; }
 
  signals:
   void stage(const QString& description);

@@ -183,6 +183,59 @@ TEST(AboutBox, ForeignDownloadAddressOrBadVersionIsReportedNotOffered) {
   }
 }
 
+// Every way a check ends says what happened, once, and gives the button back.
+TEST(AboutBox, EveryEndingOfACheckSaysWhatHappened) {
+  const QByteArray ok = "HTTP/1.1 200 OK\r\n\r\n";
+  const struct {
+    const char* what;
+    QByteArray reply;  // empty: the server closes without a word
+    bool closeOnConnect;
+    const char* message;
+  } cases[] = {
+      {"empty version tag", ok + "<p>(orv-version)()</p>\r\n<p>(orv-url)https://127.0.0.1/x()</p>\r\n", false,
+       "the update server sent no valid version number"},
+      {"no tags", ok + "<html>nothing new</html>\r\n", false, "the update server's reply held no version number"},
+      {"only the version tag", ok + "<p>(orv-version)9.0()</p>\r\n", false,
+       "the update server's reply held no download address"},
+      {"only the address tag", ok + "<p>(orv-url)https://127.0.0.1/x()</p>\r\n", false,
+       "the update server's reply held no version number"},
+      {"a redirect", "HTTP/1.1 301 Moved Permanently\r\nLocation: http://elsewhere.example/\r\n\r\n", false,
+       "the update server answered 'HTTP/1.1 301 Moved Permanently' instead of sending the update page (the page "
+       "has moved"},
+      {"closes after the request", {}, false, "the update server closed the connection without a reply"},
+      {"closes on connecting", {}, true, "the update server closed the connection without a reply"},
+      {"an address that decodes to control characters",
+       ok + "(orv-version)9.0()\r\n(orv-url)https://127.0.0.1/*0D**0A*x()\r\n", false,
+       "the download address in the update server's reply could not be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AboutFixture f;
+    LocalServer server;
+    QTcpServer rude;
+    if (c.closeOnConnect) {
+      ASSERT_TRUE(rude.listen(QHostAddress::LocalHost, 0));
+      QObject::connect(&rude, &QTcpServer::newConnection, [&rude] {
+        while (QTcpSocket* s = rude.nextPendingConnection()) s->close();
+      });
+    }
+    const QByteArray reply = c.reply;
+    server.onRequest([reply](QTcpSocket* s) { test::replyAndClose(s, reply); });
+    f.settings.setValue("UpdateHost", "127.0.0.1");
+    f.about->setUpdatePort(c.closeOnConnect ? rude.serverPort() : server.port());
+    f.about->startAboutUpdateCheck();
+    ASSERT_TRUE(spinUntil([&] { return f.about->client().isIdle(); }));
+    spinUntil([] { return false; }, 20);
+    ASSERT_EQ(f.messenger.shown().size(), 1u) << f.messenger.texts().join("\n").toStdString();
+    EXPECT_TRUE(f.messenger.shown()[0].text.startsWith(QString("Update check error : ") + c.message))
+        << f.messenger.texts()[0].toStdString();
+    EXPECT_EQ(f.messenger.shown()[0].picture, 3);
+    EXPECT_TRUE(f.opener.opened.isEmpty());
+    EXPECT_TRUE(f.button()->isEnabled());
+    EXPECT_EQ(f.button()->caption(), "Check for updates");
+  }
+}
+
 TEST(AboutBox, SocketErrorIsShownAndTheButtonComesBack) {
   AboutFixture f;
   quint16 port;
