@@ -466,7 +466,19 @@ OperatingPointSearch::Warnings OperatingPointSearch::warnings(const Pass& pass) 
     out.texts << QStringLiteral("The %1 maximum run frequency of 70kHz has been exceeded (").arg(icName(t)) +
                      vbfmt::format((Num(w.runFrequency) / 1000.0).v(), QStringLiteral("0.00"), locale()) +
                      QStringLiteral(" kHz)");
-  if (w.runFrequency < toFloat(Num(w.ignitionFrequency) + 1300.0)) return out;
+  const bool highRun = w.runFrequency >= toFloat(Num(w.ignitionFrequency) + 1300.0);
+  // A start-capacitor sweep keeps the last capacitor's result when no smaller
+  // one helps, so it can end with the run frequency above the ignition
+  // frequency: the frequency sweep then stops before it reaches ignition.
+  // The IC's own advice for a large gap, where it has one, says it already.
+  const bool adviceGiven = highRun && ic::targetTraits(t)->highRunAdvice != ic::HighRunAdvice::None;
+  if (pass.startCap && !adviceGiven && w.runFrequency > w.ignitionFrequency)
+    out.texts << QStringLiteral("The run frequency (%1 kHz) is higher than the ignition frequency (%2 kHz), so the "
+                                "lamp will not ignite during the frequency sweep. You need to manually enter values "
+                                "for L and C to bring FRun below FIgn")
+                     .arg(vbfmt::format((Num(w.runFrequency) / 1000.0).v(), QStringLiteral("0.00"), locale()),
+                          vbfmt::format((Num(w.ignitionFrequency) / 1000.0).v(), QStringLiteral("0.00"), locale()));
+  if (!highRun) return out;
 
   const QString head = QStringLiteral("The running frequency is significantly higher than the ignition frequency.");
   const QString manual = QStringLiteral("1) Manually enter values for L and C to increase FRun higher than FIgn");

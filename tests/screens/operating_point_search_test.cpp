@@ -149,6 +149,38 @@ TEST(OperatingPointSearch, ChoiceRuleByIc) {
   }
 }
 
+// The start-capacitor ICs warn when the design ends with the run frequency
+// above the ignition frequency; the QL4060's own advice for a large gap
+// stands alone.
+TEST(OperatingPointSearch, StartCapacitorIcsWarnWhenRunEndsAboveIgnition) {
+  const QString above = QStringLiteral("higher than the ignition frequency (50.00 kHz), so the lamp will not ignite");
+  const struct { int target; double run; const char* own; bool warned; } cases[] = {
+      {5, 55000, "The running frequency is significantly higher than the ignition frequency.", false},
+      {5, 50900, nullptr, true},
+      {5, 49000, nullptr, false},
+      {9, 55000, nullptr, true},
+      {9, 50900, nullptr, true},
+      {9, 49000, nullptr, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.target << " at " << c.run);
+    SearchFixture fx(c.target, 0);
+    fx.messenger.answer(msg::No);
+    fx.members["calculate_preheat_voltage"] = [](auto&) { return num(300); };
+    const double run = c.run;
+    fx.members["calculate_run_frequency"] = [run](auto&) { return num(run); };
+    fx.members["calculate_ignition_frequency"] = [](auto&) { return num(50000); };
+    ASSERT_TRUE(fx.search->calculate(false));
+    EXPECT_EQ(fx.messenger.count(above), c.warned ? 1 : 0) << fx.messenger.texts().join("\n").toStdString();
+    if (c.warned) {
+      EXPECT_TRUE(fx.messenger.saw(QString("The run frequency (%1 kHz) is ").arg(c.run / 1000.0, 0, 'f', 2)));
+    }
+    if (c.own) {
+      EXPECT_EQ(fx.messenger.count(c.own), 1);
+    }
+  }
+}
+
 TEST(OperatingPointSearch, FixedLAndC) {
   {  // Both fixed: one evaluation, stored and written although it breaks the limits.
     SearchFixture fx(1, 0);
