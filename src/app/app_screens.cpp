@@ -7,6 +7,7 @@
 #include "components/component_calculator.h"
 #include "components/progress_window.h"
 #include "core/forms/window_names.h"
+#include "catalogue/ic/target_traits.h"
 #include "frame/load_inputs.h"
 #include "core/services/messenger.h"
 #include "core/services/services.h"
@@ -200,6 +201,10 @@ void AppScreens::wireScreens() {
   SimpleHooks& sh = simple.hooks();
   sh.enforceSettings = [this] { app_.options().enforceSettings(); };
   sh.calculateOperatingPoints = [this](bool advanced) { return search_->calculate(advanced); };
+  sh.icWithoutOperatingPoints = [this] {
+    const ic::TargetTraits* traits = ic::targetTraits(app_.selection().currentTarget());
+    return traits && !traits->searched ? QString::fromLatin1(traits->name) : QString();
+  };
   sh.loadProject = [this] { projectCommand(false); };
   sh.saveProject = [this] { projectCommand(true); };
   sh.configShow = [this] { app_.options().configShow(false); };

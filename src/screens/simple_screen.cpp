@@ -159,12 +159,19 @@ void SimpleScreen::onAction(const QString& command, const QVariant&, int) {
 
 bool SimpleScreen::stopHere(Step step, const QString& missingPart) {
   lastStop_ = step;
-  if (messenger_ && !missingPart.isEmpty())
-    messenger_->msg(form_->name(),
-                    QStringLiteral("The operating points and the resonant L and C have been calculated; "
-                                   "the Advanced screen shows them.¬¬") +
-                        missingPart + QStringLiteral(" is not yet available, so the design stops here."),
-                    msg::Ok, 1);
+  if (!messenger_ || missingPart.isEmpty()) return false;
+  // Say only what ran: an IC without an operating-point calculation has
+  // nothing on the Advanced screen to show.
+  const QString ic = hooks_.icWithoutOperatingPoints ? hooks_.icWithoutOperatingPoints() : QString();
+  const QString done =
+      ic.isEmpty() ? QStringLiteral("The operating points and the resonant L and C have been calculated; "
+                                    "the Advanced screen shows them.")
+                   : QStringLiteral("The %1 has no operating-point calculation, so no operating points and no "
+                                    "resonant L and C were calculated for it.")
+                         .arg(ic);
+  messenger_->msg(form_->name(),
+                  done + QStringLiteral("¬¬") + missingPart + QStringLiteral(" is not yet available, so the design stops here."),
+                  msg::Ok, 1);
   return false;
 }
 

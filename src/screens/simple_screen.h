@@ -33,6 +33,9 @@ struct SimpleHooks {
   std::function<void()> enforceSettings;
   // The advanced screen's operating-point calculation, Calculate(False).
   std::function<bool(bool advancedCalculation)> calculateOperatingPoints;
+  // The current IC's name when it has no operating-point calculation (its
+  // designs have no operating points and no resonant L and C); "" otherwise.
+  std::function<QString()> icWithoutOperatingPoints;
   std::function<void()> loadProject;
   std::function<void()> saveProject;
   std::function<void()> configShow;  // the options window in normal mode

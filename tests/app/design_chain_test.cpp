@@ -109,6 +109,19 @@ TEST(DesignChain, DesignBallastRunsThroughTheDesignersToTheComponents) {
   a.app->shutdown();
 }
 
+// The main window knows which ICs have no operating-point calculation, so a
+// design that stops early never claims one for them.
+TEST(DesignChain, TheMainWindowKnowsWhichIcsHaveNoOperatingPoints) {
+  App a;
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  const auto& without = a.screens().simple().hooks().icWithoutOperatingPoints;
+  ASSERT_TRUE(without);
+  EXPECT_EQ(without(), "");  // the QL4010 of the defaults
+  a.app->selection().setCurrentTarget(6);
+  EXPECT_EQ(without(), "QL4070");
+  a.app->shutdown();
+}
+
 TEST(DesignChain, GraphOptionIsHonouredAfterTheCalculation) {
   int drawn = 0;
   test::FakeGraphs graphs;  // outlives the application that calls it

@@ -105,6 +105,19 @@ TEST(CalculateChain, MissingSubsystemsStopHonestly) {
   EXPECT_EQ(m.screen.lastStop(), SimpleScreen::Step::CalculatorReset);
   EXPECT_TRUE(m.messenger.saw("The component calculator is not yet available"));
 
+  // An IC without an operating-point calculation is not said to have had one.
+  m.messenger.clear();
+  m.screen.hooks().icWithoutOperatingPoints = [] { return QString("QL4070"); };
+  EXPECT_FALSE(m.screen.calculateSimple());
+  ASSERT_EQ(m.messenger.shown().size(), 1u);
+  EXPECT_EQ(m.messenger.shown()[0].text,
+            "The QL4070 has no operating-point calculation, so no operating points and no resonant L and C were "
+            "calculated for it.¬¬The component calculator is not yet available, so the design stops here.");
+  m.screen.hooks().icWithoutOperatingPoints = [] { return QString(); };
+  m.messenger.clear();
+  EXPECT_FALSE(m.screen.calculateSimple());
+  EXPECT_TRUE(m.messenger.saw("The operating points and the resonant L and C have been calculated"));
+
   // Without the operating-point calculation nothing after it runs.
   Main none;
   EXPECT_FALSE(none.screen.calculateSimple());
