@@ -99,17 +99,18 @@ bool ProjectFiles::saveProjectTo(const QString& path) {
   ensureWindows();
   const QString name = files::fileName(path);
   const QString failed = QStringLiteral("Could not save project '") + name + u'\'';
+  const QString where = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
   QString failure;
   const project::ProjectData data = collect(&failure);
   if (!failure.isEmpty()) {
-    say(failed + QStringLiteral("¬") + failure);
+    say(failed + QStringLiteral("¬") + where + QStringLiteral(" : ") + failure);
     return false;
   }
   const project::Encoded enc = project::encodeProject(data);
   QString error;
   if (!files::writeFileReplacing(path, enc.bytes, &error)) {
-    say(failed + QStringLiteral("¬") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) +
-        QStringLiteral(" : ") + (error.isEmpty() ? QStringLiteral("the file could not be written") : error));
+    say(failed + QStringLiteral("¬") + where + QStringLiteral(" : ") +
+        (error.isEmpty() ? QStringLiteral("the file could not be written") : error));
     return false;
   }
   last_ = path;
@@ -137,6 +138,11 @@ bool ProjectFiles::loadProjectFrom(const QString& path) {
   // Only a regular file is opened: opening a pipe or a device would wait for
   // a writer that never comes.
   const QFileInfo info(path);
+  // Every refusal says why, then where.
+  auto refuse = [&](const QString& why) {
+    say(failed + QStringLiteral("¬") + why + QStringLiteral("¬") + QDir::toNativeSeparators(info.absoluteFilePath()));
+    return false;
+  };
   QString why;
   if (!info.exists())
     why = QStringLiteral("The file does not exist.");
@@ -146,30 +152,14 @@ bool ProjectFiles::loadProjectFrom(const QString& path) {
     why = QStringLiteral("It is not a regular file (a pipe, a device or a socket), so it cannot be a project.");
   else if (info.size() < 1)
     why = QStringLiteral("The file is empty.");
-  if (!why.isEmpty()) {
-    say(failed + QStringLiteral("¬") + why + QStringLiteral("¬") + QDir::toNativeSeparators(info.absoluteFilePath()));
-    return false;
-  }
+  if (!why.isEmpty()) return refuse(why);
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    say(failed + QStringLiteral("¬It cannot be read: ") + file.errorString() + QStringLiteral("¬") +
-        QDir::toNativeSeparators(info.absoluteFilePath()));
-    return false;
-  }
-  if (file.size() > project::kMaxFileSize) {
-    say(failed + QStringLiteral("¬It is far too large to be an Orvane project file."));
-    return false;
-  }
+  if (!file.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("It cannot be read: ") + file.errorString());
+  if (file.size() > project::kMaxFileSize) return refuse(QStringLiteral("It is far too large to be an Orvane project file."));
   const QByteArray bytes = file.readAll();
-  if (bytes.size() != file.size()) {
-    say(failed + QStringLiteral("¬It could not be read to the end: ") + file.errorString());
-    return false;
-  }
+  if (bytes.size() != file.size()) return refuse(QStringLiteral("It could not be read to the end: ") + file.errorString());
   auto decoded = project::decodeProject(bytes);
-  if (auto* e = std::get_if<project::DecodeError>(&decoded)) {
-    say(failed + QStringLiteral("¬") + e->reason);
-    return false;
-  }
+  if (auto* e = std::get_if<project::DecodeError>(&decoded)) return refuse(e->reason);
   apply(std::get<project::ProjectData>(decoded));
   last_ = path;
   return true;

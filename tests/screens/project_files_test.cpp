@@ -308,6 +308,7 @@ TEST(ProjectFiles, DamagedOrForeignFilesChangeNothing) {
     ASSERT_EQ(f.messenger.shown().size(), 1u) << c.what;
     EXPECT_TRUE(f.messenger.texts()[0].startsWith("Could not load project 'bad.orv'¬")) << c.what;
     EXPECT_TRUE(f.messenger.texts()[0].contains(c.reason)) << c.what << ": " << f.messenger.texts()[0].toStdString();
+    EXPECT_TRUE(f.messenger.texts()[0].endsWith("¬" + f.path("bad.orv"))) << c.what << ": " << f.messenger.texts()[0].toStdString();
     EXPECT_TRUE(f.selects().isEmpty()) << c.what;
     const ProjectData after = f.state();
     EXPECT_EQ(after.fields, before.fields) << c.what;
@@ -438,6 +439,8 @@ TEST(ProjectFiles, FailedSaveKeepsTheOldFile) {
   // A value that is no single-precision number stops the save before the disk.
   f.adv("run_frequency")->writeValue(Value(1e300));
   EXPECT_FALSE(f.projects.saveProjectTo(f.path()));
+  EXPECT_TRUE(f.messenger.texts().last().startsWith("Could not save project 'design.orv'¬" + f.path() + " : "))
+      << f.messenger.texts().last().toStdString();
   EXPECT_TRUE(f.messenger.texts().last().contains("Advanced, run_frequency cannot be written as a number"));
   EXPECT_EQ(readAll(f.path()), old);
 }
