@@ -128,7 +128,8 @@ AppModel::StartupResult AppModel::startup() {
     workingCopy_ = prepareWorkingCopy(place::shippedDatabase(*config_.paths),
                                       place::workingDatabase(*config_.paths), upgrade, config_.messenger,
                                       !firstRun);
-    if (stored != version && workingCopy_.kind != WorkingCopyOutcome::Kind::CopyFailed)
+    if (stored != version && workingCopy_.kind != WorkingCopyOutcome::Kind::CopyFailed &&
+        workingCopy_.kind != WorkingCopyOutcome::Kind::InUse)
       settings.setValue(kAppVersion, version);
     const QString workingPath = place::workingDatabase(*config_.paths);
     if (!database_.open(workingPath)) {
@@ -145,6 +146,10 @@ AppModel::StartupResult AppModel::startup() {
         why = QStringLiteral("it is not readable");
       else if (!info.isWritable())
         why = QStringLiteral("it is not writable");
+      else if (database_.lastErrorWasLocked())
+        why = QStringLiteral("it is in use by another program (%1)").arg(database_.lastError());
+      else if (why.trimmed().isEmpty())
+        why = QStringLiteral("it could not be opened");
       fail(QStringLiteral("Orvane initialisation error"),
            QStringLiteral("Could not open Orvane Database\n\n'%1': %2").arg(QDir::toNativeSeparators(workingPath), why));
       return StartupResult::DatabaseUnavailable;

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "app/app_model.h"
@@ -167,6 +170,35 @@ TEST_F(AppTest, SettingsThatCannotBeWrittenAreToldOncePerRun) {
   ASSERT_EQ(places.size(), 1) << messenger.texts().join("\n").toStdString();
   EXPECT_TRUE(places[0].contains("'" + QDir(config.path()).filePath("config.ini") + "': ")) << places[0].toStdString();
   EXPECT_EQ(messenger.shown().size(), 2u) << messenger.texts().join("\n").toStdString();
+}
+
+// A working copy another program holds locked is neither moved aside nor
+// replaced: the start ends saying so, and the next start finds it as it was.
+TEST_F(AppTest, ADatabaseLockedByAnotherProgramIsLeftAloneAndNamed) {
+  { auto first = makeApp(); ASSERT_EQ(first->startup(), AppModel::StartupResult::Running); first->shutdown(); }
+  settings.setValue("AppVersion", "Version 0.9.0");  // an upgrade is due
+  {
+    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other program");
+    other.setDatabaseName(working());
+    ASSERT_TRUE(other.open());
+    QSqlQuery lock(other);
+    ASSERT_TRUE(lock.exec("BEGIN EXCLUSIVE")) << lock.lastError().text().toStdString();
+    messenger.clear();
+    exits.clear();
+    auto app = makeApp();
+    EXPECT_EQ(app->startup(), AppModel::StartupResult::DatabaseUnavailable);
+    EXPECT_EQ(app->workingCopy().kind, WorkingCopyOutcome::Kind::InUse);
+    ASSERT_EQ(messenger.shown().size(), 1u) << messenger.texts().join("\n").toStdString();
+    EXPECT_TRUE(messenger.shown()[0].text.startsWith("Could not open Orvane Database\n\n'" + working() +
+                                                     "': it is in use by another program ("))
+        << messenger.shown()[0].text.toStdString();
+    lock.exec("ROLLBACK");
+    lock.finish();
+    other.close();
+  }
+  QSqlDatabase::removeDatabase("other program");
+  EXPECT_EQ(settings.value("AppVersion", ""), "Version 0.9.0");  // the upgrade is still due
+  EXPECT_EQ(QDir(data.path()).entryList(QDir::Files), QStringList{"ORV.db"});  // nothing moved aside
 }
 
 TEST_F(AppTest, AFailingSelectionReportsItsStage) {

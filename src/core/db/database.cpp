@@ -161,6 +161,7 @@ bool Database::openOrCreate(const QString& path) { return openWith(path, true); 
 bool Database::openWith(const QString& path, bool createIfMissing) {
   if (isConnected()) close();
   lastError_.clear();
+  lastNativeError_.clear();
   const QString abs = QFileInfo(path).absoluteFilePath();
   if (!createIfMissing && !QFileInfo(abs).isFile()) {
     lastError_ = QStringLiteral("file not found");
@@ -183,6 +184,7 @@ bool Database::openWith(const QString& path, bool createIfMissing) {
   QSqlQuery probe(db_);
   if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"))) {
     lastError_ = probe.lastError().text();
+    lastNativeError_ = probe.lastError().nativeErrorCode();
     probe.finish();
     db_.close();
     return false;
@@ -351,6 +353,10 @@ int Database::uniqueId(const QString& table, const QString& field) {
 
 bool Database::lastErrorWasDuplicate() const {
   return lastNativeError_ == QLatin1String("2067") || lastNativeError_ == QLatin1String("1555");
+}
+
+bool Database::lastErrorWasLocked() const {
+  return lastNativeError_ == QLatin1String("5") || lastNativeError_ == QLatin1String("6");
 }
 
 int Database::uniqueNumber(const QString& table, const QString& field, int start, int max) {

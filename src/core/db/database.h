@@ -123,6 +123,8 @@ class Database {
   QString lastNativeError() const { return lastNativeError_; }
   // The last failure was a duplicate key (a UNIQUE or PRIMARY KEY clash).
   bool lastErrorWasDuplicate() const;
+  // The last failure was a lock another connection holds (busy or locked).
+  bool lastErrorWasLocked() const;
 
  private:
   bool openWith(const QString& path, bool createIfMissing);

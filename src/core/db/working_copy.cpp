@@ -145,7 +145,8 @@ QStringList leftoverCopies(const QString& working) {
 
 }  // namespace
 
-bool checkDatabaseFile(const QString& path, const QStringList& tables, QString* why) {
+bool checkDatabaseFile(const QString& path, const QStringList& tables, QString* why, bool* locked) {
+  if (locked) *locked = false;
   auto fail = [&](const QString& reason) {
     if (why) *why = reason;
     return false;
@@ -155,7 +156,10 @@ bool checkDatabaseFile(const QString& path, const QStringList& tables, QString* 
   if (!info.isFile()) return fail(QStringLiteral("it is not a regular file"));
   if (info.size() == 0) return fail(QStringLiteral("the file is empty"));
   Database db;
-  if (!db.open(path)) return fail(db.lastError());
+  if (!db.open(path)) {
+    if (locked) *locked = db.lastErrorWasLocked();
+    return fail(db.lastError());
+  }
   QString error;
   auto check = db.selectQuiet(SqlStatement("PRAGMA quick_check"), &error);
   if (!check) return fail(QStringLiteral("it is not a database (%1)").arg(error));
@@ -258,7 +262,15 @@ WorkingCopyOutcome prepareWorkingCopy(const QString& shipped, const QString& wor
   // program's file) is kept aside and a new one installed; it must hold at
   // least the lamp table.
   QString why;
-  if (!checkDatabaseFile(working, {kLamps}, &why)) {
+  bool locked = false;
+  if (!checkDatabaseFile(working, {kLamps}, &why, &locked)) {
+    if (locked) {
+      // Another program has the copy open: it is not ours to move aside, and
+      // opening it afterwards says why it cannot be used.
+      out.kind = WorkingCopyOutcome::Kind::InUse;
+      out.error = why;
+      return out;
+    }
     const QString aside = freeName(working + QStringLiteral(".unusable"));
     if (!files::renameFile(working, aside) || !files::copyFileWithBackup(shipped, working, false)) {
       if (!files::fileExists(working)) files::renameFile(aside, working);

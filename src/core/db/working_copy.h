@@ -24,6 +24,7 @@ struct WorkingCopyOutcome {
     OldUnreadable,  // new copy installed; the old copy could not be opened (kept)
     CopyFailed,     // the shipped database could not be copied; nothing changed
     Replaced,       // the working copy was unusable: kept aside (keptAs), the shipped one installed
+    InUse,          // another program holds the working copy locked; nothing changed (error)
   };
   Kind kind = Kind::Unchanged;
   int coresImported = 0;
@@ -46,7 +47,8 @@ WorkingCopyOutcome prepareWorkingCopy(const QString& shipped, const QString& wor
 // True when `path` is a regular, non-empty SQLite database that passes
 // `PRAGMA quick_check` and holds `tables`; otherwise false with the reason.
 // A usable file is switched to a rollback journal, so it can be renamed.
-bool checkDatabaseFile(const QString& path, const QStringList& tables, QString* why);
+// `locked` tells a file another connection holds locked: it may be sound.
+bool checkDatabaseFile(const QString& path, const QStringList& tables, QString* why, bool* locked = nullptr);
 
 // Copies the user rows ("UserData" <> 0) of the core and lamp tables from the
 // database file `oldPath` into the open database file `newPath`. Columns are
