@@ -1,7 +1,8 @@
 // The circuit diagrams under data/graphics/schematic/ic are those the
 // fragments compose, one for every design the catalogue offers, each
 // carrying exactly the designators of that design's bill of materials; and
-// Design Ballast on the default design opens its diagram.
+// Design Ballast on the default design opens its diagram, whose designators
+// are those of the calculated bill of materials.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,7 +10,9 @@
 #include <QSet>
 
 #include "app/app_screens.h"
+#include "components/component_calculator.h"
 #include "components/progress_window.h"
+#include "components/schematic_check.h"
 #include "display/image_display.h"
 #include "offered_diagrams.h"
 #include "qstring_print.h"
@@ -66,4 +69,12 @@ TEST(CommittedSchematics, DesignBallastOnTheDefaultDesignOpensItsDiagram) {
   EXPECT_TRUE(viewer.schematicFilename().endsWith("/schematic/ic/QL4010/QL4010-UNIV500-SLCM.svg"))
       << viewer.schematicFilename().toStdString();
   ASSERT_EQ(viewer.layers().size(), 1u);
+  // The references the drawings were composed from are those the full
+  // calculation puts in the bill of materials.
+  const QStringList bom = a.screens().componentCalculator().bomList().references();
+  ASSERT_FALSE(bom.isEmpty());
+  const components::CrossCheck check = components::crossCheckFile(bom, viewer.schematicFilename());
+  EXPECT_EQ(check.status, components::CrossCheck::Ok) << check.message.toStdString();
+  EXPECT_TRUE(check.notInDrawing.empty() && check.notInBom.empty())
+      << check.notInDrawing.size() << " missing, " << check.notInBom.size() << " extra";
 }

@@ -1,8 +1,9 @@
 // The magnetics drawings after Design Ballast, as the viewer shows them:
 // drawings_shots <output folder>. The default design gives the resonant and
 // PFC inductors; the same design on the 24 V DC input gives the
-// transformer. Each viewer is saved as its window and as the whole
-// composition. Run it under xvfb-run for the fonts.
+// transformer; each also opens its circuit diagram. Each viewer is saved
+// as its window and as the whole composition. Run it under xvfb-run for
+// the fonts.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -129,6 +130,8 @@ int main(int argc, char** argv) {
   screens.drawings().showPfc();
   shoot(AppScreens::LresViewer, "lres");
   shoot(AppScreens::PfcViewer, "pfc");
+  screens.drawings().showSchematic();
+  shoot(AppScreens::SchematicViewer, "schematic");
   // The other resonant-inductor drawings: each configuration of the
   // default design whose drawing has not been shot yet.
   catalogue::BrowserControl& cat = model.catalogue();
@@ -151,5 +154,7 @@ int main(int argc, char** argv) {
   screens.drawings().showLres();
   shoot(AppScreens::TransformerViewer, "transformer");
   shoot(AppScreens::LresViewer, "lres_dc");
+  screens.drawings().showSchematic();
+  shoot(AppScreens::SchematicViewer, "schematic_dc");
   return 0;
 }
