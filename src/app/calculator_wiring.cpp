@@ -137,6 +137,8 @@ void AppScreens::wireDeveloperTools() {
   parts.options = &app_.options();
   parts.route = &app_.messageRoute();
   parts.missing = &app_.missingFields();
+  parts.db = &app_.database();
+  parts.trace = &componentCalculator_->trace();
   simple_->setSelfTestParts(parts);
 }
 

@@ -22,8 +22,25 @@ int Trace::open() {
 
 int Trace::close(int handle, bool show) {
   if (handle < 0 || file_.isEmpty()) return -1;
+  if (holdWrites_ && !show) {
+    heldLines_ = lines_;
+    return -1;
+  }
+  heldLines_.reset();
+  if (write(lines_) && show && viewer_) viewer_(file_);
+  return -1;
+}
+
+void Trace::holdWrites(bool hold) {
+  holdWrites_ = hold;
+  if (hold || !heldLines_) return;
+  if (!file_.isEmpty()) write(*heldLines_);
+  heldLines_.reset();
+}
+
+bool Trace::write(const QStringList& lines) const {
   QByteArray data;
-  for (const QString& l : lines_) {
+  for (const QString& l : lines) {
     data += l.toUtf8();
     data += "\r\n";
   }
@@ -34,8 +51,7 @@ int Trace::close(int handle, bool show) {
   QFile f(file_);
   const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size() && f.flush();
   f.close();
-  if (written && show && viewer_) viewer_(file_);
-  return -1;
+  return written;
 }
 
 }  // namespace orv::components

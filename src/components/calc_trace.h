@@ -8,9 +8,15 @@
 // close() writes the run's lines to the file, one per line ending in CR LF,
 // and with show hands the file to the viewer. The lines of the current run
 // are also kept in memory for the developer tools and for tests.
+//
+// A long series of runs (the self-test) can hold the writes: each close()
+// then keeps its run's lines, and the last run kept is written when the hold
+// ends, so the file ends as it would have, without being rewritten per run.
+// A run closed with show is written at once, as the viewer reads the file.
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace orv {
 class Messenger;
@@ -49,6 +55,9 @@ class Trace {
   // it. Answers -1, the caller's new handle.
   int close(int handle, bool show);
 
+  // Holds the file's writes (true) or writes the last run held (false).
+  void holdWrites(bool hold);
+
   // Lines of the current run; cleared by open() and clear(). Keeping them
   // can be switched off where nobody reads them (nor a file is written).
   const QStringList& lines() const { return lines_; }
@@ -62,6 +71,10 @@ class Trace {
   std::function<void(const QString&)> viewer_;
   QStringList lines_;
   bool keepLines_ = true;
+  bool holdWrites_ = false;
+  std::optional<QStringList> heldLines_;  // the last run closed while held
+
+  bool write(const QStringList& lines) const;
 };
 
 }  // namespace orv::components

@@ -23,6 +23,10 @@ class RoutedMessenger;
 class BusyState;
 class Options;
 class MissingFields;
+class Database;
+namespace components {
+class Trace;
+}
 namespace catalogue {
 class BrowserControl;
 class SelectionState;
@@ -54,6 +58,10 @@ struct SelfTestParts {
   MissingFields* missing = nullptr;
   // Lets the timers and painting through once per design (empty: none).
   std::function<void()> yield;
+  // Read in one snapshot over the whole run (none: statement by statement).
+  Database* db = nullptr;
+  // The calculation's trace: written once at the end, the last design's.
+  components::Trace* trace = nullptr;
 };
 
 // The outcome of TestAllCalculations.

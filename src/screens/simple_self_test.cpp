@@ -3,6 +3,8 @@
 
 #include "catalogue/browser_control.h"
 #include "catalogue/selection_state.h"
+#include "components/calc_trace.h"
+#include "core/db/database.h"
 #include "core/forms/missing_fields.h"
 #include "core/item_kind.h"
 #include "core/options.h"
@@ -129,7 +131,15 @@ SelfTestResult SimpleScreen::testAllCalculations() {
     }
     return true;
   };
-  result.ok = run();
+  {
+    // Thousands of designs read the same rules and items: one read snapshot
+    // over the run, and the trace file written once, the last design's.
+    std::optional<ReadSnapshot> snapshot;
+    if (selfTest_.db) snapshot.emplace(*selfTest_.db);
+    if (selfTest_.trace) selfTest_.trace->holdWrites(true);
+    result.ok = run();
+    if (selfTest_.trace) selfTest_.trace->holdWrites(false);
+  }
 
   // The user's selection and options come back; what they say is not part
   // of the test.

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include "components/component_calculator.h"
 #include "components/debug_utils.h"
 #include "components/progress_window.h"
 #include "core/db/database.h"
+#include "core/services/standard_paths.h"
 #include "qstring_print.h"
 #include "running_app.h"
 
@@ -32,6 +34,7 @@ TEST(SelfTest, EveryOfferedDesignCalculatesOnTheShippedCatalogue) {
   bool viewsOpened = false;
   a.screens().progressWindow().views().setupBom = [&] { viewsOpened = true; };
   a.messenger.clear();
+  QFile::remove(place::traceFile(a.paths));
   QElapsedTimer clock;
   clock.start();
   const SelfTestResult r = a.screens().simple().testAllCalculations();
@@ -46,6 +49,12 @@ TEST(SelfTest, EveryOfferedDesignCalculatesOnTheShippedCatalogue) {
   EXPECT_EQ(a.app->options().value("display_graph_op_after_calculate"), 1);
   EXPECT_EQ(a.selected(KindTarget), ic);
   EXPECT_EQ(a.selected(KindLamp), lamp);
+  // The trace file holds a whole calculation's trace, as after any run.
+  QFile trace(place::traceFile(a.paths));
+  ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+  const QString onFile = QString::fromUtf8(trace.readAll());
+  EXPECT_TRUE(onFile.startsWith("Component calculation for IC ")) << onFile.left(80).toStdString();
+  EXPECT_TRUE(onFile.endsWith("\r\n"));
   std::printf("%d designs in %lld ms\n", r.designs, static_cast<long long>(ms));
 }
 

@@ -70,3 +70,40 @@ TEST(CalcTrace, TraceFileAndViewer) {
   trace.close(handle, true);
   EXPECT_EQ(viewed.size(), 1);
 }
+
+// Held writes: the file keeps what it had until the hold ends, then holds
+// the last run closed; a shown run is written at once for the viewer.
+TEST(CalcTrace, HeldWritesLeaveTheLastRunOnFile) {
+  QTemporaryDir dir;
+  Trace trace(nullptr, nullptr);
+  trace.setFile(dir.filePath("CCBomDebug.txt"));
+  QStringList viewed;
+  const auto onFile = [&] {
+    QFile f(trace.file());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString("none");
+  };
+  trace.setViewer([&](const QString&) { viewed << onFile(); });
+  const auto run = [&](const char* text, bool show) {
+    const int handle = trace.open();
+    trace.line(text);
+    trace.close(handle, show);
+  };
+
+  run("before", false);
+  trace.holdWrites(true);
+  run("one", false);
+  run("two", false);
+  EXPECT_EQ(onFile(), "before\r\n");
+  run("stopped", true);
+  EXPECT_EQ(viewed, QStringList{"stopped\r\n"});
+  run("three", false);
+  trace.open();
+  trace.line("never closed");
+  trace.holdWrites(false);
+  EXPECT_EQ(onFile(), "three\r\n");
+
+  // A hold with nothing closed in it leaves the file alone.
+  trace.holdWrites(true);
+  trace.holdWrites(false);
+  EXPECT_EQ(onFile(), "three\r\n");
+}

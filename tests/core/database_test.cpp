@@ -174,6 +174,48 @@ TEST(Database, ARepeatedReadSeesTheDatabaseAsItIsNow) {
   EXPECT_EQ(shape(byCode), "1xID");
 }
 
+// Inside a snapshot a repeated read answers the same rows; a write through
+// the connection ends the snapshot, so the read after it sees the write and
+// the write is not held in an open transaction. No snapshot inside a
+// transaction, nor on a closed connection.
+TEST(Database, ASnapshotEndsAtTheFirstWrite) {
+  test::FixtureDb fx(kRows, false);
+  Database db;
+  ASSERT_TRUE(db.open(fx.path()));
+  const auto count = [&] {
+    const auto rs = db.selectQuiet(SqlStatement("SELECT count(*) FROM \"Empty\" WHERE \"Code\" = ?", {1}));
+    return rs ? rs->cell(0, 0).toInt() : -1;
+  };
+  {
+    ReadSnapshot snapshot(db);
+    ASSERT_TRUE(snapshot.active());
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(db.exec(SqlStatement("INSERT INTO \"Empty\" VALUES (1, 1)")), 1);
+    EXPECT_FALSE(snapshot.active());
+    EXPECT_EQ(count(), 1);
+    // The write is committed: another connection sees it at once.
+    Database other;
+    ASSERT_TRUE(other.open(fx.path()));
+    EXPECT_EQ(other.selectQuiet(SqlStatement("SELECT * FROM \"Empty\""))->recordCount(), 1);
+  }
+  {
+    Transaction t(db);
+    ASSERT_TRUE(t.active());
+    EXPECT_FALSE(ReadSnapshot(db).active());
+    EXPECT_TRUE(t.commit());
+  }
+  {
+    ReadSnapshot snapshot(db);
+    EXPECT_EQ(count(), 1);
+  }
+  // Ended: a write needs no snapshot to end first.
+  EXPECT_EQ(db.exec(SqlStatement("DELETE FROM \"Empty\"")), 1);
+  EXPECT_EQ(count(), 0);
+  Database closed;
+  EXPECT_FALSE(ReadSnapshot(closed).active());
+}
+
 TEST(Sql, IdentQuotesAndRejectsControlCharacters) {
   EXPECT_EQ(sql::ident("Target:Info"), "\"Target:Info\"");
   EXPECT_EQ(sql::ident("a\"b"), "\"a\"\"b\"");

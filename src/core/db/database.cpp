@@ -37,7 +37,12 @@ QString ident(const QString& name) {
 // ---------------------------------------------------------------- RowSet
 
 RowSet::RowSet(QStringList columns, std::vector<std::vector<QVariant>> rows)
-    : columns_(std::move(columns)), rows_(std::move(rows)) {}
+    : columns_(std::move(columns)), rows_(std::make_shared<const Rows>(std::move(rows))) {}
+
+const std::shared_ptr<const RowSet::Rows>& RowSet::emptyRows() {
+  static const std::shared_ptr<const Rows> none = std::make_shared<const Rows>();
+  return none;
+}
 
 int RowSet::columnIndex(const QString& name) const {
   for (int i = 0; i < columns_.size(); ++i)
@@ -48,7 +53,7 @@ int RowSet::columnIndex(const QString& name) const {
 const QVariant& RowSet::cell(int row, int column) const {
   if (row < 0 || row >= recordCount()) throw std::out_of_range("row out of range");
   if (column < 0 || column >= columnCount()) throw std::out_of_range("column out of range");
-  return rows_[static_cast<size_t>(row)][static_cast<size_t>(column)];
+  return (*rows_)[static_cast<size_t>(row)][static_cast<size_t>(column)];
 }
 
 const QVariant& RowSet::cell(int row, const QString& column) const {
@@ -132,6 +137,18 @@ RowSet toRowSet(QSqlQuery& q) {
   return RowSet(std::move(cols), std::move(rows));
 }
 
+// A read's key in the snapshot: the text and each value with its type, a
+// NULL apart from an empty text.
+QString snapshotKey(const SqlStatement& st) {
+  QString key = st.sql;
+  for (const QVariant& b : st.binds) {
+    key += QChar(0x1f);
+    key += QString::number(b.metaType().id());
+    key += b.isNull() ? QStringLiteral("N") : QStringLiteral("=") + b.toString();
+  }
+  return key;
+}
+
 bool prepareAndExec(QSqlQuery& q, const SqlStatement& st, QString* error, QString* native = nullptr) {
   q.setForwardOnly(true);
   const bool ok = q.prepare(st.sql) && [&] {
@@ -197,6 +214,7 @@ bool Database::openWith(const QString& path, bool createIfMissing) {
 }
 
 void Database::close() {
+  endSnapshot();
   // A kept statement would hold the connection's file open past close.
   dropPreparedReads();
   if (db_.isOpen()) db_.close();
@@ -237,8 +255,31 @@ QSqlQuery* Database::preparedRead(const QString& sql, qsizetype binds, QString* 
 
 bool Database::isConnected() const { return db_.isValid() && db_.isOpen(); }
 
+bool Database::beginSnapshot() {
+  if (snapshot_ || !isConnected()) return false;
+  QSqlQuery q(db_);
+  if (!q.exec(QStringLiteral("BEGIN DEFERRED"))) return false;
+  // The read lock is taken at the first read, so the snapshot starts here.
+  if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"))) {
+    q.exec(QStringLiteral("ROLLBACK"));
+    return false;
+  }
+  q.finish();
+  snapshot_ = true;
+  return true;
+}
+
+void Database::endSnapshot() {
+  if (!snapshot_) return;
+  snapshot_ = false;
+  snapshotRows_.clear();
+  QSqlQuery q(db_);
+  q.exec(QStringLiteral("COMMIT"));
+}
+
 int Database::exec(const SqlStatement& st) {
   if (!isConnected()) return 0;
+  endSnapshot();
   QSqlQuery q(db_);
   lastNativeError_.clear();
   if (!prepareAndExec(q, st, &lastError_, &lastNativeError_)) return -1;
@@ -251,6 +292,7 @@ bool Database::execScript(const QString& script, QString* error) {
     if (error) *error = QStringLiteral("not connected");
     return false;
   }
+  endSnapshot();
   for (const QString& s : splitStatements(script)) {
     QSqlQuery q(db_);
     if (!q.exec(s)) {
@@ -266,6 +308,14 @@ std::optional<RowSet> Database::selectQuiet(const SqlStatement& st, QString* err
   if (!isConnected()) {
     if (error) *error = QStringLiteral("not connected");
     return std::nullopt;
+  }
+  QString key;
+  if (snapshot_) {
+    key = snapshotKey(st);
+    if (const auto it = snapshotRows_.constFind(key); it != snapshotRows_.cend()) {
+      lastNativeError_.clear();
+      return *it;
+    }
   }
   QString err;
   lastNativeError_.clear();
@@ -288,6 +338,7 @@ std::optional<RowSet> Database::selectQuiet(const SqlStatement& st, QString* err
   RowSet rows = toRowSet(*q);
   // Reset at once: a statement left stepping holds the file's read lock.
   q->finish();
+  if (snapshot_) snapshotRows_.insert(key, rows);
   return rows;
 }
 

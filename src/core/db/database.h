@@ -7,6 +7,13 @@
 // new bound values: the engine re-prepares a kept statement itself when the
 // schema changed, and every run reads the rows as they are now, so keeping
 // them changes no answer, only the cost of parsing the text again.
+//
+// A ReadSnapshot holds one read transaction over a long series of reads
+// (the self-test's thousands of designs): the file is locked once instead of
+// at every statement, and as nothing can change the rows meanwhile, a read
+// repeated with the same text and values answers the rows it read before.
+// Any write through this connection ends the snapshot first, so a write is
+// never held back nor a read answered from before it.
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
@@ -49,7 +56,7 @@ class RowSet {
 
   const QStringList& columns() const { return columns_; }
   int columnCount() const { return static_cast<int>(columns_.size()); }
-  int recordCount() const { return static_cast<int>(rows_.size()); }
+  int recordCount() const { return static_cast<int>(rows_->size()); }
   int columnIndex(const QString& name) const;  // -1 when absent
 
   // Cursor: positions 0..recordCount()-1; eof() when past the last row.
@@ -66,11 +73,14 @@ class RowSet {
   // Cells of any row.
   const QVariant& cell(int row, int column) const;
   const QVariant& cell(int row, const QString& column) const;
-  const std::vector<std::vector<QVariant>>& rows() const { return rows_; }
+  const std::vector<std::vector<QVariant>>& rows() const { return *rows_; }
 
  private:
+  using Rows = std::vector<std::vector<QVariant>>;
   QStringList columns_;
-  std::vector<std::vector<QVariant>> rows_;
+  // Never changed after construction, so copies share one.
+  std::shared_ptr<const Rows> rows_ = emptyRows();
+  static const std::shared_ptr<const Rows>& emptyRows();
   int pos_ = 0;
 };
 
@@ -129,7 +139,10 @@ class Database {
  private:
   bool openWith(const QString& path, bool createIfMissing);
   void report(const QString& text) const;
+  friend class ReadSnapshot;
   struct PreparedRead;
+  bool beginSnapshot();
+  void endSnapshot();
   // The kept statement for a read's SQL text and number of bound values,
   // prepared on first use; nullptr when the text does not prepare (error
   // and native code set).
@@ -143,6 +156,26 @@ class Database {
   QString lastNativeError_;
   Messenger* messenger_ = nullptr;
   mutable QHash<QString, std::shared_ptr<PreparedRead>> reads_;
+  // Rows read inside the snapshot, by statement text and values.
+  bool snapshot_ = false;
+  QHash<QString, RowSet> snapshotRows_;
+};
+
+// Reads in one transaction while it lives (see the top of this file).
+// Inactive when the connection is closed or already in a transaction.
+class ReadSnapshot {
+ public:
+  explicit ReadSnapshot(Database& db) : db_(db), active_(db.beginSnapshot()) {}
+  ~ReadSnapshot() {
+    if (active_) db_.endSnapshot();
+  }
+  ReadSnapshot(const ReadSnapshot&) = delete;
+  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+  bool active() const { return active_ && db_.snapshot_; }
+
+ private:
+  Database& db_;
+  bool active_;
 };
 
 // BEGIN IMMEDIATE on construction; rolls back unless commit() succeeded.
