@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -110,6 +113,47 @@ TEST(MagneticsDrawings, EveryCatalogueCoreHasItsOutlineAndAnUnknownCoreIsNamed) 
   more.push_back({QStringLiteral("PQ 20/16"), 37.6, 62, 0.6, 30, 1, 10});
   EXPECT_FALSE(drawings::magneticsDrawings(more, &error));
   EXPECT_TRUE(error.contains("PQ 20/16")) << error.toStdString();
+}
+
+// The outline dimensions and the core table describe the same cores: the
+// table's E and EFD formers are 55 % of one bare window (E - F) x D of the
+// same mid-tolerance dimensions, an ETD former keeps 60..80 % of it, and
+// the centre leg and the back of a half carry the flux of A_e. A wrong
+// figure in either table (a window height, a centre-leg thickness) breaks
+// one of these.
+TEST(MagneticsDrawings, EveryOutlineAgreesWithTheCoreTable) {
+  QString error;
+  const auto cores = drawings::catalogueCores(kDatabase, &error);
+  ASSERT_TRUE(cores) << error.toStdString();
+  for (const drawings::CoreRow& c : *cores) {
+    SCOPED_TRACE(c.size.toStdString());
+    const auto o = drawings::coreOutline(c.size);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->f < o->e && o->e < o->a && o->d < o->b) << "legs and windows out of order";
+    const double window = (o->e - o->f) * o->d;
+    double leg = o->f * o->c;
+    switch (o->shape) {
+      case drawings::CoreShape::E:
+        EXPECT_NEAR(c.windingArea, 0.55 * window, 0.01 * c.windingArea) << "window " << window;
+        break;
+      case drawings::CoreShape::Efd:
+        EXPECT_NEAR(c.windingArea, 0.55 * window, 0.01 * c.windingArea) << "window " << window;
+        EXPECT_GT(o->t, 0);
+        EXPECT_LT(o->t, o->c);
+        leg = o->f * o->t;
+        break;
+      case drawings::CoreShape::Etd:
+        EXPECT_GE(c.windingArea, 0.6 * window) << "window " << window;
+        EXPECT_LE(c.windingArea, 0.8 * window) << "window " << window;
+        leg = std::numbers::pi / 4 * o->f * o->f;
+        break;
+    }
+    EXPECT_GE(leg, 0.8 * c.ae) << "centre leg " << leg;
+    EXPECT_LE(leg, 1.1 * c.ae) << "centre leg " << leg;
+    const double back = (o->b - o->d) * o->c;
+    EXPECT_GE(back, 0.45 * c.ae) << "back " << back;
+    EXPECT_LE(back, 0.65 * c.ae) << "back " << back;
+  }
 }
 
 TEST(MagneticsDrawings, EveryFileKeepsToTheDrawingContract) {

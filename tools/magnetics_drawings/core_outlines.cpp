@@ -14,40 +14,49 @@ namespace {
 constexpr double kCoreW = kCoreOutlineWidth, kCoreH = kCoreOutlineHeight;
 const SvgSheet::Stroke kThin{12}, kMedium{20};
 
-enum class Shape { E, Efd, Etd };
+using Shape = CoreShape;
+using Outline = CoreOutline;
 
-// Nominal dimensions of a core half in mm: A overall width, B height of
-// one half, C depth, D window height of one half, E window width between
-// the outer legs, F centre-leg width (its diameter for the round ETD leg),
-// t the flat EFD centre leg's thickness.
-struct Outline {
-  const char* size;
-  Shape shape;
-  double a, b, c, d, e, f, t;
-};
-
-// Nominal figures of the core makers' data sheets (Ferroxcube "E cores and
-// accessories", "EFD cores and accessories", "ETD cores and accessories",
-// 2008-09-01; E13/7/4 and ETD29/16/10 as printed there); centre legs F and
-// C as in the core table's sources (IEC 63093-8). Two checks against the
-// core table hold for every row: one bare window (E - F) x D is 0.89..1.0
-// of the table's mid-tolerance window, and the back of a half (B - D) x C
-// is about half to two thirds of A_e (it carries half the flux).
+// Nominal dimensions in mm: the middle of each dimension's tolerance band
+// (taken as the nominal where the table gives one: E 30/15/7's A, 30). The
+// limits are the IEC 63093 dimension tables' (E cores: IEC 63093-8:2018;
+// EFD and ETD: the EFD and ETD parts of the series) as the public
+// core-shape data set OpenMagnetics/MAS carries them
+// (data/core_shapes.ndjson, its "standard" shapes), checked against the
+// makers' data sheets where one was at hand:
+//   E 13/7/4     Ferroxcube E13/7/4 (2008-09-01): the same limits, printed
+//                as 12.6 +0.5/-0.4, 6.5 0/-0.2, 3.7 0/-0.3, 4.5 +0.3/0,
+//                8.9 +0.6/0, 3.7 0/-0.3.
+//   EFD 15/8/5   EPCOS B66413 EFD 15/8/5 (08/01): 15 +-0.4, 7.5 +-0.15,
+//                4.65 +-0.15, 5.5 +-0.2 (the data set: +-0.25),
+//                11 +-0.35, 5.3 +-0.15, 2.4 +-0.1.
+//   EFD 20/10/7  Ferroxcube EFD20/10/7 (2008-09-01): 20 +-0.55, 10 +-0.15,
+//                6.65 +-0.15, 7.7 +-0.25, 15.4 +-0.5, 8.9 +-0.2, 3.6 +-0.15.
+//   ETD 29/16/10 Ferroxcube ETD29/16/10 (2008-09-01): the same limits,
+//                printed as 30.6 0/-1.6, 15.8 +-0.2, 9.8 0/-0.6,
+//                11 +-0.3, 22 +1.4/0, 9.8 0/-0.6.
+// The other rows (E 16/8/5, E 19/8/5, E 20/10/6, E 25/13/7, E 30/15/7,
+// E 32/16/9, EFD 25/13/9, EFD 30/15/9, ETD 34/17/11, ETD 39/20/13) rest on
+// the standard's limits alone; no maker's sheet of them was at hand.
+// Makers print one-sided tolerances from a limit (e.g. 8.9 +0.6/0), so
+// their printed figure can differ from the middle used here by half the
+// band. The core table's l_e, A_e and windows come from the same
+// mid-tolerance dimensions; the drawings tests hold the two together.
 constexpr Outline kOutlines[] = {
-    {"E 13/7/4", Shape::E, 12.6, 6.5, 3.7, 4.5, 8.9, 3.7, 0},
-    {"E 16/8/5", Shape::E, 16.0, 8.2, 4.7, 5.7, 11.3, 4.7, 0},
-    {"E 19/8/5", Shape::E, 19.1, 8.0, 4.85, 5.7, 14.0, 4.75, 0},
-    {"E 20/10/6", Shape::E, 20.0, 10.1, 5.9, 7.0, 14.1, 5.9, 0},
-    {"E 25/13/7", Shape::E, 25.0, 12.8, 7.5, 8.7, 17.5, 7.5, 0},
-    {"E 30/15/7", Shape::E, 30.0, 15.2, 7.3, 9.7, 19.5, 7.2, 0},
-    {"E 32/16/9", Shape::E, 32.0, 16.4, 9.5, 11.2, 22.7, 9.5, 0},
+    {"E 13/7/4", Shape::E, 12.65, 6.4, 3.55, 4.65, 9.2, 3.55, 0},
+    {"E 16/8/5", Shape::E, 16.1, 8.05, 4.5, 5.9, 11.6, 4.55, 0},
+    {"E 19/8/5", Shape::E, 19.0, 8.0, 5.0, 5.6, 14.5, 4.5, 0},
+    {"E 20/10/6", Shape::E, 20.1, 10.0, 5.65, 7.2, 14.4, 5.7, 0},
+    {"E 25/13/7", Shape::E, 25.05, 12.55, 7.2, 8.95, 17.9, 7.25, 0},
+    {"E 30/15/7", Shape::E, 30.0, 15.0, 7.05, 10.0, 19.9, 7.0, 0},
+    {"E 32/16/9", Shape::E, 32.1, 16.1, 9.15, 11.5, 23.2, 9.2, 0},
     {"EFD 15/8/5", Shape::Efd, 15.0, 7.5, 4.65, 5.5, 11.0, 5.3, 2.4},
-    {"EFD 20/10/7", Shape::Efd, 20.0, 10.0, 6.65, 7.7, 15.4, 8.9, 4.5},
+    {"EFD 20/10/7", Shape::Efd, 20.0, 10.0, 6.65, 7.7, 15.4, 8.9, 3.6},
     {"EFD 25/13/9", Shape::Efd, 25.0, 12.5, 9.1, 9.3, 18.7, 11.4, 5.2},
     {"EFD 30/15/9", Shape::Efd, 30.0, 15.0, 9.1, 11.2, 22.4, 14.6, 4.9},
-    {"ETD 29/16/10", Shape::Etd, 30.6, 15.8, 9.8, 11.0, 22.0, 9.8, 0},
-    {"ETD 34/17/11", Shape::Etd, 34.2, 17.3, 11.1, 11.8, 25.6, 11.1, 0},
-    {"ETD 39/20/13", Shape::Etd, 39.1, 19.8, 12.8, 14.2, 29.3, 12.8, 0},
+    {"ETD 29/16/10", Shape::Etd, 29.8, 15.8, 9.5, 11.0, 22.7, 9.5, 0},
+    {"ETD 34/17/11", Shape::Etd, 34.2, 17.3, 10.8, 12.1, 26.3, 10.8, 0},
+    {"ETD 39/20/13", Shape::Etd, 39.1, 19.8, 12.5, 14.6, 30.1, 12.5, 0},
 };
 
 const Outline* outlineOf(const QString& size) {
@@ -135,8 +144,16 @@ QByteArray coreSvg(const Outline& o, const CoreRow& row) {
   if (o.shape == Shape::Efd) item(QStringLiteral("t (centre leg)"), mm(o.t));
   svg.line(tx, y - 150, vx, y - 150, kThin);
   y += 40;
-  item(QStringLiteral("l\u2091"), mm(row.le) + QStringLiteral(" mm"));
-  item(QStringLiteral("A\u2091"), mm(row.ae) + QStringLiteral(" mm\u00b2"));
+  // The effective length and area as l and A with a lowered small "e",
+  // drawn as its own text: the subscript letter U+2091 is missing from
+  // common fonts, which left a bare "A" that read like the dimension A.
+  // The offsets are the letters' advances in Arial (l 0.222 em, A 0.667 em).
+  const auto effective = [&](const char* letter, double advance, const QString& value) {
+    svg.text(tx + advance * dimText, y + 0.25 * dimText, 0.7 * dimText, QStringLiteral("e"));
+    item(QLatin1String(letter), value);
+  };
+  effective("l", 0.222, mm(row.le) + QStringLiteral(" mm"));
+  effective("A", 0.667, mm(row.ae) + QStringLiteral(" mm\u00b2"));
   item(QStringLiteral("\u03a3 l/A"), mm(row.coreFactor) + QStringLiteral(" /mm"));
   item(QStringLiteral("Former area"), mm(row.windingArea) + QStringLiteral(" mm\u00b2"));
   item(QStringLiteral("Max. gap"), mm(row.maxGap) + QStringLiteral(" mm"));
@@ -146,6 +163,12 @@ QByteArray coreSvg(const Outline& o, const CoreRow& row) {
 }
 
 }  // namespace
+
+std::optional<CoreOutline> coreOutline(const QString& size) {
+  const Outline* o = outlineOf(size);
+  if (!o) return std::nullopt;
+  return *o;
+}
 
 std::optional<QByteArray> coreDiagram(const CoreRow& core) {
   const Outline* o = outlineOf(core.size);

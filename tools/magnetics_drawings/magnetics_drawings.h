@@ -38,6 +38,19 @@ std::optional<std::map<QString, QByteArray>> magneticsDrawings(const std::vector
 
 // The seven winding drawings alone.
 std::map<QString, QByteArray> windingDrawings();
+// Nominal dimensions of a core half in mm: A overall width, B height of
+// one half, C depth, D window height of one half, E window width between
+// the outer legs, F centre-leg width (its diameter for the round ETD leg),
+// t the flat EFD centre leg's thickness (0 for the others).
+enum class CoreShape { E, Efd, Etd };
+struct CoreOutline {
+  const char* size;
+  CoreShape shape;
+  double a, b, c, d, e, f, t;
+};
+// The outline dimensions of a core size; nullopt when they are not known.
+std::optional<CoreOutline> coreOutline(const QString& size);
+
 // One core's outline drawing; nullopt when its dimensions are not known.
 std::optional<QByteArray> coreDiagram(const CoreRow& core);
 // The core size names whose outline dimensions are known.
