@@ -36,6 +36,7 @@ class SoundPlayer;
 class Clock;
 class FileDialogs;
 class UrlOpener;
+class LocalFileOpener;
 class WaitIndicator;
 class PrinterDialog;
 class AppScreens;
@@ -50,6 +51,8 @@ struct AppConfig {
   Clock* clock = nullptr;
   FileDialogs* fileDialogs = nullptr;
   UrlOpener* urlOpener = nullptr;
+  // Opens the text reports the program writes.
+  LocalFileOpener* localFileOpener = nullptr;
   WaitIndicator* wait = nullptr;
   // The printer dialog; without one, printing says no printer is available.
   PrinterDialog* printerDialog = nullptr;

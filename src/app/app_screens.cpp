@@ -42,6 +42,7 @@ AppScreens::AppScreens(AppModel& app) : app_(app) {
 AppScreens::~AppScreens() {
   FormRegistry& forms = app_.forms();
   for (auto& v : viewers_) forms.remove(&v->form());
+  if (validateSchematic_) forms.remove(&validateSchematic_->form());
   if (opGraph_) forms.remove(&opGraph_->form());
   if (about_) {
     forms.remove(&about_->form());

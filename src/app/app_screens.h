@@ -13,6 +13,7 @@
 #include "display/display_port.h"
 #include "display/drawings.h"
 #include "display/image_display.h"
+#include "display/validate_schematic.h"
 #include "frame/control_bar.h"
 #include "frame/print_service.h"
 #include "frame/window_ops.h"
@@ -99,6 +100,8 @@ class AppScreens {
   enum Viewer : int { SchematicViewer, LresViewer, PfcViewer, TransformerViewer, BalanceTransformerViewer };
   display::ImageDisplay& viewer(Viewer v) { return *viewers_.at(v); }
   display::Drawings& drawings() { return *drawings_; }
+  // The cross-check's result window.
+  display::ValidateSchematic& validateSchematic() { return *validateSchematic_; }
 
   // Prints a window through the printer dialog and the window's printScreen().
   void printForm(FormModel& form);
@@ -158,6 +161,7 @@ class AppScreens {
   // transformer, balance transformer.
   std::vector<std::unique_ptr<display::ImageDisplay>> viewers_;
   std::unique_ptr<display::Drawings> drawings_;
+  std::unique_ptr<display::ValidateSchematic> validateSchematic_;
   std::unique_ptr<DisplayPort> viewersPort_;
   // The transformer turns factor of the last transformer design (1 until
   // then); the component calculation scales the sense resistor by it.

@@ -16,8 +16,8 @@ namespace {
 
 class ViewersPort final : public DisplayPort {
  public:
-  ViewersPort(display::Drawings& drawings, display::ImageDisplay& schematic)
-      : drawings_(drawings), schematic_(schematic) {}
+  ViewersPort(display::Drawings& drawings, display::ImageDisplay& schematic, display::ValidateSchematic& check)
+      : drawings_(drawings), schematic_(schematic), check_(check) {}
   void showLres() override { drawings_.showLres(); }
   void showPfc() override { drawings_.showPfc(); }
   void hidePfc() override { drawings_.hidePfc(); }
@@ -26,13 +26,14 @@ class ViewersPort final : public DisplayPort {
   void showSchematic() override { drawings_.showSchematic(); }
   bool schematicVisible() const override { return schematic_.form().isVisible(); }
   void moveSchematicTo(double x, double y) override { schematic_.moveDisplayTo(x, y); }
-  bool bomCheckAvailable() const override { return false; }
-  void checkBomAgainstSchematic() override {}
-  bool bomCheckShown() const override { return false; }
+  bool bomCheckAvailable() const override { return true; }
+  void checkBomAgainstSchematic() override { check_.check(); }
+  bool bomCheckShown() const override { return check_.form().isVisible(); }
 
  private:
   display::Drawings& drawings_;
   display::ImageDisplay& schematic_;
+  display::ValidateSchematic& check_;
 };
 
 }  // namespace
@@ -71,8 +72,22 @@ void AppScreens::wireDisplay() {
   s.targetName = [this] { return app_.selection().targetInfo(catalogue::InfoTarget).toTextOrEmpty(); };
   s.bomEmpty = [this] { return componentCalculator_->bomList().isEmpty(); };
   s.calculateForSchematic = [this] { simple_->calculateSimple(false, true, false, false); };
-  drawings_ = std::make_unique<display::Drawings>(v, std::move(s));
-  viewersPort_ = std::make_unique<ViewersPort>(*drawings_, *viewers_[0]);
+  drawings_ = std::make_unique<display::Drawings>(v, s);
+
+  validateSchematic_ =
+      std::make_unique<display::ValidateSchematic>(&app_.context(), messenger, bom_.get(), viewers_[0].get());
+  app_.forms().add(&validateSchematic_->form());
+  validateSchematic_->windowOps() = ops;
+  display::ValidateSchematicHooks& vh = validateSchematic_->hooks();
+  vh.targetName = s.targetName;
+  vh.configurationCode = s.configurationCode;
+  vh.advancedField = [this](const char* field) {
+    ValueField* f = app_.forms().field(QLatin1String(window::Advanced), QLatin1String(field));
+    return f ? f->getValue().toTextOrEmpty() : QString();
+  };
+  vh.dialogs = app_.config().fileDialogs;
+  vh.opener = app_.config().localFileOpener;
+  viewersPort_ = std::make_unique<ViewersPort>(*drawings_, *viewers_[0], *validateSchematic_);
   setDisplayPort(viewersPort_.get());
 
   components::ProgressViews& pv = progress_->views();
@@ -89,6 +104,8 @@ void AppScreens::wireDisplay() {
       displayPort_->showLres();
   };
   transformer_->hooks().showDatasheet = [this](int) { displayPort_->showTransformer(); };
+  bom_->hooks().schematicVisible = [this] { return displayPort_->schematicVisible(); };
+  bom_->hooks().moveSchematicTo = [this](double x, double y) { displayPort_->moveSchematicTo(x, y); };
 }
 
 }  // namespace orv

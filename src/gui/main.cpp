@@ -13,6 +13,7 @@
 #include "core/services/steady_clock.h"
 #include "gui/about_window.h"
 #include "gui/bom_window.h"
+#include "gui/validate_schematic_window.h"
 #include "gui/browser_window.h"
 #include "gui/designer_windows.h"
 #include "gui/developer_windows.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   SteadyClock clock;
   QtFileDialogs fileDialogs;
   QtUrlOpener urlOpener;
+  QtLocalFileOpener localFileOpener;
   QtPrinterDialog printerDialog;
   // The wait box keeps the program busy while open, so a command that
   // arrives from the events it lets through is refused.
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
   cfg.clock = &clock;
   cfg.fileDialogs = &fileDialogs;
   cfg.urlOpener = &urlOpener;
+  cfg.localFileOpener = &localFileOpener;
   cfg.printerDialog = &printerDialog;
   cfg.wait = &wait;
   cfg.busy = &busy;
@@ -114,6 +117,7 @@ int main(int argc, char** argv) {
   for (auto v : {AppScreens::SchematicViewer, AppScreens::LresViewer, AppScreens::PfcViewer,
                  AppScreens::TransformerViewer, AppScreens::BalanceTransformerViewer})
     viewerWindows.push_back(std::make_unique<gui::ImageDisplayWindow>(screens.viewer(v), &model.positions(), &icons));
+  gui::ValidateSchematicWindow validateSchematicWindow(screens.validateSchematic(), &model.positions());
   screens.printing().setRepaintWindows([] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible()) w->repaint();

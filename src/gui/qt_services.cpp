@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace orv {
 
@@ -75,6 +76,16 @@ bool QtUrlOpener::open(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) return false;
   return QDesktopServices::openUrl(url);
+}
+
+bool QtLocalFileOpener::opens(const QString& path) {
+  const QFileInfo info(path);
+  return !path.isEmpty() && info.isFile() && info.suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
+}
+
+bool QtLocalFileOpener::openTextFile(const QString& path) {
+  if (!opens(path)) return false;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
 }  // namespace orv

@@ -1,5 +1,6 @@
 #pragma once
-// Platform services of the program: file dialogs and the browser.
+// Platform services of the program: file dialogs, the browser and the text
+// viewer for reports.
 #include "core/services/services.h"
 
 namespace orv {
@@ -22,6 +23,14 @@ class QtFileDialogs : public FileDialogs {
 class QtUrlOpener : public UrlOpener {
  public:
   bool open(const QUrl& url) override;
+};
+
+// Opens an existing ".txt" file as a local file in the user's text viewer.
+class QtLocalFileOpener : public LocalFileOpener {
+ public:
+  bool openTextFile(const QString& path) override;
+  // Whether `path` is a file the opener opens.
+  static bool opens(const QString& path);
 };
 
 }  // namespace orv

@@ -237,6 +237,22 @@ TEST(QtUrlOpener, RefusesAnythingButWebAddresses) {
   EXPECT_FALSE(opener.open(QUrl()));
 }
 
+TEST(QtLocalFileOpener, OpensOnlyAnExistingTextFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const char* name : {"report.txt", "Report.TXT", "run.sh", "run.desktop", "report.txt.sh"}) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.txt"));
+  EXPECT_TRUE(QtLocalFileOpener::opens(dir.filePath("report.txt")));
+  EXPECT_TRUE(QtLocalFileOpener::opens(dir.filePath("Report.TXT")));
+  for (const char* name : {"run.sh", "run.desktop", "report.txt.sh", "missing.txt", "folder.txt", ""})
+    EXPECT_FALSE(QtLocalFileOpener::opens(*name ? dir.filePath(name) : QString())) << name;
+  QtLocalFileOpener opener;
+  EXPECT_FALSE(opener.openTextFile(dir.filePath("run.sh")));
+}
+
 TEST(QtSoundPlayer, PlaysWithoutAnAudioDeviceAndIgnoresAMissingFile) {
   QtSoundPlayer missing("/nonexistent/Click1.wav");
   missing.playClick();

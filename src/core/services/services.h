@@ -52,6 +52,15 @@ class UrlOpener {
   virtual bool open(const QUrl& url) = 0;
 };
 
+// Opens a text file the program has just written (a report) in the user's
+// program for text files. Implementations open only an existing regular
+// file whose name ends in ".txt", and only as a local file: never run it.
+class LocalFileOpener {
+ public:
+  virtual ~LocalFileOpener() = default;
+  virtual bool openTextFile(const QString& path) = 0;
+};
+
 class SoundPlayer {
  public:
   virtual ~SoundPlayer() = default;
