@@ -1,0 +1,141 @@
+// The bill-of-materials cross-check inside the whole program: Design
+// Ballast fills the bill, the schematic viewer shows a drawing, the bill's
+// export with Shift checks one against the other and the result window
+// finds a listed text in the drawing; and over the shipped catalogue every
+// offered design's circuit diagram shows exactly the designators of its
+// bill of materials.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <map>
+#include <set>
+
+#include "components/bom_list.h"
+#include "components/component_calculator.h"
+#include "display/validate_schematic.h"
+#include "frame/command_keys.h"
+#include "qstring_print.h"
+#include "running_app.h"
+
+using namespace orv;
+using namespace orv::catalogue;
+
+namespace {
+
+// A drawing with one text per designator, laid out on a grid.
+QByteArray drawingOf(const QStringList& designators) {
+  QByteArray s = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 14400 10080\">\n";
+  for (int i = 0; i < designators.size(); ++i)
+    s += QStringLiteral("<text x=\"%1\" y=\"%2\">%3</text>\n")
+             .arg(600 + 1200 * (i % 10))
+             .arg(600 + 600 * (i / 10))
+             .arg(designators[i].toHtmlEscaped())
+             .toUtf8();
+  return s + "</svg>\n";
+}
+
+QStringList texts(const display::ValidateSchematic& w, int index) {
+  QStringList out;
+  for (const auto& i : w.list(index)) out << i.text;
+  return out;
+}
+
+}  // namespace
+
+TEST(SchematicCheckChain, ShiftOnTheBillsExportChecksItAgainstTheDrawingOnShow) {
+  test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  ASSERT_TRUE(a.screens().simple().calculateSimple());
+  const QStringList refs = a.screens().componentCalculator().bomList().references();
+  ASSERT_GT(refs.size(), 5);
+  components::BomScreen& bom = a.screens().billOfMaterials();
+  bom.setupBom();
+
+  // The drawing lacks the first designator and prints a net name.
+  QTemporaryDir dir;
+  const QString path = dir.filePath("QL4010-fixture.svg");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(drawingOf(refs.mid(1) << "GND"));
+  }
+  display::ImageDisplay& viewer = a.screens().viewer(AppScreens::SchematicViewer);
+  viewer.reset();
+  viewer.setSchematicFilename(path);
+  ASSERT_TRUE(viewer.addPicture(path, 0, 0, "fixture"));
+  viewer.setup("SCHEMATIC", "Circuit Diagram", 0xFFFFFF, 3.0f, "", 300, 300, true);
+  viewer.display();
+  a.messenger.clear();
+
+  bom.controlBar().executeCommand(cmd::ExportBom, {}, ControlBarModel::Shift);
+  display::ValidateSchematic& result = a.screens().validateSchematic();
+  EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
+  ASSERT_TRUE(result.form().isVisible());
+  EXPECT_EQ(result.form().caption(), "BOM vs Schematic : QL4010-fixture");
+  EXPECT_EQ(texts(result, 0), QStringList{refs[0]});
+  EXPECT_EQ(texts(result, 1), QStringList{"GND"});
+  EXPECT_TRUE(a.screens().displayPort().bomCheckShown());
+
+  // A double-click on GND zooms the schematic onto it (400 %).
+  result.select(1, 0);
+  result.listDoubleClicked(1);
+  EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
+  EXPECT_EQ(viewer.zoomLevel(), 0.0f);
+  a.app->shutdown();
+}
+
+TEST(SchematicCheckChain, EveryOfferedDesignsCircuitDiagramShowsItsBillsDesignators) {
+  test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  BrowserControl& browser = a.app->catalogue();
+  const auto valid = [&](int kind) {
+    browser.setup(kind);
+    return browser.validItems();
+  };
+  display::ValidateSchematic& result = a.screens().validateSchematic();
+  display::ImageDisplay& viewer = a.screens().viewer(AppScreens::SchematicViewer);
+  std::map<QString, int> checked, missing;  // designs by IC
+  QStringList failures;
+  for (const ValidItem& ic : valid(KindTarget)) {
+    ASSERT_TRUE(browser.itemSelect(true, KindTarget, ic.id, false));
+    for (const ValidItem& in : valid(KindInput)) {
+      ASSERT_TRUE(browser.itemSelect(true, KindInput, in.id, false));
+      for (const ValidItem& lamp : valid(KindLamp)) {
+        if (lamp.userData) continue;
+        ASSERT_TRUE(browser.itemSelect(true, KindLamp, lamp.id, false));
+        for (const ValidItem& config : valid(KindConfiguration)) {
+          ASSERT_TRUE(browser.itemSelect(true, KindConfiguration, config.id, false));
+          const QString design = QString("%1 / %2 / %3 / %4").arg(ic.name, in.name, lamp.name, config.pullDownName);
+          a.messenger.clear();
+          if (!a.screens().simple().calculateSimple()) {
+            failures << design + ": no bill of materials";
+            continue;
+          }
+          viewer.setSchematicFilename({});
+          a.screens().displayPort().showSchematic();
+          if (a.messenger.saw("Schematic could not be found")) {
+            ++missing[ic.name];
+            continue;
+          }
+          ++checked[ic.name];
+          a.messenger.clear();
+          result.check();
+          if (!a.messenger.shown().empty())
+            failures << design + ": " + a.messenger.texts().join(" | ");
+          else if (!result.list(0).empty() || !result.list(1).empty())
+            failures << design + ": not in the drawing [" + texts(result, 0).join(", ") + "], not in the bill [" +
+                            texts(result, 1).join(", ") + "]";
+        }
+      }
+    }
+  }
+  QStringList covered;
+  for (const auto& [name, n] : checked) covered << QString("%1 (%2)").arg(name).arg(n);
+  std::cout << "designs checked against their circuit diagram: " << covered.join(", ").toStdString()
+            << "; without a drawing: " << missing.size() << " ICs" << std::endl;
+  EXPECT_TRUE(missing.empty()) << "ICs with designs but no circuit diagram: " << missing.size();
+  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " designs:\n"
+                                  << failures.mid(0, 30).join("\n").toStdString();
+  a.app->shutdown();
+}
