@@ -53,14 +53,14 @@ DebugUtils::DebugUtils(FormContext* context, Database* db, Messenger* messenger,
   Control* label = f.addControl(Control::Type::Label, QStringLiteral("Label1"), 0);
   label->setCaption(QStringLiteral("Perform Test:"));
   label->setContainer(QStringLiteral("DebugFrame"));
-  label->setGeometry({120, 285, 1260, 255});
+  label->setGeometry({120, 285, 1680, 255});
   testList_ = f.addCombo(QStringLiteral("DebugTestList"));
   testList_->setItems({QStringLiteral("Check component descriptions"), QStringLiteral("Check component use"),
                        QStringLiteral("Check all calculations")});
   testList_->setText(QStringLiteral("Select Test"));
   testList_->setToolTip(QStringLiteral("Select the data check to perform"));
   testList_->setContainer(QStringLiteral("DebugFrame"));
-  testList_->setGeometry({1440, 240, kWidth - 360 - 1560, 315});
+  testList_->setGeometry({1800, 240, kWidth - 360 - 1920, 315});
 
   inputFrame_ = f.addControl(Control::Type::Frame, QStringLiteral("DebugInputFrame"), 1);
   inputFrame_->setGeometry({120, kInputFrameTop, kWidth - 360, kInputFrameHeight});
@@ -73,11 +73,11 @@ DebugUtils::DebugUtils(FormContext* context, Database* db, Messenger* messenger,
   Control* label2 = f.addControl(Control::Type::Label, QStringLiteral("Label1"), 1);
   label2->setCaption(QStringLiteral("Select Component:"));
   label2->setContainer(inputFrame);
-  label2->setGeometry({120, 645, 1260, 255});
+  label2->setGeometry({120, 645, 1680, 255});
   selector_ = f.addCombo(QStringLiteral("ComponentSelector"));
   selector_->setText(QStringLiteral("Select Component"));
   selector_->setContainer(inputFrame);
-  selector_->setGeometry({1440, 600, kWidth - 360 - 1560, 315});
+  selector_->setGeometry({1800, 600, kWidth - 360 - 1920, 315});
   for (Control* c : f.controlsIn(inputFrame)) c->setVisible(false);
 
   startButton_ = f.addControl(Control::Type::Button, QStringLiteral("CommandStartCheck"));

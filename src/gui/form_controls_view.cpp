@@ -62,7 +62,7 @@ void TabStripWidget::paintEvent(QPaintEvent*) {
 FormControlsView::FormControlsView(FormModel& form, QWidget* root, Factory factory, TabFilter tabFilter)
     : QObject(root), form_(form), root_(root), factory_(std::move(factory)), tabFilter_(std::move(tabFilter)) {
   for (Control* c : form.controls()) {
-    QWidget* parent = c->container().isEmpty() ? root_ : widget(c->container());
+    QWidget* parent = c->container().isEmpty() ? root_ : containerWidget(c->container());
     if (!parent) parent = root_;
     QWidget* w = build(*c, parent);
     if (!w) continue;
@@ -77,6 +77,18 @@ FormControlsView::FormControlsView(FormModel& form, QWidget* root, Factory facto
 }
 
 QWidget* FormControlsView::widget(const QString& name, int index) const { return widgets_.value(key(name, index)); }
+
+QWidget* FormControlsView::containerWidget(const QString& container) const {
+  // An element of a control array is named with its index, "Frame(1)";
+  // without this its children would sit at the window's origin.
+  const qsizetype open = container.lastIndexOf(QLatin1Char('('));
+  if (open > 0 && container.endsWith(QLatin1Char(')'))) {
+    bool ok = false;
+    const int index = container.mid(open + 1, container.size() - open - 2).toInt(&ok);
+    if (ok) return widget(container.left(open), index);
+  }
+  return widget(container);
+}
 
 XButton* FormControlsView::button(const QString& name, int index) const {
   return qobject_cast<XButton*>(widget(name, index));

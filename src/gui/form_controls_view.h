@@ -47,6 +47,8 @@ class FormControlsView : public QObject {
   FormControlsView(FormModel& form, QWidget* root, Factory factory = {}, TabFilter tabFilter = {});
 
   QWidget* widget(const QString& name, int index = -1) const;
+  // The widget a container text names: "Name" or an array element "Name(1)".
+  QWidget* containerWidget(const QString& container) const;
   XButton* button(const QString& name, int index = -1) const;
   // Re-applies every control's state (after a layout change of the screen).
   void refreshAll();
