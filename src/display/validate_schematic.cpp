@@ -1,5 +1,6 @@
 #include "display/validate_schematic.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -149,7 +150,17 @@ void ValidateSchematic::exportClicked() {
   if (path.isEmpty()) return;
   // The report is opened by the program for its type: a name that is not a
   // text file's (a script, a launcher) must never be what is opened.
-  if (!path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) path += QStringLiteral(".txt");
+  if (!path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) {
+    path += QStringLiteral(".txt");
+    // The dialog asked about replacing the name as typed, not this one: an
+    // existing report of that name would otherwise be overwritten unasked.
+    if (QFileInfo::exists(path) &&
+        (!messenger_ || messenger_->msg(form_->name(),
+                                        QStringLiteral("The file '") + QDir::toNativeSeparators(path) +
+                                            QStringLiteral("' already exists.¬¬Do you want to replace it ?"),
+                                        msg::YesNo) != msg::Yes))
+      return;
+  }
   QString error;
   const QDateTime when = hooks_.now ? hooks_.now() : QDateTime::currentDateTime();
   if (!files::writeFileReplacing(path, report(suffix, when).toUtf8(), &error)) {

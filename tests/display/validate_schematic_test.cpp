@@ -185,3 +185,31 @@ TEST_F(Check, TheReportListsTheEntriesAsTheyStandAndIsOpenedOnlyAsATextFile) {
   EXPECT_TRUE(messenger.texts()[0].startsWith("Could not export file : ")) << messenger.texts()[0].toStdString();
   EXPECT_EQ(messenger.shown()[0].picture, 3);
 }
+
+// The ".txt" is added after the dialog, which only asked about the name as
+// typed: replacing an existing report of the final name is asked here.
+TEST_F(Check, AnExistingReportReachedByTheAddedSuffixIsReplacedOnlyWhenTheUserSaysSo) {
+  window.check();
+  struct Case {
+    int answer;
+    bool replaced;
+  } cases[] = {{msg::No, false}, {msg::Yes, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    QFile keep(dir.filePath("notes.txt"));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    keep.write("mine");
+    keep.close();
+    messenger.clear();
+    opener.opened.clear();
+    messenger.answer(c.answer);
+    dialogs.answer(dir.filePath("notes"));
+    window.exportClicked();
+    ASSERT_EQ(messenger.shown().size(), 1u);
+    EXPECT_TRUE(messenger.texts()[0].contains("notes.txt' already exists")) << messenger.texts()[0].toStdString();
+    ASSERT_TRUE(keep.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keep.readAll() == "mine", !c.replaced);
+    keep.close();
+    EXPECT_EQ(opener.opened.size(), c.replaced ? 1 : 0);
+  }
+}
