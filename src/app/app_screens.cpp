@@ -104,7 +104,7 @@ void AppScreens::wireToolbarServices() {
     for (const auto& e : entries) out.push_back({e.text, e.id});
     return out;
   };
-  s.itemSelect = [this](int kind, int id) { return app_.catalogue().itemSelect(true, kind, id, true); };
+  s.itemSelect = [this](int kind, int id) { return app_.catalogue().itemSelect(kind, id, {.checkForConflicts = true}); };
   s.printForm = [this](FormModel& form) { printForm(form); };
   s.currentTargetInfo = [this](int field) { return app_.selection().targetInfo(field).toTextOrEmpty(); };
   s.showAbout = [this] { about_->showBox(); };
@@ -267,11 +267,11 @@ void AppScreens::wireCalculation() {
   oh.calculationCounter = [this] { return history_->calculationCounter(); };
   oh.optionTicked = [this](const QString& key) { return app_.options().isSet(key); };
   oh.currentConfigurationId = [this] { return advanced_->controlBar().getInfo(KindConfiguration, false); };
-  oh.itemSelect = [this](int kind, int id) { return app_.catalogue().itemSelect(true, kind, id, false, false, true); };
+  oh.itemSelect = [this](int kind, int id) { return app_.catalogue().itemSelect(kind, id, {.suppressError = true}); };
 
   DesignHooks design;
   design.itemSelect = [this](int kind, int id) {
-    return app_.catalogue().itemSelect(true, kind, id, false, false, true);
+    return app_.catalogue().itemSelect(kind, id, {.suppressError = true});
   };
   design.setFramesFromTabstrips = [this] { advanced_->setFramesFromTabstrips(); };
   design.setLayout = [this] { advanced_->setLayout(); };
@@ -310,9 +310,7 @@ void AppScreens::wireCalculation() {
 void AppScreens::wireCatalogueHooks() {
   catalogue::CatalogueHooks& c = app_.catalogue().hooks();
   c.setInfoAll = [this](int kind, int id, const QString& text) { toolbars.setInfoAll(kind, id, text); };
-  c.setAvailableAll = [this](bool input, bool lamp, bool ic, bool config, bool advanced) {
-    toolbars.setAvailableAll(input, lamp, ic, config, advanced);
-  };
+  c.setAvailableAll = [this](SelectorAvailability allow) { toolbars.setAvailableAll(allow); };
   c.advancedReset = [this] { advanced_->reset(); };
   c.advancedSetLayout = [this] { advanced_->setLayout(); };
   c.setFramesFromTabstrips = [this] { advanced_->setFramesFromTabstrips(); };

@@ -71,7 +71,7 @@ void AppScreens::wireDisplay() {
   s.currentTarget = [this] { return app_.selection().currentTarget(); };
   s.targetName = [this] { return app_.selection().targetInfo(catalogue::InfoTarget).toTextOrEmpty(); };
   s.bomEmpty = [this] { return componentCalculator_->bomList().isEmpty(); };
-  s.calculateForSchematic = [this] { simple_->calculateSimple(false, true, false, false); };
+  s.calculateForSchematic = [this] { simple_->calculateSimple({.all = false, .bom = false, .inductor = false}); };
   drawings_ = std::make_unique<display::Drawings>(v, s);
 
   validateSchematic_ =

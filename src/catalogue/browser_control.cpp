@@ -203,7 +203,7 @@ bool BrowserControl::checkAvailable(int kind, std::optional<int> currentId, bool
   if (fix) {
     // The first valid item, or an ID no entry has (which itemSelect reports).
     const int first = validItems_.empty() ? -1 : validItems_.front().id;
-    itemSelect(false, kind, first, false, false, false);
+    itemSelect(kind, first, {.initialiseNewDatatype = false});
   }
   return false;
 }
@@ -232,19 +232,19 @@ QString BrowserControl::getMeTheSingleEntryInThisGroupList(int listPosition) con
 
 // ---------------------------------------------------------------- selection
 
-bool BrowserControl::itemSelect(bool initialiseNewDatatype, int kind, int id, bool checkForConflicts,
-                                bool clearFields, bool suppressError) {
+bool BrowserControl::itemSelect(int kind, int id, ItemSelectOptions options) {
   if (hooks_.unloadTimeDomainGraph) hooks_.unloadTimeDomainGraph();
-  if (initialiseNewDatatype) setup(kind);
+  if (options.initialiseNewDatatype) setup(kind);
 
   const ValidItem* chosen = nullptr;
   for (const ValidItem& it : validItems_)
     if (it.id == id) chosen = &it;
   if (!chosen) {
-    if (!suppressError) tell(QStringLiteral("ItemSelect could not find specified item in the ValidItems list!"));
+    if (!options.suppressError)
+      tell(QStringLiteral("ItemSelect could not find specified item in the ValidItems list!"));
     return false;
   }
-  if (clearFields) {
+  if (options.clearFields) {
     loadSelectionItemData(kind, -1);
     return true;
   }
@@ -281,7 +281,7 @@ bool BrowserControl::itemSelect(bool initialiseNewDatatype, int kind, int id, bo
 
   if (hooks_.startupComplete && hooks_.startupComplete()) performInitialisationAndChecking();
   if (hooks_.resetBomList) hooks_.resetBomList();
-  if (checkForConflicts) {
+  if (options.checkForConflicts) {
     if (hooks_.checkSelectionsAvailable)
       hooks_.checkSelectionsAvailable(kind, true);
     else
@@ -332,7 +332,7 @@ bool BrowserControl::find(int id, int kind, const QString& name, bool displayInB
     return false;
   }
   if (item == validItems_.end()) return false;
-  itemSelect(false, effectiveKind, id, false, false, false);
+  itemSelect(effectiveKind, id, {.initialiseNewDatatype = false});
   return true;
 }
 
@@ -346,7 +346,7 @@ void BrowserControl::performInitialisationAndChecking() {
   const bool allowInput = sw("allow_input");
   const bool allowConfig = sw("allow_config");
   const bool allowAdvanced = sw("allow_advanced");
-  if (hooks_.setAvailableAll) hooks_.setAvailableAll(allowInput, true, true, allowConfig, allowAdvanced);
+  if (hooks_.setAvailableAll) hooks_.setAvailableAll({.input = allowInput, .config = allowConfig, .advanced = allowAdvanced});
   if (hooks_.setMainButtonEnabled) {
     hooks_.setMainButtonEnabled(1, allowInput);
     hooks_.setMainButtonEnabled(3, allowConfig);

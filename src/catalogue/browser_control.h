@@ -31,7 +31,7 @@ struct CatalogueHooks {
   std::function<void()> unloadTimeDomainGraph;
   // Selector bars of the five design screens.
   std::function<void(int kind, int id, const QString& text)> setInfoAll;
-  std::function<void(bool input, bool lamp, bool ic, bool config, bool advanced)> setAvailableAll;
+  std::function<void(SelectorAvailability)> setAvailableAll;
   // Re-check the other kinds after a change; when empty the catalogue does it
   // itself (checkSelectionsAvailable below).
   std::function<bool(int kind, bool autoselect)> checkSelectionsAvailable;
@@ -90,6 +90,16 @@ struct PullDownEntry {
   int id = 0;
 };
 
+// How an item is chosen; the members stand for the argument list
+// (initialiseNewDatatype, kind, id, checkForConflicts, clearFields,
+// suppressError) of the selection call.
+struct ItemSelectOptions {
+  bool initialiseNewDatatype = true;  // the kind's valid items are set up first
+  bool checkForConflicts = false;
+  bool clearFields = false;    // the kind's fields are emptied, nothing is chosen
+  bool suppressError = false;  // an item not among ValidItems is not told
+};
+
 class BrowserControl : public QObject {
   Q_OBJECT
  public:
@@ -119,8 +129,7 @@ class BrowserControl : public QObject {
 
   // The one way an item is chosen. False (and, unless suppressError, a
   // message) when the item is not among ValidItems.
-  bool itemSelect(bool initialiseNewDatatype, int kind, int id, bool checkForConflicts, bool clearFields = false,
-                  bool suppressError = false);
+  bool itemSelect(int kind, int id, ItemSelectOptions options = {});
   // Finds an item by ID, or by name when id is negative (Name or
   // PullDownName, exact). displayInBrowser only positions the browser on it;
   // otherwise it is chosen. A negative kind keeps the browser's kind.

@@ -193,7 +193,7 @@ void BrowserForm::viewSelectionItem(bool userHasSelectedThisItem) {
 void BrowserForm::itemListClicked(int row) {
   playClick();
   if (!itemList_->isEnabled() || row < 0 || row >= static_cast<int>(itemIds_.size())) return;
-  browser_->itemSelect(false, browser_->currentKind(), itemIds_[static_cast<size_t>(row)], true, false, false);
+  browser_->itemSelect(browser_->currentKind(), itemIds_[static_cast<size_t>(row)], {.initialiseNewDatatype = false, .checkForConflicts = true});
 }
 
 void BrowserForm::groupListClicked(int index) {

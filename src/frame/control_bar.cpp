@@ -207,16 +207,15 @@ QString ControlBarModel::browserCaption(int kind) {
   return kind >= 0 && kind < 4 ? s(kBrowserCaptions[kind]) : QString();
 }
 
-void ControlBarModel::setAvailable(bool allowInput, bool allowLamp, bool allowIC, bool allowConfig,
-                                   bool allowAdvanced) {
-  const bool allow[4] = {allowIC, allowInput, allowLamp, allowConfig};
+void ControlBarModel::setAvailable(SelectorAvailability allow) {
+  const bool byKind[kItemKindCount] = {allow.ic, allow.input, allow.lamp, allow.config};
   for (int k : {KindInput, KindLamp, KindTarget, KindConfiguration}) {
-    selectors_[k].buttonEnabled = allow[k];
-    selectors_[k].enabled = allow[k];
+    selectors_[k].buttonEnabled = byKind[k];
+    selectors_[k].enabled = byKind[k];
     emit selectorChanged(k);
   }
   if (Button* b = find(QLatin1String(cmd::Advanced))) {
-    b->enabled = allowAdvanced;
+    b->enabled = allow.advanced;
     emit buttonsChanged();
   }
 }

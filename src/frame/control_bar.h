@@ -126,7 +126,7 @@ class ControlBarModel : public QObject {
   int currentId(int kind) const;
   // The item browser's caption for a kind ("Select Target IC", ...).
   static QString browserCaption(int kind);
-  void setAvailable(bool allowInput, bool allowLamp, bool allowIC, bool allowConfig, bool allowAdvanced);
+  void setAvailable(SelectorAvailability allow);
   void setEnabledStateOfAllSelectors(bool enabled);
   // The pull-downs are all named "details"; tags are their design words
   // until the first SetInfo.

@@ -10,18 +10,20 @@ ControlBarModel* DesignToolbars::toolbar(Screen screen) const {
   return p ? p() : nullptr;
 }
 
-void DesignToolbars::setAvailableAll(bool allowInput, bool allowLamp, bool allowIC, bool allowConfig,
-                                     bool allowAdvanced) {
+void DesignToolbars::setAvailableAll(SelectorAvailability allow) {
   if (ControlBarModel* t = toolbar(Simple)) {
-    t->setAvailable(allowInput, allowLamp, allowIC, allowConfig, allowAdvanced);
-    if (simpleView_) simpleView_->setEnabled(2, allowAdvanced);
+    t->setAvailable(allow);
+    if (simpleView_) simpleView_->setEnabled(2, allow.advanced);
   }
   // The advanced screen never offers the way to itself.
-  if (ControlBarModel* t = toolbar(Advanced)) t->setAvailable(allowInput, allowLamp, allowIC, allowConfig, false);
+  SelectorAvailability advanced = allow;
+  advanced.advanced = false;
+  if (ControlBarModel* t = toolbar(Advanced)) t->setAvailable(advanced);
   // The component calculator's selectors are never available.
-  if (ControlBarModel* t = toolbar(Calculator)) t->setAvailable(false, false, false, false, false);
+  if (ControlBarModel* t = toolbar(Calculator))
+    t->setAvailable({.input = false, .lamp = false, .ic = false, .config = false, .advanced = false});
   for (Screen s : {Inductor, Transformer})
-    if (ControlBarModel* t = toolbar(s)) t->setAvailable(allowInput, allowLamp, allowIC, allowConfig, allowAdvanced);
+    if (ControlBarModel* t = toolbar(s)) t->setAvailable(allow);
 }
 
 void DesignToolbars::setInfoAll(int kind, int id, const QString& text) {

@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 
+#include "core/item_kind.h"
+
 namespace orv {
 
 class ControlBarModel;
@@ -29,7 +31,7 @@ class DesignToolbars {
   // text, autoselect).
   std::function<bool(int kind, const QString& id, bool autoselect)> checkAvailable;
 
-  void setAvailableAll(bool allowInput, bool allowLamp, bool allowIC, bool allowConfig, bool allowAdvanced);
+  void setAvailableAll(SelectorAvailability allow);
   void setInfoAll(int kind, int id, const QString& text);
   // Re-checks the current line input, lamp and configuration except `kind`
   // (never the IC). Always true.

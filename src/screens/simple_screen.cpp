@@ -123,7 +123,7 @@ void SimpleScreen::mainButtonClick(int index) {
     // Before the first selection the browser opens without a current item.
     toolbarServices_->startBrowser(index, ControlBarModel::browserCaption(index), controlBar_->currentId(index));
   } else if (index == 4) {
-    calculateSimple(true, true, true, true);
+    calculateSimple();
   }
 }
 
@@ -175,7 +175,7 @@ bool SimpleScreen::stopHere(Step step, const QString& missingPart) {
   return false;
 }
 
-bool SimpleScreen::calculateSimple(bool, bool, bool, bool) {
+bool SimpleScreen::calculateSimple(ChainViews) {
   std::optional<BusyGuard> guard;
   if (busy_) {
     guard.emplace(*busy_);

@@ -84,6 +84,16 @@ const std::array<ToolbarIconFile, 24>& toolbarIconFiles();
 // The five main buttons' pictures (graphics/buttons/<key>.svg), and the arrow.
 inline constexpr const char* kButtonPictureFolder = "graphics/buttons";
 
+// What the callers of the calculate chain ask it to show at its end, in
+// place of the argument list (showAll, showSchematic, showBom,
+// showInductor). Accepted and changing nothing.
+struct ChainViews {
+  bool all = true;
+  bool schematic = true;
+  bool bom = true;
+  bool inductor = true;
+};
+
 class SimpleScreen : public QObject {
   Q_OBJECT
  public:
@@ -131,10 +141,8 @@ class SimpleScreen : public QObject {
   void fileMenuClicked(int index);
   void showAdvancedScreen();
 
-  // The calculate chain; true only when the last step succeeds. The flags
-  // are accepted from the callers and change nothing.
-  bool calculateSimple(bool showAll = true, bool showSchematic = true, bool showBom = true,
-                       bool showInductor = true);
+  // The calculate chain; true only when the last step succeeds.
+  bool calculateSimple(ChainViews views = {});
   // Where the last chain stopped (Done when it ran to its end).
   Step lastStop() const { return lastStop_; }
 

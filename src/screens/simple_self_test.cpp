@@ -105,19 +105,19 @@ SelfTestResult SimpleScreen::testAllCalculations() {
   };
   const auto run = [&]() -> bool {
     for (const catalogue::ValidItem& ic : valid(KindTarget)) {
-      if (!browser->itemSelect(true, KindTarget, ic.id, false)) return fail(ic.name, QStringLiteral("not selected"));
+      if (!browser->itemSelect(KindTarget, ic.id)) return fail(ic.name, QStringLiteral("not selected"));
       for (const catalogue::ValidItem& in : valid(KindInput)) {
-        if (!browser->itemSelect(true, KindInput, in.id, false))
+        if (!browser->itemSelect(KindInput, in.id))
           return fail(ic.name + QStringLiteral(" / ") + in.name, QStringLiteral("not selected"));
         for (const catalogue::ValidItem& lamp : valid(KindLamp)) {
           if (lamp.userData) continue;  // the user's own lamps are no part of the catalogue
-          if (!browser->itemSelect(true, KindLamp, lamp.id, false))
+          if (!browser->itemSelect(KindLamp, lamp.id))
             return fail(QStringLiteral("%1 / %2 / %3").arg(ic.name, in.name, lamp.name), QStringLiteral("not selected"));
           for (const catalogue::ValidItem& config : valid(KindConfiguration)) {
             const QString design =
                 QStringLiteral("%1 / %2 / %3 / %4").arg(ic.name, in.name, lamp.name, config.pullDownName);
             catcher.reset();
-            if (!browser->itemSelect(true, KindConfiguration, config.id, false))
+            if (!browser->itemSelect(KindConfiguration, config.id))
               return fail(design, QStringLiteral("not selected"));
             ++result.designs;
             const bool ok = calculateSimple();
@@ -146,7 +146,7 @@ SelfTestResult SimpleScreen::testAllCalculations() {
   catcher.reset();
   if (selfTest_.selection)
     for (int kind = 0; kind < 4; ++kind)
-      if (savedItems[kind]) browser->itemSelect(true, kind, *savedItems[kind], false, false, true);
+      if (savedItems[kind]) browser->itemSelect(kind, *savedItems[kind], {.suppressError = true});
   route.setTaker(previousTaker);
   for (const auto& [key, value] : savedOptions) options.setValue(key, value);
 

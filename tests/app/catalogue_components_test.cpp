@@ -48,14 +48,14 @@ TEST(CatalogueComponents, EveryOfferedDesignSizesItsReferenceCircuit) {
   SimpleScreen& simple = a.screens().simple();
   QStringList failures;
   for (const ValidItem& ic : valid(KindTarget)) {
-    ASSERT_TRUE(browser.itemSelect(true, KindTarget, ic.id, false));
+    ASSERT_TRUE(browser.itemSelect(KindTarget, ic.id));
     for (const ValidItem& in : valid(KindInput)) {
-      ASSERT_TRUE(browser.itemSelect(true, KindInput, in.id, false));
+      ASSERT_TRUE(browser.itemSelect(KindInput, in.id));
       for (const ValidItem& lamp : valid(KindLamp)) {
         if (lamp.userData) continue;
-        ASSERT_TRUE(browser.itemSelect(true, KindLamp, lamp.id, false));
+        ASSERT_TRUE(browser.itemSelect(KindLamp, lamp.id));
         for (const ValidItem& config : valid(KindConfiguration)) {
-          ASSERT_TRUE(browser.itemSelect(true, KindConfiguration, config.id, false));
+          ASSERT_TRUE(browser.itemSelect(KindConfiguration, config.id));
           ++designs;
           const bool transformer = a.field("allow_transformer")->rawValue().toTextOrEmpty() == "yes";
           if (transformer) ++transformerDesigns;

@@ -181,17 +181,17 @@ TEST(ComponentChain, EveryQL4010DesignOfTheCatalogueGetsItsFullBillOfMaterials) 
   cat.setup(KindInput);
   const std::vector<catalogue::ValidItem> inputs = cat.validItems();
   for (const catalogue::ValidItem& in : inputs) {
-    ASSERT_TRUE(cat.itemSelect(true, KindInput, in.id, false));
+    ASSERT_TRUE(cat.itemSelect(KindInput, in.id));
     if (a.field("line_input_schematic")->rawValue().toTextOrEmpty() == "DC24") continue;
     cat.setup(KindLamp);
     const std::vector<catalogue::ValidItem> lamps = cat.validItems();
     for (const catalogue::ValidItem& lamp : lamps) {
       if (lamp.userData) continue;
-      ASSERT_TRUE(cat.itemSelect(true, KindLamp, lamp.id, false));
+      ASSERT_TRUE(cat.itemSelect(KindLamp, lamp.id));
       cat.setup(KindConfiguration);
       const std::vector<catalogue::ValidItem> configs = cat.validItems();
       for (const catalogue::ValidItem& c : configs) {
-        ASSERT_TRUE(cat.itemSelect(true, KindConfiguration, c.id, false));
+        ASSERT_TRUE(cat.itemSelect(KindConfiguration, c.id));
         a.messenger.clear();
         const std::string design = (in.name + " | " + lamp.name + " | " + c.name).toStdString();
         ASSERT_TRUE(a.screens().search().calculate(false)) << design;

@@ -82,7 +82,7 @@ TEST(DrawingsChain, DesignBallastOpensTheWindingDrawingsWithTheDesignersFigures)
   }
   // The default design has no transformer; its 24 V DC variant has one.
   EXPECT_FALSE(a.screens().viewer(AppScreens::TransformerViewer).form().isVisible());
-  ASSERT_TRUE(a.app->catalogue().itemSelect(true, KindInput, 7, false));
+  ASSERT_TRUE(a.app->catalogue().itemSelect(KindInput, 7));
   a.designBallast();
   const char* tfr = "Transformer";
   expectDrawing(a.screens().viewer(AppScreens::TransformerViewer), "Transformer.svg",

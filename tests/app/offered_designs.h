@@ -36,7 +36,7 @@ class OfferedDesigns {
     search = std::make_unique<OperatingPointSearch>(*advanced, *selection, &m, &missing);
     search->hooks().optionTicked = [](const QString&) { return false; };
     search->hooks().itemSelect = [this](int kind, int id) {
-      return browser->itemSelect(true, kind, id, false, false, true);
+      return browser->itemSelect(kind, id, {.suppressError = true});
     };
   }
 
@@ -50,14 +50,14 @@ class OfferedDesigns {
     };
     int designs = 0;
     for (const ValidItem& ic : valid(KindTarget)) {
-      EXPECT_TRUE(browser->itemSelect(true, KindTarget, ic.id, false));
+      EXPECT_TRUE(browser->itemSelect(KindTarget, ic.id));
       for (const ValidItem& in : valid(KindInput)) {
-        EXPECT_TRUE(browser->itemSelect(true, KindInput, in.id, false));
+        EXPECT_TRUE(browser->itemSelect(KindInput, in.id));
         for (const ValidItem& lamp : valid(KindLamp)) {
           if (lamp.userData) continue;
-          EXPECT_TRUE(browser->itemSelect(true, KindLamp, lamp.id, false));
+          EXPECT_TRUE(browser->itemSelect(KindLamp, lamp.id));
           for (const ValidItem& config : valid(KindConfiguration)) {
-            EXPECT_TRUE(browser->itemSelect(true, KindConfiguration, config.id, false));
+            EXPECT_TRUE(browser->itemSelect(KindConfiguration, config.id));
             ++designs;
             each(QString("%1 / %2 / %3 / %4").arg(ic.name, in.name, lamp.name, config.pullDownName));
           }

@@ -39,7 +39,7 @@ std::optional<Designed> design(test::RunningApp& a, const QString& icName) {
   browser.setup(KindTarget);
   for (const ValidItem& ic : browser.validItems()) {
     if (ic.name != icName) continue;
-    EXPECT_TRUE(browser.itemSelect(true, KindTarget, ic.id, false));
+    EXPECT_TRUE(browser.itemSelect(KindTarget, ic.id));
     a.messenger.clear();
     const bool ok = a.screens().search().calculate(false) && a.screens().calculator().reset(true) &&
                     a.screens().calculator().calculateComponents(true, false);

@@ -55,8 +55,9 @@ struct ItemSelectTest : ::testing::Test {
     h.startupComplete = [this] { return startupComplete; };
     h.unloadTimeDomainGraph = [this] { calls.push_back("unloadTimeDomain"); };
     h.setInfoAll = [this](int k, int id, const QString& t) { calls.push_back(QString("setInfo %1 %2 %3").arg(k).arg(id).arg(t)); };
-    h.setAvailableAll = [this](bool i, bool l, bool c, bool g, bool a) {
-      calls.push_back(QString("setAvailable %1%2%3%4%5").arg(i).arg(l).arg(c).arg(g).arg(a));
+    h.setAvailableAll = [this](SelectorAvailability a) {
+      calls.push_back(
+          QString("setAvailable %1%2%3%4%5").arg(a.input).arg(a.lamp).arg(a.ic).arg(a.config).arg(a.advanced));
     };
     h.advancedReset = [this] { calls.push_back("advancedReset"); };
     h.advancedSetLayout = [this] { calls.push_back("setLayout"); };
@@ -118,17 +119,17 @@ TEST_F(ItemSelectTest, LampLimitsFollowTheConfiguration) {
   selectDefaults();
   // Choose the dual series configuration, then a lamp: the lamp comes in
   // scaled to the configuration.
-  ASSERT_TRUE(f.browser.itemSelect(true, KindConfiguration, DLSCM, false));
+  ASSERT_TRUE(f.browser.itemSelect(KindConfiguration, DLSCM));
   EXPECT_DOUBLE_EQ(number("max_ignition_voltage"), 1050);
   EXPECT_FLOAT_EQ(number("running_lamp_power"), 55.6f);
-  ASSERT_TRUE(f.browser.itemSelect(true, KindLamp, 1, false));
+  ASSERT_TRUE(f.browser.itemSelect(KindLamp, 1));
   EXPECT_DOUBLE_EQ(number("max_ignition_voltage"), 900);
   EXPECT_DOUBLE_EQ(number("running_lamp_power"), 64);
   EXPECT_DOUBLE_EQ(number("running_lamp_voltage"), 300);
   EXPECT_DOUBLE_EQ(number("pfc_input_power"), 64);
   EXPECT_DOUBLE_EQ(number("pfc_input_power_copy"), 32);  // the catalogue's per-lamp value
   // Back to a single lamp: the table values again.
-  ASSERT_TRUE(f.browser.itemSelect(true, KindConfiguration, SLCM, false));
+  ASSERT_TRUE(f.browser.itemSelect(KindConfiguration, SLCM));
   EXPECT_DOUBLE_EQ(number("max_ignition_voltage"), 600);
   EXPECT_DOUBLE_EQ(number("running_lamp_power"), 32);
   EXPECT_DOUBLE_EQ(number("running_lamp_voltage"), 150);
@@ -140,7 +141,7 @@ TEST_F(ItemSelectTest, FixedPfcInputPowerKeepsTheUsersValue) {
   selectDefaults();
   f.adv.field("pfc_input_power")->setValue(Value(50.0));
   f.adv.field("pfc_input_power")->setFixed(true);
-  ASSERT_TRUE(f.browser.itemSelect(true, KindLamp, 1, false));
+  ASSERT_TRUE(f.browser.itemSelect(KindLamp, 1));
   EXPECT_EQ(number("pfc_input_power"), 50);
   EXPECT_EQ(number("pfc_input_power_copy"), 32);
 }
@@ -150,7 +151,7 @@ TEST_F(ItemSelectTest, AfterStartupEverySelectionResetsAndAppliesSwitches) {
   startupComplete = true;
   calls.clear();
   announced.clear();
-  ASSERT_TRUE(f.browser.itemSelect(true, KindTarget, 0, false));
+  ASSERT_TRUE(f.browser.itemSelect(KindTarget, 0));
   const std::vector<QString> expected = {
       "unloadTimeDomain", "setInfo 0 0 QL4020", "advancedReset", "setLayout", "calculatorReset 0",
       // QL4020: input and configuration selectable ("YES" counts), no advanced screen.
@@ -167,27 +168,27 @@ TEST_F(ItemSelectTest, AfterStartupEverySelectionResetsAndAppliesSwitches) {
 TEST_F(ItemSelectTest, InvalidItemChangesNothing) {
   selectDefaults();
   calls.clear();
-  EXPECT_FALSE(f.browser.itemSelect(true, KindLamp, 77, true, false, true));
+  EXPECT_FALSE(f.browser.itemSelect(KindLamp, 77, {.checkForConflicts = true, .suppressError = true}));
   EXPECT_TRUE(f.m.shown().empty());
   EXPECT_EQ(calls, std::vector<QString>{"unloadTimeDomain"});
-  EXPECT_FALSE(f.browser.itemSelect(true, KindLamp, 77, true));
+  EXPECT_FALSE(f.browser.itemSelect(KindLamp, 77, {.checkForConflicts = true}));
   EXPECT_EQ(f.m.texts(), QStringList{"ItemSelect could not find specified item in the ValidItems list!"});
   EXPECT_EQ(f.selection.currentItemId(KindLamp), 0);
 }
 
 TEST_F(ItemSelectTest, ConflictsReplaceWhatIsNoLongerAllowed) {
   selectDefaults();
-  ASSERT_TRUE(f.browser.itemSelect(true, KindLamp, 1, false));  // the compact lamp
-  ASSERT_TRUE(f.browser.itemSelect(true, KindTarget, 0, false));
+  ASSERT_TRUE(f.browser.itemSelect(KindLamp, 1));  // the compact lamp
+  ASSERT_TRUE(f.browser.itemSelect(KindTarget, 0));
   // The 24 V input is allowed only with QL4020 and hides the compact lamps.
   announced.clear();
-  ASSERT_TRUE(f.browser.itemSelect(true, KindInput, 1, true));
+  ASSERT_TRUE(f.browser.itemSelect(KindInput, 1, {.checkForConflicts = true}));
   EXPECT_EQ(f.selection.currentItemId(KindLamp), 0);
   EXPECT_DOUBLE_EQ(number("running_dc_bus_voltage"), 24.56);  // two decimals
   // The nested selection is announced first.
   EXPECT_EQ(announced, (std::vector<int>{KindLamp, KindInput}));
   // Back to QL4010: the input it no longer allows is replaced by the first valid one.
-  ASSERT_TRUE(f.browser.itemSelect(true, KindTarget, 1, true));
+  ASSERT_TRUE(f.browser.itemSelect(KindTarget, 1, {.checkForConflicts = true}));
   EXPECT_EQ(f.selection.currentItemId(KindInput), 0);
   EXPECT_TRUE(f.m.shown().empty()) << f.m.texts().join("|").toStdString();
 }

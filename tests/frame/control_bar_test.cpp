@@ -136,7 +136,7 @@ TEST(ControlBarSelectors, SetInfoGetInfoAndDesignWords) {
 
 TEST(ControlBarSelectors, AvailabilityAndEnabledByNameOrTag) {
   Bar b;
-  b.bar.setAvailable(false, true, true, false, false);
+  b.bar.setAvailable({.input = false, .config = false, .advanced = false});
   EXPECT_FALSE(b.bar.selector(1).enabled);
   EXPECT_FALSE(b.bar.selector(1).buttonEnabled);
   EXPECT_TRUE(b.bar.selector(0).enabled);

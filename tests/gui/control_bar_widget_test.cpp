@@ -103,7 +103,7 @@ TEST(ControlBarWidget, SelectorsShowTheItemAndCommitThroughTheModel) {
   b.model.setInfo(2, 17, "T5 28W");
   EXPECT_EQ(w.selector(2)->lineEdit()->font().pixelSize(), 12);
 
-  b.model.setAvailable(false, true, true, true, true);
+  b.model.setAvailable({.input = false});
   EXPECT_FALSE(w.selector(1)->isEnabled());
   EXPECT_FALSE(w.captionButton(1)->isEnabled());
   EXPECT_EQ(w.captionButton(3)->text(), "Configuration");

@@ -53,7 +53,7 @@ struct CatalogueDesign {
     search = std::make_unique<OperatingPointSearch>(*advanced, selection, &m, &missing, &graph);
     search->hooks().optionTicked = [](const QString&) { return false; };
     search->hooks().itemSelect = [this](int kind, int id) {
-      return browser->itemSelect(true, kind, id, false, false, true);
+      return browser->itemSelect(kind, id, {.suppressError = true});
     };
   }
 

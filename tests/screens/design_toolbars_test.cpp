@@ -48,7 +48,7 @@ struct Screens {
 
 TEST(DesignToolbars, AvailabilityPerScreen) {
   Screens s;
-  s.pushes.setAvailableAll(true, true, true, false, true);
+  s.pushes.setAvailableAll({.config = false});
   EXPECT_EQ(s.loads, (QStringList{"Simple", "Advanced", "Calculator", "Inductor", "Transformer"}));
   // Simple, Inductor, Transformer: as received.
   for (int i : {0, 3, 4}) {
@@ -64,7 +64,7 @@ TEST(DesignToolbars, AvailabilityPerScreen) {
   EXPECT_FALSE(s.bar(2).button("c_advanced")->enabled);
   EXPECT_TRUE(s.view.item(2)->enabled);
 
-  s.pushes.setAvailableAll(true, true, true, true, false);
+  s.pushes.setAvailableAll({.advanced = false});
   EXPECT_FALSE(s.view.item(2)->enabled);
   EXPECT_FALSE(s.bar(0).button("c_advanced")->enabled);
 }

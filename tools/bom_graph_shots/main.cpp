@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
   graphWindow.resize(800, 560);
 
   // A dimming IC: its maximum and minimum curves.
-  model.catalogue().itemSelect(true, 0, 2, true);  // QL4050
+  model.catalogue().itemSelect(0, 2, {.checkForConflicts = true});  // QL4050
   designBallast();
   save(graphWindow, out, "graph_dimming.png");
   save(bomWindow, out, "bom_window_dimming.png");

@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
   }
   if (!configs.empty()) cat.itemSelect(true, KindConfiguration, configs.front().id, false);
   // The 24 V DC input (its push-pull converter's transformer).
-  if (!model.catalogue().itemSelect(true, KindInput, 7, false)) return 3;
+  if (!model.catalogue().itemSelect(KindInput, 7)) return 3;
   if (!screens.simple().calculateSimple()) return 4;
   screens.drawings().showTransformer();
   screens.drawings().showLres();

@@ -121,11 +121,11 @@ int main(int argc, char** argv) {
 
   // A dimming IC with a voltage-mode configuration: the dimming frame, the
   // taller bus frame and the dimming rows of the operating points.
-  model.catalogue().itemSelect(true, 0, 2, true);  // QL4050
-  model.catalogue().itemSelect(true, 3, 1, true);  // single lamp, voltage mode
+  model.catalogue().itemSelect(KindTarget, 2, {.checkForConflicts = true});  // QL4050
+  model.catalogue().itemSelect(KindConfiguration, 1, {.checkForConflicts = true});  // single lamp, voltage mode
   shootDesign("advanced_dimming");
-  model.catalogue().itemSelect(true, 0, 1, true);  // back to the QL4010 design
-  model.catalogue().itemSelect(true, 3, 0, true);
+  model.catalogue().itemSelect(KindTarget, 1, {.checkForConflicts = true});  // back to the QL4010 design
+  model.catalogue().itemSelect(KindConfiguration, 0, {.checkForConflicts = true});
 
   // The advanced screen printed as the print command prints it, with a
   // PDF file as the chosen printer.
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
   gui::TransformerWindow transformer(screens.transformer(), nullptr, &icons);
   model.catalogue().setup(1);
   for (const catalogue::ValidItem& in : model.catalogue().validItems())
-    if (in.name.contains(QStringLiteral("24V"))) model.catalogue().itemSelect(true, 1, in.id, true);
+    if (in.name.contains(QStringLiteral("24V"))) model.catalogue().itemSelect(KindInput, in.id, {.checkForConflicts = true});
   screens.simple().calculateSimple();
   save(transformer, out, "transformer.png");
 
