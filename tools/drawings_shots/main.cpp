@@ -139,14 +139,14 @@ int main(int argc, char** argv) {
   cat.setup(KindConfiguration);
   const std::vector<catalogue::ValidItem> configs = cat.validItems();
   for (const catalogue::ValidItem& c : configs) {
-    if (!cat.itemSelect(true, KindConfiguration, c.id, false) || !screens.simple().calculateSimple()) continue;
+    if (!cat.itemSelect(KindConfiguration, c.id) || !screens.simple().calculateSimple()) continue;
     screens.drawings().showLres();
     const QString file = mainFile(screens.viewer(AppScreens::LresViewer));
     if (file.isEmpty() || shot.contains(file)) continue;
     shot << file;
     shoot(AppScreens::LresViewer, qPrintable(QStringLiteral("lres_config%1").arg(c.id)));
   }
-  if (!configs.empty()) cat.itemSelect(true, KindConfiguration, configs.front().id, false);
+  if (!configs.empty()) cat.itemSelect(KindConfiguration, configs.front().id);
   // The 24 V DC input (its push-pull converter's transformer).
   if (!model.catalogue().itemSelect(KindInput, 7)) return 3;
   if (!screens.simple().calculateSimple()) return 4;
