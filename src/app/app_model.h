@@ -18,6 +18,7 @@
 #include "core/click_sound.h"
 #include "core/db/database.h"
 #include "core/db/working_copy.h"
+#include "core/design_values.h"
 #include "core/forms/form_context.h"
 #include "core/forms/form_registry.h"
 #include "core/forms/missing_fields.h"
@@ -110,6 +111,9 @@ class AppModel : public QObject {
   catalogue::SelectionState& selection() { return *selection_; }
   catalogue::BrowserControl& catalogue() { return *catalogue_; }
   catalogue::BrowserForm& browserForm() { return *browserForm_; }
+  // The design values the search, the component calculator and the
+  // designers share.
+  DesignValues& designValues() { return designValues_; }
 
   // "Version 1.0.0" and "v 1.0.0".
   QString versionText() const;
@@ -158,6 +162,7 @@ class AppModel : public QObject {
   std::unique_ptr<catalogue::BrowserControl> catalogue_;
   std::unique_ptr<catalogue::BrowserForm> browserForm_;
   WorkingCopyOutcome workingCopy_;
+  DesignValues designValues_;
   int stage_ = 0;
   bool startupComplete_ = false;
   bool shuttingDown_ = false;

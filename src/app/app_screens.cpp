@@ -67,6 +67,7 @@ void AppScreens::wire() {
   Messenger* messenger = app_.config().messenger;
   search_ = std::make_unique<OperatingPointSearch>(advanced_->form(), app_.selection(), messenger,
                                                    &app_.missingFields(), graphPort_);
+  search_->setDesignValues(&app_.designValues());
   history_ = std::make_unique<CalculationHistory>(&app_.forms(), messenger);
   projects_ = std::make_unique<ProjectFiles>(&app_.forms(), messenger);
   about_ = std::make_unique<AboutModel>(&app_.context(), app_.config().settings, app_.config().urlOpener);
@@ -245,6 +246,7 @@ void AppScreens::wireDesigners(const WindowOps& ops) {
     s.missing = &app_.missingFields();
     s.advanced = &advanced_->form();
     s.windowOps = ops;
+    s.designValues = &app_.designValues();
     s.loadInputs = [this](const QString& loadSet, bool skipSources) {
       if (!loadInputs_) return false;
       LoadInputsDesign design;
@@ -253,7 +255,6 @@ void AppScreens::wireDesigners(const WindowOps& ops) {
       return loadInputs_->apply(loadSet, design, skipSources);
     };
   }
-  transformer_->services().setTransformerRatioFactor = [this](float f) { transformerRatioFactor_ = f; };
   designers_ = std::make_unique<magnetics::Designers>(*inductor_, *transformer_);
   setDesignerPort(designers_.get());
 }

@@ -163,12 +163,6 @@ class AppScreens {
   std::unique_ptr<display::Drawings> drawings_;
   std::unique_ptr<display::ValidateSchematic> validateSchematic_;
   std::unique_ptr<DisplayPort> viewersPort_;
-  // The transformer turns factor of the last transformer design (1 until
-  // then); the component calculation scales the sense resistor by it.
-  float transformerRatioFactor_ = 1.0f;
-
- public:
-  float transformerRatioFactor() const { return transformerRatioFactor_; }
 };
 
 }  // namespace orv

@@ -52,8 +52,7 @@ void AppScreens::wireComponentCalculator() {
   s.missing = &app_.missingFields();
   s.progress = progress_.get();
   s.prepareCalculationData = [this] { search_->prepareCalculationData(); };
-  s.nominalInputVoltage = [this] { return search_->nominalInputVoltage(); };
-  s.transformerRatioFactor = [this] { return transformerRatioFactor_; };
+  s.designValues = &app_.designValues();
   componentCalculator_ = std::make_unique<components::ComponentCalculator>(s);
 
   CalculatorScreen& calc = *calculator_;

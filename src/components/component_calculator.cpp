@@ -291,8 +291,8 @@ bool ComponentCalculator::calculateComponents(bool generateFullBom, bool justSet
     const QString configStages = trimmedText(info->at("Config"));
 
     store_.initialise();
-    store_.beginRun(s_.nominalInputVoltage ? s_.nominalInputVoltage() : 0.0f,
-                    s_.transformerRatioFactor ? s_.transformerRatioFactor() : 1.0f);
+    const DesignValues values = s_.designValues ? *s_.designValues : DesignValues{};
+    store_.beginRun(values.nominalInputVoltage, values.transformerRatioFactor);
     if (s_.missing) s_.missing->reset();
     selectedSeries_ = currentSeries();
     if (s_.prepareCalculationData) s_.prepareCalculationData();

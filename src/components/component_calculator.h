@@ -29,6 +29,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/design_values.h"
+
 #include "components/bom_list.h"
 #include "components/calc_trace.h"
 #include "components/progress_screen.h"
@@ -90,9 +92,9 @@ struct CalculatorServices {
   ProgressScreen* progress = nullptr;    // none: a silent one
   // The advanced screen's prepare_calculation_data.
   std::function<void()> prepareCalculationData;
-  // Program-wide values the current-sense resistor scaling reads.
-  std::function<float()> nominalInputVoltage;
-  std::function<float()> transformerRatioFactor;
+  // The shared values the current-sense resistor scaling reads; none: 0 V
+  // and a factor of 1.
+  const DesignValues* designValues = nullptr;
 };
 
 // Generator code runs in the calculator's own script host, whose only host

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/design_values.h"
 #include "frame/window_ops.h"
 
 namespace orv {
@@ -27,8 +28,9 @@ struct DesignerServices {
   // no source field was empty.
   std::function<bool(const QString& loadId, bool skipSources)> loadInputs;
   WindowOps windowOps;
-  // The turns ratio factor the component calculation applies (transformer).
-  std::function<void(float)> setTransformerRatioFactor;
+  // The shared design values: the transformer designer sets the turns ratio
+  // factor the component calculation applies. None: not kept.
+  DesignValues* designValues = nullptr;
 };
 
 struct DesignerHooks {

@@ -195,7 +195,7 @@ bool TransformerScreen::designTransformer() {
   field("tfr_secondaryturns").setValue(Value(r.secondaryTurns));
   field("tfr_primarydiameter").setValue(Value(r.primaryWireMm));
   field("tfr_secondarydiameter").setValue(Value(r.secondaryWireMm));
-  if (services_.setTransformerRatioFactor) services_.setTransformerRatioFactor(r.ratioFactor);
+  if (services_.designValues) services_.designValues->transformerRatioFactor = r.ratioFactor;
   field("tfr_BOMValue").setValue(Value(r.bomValue));
   return true;
 }

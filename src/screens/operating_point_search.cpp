@@ -192,7 +192,7 @@ void OperatingPointSearch::readInputs(int t) {
   w.minInputVoltage = number("min_input_voltage");
   w.maxInputVoltage = number("max_input_voltage");
   vinNom_ = toFloat((Num(w.minInputVoltage) + w.maxInputVoltage) / 2.0);
-  nominalInputVoltage_ = vinNom_;
+  values_->nominalInputVoltage = vinNom_;
   w.preheatCurrent = number("preheat_current");
 }
 

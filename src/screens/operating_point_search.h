@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "catalogue/ic/ic_model.h"
+#include "core/design_values.h"
 #include "core/value.h"
 #include "graphs/graph_port.h"
 
@@ -117,7 +118,10 @@ class OperatingPointSearch {
 
   // Vin_nom and NominalInputVoltage: the mean of the two input voltages.
   float vinNom() const { return vinNom_; }
-  float nominalInputVoltage() const { return nominalInputVoltage_; }
+  float nominalInputVoltage() const { return values_->nominalInputVoltage; }
+  // Where the nominal input voltage goes for the other parts; null: the
+  // search's own.
+  void setDesignValues(DesignValues* values) { values_ = values ? values : &ownValues_; }
 
   // How many evaluations the last calculate() made (all sweeps together).
   int evaluationCount() const { return evaluations_; }
@@ -203,7 +207,8 @@ class OperatingPointSearch {
   bool calculationFailed_ = false;
   int freeCount_ = 2;
   float vinNom_ = 0;
-  float nominalInputVoltage_ = 0;
+  DesignValues ownValues_;
+  DesignValues* values_ = &ownValues_;
   int evaluations_ = 0;
   // The current IC's model, taken when a calculation starts.
   const ic::IcModel* model_ = nullptr;

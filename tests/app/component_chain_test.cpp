@@ -207,17 +207,20 @@ TEST(ComponentChain, EveryQL4010DesignOfTheCatalogueGetsItsFullBillOfMaterials) 
 }
 
 // The transformer designer's turns factor is what the calculation reads,
-// and it stays until the next transformer design.
+// and it stays until the next transformer design; the search's nominal
+// input voltage is kept in the same place.
 TEST(ComponentChain, TheTransformerRatioFactorReachesTheCalculation) {
   Chain a({{"display_graph_op_after_calculate", "0"}});
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
-  EXPECT_FLOAT_EQ(a.screens().transformerRatioFactor(), 1.0f);
-  magnetics::DesignerServices& s = a.screens().transformer().services();
-  ASSERT_TRUE(static_cast<bool>(s.setTransformerRatioFactor));
-  s.setTransformerRatioFactor(2.5f);
-  EXPECT_FLOAT_EQ(a.screens().transformerRatioFactor(), 2.5f);
+  DesignValues& shared = a.app->designValues();
+  EXPECT_FLOAT_EQ(shared.transformerRatioFactor, 1.0f);
+  for (magnetics::DesignerServices* s : {&a.screens().inductor().services(), &a.screens().transformer().services()})
+    EXPECT_EQ(s->designValues, &shared);
+  shared.transformerRatioFactor = 2.5f;  // as a transformer design leaves it
   ASSERT_TRUE(a.screens().search().calculate(false));
+  EXPECT_FLOAT_EQ(shared.nominalInputVoltage, a.screens().search().vinNom());
+  EXPECT_GT(shared.nominalInputVoltage, 0.0f);
   ASSERT_TRUE(a.calc().reset(true));
   ASSERT_TRUE(a.calc().calculateComponents(false, false));
-  EXPECT_FLOAT_EQ(a.screens().transformerRatioFactor(), 2.5f);  // not used up by a run
+  EXPECT_FLOAT_EQ(shared.transformerRatioFactor, 2.5f);  // not used up by a run
 }

@@ -134,8 +134,7 @@ struct CalculatorFixture {
     s.missing = &advanced.missing;
     s.progress = &progress;
     s.prepareCalculationData = [this] { ++prepared; };
-    s.nominalInputVoltage = [this] { return nominalInputVoltage; };
-    s.transformerRatioFactor = [this] { return ratioFactor; };
+    s.designValues = &values;
     calc = std::make_unique<components::ComponentCalculator>(s);
   }
 
@@ -163,8 +162,7 @@ struct CalculatorFixture {
   std::unique_ptr<catalogue::SelectionState> selection;
   components::SilentProgress progress;
   int prepared = 0;
-  float nominalInputVoltage = 230;
-  float ratioFactor = 1;
+  DesignValues values{.nominalInputVoltage = 230, .transformerRatioFactor = 1};
   std::unique_ptr<components::ComponentCalculator> calc;
 };
 

@@ -139,8 +139,7 @@ TEST(ComponentCalculator, RemovedVariableIsFollowedInTheSamePass) {
 
 TEST(ComponentCalculator, SenseResistorScalesOnceInEveryRun) {
   CalculatorFixture f;
-  f.nominalInputVoltage = 24;
-  f.ratioFactor = 2;
+  f.values = {.nominalInputVoltage = 24, .transformerRatioFactor = 2};
   for (int run = 0; run < 2; ++run) {
     ASSERT_TRUE(f.calc->calculateComponents(false, false));
     EXPECT_DOUBLE_EQ(f.number("RCS"), 1.0) << run;  // 1.3 / 2.5 A x 2 = 1.04, E12

@@ -28,14 +28,14 @@ class TransformerScreenTest : public ::testing::Test {
     f.set("pfc_input_power", 36.0);
     f.set("run_frequency", 45000.0);
     f.wire(screen, kRows);
-    screen.services().setTransformerRatioFactor = [this](float r) { ratio = r; };
+    screen.services().designValues = &values;
     screen.load();
   }
   Value value(const char* name) { return screen.form().field(QString::fromLatin1(name))->getValue(); }
 
   test::DesignerFixture f;
   TransformerScreen screen;
-  float ratio = 1;
+  DesignValues values;
 };
 
 TEST_F(TransformerScreenTest, DesignsThePushPullTransformer) {
@@ -50,7 +50,7 @@ TEST_F(TransformerScreenTest, DesignsThePushPullTransformer) {
   const int np = 2 * halves[0].toInt();
   const double ns = value("tfr_secondaryturns").toDouble();
   EXPECT_DOUBLE_EQ(ns, np * 10.0);
-  EXPECT_FLOAT_EQ(ratio, float(np / ns * 0.68));
+  EXPECT_FLOAT_EQ(values.transformerRatioFactor, float(np / ns * 0.68));
   EXPECT_EQ(value("tfr_BOMValue").toText(), QStringLiteral("%1T+%1T, %2T").arg(np / 2).arg(np * 10));
   EXPECT_FALSE(screen.form().combo(QStringLiteral("tfr_ComboCore"))->text().isEmpty());
 }
@@ -64,13 +64,13 @@ TEST_F(TransformerScreenTest, StartUpLoadsTheDefaultsOnly) {
 TEST_F(TransformerScreenTest, AFailedDesignLeavesNoEarlierTransformerBehind) {
   ASSERT_TRUE(screen.calculate(true));
   ASSERT_FALSE(value("tfr_BOMValue").toText().isEmpty());
-  ratio = 1;
+  values.transformerRatioFactor = 1;
   f.set("min_input_voltage", 0.0);
   EXPECT_FALSE(screen.calculate(true));
   EXPECT_TRUE(f.messenger.saw(QStringLiteral("Transformer Calculation error")));
   EXPECT_TRUE(value("tfr_BOMValue").toText().isEmpty());
   EXPECT_TRUE(screen.form().field(QStringLiteral("tfr_al"))->isItEmpty());
-  EXPECT_FLOAT_EQ(ratio, 1);
+  EXPECT_FLOAT_EQ(values.transformerRatioFactor, 1);
 }
 
 TEST_F(TransformerScreenTest, NoTransformerToDesign) {
