@@ -8,12 +8,9 @@
 #include <QTemporaryDir>
 
 #include "app/app_model.h"
-#include "core/services/memory_settings.h"
+#include "app_services.h"
 #include "core/services/qsettings_store.h"
-#include "core/services/standard_paths.h"
-#include "fake_services.h"
 #include "fixture_db.h"
-#include "scripted_messenger.h"
 
 using namespace orv;
 
@@ -23,21 +20,24 @@ const char* kCatalogue = R"(
 INSERT INTO "DATA:LAMP" ("RecordType", "ID", "Name", "UserData") VALUES (2, 5, 'T5 28W', 0);
 )";
 
-// A program folder with Data/ORV.db, and empty per-user folders.
-class AppTest : public ::testing::Test {
- protected:
-  AppTest() {
+// A program folder with Data/ORV.db.
+struct ProgramFolder {
+  ProgramFolder() {
     QDir(program.path()).mkpath("Data");
     QFile::copy(shipped.path(), QDir(program.path()).filePath("Data/ORV.db"));
   }
+  test::FixtureDb shipped{kCatalogue};
+  QTemporaryDir program;
+};
+
+// Version 1.0.0 on that folder, with empty per-user folders.
+class AppTest : public ::testing::Test, protected ProgramFolder, protected test::AppServices {
+ protected:
+  AppTest() : AppServices(program.path()) {}
+  // Another settings store in place of the one in memory, when given.
   std::unique_ptr<AppModel> makeApp(SettingsStore* store = nullptr) {
-    AppConfig cfg;
-    cfg.paths = &paths;
-    cfg.settings = store ? store : &settings;
-    cfg.messenger = &messenger;
-    cfg.sound = &sound;
-    cfg.clock = &clock;
-    cfg.major = 1, cfg.minor = 0, cfg.revision = 0;
+    AppConfig cfg = appConfig(1, 0, 0);
+    if (store) cfg.settings = store;
     auto app = std::make_unique<AppModel>(cfg);
     QObject::connect(app.get(), &AppModel::finished, [this](int code) { exits.push_back(code); });
     auto& h = app->startupHooks();
@@ -59,13 +59,6 @@ class AppTest : public ::testing::Test {
   }
   QString working() const { return QDir(data.path()).filePath("ORV.db"); }
 
-  test::FixtureDb shipped{kCatalogue};
-  QTemporaryDir program, data, config;
-  FixedPaths paths{program.path(), data.path(), config.path()};
-  MemorySettingsStore settings;
-  test::ScriptedMessenger messenger;
-  test::FakeSoundPlayer sound;
-  test::FakeClock clock;
   QStringList selections;
   std::vector<int> exits;
   int failKind = -1;

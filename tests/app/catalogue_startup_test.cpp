@@ -2,32 +2,16 @@
 // through the catalogue.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include "app/app_model.h"
-#include "core/services/memory_settings.h"
-#include "core/services/standard_paths.h"
-#include "fake_services.h"
-#include "scripted_messenger.h"
+#include "app_services.h"
 #include "screens/advanced_form.h"
 
 using namespace orv;
 using namespace orv::catalogue;
 
 TEST(CatalogueStartup, SelectsTheDefaultsFromTheShippedDatabase) {
-  QTemporaryDir data, config;
-  FixedPaths paths{QStringLiteral(ORV_BIN_DIR), data.path(), config.path()};
-  MemorySettingsStore settings;
-  test::ScriptedMessenger messenger;
-  test::FakeSoundPlayer sound;
-  test::FakeClock clock;
-  AppConfig cfg;
-  cfg.paths = &paths;
-  cfg.settings = &settings;
-  cfg.messenger = &messenger;
-  cfg.sound = &sound;
-  cfg.clock = &clock;
-  AppModel app(cfg);
+  test::AppServices services;
+  AppModel app(services.appConfig());
   std::unique_ptr<FormModel> advanced;
   if (!app.forms().find("Advanced")) {
     advanced = createAdvancedForm(&app.context());
@@ -37,7 +21,7 @@ TEST(CatalogueStartup, SelectsTheDefaultsFromTheShippedDatabase) {
   QObject::connect(&app.catalogue(), &BrowserControl::itemSelected, [&](int k) { announced.push_back(k); });
 
   ASSERT_EQ(app.startup(), AppModel::StartupResult::Running);
-  EXPECT_TRUE(messenger.shown().empty()) << messenger.texts().join(" | ").toStdString();
+  EXPECT_TRUE(services.messenger.shown().empty()) << services.messenger.texts().join(" | ").toStdString();
   EXPECT_EQ(announced, (std::vector<int>{KindTarget, KindInput, KindLamp, KindConfiguration}));
   SelectionState& s = app.selection();
   EXPECT_EQ(s.currentTarget(), 1);

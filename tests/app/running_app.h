@@ -2,34 +2,24 @@
 // The whole program, headless, on the shipped database: per-user folders in
 // temporary directories, settings in memory, scripted messages and fakes for
 // sound and time.
-#include <QTemporaryDir>
 #include <initializer_list>
 #include <memory>
 #include <utility>
 
 #include "app/app_model.h"
 #include "app/app_screens.h"
-#include "core/services/memory_settings.h"
-#include "core/services/standard_paths.h"
-#include "fake_services.h"
-#include "scripted_messenger.h"
+#include "app_services.h"
 
 namespace orv::test {
 
-struct RunningApp {
-  QTemporaryDir data, config;
-  FixedPaths paths;
-  MemorySettingsStore settings;
-  ScriptedMessenger messenger;
-  FakeSoundPlayer sound;
-  FakeClock clock;
+struct RunningApp : AppServices {
   std::unique_ptr<AppModel> app;
 
   // Options stored before start-up (key -> "0"/"1"); another program
   // folder holds the shipped database of another release.
   explicit RunningApp(std::initializer_list<std::pair<const char*, const char*>> options = {},
                       const QString& programDir = QStringLiteral(ORV_BIN_DIR))
-      : paths(programDir, data.path(), config.path()) {
+      : AppServices(programDir) {
     for (const auto& [k, v] : options) settings.setValue(k, v);
     restart();
   }
@@ -37,14 +27,7 @@ struct RunningApp {
   // of the given version (-1: the build's).
   void restart(int major = -1, int minor = -1, int revision = -1) {
     app.reset();
-    AppConfig cfg;
-    cfg.paths = &paths;
-    cfg.settings = &settings;
-    cfg.messenger = &messenger;
-    cfg.sound = &sound;
-    cfg.clock = &clock;
-    cfg.major = major, cfg.minor = minor, cfg.revision = revision;
-    app = std::make_unique<AppModel>(cfg);
+    app = std::make_unique<AppModel>(appConfig(major, minor, revision));
   }
   AppScreens& screens() { return app->screens(); }
   ValueField* field(const char* name) { return app->forms().field("Advanced", name); }
