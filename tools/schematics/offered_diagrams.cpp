@@ -27,14 +27,14 @@ std::vector<DiagramSpec> offeredDiagrams(AppModel& app, QStringList* errors) {
   };
   std::map<QString, DiagramSpec> byName;
   for (const ValidItem& ic : valid(KindTarget)) {
-    browser.itemSelect(true, KindTarget, ic.id, false);
+    browser.itemSelect(KindTarget, ic.id);
     for (const ValidItem& in : valid(KindInput)) {
-      browser.itemSelect(true, KindInput, in.id, false);
+      browser.itemSelect(KindInput, in.id);
       for (const ValidItem& lamp : valid(KindLamp)) {
         if (lamp.userData) continue;
-        browser.itemSelect(true, KindLamp, lamp.id, false);
+        browser.itemSelect(KindLamp, lamp.id);
         for (const ValidItem& config : valid(KindConfiguration)) {
-          browser.itemSelect(true, KindConfiguration, config.id, false);
+          browser.itemSelect(KindConfiguration, config.id);
           DiagramSpec spec;
           spec.ic = app.selection().targetInfo(InfoTarget).toTextOrEmpty();
           spec.inputKey = advanced("line_input_schematic").toTextOrEmpty();
