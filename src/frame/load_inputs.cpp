@@ -6,6 +6,7 @@
 #include "core/forms/form_model.h"
 #include "core/forms/form_registry.h"
 #include "core/forms/missing_fields.h"
+#include "core/forms/window_names.h"
 #include "core/services/messenger.h"
 #include "core/si.h"
 #include "core/value.h"
@@ -15,7 +16,6 @@ namespace orv {
 namespace {
 
 // The calculator's fields that QL4080-like ICs keep in step.
-constexpr char kCalculatorForm[] = "Calculator";
 constexpr char kPreheatTime[] = "cc_preheat_time";
 constexpr char kIgnitionTime[] = "cc_ignition_time";
 constexpr double kIgnitionPerPreheat = 0.4;
@@ -166,8 +166,8 @@ bool LoadInputs::apply(const QString& loadSet, const LoadInputsDesign& design, b
     }
 
     if (design.ignitionFollowsPreheat) {
-      ValueField* preheat = forms_.field(QLatin1String(kCalculatorForm), QLatin1String(kPreheatTime));
-      ValueField* ignition = forms_.field(QLatin1String(kCalculatorForm), QLatin1String(kIgnitionTime));
+      ValueField* preheat = forms_.field(QLatin1String(window::Calculator), QLatin1String(kPreheatTime));
+      ValueField* ignition = forms_.field(QLatin1String(window::Calculator), QLatin1String(kIgnitionTime));
       if (preheat && ignition && !preheat->isItEmpty())
         ignition->setValue(Value(vb::mul(kIgnitionPerPreheat, preheat->getValue().toDouble())), true);
     }

@@ -38,7 +38,7 @@ namespace {
 
 class PrintingMessenger : public SilentMessenger {
  public:
-  int msg(const QString& owner, const QString& text, int buttons, int picture) override {
+  int msg(const QString& /*owner*/, const QString& text, int buttons, int /*picture*/) override {
     qWarning("message: %s", qPrintable(text));
     return buttons == msg::Ok ? msg::OkPressed : msg::No;
   }
