@@ -35,9 +35,13 @@ std::optional<QString> ScriptedMessenger::inputBox(const QString& prompt, const 
     ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
     return std::nullopt;
   }
-  auto v = inputs_.front();
+  // Taken apart rather than copied whole: GCC's -O2 flow analysis takes a
+  // copied optional<QString> for possibly uninitialised.
+  const bool answered = inputs_.front().has_value();
+  const QString text = answered ? *inputs_.front() : QString();
   inputs_.pop_front();
-  return v;
+  if (!answered) return std::nullopt;
+  return text;
 }
 
 QStringList ScriptedMessenger::texts() const {
