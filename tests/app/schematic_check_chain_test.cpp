@@ -98,14 +98,14 @@ TEST(SchematicCheckChain, EveryOfferedDesignsCircuitDiagramShowsItsBillsDesignat
   std::map<QString, int> checked, missing;  // designs by IC
   QStringList failures;
   for (const ValidItem& ic : valid(KindTarget)) {
-    ASSERT_TRUE(browser.itemSelect(true, KindTarget, ic.id, false));
+    ASSERT_TRUE(browser.itemSelect(KindTarget, ic.id));
     for (const ValidItem& in : valid(KindInput)) {
-      ASSERT_TRUE(browser.itemSelect(true, KindInput, in.id, false));
+      ASSERT_TRUE(browser.itemSelect(KindInput, in.id));
       for (const ValidItem& lamp : valid(KindLamp)) {
         if (lamp.userData) continue;
-        ASSERT_TRUE(browser.itemSelect(true, KindLamp, lamp.id, false));
+        ASSERT_TRUE(browser.itemSelect(KindLamp, lamp.id));
         for (const ValidItem& config : valid(KindConfiguration)) {
-          ASSERT_TRUE(browser.itemSelect(true, KindConfiguration, config.id, false));
+          ASSERT_TRUE(browser.itemSelect(KindConfiguration, config.id));
           const QString design = QString("%1 / %2 / %3 / %4").arg(ic.name, in.name, lamp.name, config.pullDownName);
           a.messenger.clear();
           if (!a.screens().simple().calculateSimple()) {
