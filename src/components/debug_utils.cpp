@@ -108,7 +108,7 @@ void DebugUtils::load() {
 }
 
 std::optional<RowSet> DebugUtils::readTable(const QString& table, bool byStage) {
-  // A table named by data is read only when it exists; the Part's own
+  // A table named by data is read only when it exists; the check's own
   // message then says what is missing, with no database box before it.
   if (!db_ || !db_->tableExists(table)) return std::nullopt;
   QString sql = QStringLiteral("SELECT * FROM ") + sql::ident(table);
