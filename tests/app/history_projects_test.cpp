@@ -4,7 +4,9 @@
 
 #include "qstring_print.h"
 
+#include "core/item_kind.h"
 #include "fake_ports.h"
+#include "frame/command_keys.h"
 #include "running_app.h"
 
 using namespace orv;
@@ -14,8 +16,8 @@ namespace {
 struct App : test::RunningApp {
   QTemporaryDir work;
   App() : RunningApp({{"display_graph_op_after_calculate", "0"}}) {}
-  QString lamp() { return screens().simple().controlBar().getInfo(2); }
-  void chooseLamp(const char* name) { ASSERT_TRUE(app->catalogue().find(-1, 2, name, false)); }
+  QString lamp() { return screens().simple().controlBar().getInfo(KindLamp); }
+  void chooseLamp(const char* name) { ASSERT_TRUE(app->catalogue().find(-1, KindLamp, name, false)); }
   // The operating points of the current design, as the advanced screen's
   // Calculate button runs them.
   void calculate() { ASSERT_TRUE(screens().search().calculate(false)); }
@@ -34,11 +36,11 @@ TEST(HistoryAndProjects, SteppingBackRestoresTheEarlierDesign) {
   a.messenger.clear();
 
   ControlBarModel& bar = a.screens().advanced().controlBar();
-  bar.executeCommand("c_previous");
+  bar.executeCommand(cmd::Previous);
   EXPECT_EQ(a.lamp(), "T5 28W");
   EXPECT_DOUBLE_EQ(a.field("run_frequency")->rawValue().toDouble(), f28);
   EXPECT_EQ(a.screens().advanced().form().caption(), "Operating Points & Tank Components (Calculation 1)");
-  bar.buttonMenuChosen("c_next", 2);  // the Forward button's second entry
+  bar.buttonMenuChosen(cmd::Next, 2);  // the Forward button's second entry
   EXPECT_EQ(a.lamp(), "T5 35W");
   EXPECT_DOUBLE_EQ(a.field("run_frequency")->rawValue().toDouble(), f35);
   EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
@@ -63,30 +65,46 @@ TEST(HistoryAndProjects, AProjectBringsBackItsSelectionsAndValues) {
   ASSERT_TRUE(a.screens().projects().loadProjectFrom(path));
   EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
   EXPECT_EQ(a.lamp(), "T5 35W");
-  EXPECT_EQ(a.screens().advanced().controlBar().getInfo(2), "T5 35W");
+  EXPECT_EQ(a.screens().advanced().controlBar().getInfo(KindLamp), "T5 35W");
   EXPECT_NEAR(a.field("run_frequency")->rawValue().toDouble(), f, 1e-6 * f);  // kept in single precision
   a.app->shutdown();
 }
 
-// A project reaches every window of its format through the ports, and an
-// item selection that switches a designer off hides it through its port.
-TEST(HistoryAndProjects, ThePortsReachEveryWindowOfTheProject) {
+// The running program with fake designers and graphs in its ports; `calls`
+// lists what reached them.
+class ProjectPorts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    designers.onLoadInductor = [&] { calls << "load inductor"; };
+    designers.onLoadTransformer = [&] { calls << "load transformer"; };
+    designers.onHideInductor = [&] { calls << "hide inductor"; };
+    designers.onHideTransformer = [&] { calls << "hide transformer"; };
+    graphs.onLoadOperatingPointGraph = [&] { calls << "load op graph"; };
+    graphs.onLoadTimeDomainGraph = [&] { calls << "load time graph"; };
+    ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+    running = true;
+    a.screens().setDesignerPort(&designers);
+    a.screens().setGraphPort(&graphs);
+  }
+  void TearDown() override {
+    if (running) a.app->shutdown();
+  }
+
   QStringList calls;
   test::FakeDesigners designers;
   test::FakeGraphs graphs;  // both outlive the application that calls them
-  designers.onLoadInductor = [&] { calls << "load inductor"; };
-  designers.onLoadTransformer = [&] { calls << "load transformer"; };
-  designers.onHideInductor = [&] { calls << "hide inductor"; };
-  designers.onHideTransformer = [&] { calls << "hide transformer"; };
-  graphs.onLoadOperatingPointGraph = [&] { calls << "load op graph"; };
-  graphs.onLoadTimeDomainGraph = [&] { calls << "load time graph"; };
   App a;
-  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
-  a.screens().setDesignerPort(&designers);
-  a.screens().setGraphPort(&graphs);
+  bool running = false;
+};
+
+// A project reaches every window of its format through the ports.
+TEST_F(ProjectPorts, SavingAProjectReachesEveryWindowThroughItsPort) {
   ASSERT_TRUE(a.screens().projects().saveProjectTo(a.work.filePath("all.orv")));
   EXPECT_EQ(calls, (QStringList{"load inductor", "load transformer", "load op graph", "load time graph"}));
+}
 
+// An item selection that switches a designer off hides it through its port.
+TEST_F(ProjectPorts, ASelectionThatSwitchesADesignerOffHidesItThroughItsPort) {
   calls.clear();
   a.chooseLamp("T5 35W");
   const bool inductor = a.field("allow_inductor")->getValue().toTextOrEmpty().toLower() == "yes";
@@ -95,7 +113,6 @@ TEST(HistoryAndProjects, ThePortsReachEveryWindowOfTheProject) {
   if (!inductor) hides << "hide inductor";
   if (!transformer) hides << "hide transformer";
   EXPECT_EQ(calls, hides);
-  a.app->shutdown();
 }
 
 }  // namespace

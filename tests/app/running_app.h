@@ -9,6 +9,7 @@
 #include "app/app_model.h"
 #include "app/app_screens.h"
 #include "app_services.h"
+#include "core/forms/window_names.h"
 
 namespace orv::test {
 
@@ -30,7 +31,7 @@ struct RunningApp : AppServices {
     app = std::make_unique<AppModel>(appConfig(major, minor, revision));
   }
   AppScreens& screens() { return app->screens(); }
-  ValueField* field(const char* name) { return app->forms().field("Advanced", name); }
+  ValueField* field(const char* name) { return app->forms().field(window::Advanced, name); }
 };
 
 }  // namespace orv::test
