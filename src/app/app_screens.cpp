@@ -34,7 +34,7 @@ AppScreens::AppScreens(AppModel& app) : app_(app) {
 
   PrintHeaderSource header;
   header.selection = [this](int kind) { return simple_->controlBar().getInfo(kind); };
-  header.targetFullName = [this] { return app_.selection().targetInfo(1).toTextOrEmpty(); };
+  header.targetFullName = [this] { return app_.selection().targetInfo(InfoFullName).toTextOrEmpty(); };
   printing_ = std::make_unique<ScreenPrinting>(app.config().printerDialog, messenger, app.config().wait, &printables,
                                                std::move(header));
 }
@@ -250,7 +250,7 @@ void AppScreens::wireDesigners(const WindowOps& ops) {
     s.loadInputs = [this](const QString& loadSet, bool skipSources) {
       if (!loadInputs_) return false;
       LoadInputsDesign design;
-      design.icName = app_.selection().targetInfo(0).toTextOrEmpty().trimmed();
+      design.icName = app_.selection().targetInfo(InfoTarget).toTextOrEmpty().trimmed();
       design.ignitionFollowsPreheat = ic::tiesIgnitionToPreheat(app_.selection().currentTarget());
       return loadInputs_->apply(loadSet, design, skipSources);
     };

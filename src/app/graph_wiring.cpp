@@ -39,7 +39,7 @@ void AppScreens::wireGraphs() {
   sources.advanced = &advanced_->form();
   sources.missing = &app_.missingFields();
   sources.currentTarget = [this] { return app_.selection().currentTarget(); };
-  sources.targetName = [this] { return app_.selection().targetInfo(0).toTextOrEmpty(); };
+  sources.targetName = [this] { return app_.selection().targetInfo(InfoTarget).toTextOrEmpty(); };
   sources.selectorText = [this](int kind) { return advanced_->controlBar().getInfo(kind); };
   opGraph_ = std::make_unique<graphs::GraphOperatingPointsScreen>(&app_.context(), std::move(sources),
                                                                  app_.config().messenger);

@@ -14,6 +14,7 @@
 
 #include "catalogue/ic/ic_model.h"
 #include "core/item_kind.h"
+#include "core/target_info.h"
 #include "core/value.h"
 
 namespace orv {
@@ -29,8 +30,12 @@ namespace orv::catalogue {
 // "IC", "INPUT", "LAMP", "CONFIG"; "UNKNOWN" for any other number.
 QString itemKindName(int kind);
 
-// What targetInfo() returns of an IC's [Target:Info] row.
-enum TargetInfo : int { InfoTarget = 0, InfoFullName = 1, InfoGroupName = 2, InfoUrl = 3 };
+// What targetInfo() returns of an IC's [Target:Info] row (core/target_info.h).
+using ::orv::InfoFullName;
+using ::orv::InfoGroupName;
+using ::orv::InfoTarget;
+using ::orv::InfoUrl;
+using ::orv::TargetInfo;
 
 // Columns of the lamp configuration table.
 enum ConfigurationInfo : int { InfoName = 0, InfoLamps = 1, InfoConnection = 2, InfoHeating = 3, InfoCode = 4 };

@@ -33,7 +33,7 @@ BomScreen::BomScreen(FormContext* context, ControlBarServices* toolbarServices, 
 
 BomScreen::~BomScreen() = default;
 
-QString BomScreen::icName() const { return hooks_.targetInfo ? hooks_.targetInfo(0) : QString(); }
+QString BomScreen::icName() const { return hooks_.targetInfo ? hooks_.targetInfo(InfoTarget) : QString(); }
 
 void BomScreen::load() {
   if (loaded_) return;

@@ -11,6 +11,8 @@
 #include "components/bom_table.h"
 #include "components/schematic_check.h"
 #include "core/forms/form_model.h"
+#include "core/forms/window_names.h"
+#include "core/target_info.h"
 #include "frame/control_bar.h"
 #include "frame/menu_model.h"
 #include "frame/print_service.h"
@@ -28,7 +30,7 @@ class BomList;
 struct BomHooks {
   // The main screen's calculation (it reopens this window when it succeeds).
   std::function<void()> calculateSimple;
-  // A field of the current IC's row: 0 name, 1 full name.
+  // A field of the current IC's row (InfoTarget: its name).
   std::function<QString(int field)> targetInfo;
   // The schematic cross-check, and whether the program has it (the export
   // with a modifier key says so when it has not).
@@ -46,7 +48,7 @@ struct BomHooks {
 class BomScreen : public QObject, public Printable {
   Q_OBJECT
  public:
-  static constexpr const char* kFormName = "bill_of_materials";
+  static constexpr const char* kFormName = window::BillOfMaterials;
   static const QString& columnDefinition();
 
   BomScreen(FormContext* context, ControlBarServices* toolbarServices, Messenger* messenger, const BomList* list,

@@ -212,7 +212,7 @@ Control* CalculatorScreen::button(int index) const {
 }
 
 QString CalculatorScreen::icName() const {
-  return parts_.selection ? parts_.selection->targetInfo(0).toTextOrEmpty().trimmed() : QString();
+  return parts_.selection ? parts_.selection->targetInfo(InfoTarget).toTextOrEmpty().trimmed() : QString();
 }
 
 bool CalculatorScreen::reset(bool fetchValuesFromAdvanced) {

@@ -351,19 +351,19 @@ void ControlBarModel::viewDatasheets() {
     say(QStringLiteral("The IC information is not yet available"));
     return;
   }
-  const QString url = services_->currentTargetInfo(3).trimmed();
+  const QString url = services_->currentTargetInfo(InfoUrl).trimmed();
   QUrl address;
   // An address that is no web address is treated like a missing one: it is
   // never handed to the system.
   if (url.isEmpty() || !parseWebAddress(url, &address)) {
-    say(QStringLiteral("The Datasheet for the ") + services_->currentTargetInfo(0) +
+    say(QStringLiteral("The Datasheet for the ") + services_->currentTargetInfo(InfoTarget) +
         QStringLiteral(" is not currently available"));
     return;
   }
   const int answer = services_->messenger
                          ? services_->messenger->msg(
                                QString(),
-                               QStringLiteral("Do you wish to view the ") + services_->currentTargetInfo(2) +
+                               QStringLiteral("Do you wish to view the ") + services_->currentTargetInfo(InfoGroupName) +
                                    QStringLiteral(" datasheet from the Quellor website? You must have a .pdf "
                                                   "viewer such as Adobe Acrobat installed."),
                                msg::YesNo, 0)

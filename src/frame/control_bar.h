@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/item_kind.h"
+#include "core/target_info.h"
 
 class QUrl;
 
@@ -55,7 +56,7 @@ struct ControlBarServices {
   std::function<bool(int kind, int id)> itemSelect;
   // Prints the host window.
   std::function<void(FormModel& host)> printForm;
-  // A field of the current IC's row: 0 name, 1 full name, 2 group name, 3 URL.
+  // A field of the current IC's row (TargetInfo: name, full name, group name, URL).
   std::function<QString(int field)> currentTargetInfo;
   std::function<void()> showAbout;
   std::function<void()> startUpdateCheck;

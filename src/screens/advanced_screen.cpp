@@ -149,8 +149,8 @@ void AdvancedScreen::setLayout() {
 }
 
 void AdvancedScreen::setFramesFromTabstrips() {
-  const QString input = controlBar_->getInfo(1);
-  const QString lamp = controlBar_->getInfo(2);
+  const QString input = controlBar_->getInfo(KindInput);
+  const QString lamp = controlBar_->getInfo(KindLamp);
   if (Control* c = form_->control(QStringLiteral("InputInfo"), 0))
     c->setCaption(input.isEmpty() ? QStringLiteral("No Line Input Selected") : QStringLiteral("Line Input : ") + input);
   if (Control* c = form_->control(QStringLiteral("InputInfo"), 1))
