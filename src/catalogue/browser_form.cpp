@@ -1,5 +1,6 @@
 #include "catalogue/browser_form.h"
 
+#include "core/forms/window_names.h"
 #include "core/services/messenger.h"
 
 namespace orv::catalogue {
@@ -9,7 +10,7 @@ const char* kKindPrefix[] = {"Target IC : ", "Line Input : ", "Lamp : ", "Lamp C
 }
 
 BrowserForm::BrowserForm(BrowserControl* browser, FormContext* context, QObject* parent)
-    : FormModel(QStringLiteral("browser_form"), context, parent), browser_(browser) {
+    : FormModel(QLatin1String(window::BrowserForm), context, parent), browser_(browser) {
   setGeometry({2400, 2400, kWidth, kShortHeight});
   selectionFrame_ = addControl(Control::Type::Frame, QStringLiteral("SelectionFrame"));
   selectionFrame_->setGeometry({120, 60, 7440, 2250});

@@ -23,6 +23,7 @@
 
 #include "components/calc_trace.h"
 #include "core/forms/form_model.h"
+#include "core/forms/window_names.h"
 
 namespace orv {
 class Database;
@@ -47,7 +48,7 @@ struct DebugUtilsHooks {
 class DebugUtils : public QObject {
   Q_OBJECT
  public:
-  static constexpr const char* kFormName = "DebugUtils";
+  static constexpr const char* kFormName = window::DebugUtils;
   enum Test : int { CheckDescriptions = 0, CheckUsage = 1, CheckAllCalculations = 2 };
   // IC positions the usage table holds (TargetNo 0..199).
   static constexpr int kUsageEntries = 200;

@@ -17,6 +17,7 @@
 
 #include "components/progress_screen.h"
 #include "core/forms/form_model.h"
+#include "core/forms/window_names.h"
 
 namespace orv {
 class Options;
@@ -39,7 +40,7 @@ struct ProgressViews {
 class ProgressWindow : public QObject, public ProgressScreen {
   Q_OBJECT
  public:
-  static constexpr const char* kFormName = "ProgressScreen";
+  static constexpr const char* kFormName = window::ProgressScreen;
   static constexpr int kTickMs = 15;
   // Ticks the full bar stays up before the window goes.
   static constexpr int kEndTicks = 20;

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/forms/form_model.h"
+#include "core/forms/window_names.h"
 #include "frame/menu_model.h"
 
 namespace orv {
@@ -27,7 +28,7 @@ class TextfileFind;
 class TextfileViewer : public QObject {
   Q_OBJECT
  public:
-  static constexpr const char* kFormName = "TextfileViewer";
+  static constexpr const char* kFormName = window::TextfileViewer;
   static constexpr const char* kList = "FileLines";
   // The File menu's entries, by index.
   enum MenuEntry : int { MnuFind = 0, MnuSetBreak, MnuClearBreak, MnuSetTrapVariable, MnuClearTrapVariable };
@@ -78,7 +79,7 @@ class TextfileViewer : public QObject {
 class TextfileFind : public QObject {
   Q_OBJECT
  public:
-  static constexpr const char* kFormName = "TextfileFind";
+  static constexpr const char* kFormName = window::TextfileFind;
 
   TextfileFind(FormContext* context, Messenger* messenger, TextfileViewer& viewer, QObject* parent = nullptr);
   ~TextfileFind() override;

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/forms/form_model.h"
+#include "core/forms/window_names.h"
 
 namespace orv {
 
@@ -20,7 +21,7 @@ class SettingsStore;
 class Options : public QObject {
   Q_OBJECT
  public:
-  static constexpr const char* kFormName = "configure";
+  static constexpr const char* kFormName = window::Configure;
   static constexpr const char* kMissing = "*MISSING*";
 
   struct Hooks {

@@ -7,13 +7,14 @@
 #include <memory>
 
 #include "core/forms/form_model.h"
+#include "core/forms/window_names.h"
 
 namespace orv {
 
 class Splash : public QObject {
   Q_OBJECT
  public:
-  static constexpr const char* kFormName = "SplashScreen";
+  static constexpr const char* kFormName = window::SplashScreen;
   static constexpr int kFadeIntervalMs = 10;
   static constexpr int kSplashIntervalMs = 3000;
   static constexpr int kWidthPx = 640, kHeightPx = 400;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/forms/window_names.h"
 #include "core/services/services.h"
 
 namespace orv {
@@ -43,7 +44,7 @@ class BusyGuard {
 class WaitModel : public QObject, public WaitIndicator {
   Q_OBJECT
  public:
-  static constexpr const char* kWindowName = "PleaseWait";
+  static constexpr const char* kWindowName = window::PleaseWait;
   static constexpr int kTickMs = 500;
   static constexpr double kClockStepSeconds = 0.6;
   static constexpr int kFirstFace = 183, kLastFace = 194;  // twelve clock faces

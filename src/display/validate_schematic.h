@@ -19,6 +19,7 @@
 
 #include "components/schematic_check.h"
 #include "core/forms/form_model.h"
+#include "core/forms/window_names.h"
 #include "frame/window_ops.h"
 
 namespace orv {
@@ -50,7 +51,7 @@ struct ValidateSchematicHooks {
 class ValidateSchematic : public QObject {
   Q_OBJECT
  public:
-  static constexpr const char* kFormName = "ValidateSchematic";
+  static constexpr const char* kFormName = window::ValidateSchematic;
   static constexpr const char* kDesignCaption = "Schematic / BOM Comparison";
   static const char* const kListTips[2];
   static const char* const kListLabels[2];

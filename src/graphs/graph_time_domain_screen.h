@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/forms/form_model.h"
+#include "core/forms/window_names.h"
 #include "frame/print_service.h"
 #include "frame/window_ops.h"
 #include "graphs/graph_operating_points_screen.h"
@@ -30,7 +31,7 @@ class GraphTimeDomainScreen : public QObject, public Printable {
   Q_OBJECT
  public:
   static constexpr const char* kCaption = "Time Domain Graph";
-  static constexpr const char* kRclWindow = "TimeDomainRCL";
+  static constexpr const char* kRclWindow = window::TimeDomainRcl;
   static constexpr const char* kRclCaption = "Resonant Output Circuit";
   enum Trace : int { VIN = 0, IL, VR, IR, IC, Frequency, TraceCount };
   struct TraceInfo {

@@ -14,6 +14,7 @@
 #include <QSvgRenderer>
 
 #include "catalogue/browser_form.h"
+#include "core/forms/window_names.h"
 #include "gui/control_metrics.h"
 #include "gui/xbutton.h"
 
@@ -82,7 +83,7 @@ QRect place(const Control* c, int dy = 0) {
 
 BrowserWindow::BrowserWindow(catalogue::BrowserForm& model, const QString& assetsDir, QWidget* parent)
     : QWidget(parent, Qt::Tool), model_(model) {
-  setObjectName(QStringLiteral("browser_form"));
+  setObjectName(QLatin1String(window::BrowserForm));
   setFont(controlFont(12));
   setFixedWidth(px(catalogue::BrowserForm::kWidth));
   const QDir graphics(assetsDir + QStringLiteral("/graphics/browser"));

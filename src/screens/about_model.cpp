@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "core/forms/window_names.h"
 #include "core/services/services.h"
 #include "frame/control_bar.h"
 #include "orv/version.h"
@@ -46,7 +47,7 @@ ProgramVersion ProgramVersion::running() {
 AboutModel::AboutModel(FormContext* context, SettingsStore* settings, UrlOpener* urlOpener,
                        QObject* parent)
     : QObject(parent),
-      form_(QStringLiteral("About"), context),
+      form_(QLatin1String(window::About), context),
       team_(QStringLiteral("TeamPicture"), context),
       settings_(settings),
       urlOpener_(urlOpener),

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/forms/window_names.h"
+
 namespace orv {
 
 class Messenger;
@@ -16,7 +18,7 @@ class MissingFields : public QObject {
   Q_OBJECT
  public:
   // The list window's name (the owner of its messages) and caption.
-  static constexpr const char* kWindowName = "MissingFields";
+  static constexpr const char* kWindowName = window::MissingFields;
   static constexpr const char* kCaption = "Required Fields";
   static constexpr const char* kToolTip = "Required fields list. Click an item to highlight the field in the Orvane";
 
