@@ -1,6 +1,7 @@
 #include "magnetics/designer_window.h"
 
 #include "core/services/messenger.h"
+#include "frame/command_keys.h"
 #include "frame/feature_switch.h"
 
 namespace orv::magnetics {
@@ -11,7 +12,7 @@ DesignerWindow::DesignerWindow(const QString& name, const QString& caption, Form
   form_->setCaption(caption);
   controlBar_ = std::make_unique<ControlBarModel>(form_.get(), toolbarServices);
   MenuArray* file = menus_.addMenu(QStringLiteral("&File"), QStringLiteral("submenu_file"), {QStringLiteral("&Print")});
-  connect(file, &MenuArray::triggered, this, [this](int) { controlBar_->executeCommand(QStringLiteral("c_print")); });
+  connect(file, &MenuArray::triggered, this, [this](int) { controlBar_->executeCommand(QLatin1String(cmd::Print)); });
   menus_.addMirrored(QStringLiteral("&View"), QStringLiteral("submenu_view"), QStringLiteral("view"), *controlBar_);
   menus_.addMirrored(QStringLiteral("&Window"), QStringLiteral("submenu_window"), QStringLiteral("window"),
                      *controlBar_);
@@ -23,7 +24,7 @@ DesignerWindow::~DesignerWindow() = default;
 
 void DesignerWindow::setUpToolbar() {
   controlBar_->initialiseToolbar(1, 0);
-  controlBar_->setStatus(false, false, {QStringLiteral("c_simple"), QStringLiteral("c_advanced"), QStringLiteral("sep1")});
+  controlBar_->setStatus(false, false, {QLatin1String(cmd::Simple), QLatin1String(cmd::Advanced), QStringLiteral("sep1")});
   controlBar_->setWebLinks(QStringLiteral("wwwlinks_bm"));
   controlBar_->setMenu({&menus_.at(1), &menus_.at(2), &menus_.at(3)});
   controlBar_->setEnabledStateOfAllSelectors(false);

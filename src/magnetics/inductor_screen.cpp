@@ -7,6 +7,7 @@
 #include "core/forms/missing_fields.h"
 #include "core/vbnum.h"
 #include "frame/form_definition.h"
+#include "frame/load_inputs.h"
 
 namespace orv::magnetics {
 
@@ -15,7 +16,7 @@ namespace {
 using T = Control::Type;
 
 constexpr const char* kTabs = "Resonant Inductor|PFC Inductor";
-constexpr const char* kLoadSet[2] = {"InductorLRES", "InductorLPFC"};
+constexpr const char* kLoadSet[2] = {load_set::kInductorLres, load_set::kInductorLpfc};
 
 // Layout (twips): the tab strip with an inputs frame and a values frame per
 // tab, the three buttons below it.

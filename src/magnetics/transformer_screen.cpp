@@ -3,6 +3,7 @@
 #include "core/forms/missing_fields.h"
 #include "core/vbnum.h"
 #include "frame/form_definition.h"
+#include "frame/load_inputs.h"
 
 namespace orv::magnetics {
 
@@ -10,7 +11,7 @@ namespace {
 
 using T = Control::Type;
 
-constexpr const char* kLoadSet = "Transformer";
+constexpr const char* kLoadSet = load_set::kTransformer;
 constexpr const char* kInputs = "frame_inputs";
 constexpr const char* kValues = "frame_values";
 
