@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <stdexcept>
 
+#include "catalogue/ic/target_traits.h"
+#include "core/item_kind.h"
 #include "core/services/messenger.h"
 #include "core/services/services.h"
 #include "core/services/standard_paths.h"
@@ -15,16 +17,20 @@ namespace orv {
 
 namespace {
 
+// The four selections a start makes, each found by its name. The stage is
+// the start-up failure message's number while that selection is made.
 struct DefaultSelection {
-  int stage, kind;
+  int stage;
+  ItemKind kind;
   const char* name;
 };
 constexpr DefaultSelection kDefaults[] = {
-    {0, 0, "QL4010"},
-    {1, 1, "90 to 265VAC/500VDC"},
-    {2, 2, "T5 28W"},
-    {3, 3, "Single lamp/current-mode heating"},
+    {0, KindTarget, "QL4010"},
+    {1, KindInput, "90 to 265VAC/500VDC"},
+    {2, KindLamp, "T5 28W"},
+    {3, KindConfiguration, "Single lamp/current-mode heating"},
 };
+static_assert(ic::targetIndexOf(kDefaults[0].name) >= 0, "the default IC is one of the ten the program models");
 
 const QString kAppLocation = QStringLiteral("AppLocation");
 const QString kAppVersion = QStringLiteral("AppVersion");

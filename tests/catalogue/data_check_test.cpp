@@ -10,6 +10,7 @@
 
 #include "advanced_fixture.h"
 #include "catalogue/browser_control.h"
+#include "catalogue/ic/target_traits.h"
 #include "catalogue/selection_state.h"
 #include "core/db/database.h"
 #include "core/si.h"
@@ -113,8 +114,12 @@ TEST_F(ShippedCatalogue, IdentitiesAgree) {
     // The IC's calculation model has the same number.
     EXPECT_EQ(QString::fromLatin1(ic::targetModel(t)->className().data(), ic::targetModel(t)->className().size()),
               name.toLower());
+    // The traits row of the same number is that IC's, and its name leads back to it.
+    EXPECT_EQ(QString::fromLatin1(ic::targetTraits(t)->name), name) << t;
+    EXPECT_EQ(ic::targetIndexOf(name.toStdString()), t);
     for (const char* c : {"FullName", "GroupName", "URL"}) EXPECT_FALSE(targets.cell(t, c).isNull()) << c;
   }
+  static_assert(ic::targetIndexOf("QL4000") == -1 && ic::targetIndexOf("") == -1);
   const RowSet configs = rows("SELECT * FROM \"DATA:CONFIG\" WHERE \"RecordType\" = 2 ORDER BY \"ID\"");
   ASSERT_EQ(configs.recordCount(), kConfigurationCount);
   for (int c = 0; c < kConfigurationCount; ++c) {

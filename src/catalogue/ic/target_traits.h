@@ -4,6 +4,7 @@
 // the PFC sizing and the screens' layout. A rule that depends on the IC asks
 // this table; no caller compares target numbers itself.
 #include <array>
+#include <string_view>
 
 namespace orv::ic {
 
@@ -71,6 +72,13 @@ inline constexpr std::array<TargetTraits, kTargetCount> kTargetTraits{{
 constexpr const TargetTraits* targetTraits(int targetIndex) {
   return targetIndex >= 0 && targetIndex < kTargetCount ? &kTargetTraits[static_cast<std::size_t>(targetIndex)]
                                                         : nullptr;
+}
+
+// The target index of an IC's name; -1 for a name that is none of the ten.
+constexpr int targetIndexOf(std::string_view name) {
+  for (int t = 0; t < kTargetCount; ++t)
+    if (name == kTargetTraits[static_cast<std::size_t>(t)].name) return t;
+  return -1;
 }
 
 constexpr bool isDimmingTarget(int t) { return targetTraits(t) && targetTraits(t)->dimming; }
