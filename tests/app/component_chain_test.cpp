@@ -11,6 +11,7 @@
 #include "components/component_calculator.h"
 #include "components/progress_window.h"
 #include "components/series_match.h"
+#include "core/forms/window_names.h"
 #include "core/si.h"
 #include "qstring_print.h"
 #include "running_app.h"
@@ -34,7 +35,7 @@ struct Chain : test::RunningApp {
   }
   double advanced(const char* name) { return field(name)->rawValue().toDouble(); }
   double calculator(const char* name) {
-    return app->forms().field(QStringLiteral("Calculator"), QString::fromLatin1(name))->rawValue().toDouble();
+    return app->forms().field(window::Calculator, QString::fromLatin1(name))->rawValue().toDouble();
   }
   // A member of the QL4010's model (or the generic one) on plain numbers.
   double member(const char* name, std::vector<double> args) {
@@ -66,9 +67,10 @@ TEST(ComponentChain, TheDefaultDesignResolvesEveryPartToTheMembersValues) {
   EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
   // Start-up laid the calculator out for the default IC.
   EXPECT_EQ(a.calc().form().caption(), "QL4010 Component Calculator");
-  EXPECT_EQ(a.app->forms().control("Calculator", "outputs_frame")->caption(), "QL4010 Components");
+  EXPECT_EQ(a.app->forms().control(window::Calculator, "outputs_frame")->caption(), "QL4010 Components");
 
   for (bool e12 : {false, true}) {
+    SCOPED_TRACE(e12 ? "E12" : "E24");
     a.calc().setSeries(e12 ? 1 : 0, e12 ? 0 : 1);
     ASSERT_TRUE(a.screens().search().calculate(false));
     ASSERT_TRUE(a.calc().reset(true));
@@ -118,22 +120,34 @@ TEST(ComponentChain, TheDefaultDesignResolvesEveryPartToTheMembersValues) {
     // The outputs tab shows the outputs in descending name order.
     QStringList shown;
     for (int i = 0; i < components::kOutputFieldCount; ++i) {
-      ValueField* f = a.app->forms().field("Calculator", "CC_ShowOutputs", i);
+      ValueField* f = a.app->forms().field(window::Calculator, "CC_ShowOutputs", i);
       if (f->isVisible()) shown << f->label();
     }
     EXPECT_EQ(shown, (QStringList{"RT", "RPH", "RCS", "LRES", "LPFC", "CT", "CRES", "CPH"}));
     // Each shows its value once in its prefix: CT is 1000 pF, not 1 KpF.
-    ValueField* ctField = a.app->forms().field("Calculator", "CC_ShowOutputs", 5);
+    ValueField* ctField = a.app->forms().field(window::Calculator, "CC_ShowOutputs", 5);
     EXPECT_EQ(ctField->unitsText(), "pF");
     EXPECT_NEAR(ctField->rawValue().toDouble(), 1000, 0.001);
   }
 }
 
-TEST(ComponentChain, FindComponentsFillsTheOutputsAndEveryICStaysQuiet) {
-  Chain a({{"display_graph_op_after_calculate", "0"}});
-  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
-  ASSERT_TRUE(a.screens().search().calculate(false));
-  ASSERT_TRUE(a.calc().reset(true));
+namespace {
+
+// The default design's operating points found and its calculator reset with
+// them.
+class CalculatedChain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+    ASSERT_TRUE(a.screens().search().calculate(false));
+    ASSERT_TRUE(a.calc().reset(true));
+  }
+  Chain a{{{"display_graph_op_after_calculate", "0"}}};
+};
+
+}  // namespace
+
+TEST_F(CalculatedChain, FindComponentsFillsTheOutputsFromTheQL4010sInputs) {
   // The QL4010's inputs show, with their frames' headings; the others hide.
   FormModel& f = a.calc().form();
   for (const char* shown : {"cc_ct", "cc_deadtime", "cc_preheat_time", "cc_run_frequency", "cc_ignition_current"})
@@ -146,28 +160,31 @@ TEST(ComponentChain, FindComponentsFillsTheOutputsAndEveryICStaysQuiet) {
   EXPECT_FALSE(f.control("FrameCaption", 3)->isVisible());
   a.calc().buttonClick(CalculatorScreen::FindComponentsButton);
   EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
-  ValueField* first = a.app->forms().field("Calculator", "CC_ShowOutputs", 0);
+  ValueField* first = a.app->forms().field(window::Calculator, "CC_ShowOutputs", 0);
   EXPECT_EQ(first->label(), "RT");
   EXPECT_FALSE(first->isItEmpty());
   // A Find Components run is no full bill of materials: no progress window.
   EXPECT_FALSE(a.screens().progressWindow().form().isVisible());
+}
 
-  // Every IC's calculator resets without a word; an IC whose reference
-  // circuit is not in the database says so instead of an empty BOM.
+// Every IC's calculator resets without a word; an IC whose reference
+// circuit is not in the database says so instead of an empty BOM.
+TEST_F(CalculatedChain, EveryICsCalculatorResetsWithoutAWord) {
   for (int target = 0; target < ic::kTargetCount; ++target) {
+    SCOPED_TRACE(testing::Message() << "target " << target);
     a.messenger.clear();
     a.app->selection().setCurrentTarget(target);
-    EXPECT_TRUE(a.calc().reset(false)) << target;
-    EXPECT_TRUE(a.messenger.shown().empty()) << target << ": " << a.messenger.texts().join(" | ").toStdString();
+    EXPECT_TRUE(a.calc().reset(false));
+    EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
     // The ICs whose circuit is shipped run through the catalogue-wide chain.
     const auto info = a.app->database().selectQuiet(
         SqlStatement(QStringLiteral("SELECT \"BOMTable\" FROM \"Target:Info\" WHERE \"TargetNo\" = %1").arg(target)));
-    ASSERT_TRUE(info && info->recordCount() == 1) << target;
+    ASSERT_TRUE(info && info->recordCount() == 1);
     const auto rows = a.app->database().selectQuiet(
         SqlStatement(QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(info->cell(0, 0).toString())));
     if (rows && rows->recordCount() > 0) continue;
     EXPECT_FALSE(a.calc().calculateComponents(false, false));
-    EXPECT_TRUE(a.messenger.saw("is not in the database yet")) << target;
+    EXPECT_TRUE(a.messenger.saw("is not in the database yet"));
   }
 }
 
@@ -181,24 +198,26 @@ TEST(ComponentChain, EveryQL4010DesignOfTheCatalogueGetsItsFullBillOfMaterials) 
   cat.setup(KindInput);
   const std::vector<catalogue::ValidItem> inputs = cat.validItems();
   for (const catalogue::ValidItem& in : inputs) {
+    SCOPED_TRACE(qPrintable(in.name));
     ASSERT_TRUE(cat.itemSelect(KindInput, in.id));
     if (a.field("line_input_schematic")->rawValue().toTextOrEmpty() == "DC24") continue;
     cat.setup(KindLamp);
     const std::vector<catalogue::ValidItem> lamps = cat.validItems();
     for (const catalogue::ValidItem& lamp : lamps) {
+      SCOPED_TRACE(qPrintable(lamp.name));
       if (lamp.userData) continue;
       ASSERT_TRUE(cat.itemSelect(KindLamp, lamp.id));
       cat.setup(KindConfiguration);
       const std::vector<catalogue::ValidItem> configs = cat.validItems();
       for (const catalogue::ValidItem& c : configs) {
+        SCOPED_TRACE(qPrintable(c.name));
         ASSERT_TRUE(cat.itemSelect(KindConfiguration, c.id));
         a.messenger.clear();
-        const std::string design = (in.name + " | " + lamp.name + " | " + c.name).toStdString();
-        ASSERT_TRUE(a.screens().search().calculate(false)) << design;
-        ASSERT_TRUE(a.calc().reset(true)) << design;
-        EXPECT_TRUE(a.calc().calculateComponents(true, false)) << design;
-        EXPECT_TRUE(a.messenger.shown().empty()) << design << ": " << a.messenger.texts().join(" | ").toStdString();
-        EXPECT_FALSE(a.engine().bomList().isEmpty()) << design;
+        ASSERT_TRUE(a.screens().search().calculate(false));
+        ASSERT_TRUE(a.calc().reset(true));
+        EXPECT_TRUE(a.calc().calculateComponents(true, false));
+        EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
+        EXPECT_FALSE(a.engine().bomList().isEmpty());
         ++designs;
       }
     }
