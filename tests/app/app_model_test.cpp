@@ -9,6 +9,8 @@
 
 #include "app/app_model.h"
 #include "app_services.h"
+#include "core/forms/window_names.h"
+#include "core/item_kind.h"
 #include "core/services/qsettings_store.h"
 #include "fixture_db.h"
 
@@ -58,6 +60,15 @@ class AppTest : public ::testing::Test, protected ProgramFolder, protected test:
     while (s.fadeOutTimerEnabled()) s.fadeOutTick();
   }
   QString working() const { return QDir(data.path()).filePath("ORV.db"); }
+  // A working copy of this version that is no database.
+  void makeWorkingCopyUnreadable() {
+    QFile::remove(working());
+    QFile junk(working());
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    settings.setValue("AppVersion", "Version 1.0.0");  // same version
+  }
 
   QStringList selections;
   std::vector<int> exits;
@@ -97,7 +108,7 @@ TEST_F(AppTest, StartsHeadlessShowsTheMainWindowAndShutsDown) {
   EXPECT_FALSE(app->database().isConnected());
   EXPECT_FALSE(app->simple().isVisible());
   EXPECT_EQ(exits, std::vector<int>{0});
-  EXPECT_EQ(app->positions().stored("Simple", "Left"), 300);
+  EXPECT_EQ(app->positions().stored(window::Simple, "Left"), 300);
   EXPECT_EQ(app->forms().indexOf("simple"), 0);
 }
 
@@ -115,28 +126,21 @@ TEST_F(AppTest, MissingDatabaseEndsTheProgramWithTheMessage) {
   EXPECT_FALSE(app->splash().form().isVisible());
 }
 
-TEST_F(AppTest, AnUnreadableDatabaseIsKeptAsideAndReplacedOrEndsTheProgram) {
-  for (bool shippedThere : {true, false}) {
-    SCOPED_TRACE(shippedThere);
-    QFile::remove(working());
-    QFile junk(working());
-    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    junk.write(QByteArray(4096, 'x'));
-    junk.close();
-    if (!shippedThere) QFile::remove(QDir(program.path()).filePath("Data/ORV.db"));
-    settings.setValue("AppVersion", "Version 1.0.0");  // same version
-    messenger.clear();
-    auto app = makeApp();
-    if (shippedThere) {
-      EXPECT_EQ(app->startup(), AppModel::StartupResult::Running);
-      ASSERT_FALSE(messenger.shown().empty());
-      EXPECT_TRUE(messenger.shown()[0].text.contains("It is kept as '" + working() + ".unusable'"));
-      EXPECT_TRUE(app->database().isConnected());
-    } else {
-      EXPECT_EQ(app->startup(), AppModel::StartupResult::DatabaseUnavailable);
-      EXPECT_TRUE(messenger.saw("Could not open Orvane Database"));
-    }
-  }
+TEST_F(AppTest, AnUnreadableDatabaseIsKeptAsideAndReplaced) {
+  ASSERT_NO_FATAL_FAILURE(makeWorkingCopyUnreadable());
+  auto app = makeApp();
+  EXPECT_EQ(app->startup(), AppModel::StartupResult::Running);
+  ASSERT_FALSE(messenger.shown().empty());
+  EXPECT_TRUE(messenger.shown()[0].text.contains("It is kept as '" + working() + ".unusable'"));
+  EXPECT_TRUE(app->database().isConnected());
+}
+
+TEST_F(AppTest, AnUnreadableDatabaseWithoutTheShippedOneEndsTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(makeWorkingCopyUnreadable());
+  QFile::remove(QDir(program.path()).filePath("Data/ORV.db"));
+  auto app = makeApp();
+  EXPECT_EQ(app->startup(), AppModel::StartupResult::DatabaseUnavailable);
+  EXPECT_TRUE(messenger.saw("Could not open Orvane Database"));
 }
 
 // Options and window places that cannot be written are told once in a run
@@ -195,7 +199,7 @@ TEST_F(AppTest, ADatabaseLockedByAnotherProgramIsLeftAloneAndNamed) {
 }
 
 TEST_F(AppTest, AFailingSelectionReportsItsStage) {
-  failKind = 2;
+  failKind = KindLamp;
   auto app = makeApp();
   EXPECT_EQ(app->startup(), AppModel::StartupResult::Failed);
   ASSERT_EQ(messenger.shown().size(), 1u);
@@ -291,8 +295,8 @@ TEST_F(AppTest, KeyCOpensTheOptionsAndClosingThemEndsTheProgram) {
   EXPECT_EQ(exits, std::vector<int>{0});
   EXPECT_FALSE(app->database().isConnected());
   // The main window was never shown, so its saved place is kept.
-  EXPECT_EQ(app->positions().stored("Simple", "Top"), 300);
-  EXPECT_EQ(app->positions().stored("Simple", "Width"), 9000);
+  EXPECT_EQ(app->positions().stored(window::Simple, "Top"), 300);
+  EXPECT_EQ(app->positions().stored(window::Simple, "Width"), 9000);
 }
 
 TEST_F(AppTest, StartInAdvancedScreenAsksForTheAdvancedScreen) {
