@@ -133,6 +133,13 @@ void AppScreens::wireToolbarServices() {
     return &transformer_->controlBar();
   });
   toolbars.setSimpleViewMenu(&simple_->viewMenu());
+  // The re-check after a choice asks the catalogue about the IDs the simple
+  // screen's selector bar shows; an empty or unreadable ID is no item.
+  toolbars.checkAvailable = [this](int kind, const QString& id, bool autoselect) {
+    bool ok = false;
+    const int n = id.trimmed().toInt(&ok);
+    return app_.catalogue().checkAvailable(kind, ok ? std::optional<int>(n) : std::nullopt, autoselect);
+  };
 }
 
 void AppScreens::setCalculatorPort(CalculatorPort* port) {
@@ -312,6 +319,9 @@ void AppScreens::wireCatalogueHooks() {
   catalogue::CatalogueHooks& c = app_.catalogue().hooks();
   c.setInfoAll = [this](int kind, int id, const QString& text) { toolbars.setInfoAll(kind, id, text); };
   c.setAvailableAll = [this](SelectorAvailability allow) { toolbars.setAvailableAll(allow); };
+  c.checkSelectionsAvailable = [this](int kind, bool autoselect) {
+    return toolbars.checkSelectionsAvailable(kind, autoselect);
+  };
   c.advancedReset = [this] { advanced_->reset(); };
   c.advancedSetLayout = [this] { advanced_->setLayout(); };
   c.setFramesFromTabstrips = [this] { advanced_->setFramesFromTabstrips(); };

@@ -33,7 +33,7 @@ void DesignToolbars::setInfoAll(int kind, int id, const QString& text) {
 
 bool DesignToolbars::checkSelectionsAvailable(int kind, bool autoselect) {
   ControlBarModel* simple = toolbar(Simple);
-  for (int k : {1, 2, 3}) {
+  for (int k : {KindInput, KindLamp, KindConfiguration}) {
     if (k == kind) continue;
     if (checkAvailable) checkAvailable(k, simple ? simple->getInfo(k, false) : QString(), autoselect);
   }
