@@ -6,7 +6,6 @@
 
 #include "components/bom_list.h"
 #include "components/component_calculator.h"
-#include "components/progress_window.h"
 #include "fake_ports.h"
 #include "frame/command_keys.h"
 #include "qstring_print.h"
@@ -19,27 +18,34 @@ namespace {
 struct App : test::RunningApp {
   using RunningApp::RunningApp;
   components::BomScreen& bom() { return screens().billOfMaterials(); }
-  // The progress window's finish animation runs to its end.
-  void finishProgress() {
-    components::ProgressWindow& p = screens().progressWindow();
-    for (int i = 0; i < 500 && p.isLoaded(); ++i) p.finishTick();
+};
+
+// The bill shown by Design Ballast, with fake viewers in their port that
+// count the cross-checks they run.
+class BomChain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+    running = true;
+    display.onCheckBomAgainstSchematic = [&] { ++checks; };
+    a.screens().setDisplayPort(&display);
+    a.messenger.clear();
+    a.designBallast();
+    ASSERT_TRUE(a.bom().form().isVisible()) << a.messenger.texts().join(" | ").toStdString();
   }
+  void TearDown() override {
+    if (running) a.app->shutdown();
+  }
+
+  test::FakeDisplay display;  // outlives the application that calls it
+  int checks = 0;
+  App a{{{"display_graph_op_after_calculate", "0"}, {"display_bom", "1"}}};
+  bool running = false;
 };
 
 }  // namespace
 
-TEST(BomChain, DesignBallastShowsTheDesignsBillOfMaterials) {
-  App a({{"display_graph_op_after_calculate", "0"}, {"display_bom", "1"}});
-  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
-  test::FakeDisplay display;
-  int checks = 0;
-  display.onCheckBomAgainstSchematic = [&] { ++checks; };
-  a.screens().setDisplayPort(&display);
-  a.messenger.clear();
-
-  a.screens().simple().mainButtonClick(4);
-  a.finishProgress();
-  ASSERT_TRUE(a.bom().form().isVisible()) << a.messenger.texts().join(" | ").toStdString();
+TEST_F(BomChain, DesignBallastShowsTheDesignsBillOfMaterials) {
   const components::BomTableModel& grid = a.bom().grid();
   const components::BomList& list = a.screens().componentCalculator().bomList();
   EXPECT_EQ(grid.dataRows(), static_cast<int>(list.lines().size()));
@@ -48,21 +54,25 @@ TEST(BomChain, DesignBallastShowsTheDesignsBillOfMaterials) {
   EXPECT_EQ(a.bom().form().caption(), QStringLiteral("QL4010 Bill Of Materials (%1 items)").arg(items));
   EXPECT_GT(items, 10);
   EXPECT_EQ(checks, 0);
+}
 
-  // Shift on the export runs the viewers' check; a shown result window is
-  // checked again when the next calculation refills the list.
+TEST_F(BomChain, ShiftOnTheExportRunsTheViewersCheck) {
   a.bom().controlBar().executeCommand(cmd::ExportBom, {}, ControlBarModel::Shift);
   EXPECT_EQ(checks, 1);
-  display.onBomCheckShown = [] { return true; };
-  a.screens().simple().mainButtonClick(4);
-  a.finishProgress();
-  EXPECT_EQ(checks, 2);
+}
 
-  // Without the viewers the check says it is not there.
+// A shown result window is checked again when the next calculation refills
+// the list.
+TEST_F(BomChain, AShownCheckRunsAgainWhenTheNextCalculationRefillsTheBill) {
+  display.onBomCheckShown = [] { return true; };
+  a.designBallast();
+  EXPECT_EQ(checks, 1);
+}
+
+TEST_F(BomChain, WithoutTheViewersTheCheckSaysItIsNotThere) {
   a.screens().setDisplayPort(nullptr);
   a.messenger.clear();
   a.bom().controlBar().executeCommand(cmd::ExportBom, {}, ControlBarModel::Shift);
-  EXPECT_EQ(checks, 2);
+  EXPECT_EQ(checks, 0);
   EXPECT_TRUE(a.messenger.saw("The schematic cross-check is not yet available"));
-  a.app->shutdown();
 }

@@ -6,7 +6,7 @@
 
 #include <QFileInfo>
 
-#include "components/progress_window.h"
+#include "core/forms/window_names.h"
 #include "core/item_kind.h"
 #include "catalogue/browser_control.h"
 #include "catalogue/selection_state.h"
@@ -21,11 +21,6 @@ namespace {
 
 struct App : test::RunningApp {
   using RunningApp::RunningApp;
-  void designBallast() {
-    screens().simple().mainButtonClick(4);
-    components::ProgressWindow& p = screens().progressWindow();
-    for (int i = 0; i < 500 && p.isLoaded(); ++i) p.finishTick();
-  }
   QString text(const char* window, const char* field, int index = -1) {
     return app->forms().field(window, field, index)->getValue().toTextOrEmpty();
   }
@@ -58,17 +53,30 @@ void expectDrawing(const display::ImageDisplay& v, const QString& mainFile, cons
   }
 }
 
+// The program with every winding drawing switched on, started.
+class DrawingsChain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+    running = true;
+    a.messenger.clear();
+  }
+  void TearDown() override {
+    if (running) a.app->shutdown();
+  }
+
+  App a{{{"display_graph_op_after_calculate", "0"}, {"display_lres", "1"}, {"display_pfc", "1"},
+         {"display_transformer", "1"}, {"display_schematic", "0"}}};
+  bool running = false;
+};
+
 }  // namespace
 
-TEST(DrawingsChain, DesignBallastOpensTheWindingDrawingsWithTheDesignersFigures) {
-  App a({{"display_graph_op_after_calculate", "0"}, {"display_lres", "1"}, {"display_pfc", "1"},
-         {"display_transformer", "1"}, {"display_schematic", "0"}});
-  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
-  a.messenger.clear();
+TEST_F(DrawingsChain, DesignBallastOpensTheChokesDrawingsWithTheDesignersFigures) {
   a.designBallast();
-  const char* ind = "Inductor";
+  const char* ind = window::Inductor;
   for (int tab : {0, 1}) {
-    SCOPED_TRACE(tab);
+    SCOPED_TRACE(tab == 0 ? "resonant choke" : "PFC choke");
     const display::ImageDisplay& v =
         a.screens().viewer(tab == 0 ? AppScreens::LresViewer : AppScreens::PfcViewer);
     const QString core = a.app->forms().find(ind)->combo("ind_comboCore", tab)->text();
@@ -80,15 +88,19 @@ TEST(DrawingsChain, DesignBallastOpensTheWindingDrawingsWithTheDesignersFigures)
                   {a.text(ind, "ind_gapsize", tab), a.text(ind, "ind_numberofturns", tab),
                    a.text(ind, "ind_inductance", tab), a.text(ind, "ind_primarydiameter", tab)});
   }
-  // The default design has no transformer; its 24 V DC variant has one.
+  // The default design has no transformer.
   EXPECT_FALSE(a.screens().viewer(AppScreens::TransformerViewer).form().isVisible());
+  EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
+}
+
+// The default design's 24 V DC variant has a transformer.
+TEST_F(DrawingsChain, DesignBallastOpensTheTransformersDrawingWithTheDesignersFigures) {
   ASSERT_TRUE(a.app->catalogue().itemSelect(KindInput, 7));
   a.designBallast();
-  const char* tfr = "Transformer";
+  const char* tfr = window::Transformer;
   expectDrawing(a.screens().viewer(AppScreens::TransformerViewer), "Transformer.svg",
                 a.app->forms().find(tfr)->combo("tfr_ComboCore")->text(),
                 {a.text(tfr, "tfr_primaryturns"), a.text(tfr, "tfr_secondaryturns"),
                  a.text(tfr, "tfr_primaryinductance")});
   EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
-  a.app->shutdown();
 }

@@ -9,6 +9,7 @@
 #include "app/app_model.h"
 #include "app/app_screens.h"
 #include "app_services.h"
+#include "components/progress_window.h"
 #include "core/forms/window_names.h"
 
 namespace orv::test {
@@ -32,6 +33,13 @@ struct RunningApp : AppServices {
   }
   AppScreens& screens() { return app->screens(); }
   ValueField* field(const char* name) { return app->forms().field(window::Advanced, name); }
+  // The main window's Design Ballast, the progress window's finish animation
+  // run to its end.
+  void designBallast() {
+    screens().simple().mainButtonClick(4);
+    components::ProgressWindow& p = screens().progressWindow();
+    for (int i = 0; i < 500 && p.isLoaded(); ++i) p.finishTick();
+  }
 };
 
 }  // namespace orv::test
