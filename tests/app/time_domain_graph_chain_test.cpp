@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "catalogue/browser_control.h"
+#include "core/forms/window_names.h"
 #include "graphs/graph_time_domain_screen.h"
 #include "qstring_print.h"
 #include "running_app.h"
@@ -29,16 +30,33 @@ struct App : test::RunningApp {
   }
 };
 
+// The default design, calculated down to its components.
+class TimeDomainGraphChain : public ::testing::Test {
+ protected:
+  void SetUp() override { a.designDefault(); }
+  void TearDown() override {
+    if (!HasFatalFailure()) a.app->shutdown();
+  }
+  App a{{{"display_graph_op_after_calculate", "0"}}};
+};
+
+// The calculator's button pressed on it, the window large enough to read.
+class TimeDomainGraphShown : public TimeDomainGraphChain {
+ protected:
+  void SetUp() override {
+    TimeDomainGraphChain::SetUp();
+    if (HasFatalFailure()) return;
+    a.window().resize(1200, 700);
+    a.screens().calculator().buttonClick(CalculatorScreen::TimeDomainButton);
+    ASSERT_TRUE(a.window().form().isVisible()) << a.messenger.texts().join(" | ").toStdString();
+  }
+};
+
 }  // namespace
 
-TEST(TimeDomainGraphChain, TheCalculatorsButtonShowsTheDefaultStartupAndTheCursorReadsTheRunVoltage) {
-  App a({{"display_graph_op_after_calculate", "0"}});
-  a.designDefault();
+TEST_F(TimeDomainGraphShown, TheCalculatorsButtonShowsTheDefaultStartup) {
   GraphTimeDomainScreen& w = a.window();
-  w.resize(1200, 700);
-  a.screens().calculator().buttonClick(CalculatorScreen::TimeDomainButton);
   EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
-  ASSERT_TRUE(w.form().isVisible());
   EXPECT_TRUE(w.rclForm().isVisible());
   const graphs::StartupResult& r = w.graph().result();
   ASSERT_EQ(r.status, graphs::StartupResult::Status::Ok);
@@ -49,7 +67,10 @@ TEST(TimeDomainGraphChain, TheCalculatorsButtonShowsTheDefaultStartupAndTheCurso
   EXPECT_DOUBLE_EQ(w.viewSpan(), std::min(w.totalTime(), GraphTimeDomainScreen::kMaxSpan));
   EXPECT_TRUE(w.graph().envelopeMode());
   EXPECT_EQ(w.viewHistory().size(), 2u);
+}
 
+TEST_F(TimeDomainGraphShown, TheCursorReadsTheRunVoltage) {
+  GraphTimeDomainScreen& w = a.window();
   // The last 200 us of the run, read column by column in domain values.
   w.setTimeWindow(200);
   w.jumpTo(GraphTimeDomainScreen::JumpEnd);
@@ -72,26 +93,28 @@ TEST(TimeDomainGraphChain, TheCalculatorsButtonShowsTheDefaultStartupAndTheCurso
   // Outside the graph the read-out goes.
   w.mouseOutsideGraph();
   EXPECT_FALSE(w.infoBox().visible);
+}
 
-  // A restored project redraws without simulating; a new item closes it.
-  const auto samples = r.samples.size();
+TEST_F(TimeDomainGraphShown, ARestoredProjectRedrawsWithoutSimulating) {
+  GraphTimeDomainScreen& w = a.window();
+  const auto samples = w.graph().result().samples.size();
   a.app->screens().graphPort().drawTimeDomainGraph();
   EXPECT_EQ(w.graph().result().samples.size(), samples);
+}
+
+TEST_F(TimeDomainGraphShown, ANewItemClosesTheWindow) {
+  GraphTimeDomainScreen& w = a.window();
   a.app->screens().graphPort().unloadTimeDomainGraph();
   EXPECT_FALSE(w.form().isVisible());
   EXPECT_FALSE(w.rclForm().isVisible());
   EXPECT_TRUE(w.graph().result().samples.empty());
-  a.app->shutdown();
 }
 
-TEST(TimeDomainGraphChain, AButtonPressWithMissingInputsClosesTheWindow) {
-  App a({{"display_graph_op_after_calculate", "0"}});
-  a.designDefault();
+TEST_F(TimeDomainGraphChain, AButtonPressWithMissingInputsClosesTheWindow) {
   GraphTimeDomainScreen& w = a.window();
-  a.app->forms().field(QStringLiteral("Calculator"), QStringLiteral("cc_deadtime"))->clear();
+  a.app->forms().field(window::Calculator, QStringLiteral("cc_deadtime"))->clear();
   a.messenger.answer(msg::No);
   a.screens().calculator().buttonClick(CalculatorScreen::TimeDomainButton);
   EXPECT_TRUE(a.messenger.saw("Required fields are missing")) << a.messenger.texts().join(" | ").toStdString();
   EXPECT_FALSE(w.form().isVisible());
-  a.app->shutdown();
 }
