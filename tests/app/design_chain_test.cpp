@@ -8,8 +8,11 @@
 
 #include "qstring_print.h"
 
-#include "running_app.h"
+#include "core/forms/window_names.h"
+#include "core/item_kind.h"
 #include "fake_ports.h"
+#include "frame/command_keys.h"
+#include "running_app.h"
 
 using namespace orv;
 
@@ -30,20 +33,23 @@ TEST(DesignChain, StartupPushesTheDefaultsAndShowsTheMainWindow) {
   App a;
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
   EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
-  for (ControlBarModel* bar : {&a.screens().simple().controlBar(), &a.screens().advanced().controlBar(),
-                               &a.screens().calculator().controlBar()}) {
-    EXPECT_EQ(bar->getInfo(0), "QL4010");
-    EXPECT_EQ(bar->getInfo(1), "90 to 265VAC/500VDC");
-    EXPECT_EQ(bar->getInfo(2), "T5 28W");
-    EXPECT_EQ(bar->getInfo(3), "Single, current mode");
+  const std::pair<const char*, ControlBarModel*> bars[] = {{window::Simple, &a.screens().simple().controlBar()},
+                                                           {window::Advanced, &a.screens().advanced().controlBar()},
+                                                           {window::Calculator, &a.screens().calculator().controlBar()}};
+  for (const auto& [name, bar] : bars) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(bar->getInfo(KindTarget), "QL4010");
+    EXPECT_EQ(bar->getInfo(KindInput), "90 to 265VAC/500VDC");
+    EXPECT_EQ(bar->getInfo(KindLamp), "T5 28W");
+    EXPECT_EQ(bar->getInfo(KindConfiguration), "Single, current mode");
   }
   // The web links of the database are in every design screen's menu.
   EXPECT_EQ(a.screens().simple().webLinksMenu().shownItems().size(), 3u);
   EXPECT_EQ(a.screens().advanced().webLinksMenu().shownItems().size(), 3u);
   // The advanced screen's layout follows the default design.
-  EXPECT_EQ(a.app->forms().control("Advanced", "InputInfo", 1)->caption(), "Lamp : T5 28W");
-  EXPECT_FALSE(a.screens().calculator().controlBar().selector(0).enabled);
-  EXPECT_FALSE(a.screens().advanced().controlBar().button("c_advanced")->enabled);
+  EXPECT_EQ(a.app->forms().control(window::Advanced, "InputInfo", 1)->caption(), "Lamp : T5 28W");
+  EXPECT_FALSE(a.screens().calculator().controlBar().selector(KindTarget).enabled);
+  EXPECT_FALSE(a.screens().advanced().controlBar().button(cmd::Advanced)->enabled);
 
   EXPECT_FALSE(a.app->simple().isVisible());
   a.finishSplash();
@@ -158,9 +164,11 @@ TEST(DesignChain, DroppingASelectorListChangesNothing) {
   ASSERT_GT(run, 0);
   a.field("running_lamp_power")->setValue(Value(25.0));  // typed after the calculation
   a.messenger.clear();
-  for (ControlBarModel* bar : {&a.screens().simple().controlBar(), &a.screens().advanced().controlBar()})
-    for (int kind = 0; kind < 4; ++kind) {
-      SCOPED_TRACE(kind);
+  const std::pair<const char*, ControlBarModel*> bars[] = {{window::Simple, &a.screens().simple().controlBar()},
+                                                           {window::Advanced, &a.screens().advanced().controlBar()}};
+  for (const auto& [name, bar] : bars)
+    for (int kind = 0; kind < kItemKindCount; ++kind) {
+      SCOPED_TRACE(testing::Message() << name << ", kind " << kind);
       const QString shown = bar->getInfo(kind);
       bar->selectorAboutToDrop(kind);
       EXPECT_FALSE(bar->selector(kind).entries.empty());

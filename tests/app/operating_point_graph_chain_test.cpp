@@ -3,7 +3,7 @@
 // selector texts, and redrawn by a project that was saved with it open.
 #include <gtest/gtest.h>
 
-
+#include "core/item_kind.h"
 #include "graphs/graph_operating_points_screen.h"
 #include "qstring_print.h"
 #include "running_app.h"
@@ -39,8 +39,8 @@ TEST(OperatingPointGraphChain, DesignBallastOpensTheGraphAtTheAdvancedScreensPoi
 
   const graphs::OperatingPointInputs& in = a.window().graph().inputs();
   EXPECT_EQ(in.lamp, QStringLiteral("T5 28W"));
-  EXPECT_EQ(in.lineInput, a.screens().advanced().controlBar().getInfo(1));
-  EXPECT_EQ(in.configuration, a.screens().advanced().controlBar().getInfo(3));
+  EXPECT_EQ(in.lineInput, a.screens().advanced().controlBar().getInfo(KindInput));
+  EXPECT_EQ(in.configuration, a.screens().advanced().controlBar().getInfo(KindConfiguration));
   EXPECT_EQ(in.targetName, QStringLiteral("QL4010"));
 
   // The markers sit at the advanced screen's frequencies.
@@ -72,7 +72,7 @@ TEST(OperatingPointGraphChain, AProjectSavedWithTheGraphOpenRedrawsIt) {
   const QString path = a.work.filePath("graph.orv");
   ASSERT_TRUE(a.screens().projects().saveProjectTo(path));
 
-  ASSERT_TRUE(a.app->catalogue().find(-1, 2, "T5 35W", false));
+  ASSERT_TRUE(a.app->catalogue().find(-1, KindLamp, "T5 35W", false));
   ASSERT_TRUE(a.screens().search().calculate(false));
   // A calculation redraws the graph that is open, whatever the option says.
   ASSERT_NE(a.marker("Run")->f, run);

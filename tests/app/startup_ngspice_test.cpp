@@ -10,6 +10,7 @@
 
 #include "catalogue/browser_control.h"
 #include "catalogue/selection_state.h"
+#include "core/forms/window_names.h"
 #include "graphs/startup_inputs.h"
 #include "ngspice_run.h"
 #include "qstring_print.h"
@@ -48,8 +49,8 @@ std::optional<Designed> design(test::RunningApp& a, const QString& icName) {
     Designed d;
     d.name = icName;
     graphs::StartupSources s;
-    s.advanced = a.app->forms().find(QStringLiteral("Advanced"));
-    s.calculator = a.app->forms().find(QStringLiteral("Calculator"));
+    s.advanced = a.app->forms().find(window::Advanced);
+    s.calculator = a.app->forms().find(window::Calculator);
     s.missing = &a.app->missingFields();
     s.currentTarget = [&a] { return a.app->selection().currentTarget(); };
     s.heatingMode = [&a] { return a.app->selection().configurationInfo(catalogue::InfoHeating); };
@@ -93,11 +94,12 @@ const char* const kIcs[] = {"QL4010", "QL4050", "QL4060"};
 // steady state, unloaded and with the running lamp.
 TEST_F(StartupAgainstNgspice, FixedPeriodSteadyStateMatches) {
   for (const char* ic : kIcs) {
+    SCOPED_TRACE(ic);
     const auto d = design(app, QString::fromLatin1(ic));
     if (!d) continue;
     const double f = graphs::startsWithoutPreheat(d->in.target) ? d->in.freqRun : d->in.freqPreheat;
     for (bool lit : {false, true}) {
-      SCOPED_TRACE(testing::Message() << ic << (lit ? " lit" : " unlit") << " at " << f << " kHz");
+      SCOPED_TRACE(testing::Message() << (lit ? "lit" : "unlit") << " at " << f << " kHz");
       const StartupResult r = fixedFrequencyRun(d->in, f, lit);
       ASSERT_EQ(r.status, StartupResult::Status::Ok) << r.message.toStdString();
       const double end = r.stages[2].endTime;
