@@ -48,13 +48,17 @@ TEST(CatalogueComponents, EveryOfferedDesignSizesItsReferenceCircuit) {
   SimpleScreen& simple = a.screens().simple();
   QStringList failures;
   for (const ValidItem& ic : valid(KindTarget)) {
+    SCOPED_TRACE(qPrintable(ic.name));
     ASSERT_TRUE(browser.itemSelect(KindTarget, ic.id));
     for (const ValidItem& in : valid(KindInput)) {
+      SCOPED_TRACE(qPrintable(in.name));
       ASSERT_TRUE(browser.itemSelect(KindInput, in.id));
       for (const ValidItem& lamp : valid(KindLamp)) {
+        SCOPED_TRACE(qPrintable(lamp.name));
         if (lamp.userData) continue;
         ASSERT_TRUE(browser.itemSelect(KindLamp, lamp.id));
         for (const ValidItem& config : valid(KindConfiguration)) {
+          SCOPED_TRACE(qPrintable(config.pullDownName));
           ASSERT_TRUE(browser.itemSelect(KindConfiguration, config.id));
           ++designs;
           const bool transformer = a.field("allow_transformer")->rawValue().toTextOrEmpty() == "yes";

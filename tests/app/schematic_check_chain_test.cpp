@@ -98,13 +98,17 @@ TEST(SchematicCheckChain, EveryOfferedDesignsCircuitDiagramShowsItsBillsDesignat
   std::map<QString, int> checked, missing;  // designs by IC
   QStringList failures;
   for (const ValidItem& ic : valid(KindTarget)) {
+    SCOPED_TRACE(qPrintable(ic.name));
     ASSERT_TRUE(browser.itemSelect(KindTarget, ic.id));
     for (const ValidItem& in : valid(KindInput)) {
+      SCOPED_TRACE(qPrintable(in.name));
       ASSERT_TRUE(browser.itemSelect(KindInput, in.id));
       for (const ValidItem& lamp : valid(KindLamp)) {
+        SCOPED_TRACE(qPrintable(lamp.name));
         if (lamp.userData) continue;
         ASSERT_TRUE(browser.itemSelect(KindLamp, lamp.id));
         for (const ValidItem& config : valid(KindConfiguration)) {
+          SCOPED_TRACE(qPrintable(config.pullDownName));
           ASSERT_TRUE(browser.itemSelect(KindConfiguration, config.id));
           const QString design = QString("%1 / %2 / %3 / %4").arg(ic.name, in.name, lamp.name, config.pullDownName);
           a.messenger.clear();
