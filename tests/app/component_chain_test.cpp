@@ -80,11 +80,12 @@ TEST(ComponentChain, TheDefaultDesignResolvesEveryPartToTheMembersValues) {
     // Every variable has a value; every designator a description and a BOM line.
     int referenced = 0;
     for (const ComponentVariable& v : a.engine().store().variables()) {
-      EXPECT_FALSE(v.value.isEmpty()) << v.variablename.toStdString();
+      SCOPED_TRACE(qPrintable(v.variablename));
+      EXPECT_FALSE(v.value.isEmpty());
       if (v.reference.isEmpty()) continue;
       ++referenced;
-      EXPECT_FALSE(v.description.isEmpty()) << v.variablename.toStdString();
-      EXPECT_TRUE(a.engine().bomList().references().contains(v.reference)) << v.variablename.toStdString();
+      EXPECT_FALSE(v.description.isEmpty());
+      EXPECT_TRUE(a.engine().bomList().references().contains(v.reference));
     }
     EXPECT_EQ(a.engine().bomList().references().size(), referenced);
     EXPECT_GT(referenced, 25);

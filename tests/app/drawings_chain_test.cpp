@@ -36,20 +36,19 @@ QStringList labelsOf(const display::ImageDisplay& v) {
 // value in its labels.
 void expectDrawing(const display::ImageDisplay& v, const QString& mainFile, const QString& core,
                    const QStringList& values) {
-  const std::string main = mainFile.toStdString();
-  ASSERT_TRUE(v.form().isVisible()) << main;
-  ASSERT_EQ(v.layers().size(), 2u) << main;
+  SCOPED_TRACE(qPrintable(mainFile));
+  ASSERT_TRUE(v.form().isVisible());
+  ASSERT_EQ(v.layers().size(), 2u);
   EXPECT_EQ(QFileInfo(v.layers()[0].picture->path()).fileName(), mainFile);
-  EXPECT_EQ(QFileInfo(v.layers()[1].picture->path()).fileName(), display::coreDiagramName(core)) << main;
+  EXPECT_EQ(QFileInfo(v.layers()[1].picture->path()).fileName(), display::coreDiagramName(core));
   EXPECT_EQ(v.layers()[1].name, "Core");
   EXPECT_EQ(v.layers()[1].xoffset, 4000);
   EXPECT_EQ(v.layers()[1].yoffset, 9100);
   const QStringList labels = labelsOf(v);
-  EXPECT_EQ(labels.value(0), core) << main;
+  EXPECT_EQ(labels.value(0), core);
   for (const QString& value : values) {
-    EXPECT_FALSE(value.isEmpty()) << main;
-    EXPECT_TRUE(labels.contains(value)) << main << ": " << value.toStdString() << " not in "
-                                         << labels.join(" | ").toStdString();
+    EXPECT_FALSE(value.isEmpty());
+    EXPECT_TRUE(labels.contains(value)) << value.toStdString() << " not in " << labels.join(" | ").toStdString();
   }
 }
 
