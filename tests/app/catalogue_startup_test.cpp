@@ -2,6 +2,8 @@
 // through the catalogue.
 #include <gtest/gtest.h>
 
+#include "qstring_print.h"
+
 #include "app/app_model.h"
 #include "app_services.h"
 #include "core/forms/window_names.h"
