@@ -392,10 +392,11 @@ void ControlBarModel::buttonClicked(const QString& key) {
   const Button* b = find(key);
   if (!b || !b->enabled || b->style == Separator) return;
   const QString pressed = b->key;  // the host's handler may rebuild the buttons
-  const bool opensDropDown = b->style == DropDown && pressed.compare(QLatin1String(cmd::Help), Qt::CaseInsensitive) == 0;
+  const bool opensDropDown = b->style == DropDown && (pressed.compare(QLatin1String(cmd::Help), Qt::CaseInsensitive) == 0 ||
+                                                      pressed.compare(QLatin1String(cmd::WebLinksButton), Qt::CaseInsensitive) == 0);
   executeCommand(pressed, QVariant(), modifiers_);
-  // The Help button's face has no command of its own: it opens the
-  // drop-down, so that a press on it is not lost.
+  // The faces of the Help and Weblinks buttons have no command of their
+  // own: they open the drop-down, so that a press on them is not lost.
   if (opensDropDown && !(services_ && services_->busy && services_->busy->isBusy())) emit dropDownRequested(pressed);
 }
 

@@ -452,25 +452,28 @@ TEST(ControlBarCommands, RefusedWhileALongOperationRuns) {
   EXPECT_EQ(b.actions.size(), 1u);
 }
 
-TEST(ControlBarCommands, TheHelpFaceOpensItsDropDown) {
-  Bar b(1);
-  BusyState busy;
-  b.services.busy = &busy;
-  QStringList dropped;
-  QObject::connect(&b.bar, &ControlBarModel::dropDownRequested, [&](const QString& key) { dropped << key; });
-  b.bar.buttonClicked("c_help");
-  EXPECT_EQ(dropped, QStringList{"c_help"});
-  ASSERT_EQ(b.actions.size(), 1u);
-  EXPECT_EQ(b.actions[0].command, "c_help");  // the host still hears the press
+TEST(ControlBarCommands, TheHelpAndWeblinksFacesOpenTheirDropDowns) {
+  for (const char* face : {"c_help", "c_web_ql"}) {
+    SCOPED_TRACE(face);
+    Bar b(1);
+    BusyState busy;
+    b.services.busy = &busy;
+    QStringList dropped;
+    QObject::connect(&b.bar, &ControlBarModel::dropDownRequested, [&](const QString& key) { dropped << key; });
+    b.bar.buttonClicked(face);
+    EXPECT_EQ(dropped, QStringList{face});
+    ASSERT_EQ(b.actions.size(), 1u);
+    EXPECT_EQ(b.actions[0].command, face);  // the host still hears the press
 
-  b.bar.buttonMenuChosen("c_help", 1);  // an entry is a command, not a drop
-  b.bar.buttonClicked("c_simple");
-  EXPECT_EQ(dropped.size(), 1);
-  {
-    BusyGuard running(busy);
-    b.bar.buttonClicked("c_help");
+    b.bar.buttonMenuChosen(face, 1);  // an entry is a command, not a drop
+    b.bar.buttonClicked("c_simple");
+    EXPECT_EQ(dropped.size(), 1);
+    {
+      BusyGuard running(busy);
+      b.bar.buttonClicked(face);
+    }
+    b.bar.setStatus(false, true, {face});
+    b.bar.buttonClicked(face);
+    EXPECT_EQ(dropped.size(), 1);
   }
-  b.bar.setStatus(false, true, {"c_help"});
-  b.bar.buttonClicked("c_help");
-  EXPECT_EQ(dropped.size(), 1);
 }
