@@ -15,6 +15,7 @@
 #include "components/component_calculator.h"
 #include "display/validate_schematic.h"
 #include "frame/command_keys.h"
+#include "offered_designs.h"
 #include "qstring_print.h"
 #include "running_app.h"
 
@@ -89,51 +90,34 @@ TEST(SchematicCheckChain, EveryOfferedDesignsCircuitDiagramShowsItsBillsDesignat
   test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
   BrowserControl& browser = a.app->catalogue();
-  const auto valid = [&](int kind) {
-    browser.setup(kind);
-    return browser.validItems();
-  };
   display::ValidateSchematic& result = a.screens().validateSchematic();
   display::ImageDisplay& viewer = a.screens().viewer(AppScreens::SchematicViewer);
   std::map<QString, int> checked, missing;  // designs by IC
   QStringList failures;
-  for (const ValidItem& ic : valid(KindTarget)) {
-    SCOPED_TRACE(qPrintable(ic.name));
-    ASSERT_TRUE(browser.itemSelect(KindTarget, ic.id));
-    for (const ValidItem& in : valid(KindInput)) {
-      SCOPED_TRACE(qPrintable(in.name));
-      ASSERT_TRUE(browser.itemSelect(KindInput, in.id));
-      for (const ValidItem& lamp : valid(KindLamp)) {
-        SCOPED_TRACE(qPrintable(lamp.name));
-        if (lamp.userData) continue;
-        ASSERT_TRUE(browser.itemSelect(KindLamp, lamp.id));
-        for (const ValidItem& config : valid(KindConfiguration)) {
-          SCOPED_TRACE(qPrintable(config.pullDownName));
-          ASSERT_TRUE(browser.itemSelect(KindConfiguration, config.id));
-          const QString design = QString("%1 / %2 / %3 / %4").arg(ic.name, in.name, lamp.name, config.pullDownName);
-          a.messenger.clear();
-          if (!a.screens().simple().calculateSimple()) {
-            failures << design + ": no bill of materials";
-            continue;
-          }
-          viewer.setSchematicFilename({});
-          a.screens().displayPort().showSchematic();
-          if (a.messenger.saw("Schematic could not be found")) {
-            ++missing[ic.name];
-            continue;
-          }
-          ++checked[ic.name];
-          a.messenger.clear();
-          result.check();
-          if (!a.messenger.shown().empty())
-            failures << design + ": " + a.messenger.texts().join(" | ");
-          else if (!result.list(0).empty() || !result.list(1).empty())
-            failures << design + ": not in the drawing [" + texts(result, 0).join(", ") + "], not in the bill [" +
-                            texts(result, 1).join(", ") + "]";
-        }
-      }
+  // Each design's bill against its circuit diagram, what they do not share listed.
+  const auto checkDesign = [&](const test::OfferedDesign& d) {
+    const QString& design = d.name;
+    a.messenger.clear();
+    if (!a.screens().simple().calculateSimple()) {
+      failures << design + ": no bill of materials";
+      return;
     }
-  }
+    viewer.setSchematicFilename({});
+    a.screens().displayPort().showSchematic();
+    if (a.messenger.saw("Schematic could not be found")) {
+      ++missing[d.ic.name];
+      return;
+    }
+    ++checked[d.ic.name];
+    a.messenger.clear();
+    result.check();
+    if (!a.messenger.shown().empty())
+      failures << design + ": " + a.messenger.texts().join(" | ");
+    else if (!result.list(0).empty() || !result.list(1).empty())
+      failures << design + ": not in the drawing [" + texts(result, 0).join(", ") + "], not in the bill [" +
+                      texts(result, 1).join(", ") + "]";
+  };
+  ASSERT_NO_FATAL_FAILURE(test::forEachOfferedDesign(browser, checkDesign));
   QStringList covered;
   for (const auto& [name, n] : checked) covered << QString("%1 (%2)").arg(name).arg(n);
   std::cout << "designs checked against their circuit diagram: " << covered.join(", ").toStdString()
