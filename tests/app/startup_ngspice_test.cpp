@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <cmath>
+#include <functional>
 
 #include "catalogue/browser_control.h"
 #include "catalogue/selection_state.h"
@@ -82,11 +83,28 @@ class StartupAgainstNgspice : public testing::Test {
     if (test::ngspicePath().isEmpty()) GTEST_SKIP() << "ngspice is not installed";
     ASSERT_EQ(app.app->startup(), AppModel::StartupResult::Running);
   }
+  // Designs each IC's start-up and simulates it whole, then `check`s it; a
+  // simulation that fails or never ignites, or a failed check, stops the test.
+  void forEachIgnitedStartup(const std::function<void(const Designed&, const StartupResult&)>& check);
+
   test::RunningApp app{{{"display_graph_op_after_calculate", "0"}}};
 };
 
 // Preheat with the run point, the dimming ICs' maximum point, no preheat.
 const char* const kIcs[] = {"QL4010", "QL4050", "QL4060"};
+
+void StartupAgainstNgspice::forEachIgnitedStartup(
+    const std::function<void(const Designed&, const StartupResult&)>& check) {
+  for (const char* ic : kIcs) {
+    SCOPED_TRACE(ic);
+    const auto d = design(app, QString::fromLatin1(ic));
+    if (!d) continue;
+    const StartupResult r = graphs::simulateStartup(d->in);
+    ASSERT_EQ(r.status, StartupResult::Status::Ok) << r.message.toStdString();
+    ASSERT_TRUE(r.ignited);
+    ASSERT_NO_FATAL_FAILURE(check(*d, r));
+  }
+}
 
 }  // namespace
 
@@ -116,43 +134,41 @@ TEST_F(StartupAgainstNgspice, FixedPeriodSteadyStateMatches) {
   }
 }
 
-// (b) and (c) on the whole start-up of each design.
-TEST_F(StartupAgainstNgspice, StartupIgnitesWhereNgspiceDoesAndRunsAtTheDesignedVoltage) {
-  for (const char* ic : kIcs) {
-    SCOPED_TRACE(ic);
-    const auto d = design(app, QString::fromLatin1(ic));
-    if (!d) continue;
-    const StartupResult r = graphs::simulateStartup(d->in);
-    ASSERT_EQ(r.status, StartupResult::Status::Ok) << r.message.toStdString();
-    ASSERT_TRUE(r.ignited);
-
-    // (b) The last 200 us of the run.
+// (b) The last 200 us of the run, against the design and against ngspice at
+// the commanded run frequency.
+TEST_F(StartupAgainstNgspice, StartupRunsAtTheDesignedVoltage) {
+  forEachIgnitedStartup([](const Designed& d, const StartupResult& r) {
     const double end = r.stages[2].endTime;
-    const test::MeasuredStretch m = test::measureStretch(r, end - 200, end, d->in.busRun);
-    EXPECT_LT(rel(m.amplitude, d->runLampVoltage), 0.08) << m.amplitude << " V, design " << d->runLampVoltage;
+    const test::MeasuredStretch m = test::measureStretch(r, end - 200, end, d.in.busRun);
+    EXPECT_LT(rel(m.amplitude, d.runLampVoltage), 0.08) << m.amplitude << " V, design " << d.runLampVoltage;
     const double fundamental = test::fundamentalAmplitude(r, end - 200, end, 1 / m.period);
-    EXPECT_LT(rel(fundamental, d->runLampVoltage), 0.05) << fundamental << " V, design " << d->runLampVoltage;
+    EXPECT_LT(rel(fundamental, d.runLampVoltage), 0.05) << fundamental << " V, design " << d.runLampVoltage;
     QString error;
-    const auto spiceRun =
-        test::ngspiceFixedAmplitude(d->in, d->in.lampR, d->in.busRun, 1e-3 / d->in.freqRun, &error);
+    const auto spiceRun = test::ngspiceFixedAmplitude(d.in, d.in.lampR, d.in.busRun, 1e-3 / d.in.freqRun, &error);
     ASSERT_TRUE(spiceRun) << error.toStdString();
     // The carrier's steps switch up to 3 % fast (the last fast step
     // overshoots half the bus and shortens the slow phase), which moves the
     // run point along the resonance curve: 3.0 % for the QL4010's tank,
     // 4.9 % for the QL4060's. (a) compares at the real period.
     EXPECT_LT(rel(m.amplitude, *spiceRun), 0.05) << m.amplitude << " V, ngspice " << *spiceRun << " V";
+  });
+}
 
-    // (c) Ignition.
-    const auto ign = test::ngspiceIgnition(d->in, &error);
+// (c) The frequency at which the swept, unloaded tank reaches the ignition
+// voltage.
+TEST_F(StartupAgainstNgspice, StartupIgnitesWhereNgspiceDoes) {
+  forEachIgnitedStartup([](const Designed& d, const StartupResult& r) {
+    QString error;
+    const auto ign = test::ngspiceIgnition(d.in, &error);
     ASSERT_TRUE(ign) << error.toStdString();
     const double fIgn = r.samples[static_cast<std::size_t>(r.stages[2].startIndex)].freqKHz;
     const double after = r.stages[2].startTime - r.stages[1].startTime;
-    const double ramp = graphs::startsWithoutPreheat(d->in.target) ? 11000 : d->in.rampTime;
+    const double ramp = graphs::startsWithoutPreheat(d.in.target) ? 11000 : d.in.rampTime;
     EXPECT_LT(rel(fIgn, ign->freqKHz), 0.03) << fIgn << " kHz, ngspice " << ign->freqKHz << " kHz";
     EXPECT_LT(std::fabs(after - ign->afterSweepStartUs), 0.1 * ramp)
         << after << " us after the sweep's start, ngspice " << ign->afterSweepStartUs;
-    if (d->in.busIgnition == d->in.busRun) {
-      EXPECT_LT(rel(fIgn, d->ignitionFrequency), 0.03) << fIgn << " kHz, design " << d->ignitionFrequency;
+    if (d.in.busIgnition == d.in.busRun) {
+      EXPECT_LT(rel(fIgn, d.ignitionFrequency), 0.03) << fIgn << " kHz, design " << d.ignitionFrequency;
     }
-  }
+  });
 }
