@@ -1,15 +1,23 @@
 // The developer tools window as the user sees it: the input frame's check,
 // label and selector sit inside the frame (an element of a control array),
-// and no label is cut short by the control beside it.
+// and no label is cut short by the control beside it; the trace viewer
+// reaches the end of its longest line.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTemporaryDir>
 
+#include "components/calc_trace.h"
 #include "components/debug_utils.h"
+#include "components/trace_viewer.h"
 #include "gui/developer_windows.h"
+#include "scripted_messenger.h"
 
 using namespace orv;
 
@@ -40,4 +48,35 @@ TEST(DeveloperToolsWindow, InputFrameHoldsItsControlsAndLabelsFit) {
       }
     }
   }
+}
+
+// A trace whose long lines come after a short first line still scrolls to
+// the end of the longest one.
+TEST(TraceViewerWindow, ALongLineCanBeScrolledToItsEnd) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("trace.txt");
+  const QString longLine = QString("Component calculation for IC QL4010 ").repeated(12) + "END";
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QString("short\r\n%1\r\nsecond short\r\n").arg(longLine).toUtf8());
+  }
+  test::ScriptedMessenger messenger;
+  components::TraceState state;
+  components::TextfileViewer viewer(nullptr, &messenger, &state);
+  gui::TraceViewerWindow window(viewer);
+  viewer.showFile(path);
+  window.resize(400, 300);
+  window.show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();  // the list lays its rows out later
+
+  QListWidget* list = window.findChild<QListWidget*>();
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->count(), 3);
+  const int needed = list->fontMetrics().horizontalAdvance(longLine);
+  ASSERT_GT(needed, list->viewport()->width());
+  QScrollBar* bar = list->horizontalScrollBar();
+  EXPECT_GE(bar->maximum() + list->viewport()->width(), needed);
+  // Every row keeps the list's own row height.
+  EXPECT_EQ(list->visualItemRect(list->item(1)).height(), list->visualItemRect(list->item(0)).height());
 }
