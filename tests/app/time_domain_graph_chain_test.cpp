@@ -80,6 +80,7 @@ TEST_F(TimeDomainGraphShown, TheCursorReadsTheRunVoltage) {
   double vmax = -1e9, vmin = 1e9;
   const double plotWidth = w.graph().plotWidth();
   for (double x = TimeDomainGraph::kMargin; x <= TimeDomainGraph::kMargin + plotWidth; x += 1) {
+    SCOPED_TRACE(testing::Message() << "column " << x);
     w.graph().mouseMove(0, x, 50);
     ASSERT_TRUE(w.infoBox().visible);
     const QString vr = w.infoBox().values[2];
