@@ -3,68 +3,30 @@
 // envelope in the full timeline), the circuit window and a printed page:
 // time_domain_shots <output folder>. Run it under xvfb-run for the fonts.
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
-#include "app/app_model.h"
-#include "app/app_screens.h"
-#include "core/services/memory_settings.h"
-#include "core/services/messenger.h"
-#include "core/services/services.h"
-#include "core/services/standard_paths.h"
-#include "core/services/steady_clock.h"
 #include "frame/screen_printing.h"
 #include "graphs/graph_time_domain_screen.h"
 #include "gui/graph_time_domain_window.h"
+#include "shot_support/headless_app.h"
+#include "shot_support/window_shots.h"
 
 using namespace orv;
-
-namespace {
-
-class PrintingMessenger : public SilentMessenger {
- public:
-  int msg(const QString&, const QString& text, int buttons, int) override {
-    qWarning("message: %s", qPrintable(text));
-    return buttons == msg::Ok ? msg::OkPressed : msg::No;
-  }
-};
-
-void save(QWidget& w, const QString& dir, const QString& name) {
-  w.show();
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  w.grab().save(QDir(dir).filePath(name));
-}
-
-}  // namespace
+using shots::save;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
-  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-  QDir().mkpath(out);
-  QTemporaryDir userData, userConfig;
-  FixedPaths paths(QStringLiteral(ORV_BIN_DIR), userData.path(), userConfig.path());
-  MemorySettingsStore settings;
-  settings.setValue(QStringLiteral("display_graph_op_after_calculate"), QStringLiteral("0"));
-  PrintingMessenger messenger;
-  NullSoundPlayer sound;
-  SteadyClock clock;
-  AppConfig cfg;
-  cfg.paths = &paths;
-  cfg.settings = &settings;
-  cfg.messenger = &messenger;
-  cfg.sound = &sound;
-  cfg.clock = &clock;
-  AppModel model(cfg);
-  if (model.startup() != AppModel::StartupResult::Running) return 1;
-  AppScreens& screens = model.screens();
+  shots::useWindowFont();
+  const QString out = shots::outputFolder(argc, argv);
+  shots::HeadlessApp headless;
+  if (!headless.start()) return 1;
+  AppScreens& screens = headless.screens();
   if (!screens.search().calculate(false) || !screens.calculator().reset(true) ||
       !screens.calculator().calculateComponents(true, false))
     return 2;
 
   graphs::GraphTimeDomainScreen& td = screens.timeDomainGraph();
   gui::GraphTimeDomainWindow window(td, nullptr);
-  gui::TimeDomainCircuitWindow circuit(td, nullptr, paths.assetsDir());
+  gui::TimeDomainCircuitWindow circuit(td, nullptr, headless.assetsDir());
   window.resize(1200, 680);
   window.show();
   QApplication::processEvents();
