@@ -44,7 +44,13 @@ TraceViewerWindow::TraceViewerWindow(components::TextfileViewer& viewer, QWidget
     const QSignalBlocker block(list_);
     list_->setCurrentRow(i);
   });
-  connect(list_, &QListWidget::currentRowChanged, &lines, [&lines](int row) { lines.setListIndex(row); });
+  // The highlighted line is the chosen one: the row a list makes current
+  // when it takes the focus is not, so "Break on this message" never takes
+  // a line the user did not pick.
+  connect(list_, &QListWidget::itemSelectionChanged, &lines, [this, &lines] {
+    const QList<QListWidgetItem*> chosen = list_->selectedItems();
+    lines.setListIndex(chosen.isEmpty() ? -1 : list_->row(chosen.front()));
+  });
   connect(&viewer, &components::TextfileViewer::topIndexChanged, list_, [this](int i) {
     if (QListWidgetItem* item = list_->item(i)) list_->scrollToItem(item, QAbstractItemView::PositionAtTop);
   });

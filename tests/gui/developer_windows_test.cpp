@@ -80,3 +80,33 @@ TEST(TraceViewerWindow, ALongLineCanBeScrolledToItsEnd) {
   // Every row keeps the list's own row height.
   EXPECT_EQ(list->visualItemRect(list->item(1)).height(), list->visualItemRect(list->item(0)).height());
 }
+
+// The line a focused list makes current without highlighting it is not the
+// chosen line: a break set then is empty, and a highlighted line is taken.
+TEST(TraceViewerWindow, OnlyAHighlightedLineBecomesTheBreakMessage) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("trace.txt");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("first\r\nsecond\r\n");
+  }
+  test::ScriptedMessenger messenger;
+  components::TraceState state;
+  components::TextfileViewer viewer(nullptr, &messenger, &state);
+  gui::TraceViewerWindow window(viewer);
+  viewer.showFile(path);
+  window.show();
+  QListWidget* list = window.findChild<QListWidget*>();
+  ASSERT_TRUE(list);
+  list->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(viewer.fileLines().listIndex(), -1);
+  viewer.menuClicked(components::TextfileViewer::MnuSetBreak);
+  EXPECT_TRUE(state.breakMessage.isEmpty());
+
+  list->setCurrentRow(1);  // as a click on "second" highlights it
+  EXPECT_EQ(viewer.fileLines().listIndex(), 1);
+  viewer.menuClicked(components::TextfileViewer::MnuSetBreak);
+  EXPECT_EQ(state.breakMessage, "second");
+}
