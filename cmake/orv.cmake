@@ -62,6 +62,10 @@ function(orv_test target)
   orv_autogen_tracks_sources(${target} ${srcs})
   target_link_libraries(${target} PRIVATE orv_testsupport_${A_QT_APP} ${A_DEPS} GTest::gtest)
   target_compile_options(${target} PRIVATE ${ORV_WARNINGS})
+  # Every file of a test binary sees the same QString printer: a file that
+  # did not include it instantiated gtest's byte-wise printer, the linker
+  # kept one of the two, and failures showed texts as lists of 2-byte objects.
+  target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/qstring_print.h)
   target_compile_definitions(${target} PRIVATE
     ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ORV_BIN_DIR="${ORV_BIN_DIR}")
   gtest_discover_tests(${target}

@@ -8,6 +8,7 @@
 
 #include "qstring_print.h"
 
+#include "catalogue/ic/target_traits.h"
 #include "core/forms/window_names.h"
 #include "core/item_kind.h"
 #include "fake_ports.h"
@@ -123,7 +124,7 @@ TEST(DesignChain, TheMainWindowKnowsWhichIcsHaveNoOperatingPoints) {
   const auto& without = a.screens().simple().hooks().icWithoutOperatingPoints;
   ASSERT_TRUE(without);
   EXPECT_EQ(without(), "");  // the QL4010 of the defaults
-  a.app->selection().setCurrentTarget(6);
+  a.app->selection().setCurrentTarget(ic::targetIndexOf("QL4070"));
   EXPECT_EQ(without(), "QL4070");
   a.app->shutdown();
 }

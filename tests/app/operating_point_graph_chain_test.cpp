@@ -3,6 +3,7 @@
 // selector texts, and redrawn by a project that was saved with it open.
 #include <gtest/gtest.h>
 
+#include "catalogue/ic/target_traits.h"
 #include "core/item_kind.h"
 #include "graphs/graph_operating_points_screen.h"
 #include "qstring_print.h"
@@ -87,7 +88,7 @@ TEST(OperatingPointGraphChain, AProjectSavedWithTheGraphOpenRedrawsIt) {
 TEST(OperatingPointGraphChain, AnIcWithoutOperatingPointsLeavesTheGraphEmpty) {
   App a({{"display_graph_op_after_calculate", "1"}});
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
-  a.app->selection().setCurrentTarget(6);
+  a.app->selection().setCurrentTarget(ic::targetIndexOf("QL4070"));
   a.messenger.clear();
   a.screens().operatingPointGraph().drawGraph();
   EXPECT_TRUE(a.window().form().isVisible());

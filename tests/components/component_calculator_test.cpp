@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calculator_fixture.h"
-#include "gtest_qt.h"
+#include "qstring_print.h"
 
 using namespace orv;
 using namespace orv::components;

@@ -4,7 +4,7 @@
 
 #include "calculator_fixture.h"
 #include "core/vbnum.h"
-#include "gtest_qt.h"
+#include "qstring_print.h"
 
 #include <limits>
 

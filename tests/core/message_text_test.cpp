@@ -4,7 +4,7 @@
 
 #include "core/message_text.h"
 #include "core/services/messenger.h"
-#include "gtest_qt.h"
+#include "qstring_print.h"
 
 using namespace orv;
 

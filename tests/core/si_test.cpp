@@ -5,7 +5,7 @@
 #include "core/si.h"
 #include "core/vbfmt.h"
 #include "core/vbnum.h"
-#include "gtest_qt.h"
+#include "qstring_print.h"
 #include "scripted_messenger.h"
 
 using namespace orv;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/textfields.h"
-#include "gtest_qt.h"
+#include "qstring_print.h"
 #include "scripted_messenger.h"
 
 using namespace orv;

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "core/vbnum.h"
-#include "gtest_qt.h"
+#include "qstring_print.h"
 
 
 #include "core/forms/form_registry.h"

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "core/wait_model.h"
-#include "gtest_qt.h"
+#include "qstring_print.h"
 #include "scripted_messenger.h"
 
 using namespace orv;

@@ -4,7 +4,7 @@
 
 #include "core/forms/form_model.h"
 #include "core/forms/missing_fields.h"
-#include "gtest_qt.h"
+#include "qstring_print.h"
 #include "scripted_messenger.h"
 
 namespace orv::graphs {

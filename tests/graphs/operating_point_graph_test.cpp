@@ -16,7 +16,7 @@
 #include "core/vbnum.h"
 #include "fake_services.h"
 #include "frame/recording_canvas.h"
-#include "gtest_qt.h"
+#include "qstring_print.h"
 #include "ngspice_run.h"
 #include "scripted_messenger.h"
 

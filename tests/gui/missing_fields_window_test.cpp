@@ -5,7 +5,7 @@
 
 #include "core/forms/form_model.h"
 #include "core/forms/missing_fields.h"
-#include "gtest_qt.h"
+#include "qstring_print.h"
 #include "gui/missing_fields_window.h"
 #include "scripted_messenger.h"
 

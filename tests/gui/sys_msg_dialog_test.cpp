@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "core/services/messenger.h"
-#include "gtest_qt.h"
+#include "qstring_print.h"
 #include "gui/sys_msg_dialog.h"
 #include "gui/xbutton.h"
 

@@ -9,7 +9,7 @@
 
 #include "core/forms/form_model.h"
 #include "core/forms/missing_fields.h"
-#include "gtest_qt.h"
+#include "qstring_print.h"
 #include "gui/value_field_widget.h"
 #include "scripted_messenger.h"
 

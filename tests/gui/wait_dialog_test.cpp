@@ -4,7 +4,7 @@
 #include <QProgressBar>
 
 #include "core/wait_model.h"
-#include "gtest_qt.h"
+#include "qstring_print.h"
 #include "gui/wait_dialog.h"
 #include "gui/xbutton.h"
 #include "scripted_messenger.h"

@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "gtest_qt.h"
+#include "qstring_print.h"
 #include "gui/xbutton.h"
 
 using orv::gui::XButton;
