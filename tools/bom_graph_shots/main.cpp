@@ -6,36 +6,23 @@
 // real fonts.
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 
-#include "app/app_model.h"
-#include "app/app_screens.h"
 #include "catalogue/browser_form.h"
 #include "components/bom_screen.h"
 #include "components/progress_window.h"
-#include "core/services/memory_settings.h"
-#include "core/services/messenger.h"
-#include "core/services/services.h"
-#include "core/services/standard_paths.h"
-#include "core/services/steady_clock.h"
 #include "frame/screen_printing.h"
 #include "graphs/graph_operating_points_screen.h"
 #include "gui/bom_window.h"
 #include "gui/graph_windows.h"
 #include "gui/screen_windows.h"
 #include "gui/toolbar_icons.h"
+#include "shot_support/headless_app.h"
+#include "shot_support/window_shots.h"
 
 using namespace orv;
+using shots::save;
 
 namespace {
-
-class PrintingMessenger : public SilentMessenger {
- public:
-  int msg(const QString&, const QString& text, int buttons, int) override {
-    qWarning("message: %s", qPrintable(text));
-    return buttons == msg::Ok ? msg::OkPressed : msg::No;
-  }
-};
 
 // Every save dialog answers with the next prepared file and file type.
 class PreparedDialogs : public FileDialogs {
@@ -56,42 +43,25 @@ class PdfPrinter : public PrinterDialog {
   std::unique_ptr<PrintJob> choosePrinter(const QString& owner) override { return makePdfPrintJob(path, owner); }
 };
 
-void save(QWidget& w, const QString& dir, const QString& name) {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  w.grab().save(QDir(dir).filePath(name));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
-  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-  QDir().mkpath(out);
+  shots::useWindowFont();
+  const QString out = shots::outputFolder(argc, argv);
   const QDir dir(out);
-  QTemporaryDir userData, userConfig;
-  FixedPaths paths(QStringLiteral(ORV_BIN_DIR), userData.path(), userConfig.path());
-  MemorySettingsStore settings;
-  settings.setValue(QStringLiteral("display_graph_op_after_calculate"), QStringLiteral("1"));
-  settings.setValue(QStringLiteral("display_bom"), QStringLiteral("1"));
-  PrintingMessenger messenger;
-  NullSoundPlayer sound;
-  SteadyClock clock;
+  // Declared before the program, which points at them to its end.
   PreparedDialogs dialogs;
   PdfPrinter pdf;
-  AppConfig cfg;
-  cfg.paths = &paths;
-  cfg.settings = &settings;
-  cfg.messenger = &messenger;
-  cfg.sound = &sound;
-  cfg.clock = &clock;
-  cfg.fileDialogs = &dialogs;
-  cfg.printerDialog = &pdf;
-  AppModel model(cfg);
-  if (model.startup() != AppModel::StartupResult::Running) return 1;
-  AppScreens& screens = model.screens();
-  const gui::ToolbarIcons icons(paths.assetsDir());
-  gui::AdvancedWindow advanced(screens.advanced(), &model.positions(), &icons, paths.assetsDir());
+  shots::HeadlessApp headless({{QStringLiteral("display_graph_op_after_calculate"), QStringLiteral("1")},
+                               {QStringLiteral("display_bom"), QStringLiteral("1")}});
+  headless.config().fileDialogs = &dialogs;
+  headless.config().printerDialog = &pdf;
+  if (!headless.start()) return 1;
+  AppModel& model = headless.model();
+  AppScreens& screens = headless.screens();
+  const gui::ToolbarIcons icons(headless.assetsDir());
+  gui::AdvancedWindow advanced(screens.advanced(), &model.positions(), &icons, headless.assetsDir());
   gui::GraphOperatingPointsWindow graphWindow(screens.operatingPointGraph(), &model.positions());
   gui::BomWindow bomWindow(screens.billOfMaterials(), &model.positions(), &icons);
 

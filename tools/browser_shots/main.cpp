@@ -1,7 +1,6 @@
 // Opens the item browser on each kind, starting from the default design, and
 // saves what the window shows: browser_shots <output folder>.
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -12,32 +11,21 @@
 #include "core/services/messenger.h"
 #include "gui/browser_window.h"
 #include "screens/advanced_form.h"
+#include "shot_support/headless_app.h"
+#include "shot_support/window_shots.h"
 
 using namespace orv;
 using namespace orv::catalogue;
 
-namespace {
-
-class PrintingMessenger : public SilentMessenger {
- public:
-  int msg(const QString& owner, const QString& text, int buttons, int picture) override {
-    qWarning("message: %s", qPrintable(text));
-    return SilentMessenger::msg(owner, text, buttons, picture);
-  }
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-  QDir().mkpath(out);
+  const QString out = shots::outputFolder(argc, argv);
   const QString bin = QStringLiteral(ORV_BIN_DIR);
   QTemporaryDir tmp;
   const QString dbPath = tmp.filePath("ORV.db");
   QFile::copy(bin + "/Data/ORV.db", dbPath);
 
-  PrintingMessenger messenger;
+  shots::PrintingMessenger messenger(msg::Yes);
   MissingFields missing(&messenger);
   FormContext context;
   context.messenger = &messenger;
@@ -58,10 +46,7 @@ int main(int argc, char** argv) {
   browser.find(-1, KindLamp, "T5 28W", false);
   browser.find(-1, KindConfiguration, "Single lamp/current-mode heating", false);
 
-  const auto shot = [&](const QString& name) {
-    app.processEvents();
-    window.grab().save(QDir(out).filePath(name + ".png"));
-  };
+  const auto shot = [&](const QString& name) { shots::save(window, out, name + ".png"); };
   const char* captions[] = {"Select Target IC", "Select Line Input", "Select Lamp", "Select Lamp Configuration"};
   for (int kind = 0; kind < kItemKindCount; ++kind) {
     form.startBrowser(kind, captions[kind], selection.currentItemId(kind).value_or(-1));

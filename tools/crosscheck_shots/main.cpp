@@ -6,41 +6,22 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
-#include "app/app_model.h"
-#include "app/app_screens.h"
 #include "components/bom_list.h"
 #include "components/bom_screen.h"
 #include "components/component_calculator.h"
-#include "core/services/memory_settings.h"
-#include "core/services/messenger.h"
-#include "core/services/services.h"
-#include "core/services/standard_paths.h"
-#include "core/services/steady_clock.h"
 #include "display/validate_schematic.h"
 #include "frame/command_keys.h"
 #include "gui/bom_window.h"
 #include "gui/image_display_window.h"
 #include "gui/toolbar_icons.h"
 #include "gui/validate_schematic_window.h"
+#include "shot_support/headless_app.h"
+#include "shot_support/window_shots.h"
 
 using namespace orv;
 
 namespace {
-
-class PrintingMessenger : public SilentMessenger {
- public:
-  int msg(const QString&, const QString& text, int buttons, int) override {
-    qWarning("message: %s", qPrintable(text));
-    return buttons == msg::Ok ? msg::OkPressed : msg::No;
-  }
-};
-
-void save(QWidget& w, const QString& dir, const QString& name) {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  w.grab().save(QDir(dir).filePath(name));
-}
 
 // One text per designator on a grid, with a few boxes to draw round them.
 QByteArray drawingOf(const QStringList& texts) {
@@ -62,26 +43,13 @@ QByteArray drawingOf(const QStringList& texts) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
-  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-  QDir().mkpath(out);
-  QTemporaryDir userData, userConfig;
-  FixedPaths paths(QStringLiteral(ORV_BIN_DIR), userData.path(), userConfig.path());
-  MemorySettingsStore settings;
-  settings.setValue(QStringLiteral("display_graph_op_after_calculate"), QStringLiteral("0"));
-  PrintingMessenger messenger;
-  NullSoundPlayer sound;
-  SteadyClock clock;
-  AppConfig cfg;
-  cfg.paths = &paths;
-  cfg.settings = &settings;
-  cfg.messenger = &messenger;
-  cfg.sound = &sound;
-  cfg.clock = &clock;
-  AppModel model(cfg);
-  if (model.startup() != AppModel::StartupResult::Running) return 1;
-  AppScreens& screens = model.screens();
-  const gui::ToolbarIcons icons(paths.assetsDir());
+  shots::useWindowFont();
+  const QString out = shots::outputFolder(argc, argv);
+  shots::HeadlessApp headless;
+  if (!headless.start()) return 1;
+  AppModel& model = headless.model();
+  AppScreens& screens = headless.screens();
+  const gui::ToolbarIcons icons(headless.assetsDir());
   gui::BomWindow bomWindow(screens.billOfMaterials(), &model.positions(), &icons);
   display::ImageDisplay& viewer = screens.viewer(AppScreens::SchematicViewer);
   gui::ImageDisplayWindow viewerWindow(viewer, &model.positions(), &icons);
@@ -95,7 +63,7 @@ int main(int argc, char** argv) {
   texts.removeAt(0);
   texts << QStringLiteral("GND") << QStringLiteral("RT") << QStringLiteral("12") << QStringLiteral("RT")
         << QStringLiteral("10k");
-  const QString drawing = QDir(userData.path()).filePath(QStringLiteral("QL4010-fixture.svg"));
+  const QString drawing = QDir(headless.userDataDir()).filePath(QStringLiteral("QL4010-fixture.svg"));
   QFile f(drawing);
   if (!f.open(QIODevice::WriteOnly) || f.write(drawingOf(texts)) < 0) return 4;
   f.close();
@@ -110,8 +78,8 @@ int main(int argc, char** argv) {
   display::ValidateSchematic& result = screens.validateSchematic();
   result.select(1, 0);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  save(resultWindow, out, "validate_schematic.png");
+  shots::save(resultWindow, out, "validate_schematic.png");
   result.listDoubleClicked(1);
-  save(viewerWindow, out, "validate_schematic_highlight.png");
+  shots::save(viewerWindow, out, "validate_schematic_highlight.png");
   return 0;
 }

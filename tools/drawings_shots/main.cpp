@@ -8,41 +8,21 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-#include <QTemporaryDir>
 
-#include "app/app_model.h"
-#include "app/app_screens.h"
 #include "catalogue/browser_control.h"
 #include "core/item_kind.h"
-#include "core/services/memory_settings.h"
-#include "core/services/messenger.h"
-#include "core/services/services.h"
-#include "core/services/standard_paths.h"
-#include "core/services/steady_clock.h"
 #include "display/drawing_file.h"
 #include "display/drawing_paths.h"
 #include "display/image_display.h"
 #include "gui/image_display_window.h"
 #include "gui/toolbar_icons.h"
 #include "screens/simple_screen.h"
+#include "shot_support/headless_app.h"
+#include "shot_support/window_shots.h"
 
 using namespace orv;
 
 namespace {
-
-class PrintingMessenger : public SilentMessenger {
- public:
-  int msg(const QString&, const QString& text, int buttons, int) override {
-    qWarning("message: %s", qPrintable(text));
-    return buttons == msg::Ok ? msg::OkPressed : msg::No;
-  }
-};
-
-void saveWindow(QWidget& w, const QString& dir, const QString& name) {
-  w.show();
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  w.grab().save(QDir(dir).filePath(name));
-}
 
 // The composition at print scale 0.1 (one pixel per 10 twips) on white.
 void saveWhole(const display::ImageDisplay& v, const QString& dir, const QString& name) {
@@ -72,26 +52,13 @@ QString mainFile(const display::ImageDisplay& v) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
-  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-  QDir().mkpath(out);
-  QTemporaryDir userData, userConfig;
-  FixedPaths paths(QStringLiteral(ORV_BIN_DIR), userData.path(), userConfig.path());
-  MemorySettingsStore settings;
-  settings.setValue(QStringLiteral("display_graph_op_after_calculate"), QStringLiteral("0"));
-  PrintingMessenger messenger;
-  NullSoundPlayer sound;
-  SteadyClock clock;
-  AppConfig cfg;
-  cfg.paths = &paths;
-  cfg.settings = &settings;
-  cfg.messenger = &messenger;
-  cfg.sound = &sound;
-  cfg.clock = &clock;
-  AppModel model(cfg);
-  if (model.startup() != AppModel::StartupResult::Running) return 1;
-  AppScreens& screens = model.screens();
-  const gui::ToolbarIcons icons(paths.assetsDir());
+  shots::useWindowFont();
+  const QString out = shots::outputFolder(argc, argv);
+  shots::HeadlessApp headless;
+  if (!headless.start()) return 1;
+  AppModel& model = headless.model();
+  AppScreens& screens = headless.screens();
+  const gui::ToolbarIcons icons(headless.assetsDir());
   const auto shoot = [&](AppScreens::Viewer which, const char* name) {
     display::ImageDisplay& v = screens.viewer(which);
     if (v.layers().empty()) {
@@ -100,11 +67,11 @@ int main(int argc, char** argv) {
     }
     gui::ImageDisplayWindow window(v, nullptr, &icons);
     window.resize(1000, 1200);
-    saveWindow(window, out, QStringLiteral("%1_window.png").arg(QLatin1String(name)));
+    shots::save(window, out, QStringLiteral("%1_window.png").arg(QLatin1String(name)));
     saveWhole(v, out, QStringLiteral("%1_whole.png").arg(QLatin1String(name)));
   };
   // Every magnetics drawing file alone, at 1 pixel per 10 twips.
-  const QString dir = display::drawingsDir(paths.assetsDir());
+  const QString dir = display::drawingsDir(headless.assetsDir());
   for (const char* folder : {"inductor", "transformer", "corediagrams"}) {
     const QDir d(QDir(dir).filePath(QLatin1String(folder)));
     for (const QString& f : d.entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name)) {

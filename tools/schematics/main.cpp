@@ -8,16 +8,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
-#include <QTemporaryDir>
 #include <cstdio>
 
-#include "app/app_model.h"
-#include "core/services/memory_settings.h"
-#include "core/services/messenger.h"
-#include "core/services/services.h"
-#include "core/services/standard_paths.h"
-#include "core/services/steady_clock.h"
 #include "offered_diagrams.h"
+#include "shot_support/headless_app.h"
 
 using namespace orv;
 
@@ -29,24 +23,12 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  QTemporaryDir userData, userConfig;
-  FixedPaths paths(QStringLiteral(ORV_BIN_DIR), userData.path(), userConfig.path());
-  MemorySettingsStore settings;
-  settings.setValue(QStringLiteral("display_graph_op_after_calculate"), QStringLiteral("0"));
-  SilentMessenger messenger;
-  NullSoundPlayer sound;
-  SteadyClock clock;
-  AppConfig cfg;
-  cfg.paths = &paths;
-  cfg.settings = &settings;
-  cfg.messenger = &messenger;
-  cfg.sound = &sound;
-  cfg.clock = &clock;
-  AppModel model(cfg);
-  if (model.startup() != AppModel::StartupResult::Running) {
-    std::fprintf(stderr, "the program did not start on %s\n", ORV_BIN_DIR);
+  shots::HeadlessApp headless(shots::HeadlessApp::Messages::Silent);
+  if (!headless.start()) {
+    std::fprintf(stderr, "the program did not start on %s\n", qPrintable(headless.paths().programDir()));
     return 1;
   }
+  AppModel& model = headless.model();
   QStringList errors;
   const std::vector<schematics::DiagramSpec> specs = schematics::offeredDiagrams(model, &errors);
   if (list) {

@@ -12,15 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QTemporaryDir>
 
-#include "app/app_model.h"
-#include "app/app_screens.h"
-#include "core/services/memory_settings.h"
-#include "core/services/messenger.h"
-#include "core/services/services.h"
-#include "core/services/standard_paths.h"
-#include "core/services/steady_clock.h"
 #include "components/progress_window.h"
 #include "gui/browser_window.h"
 #include "gui/designer_windows.h"
@@ -31,18 +23,13 @@
 #include "frame/table_editor.h"
 #include "magnetics/edit_user_data_screen.h"
 #include "frame/screen_printing.h"
+#include "shot_support/headless_app.h"
+#include "shot_support/window_shots.h"
 
 using namespace orv;
+using shots::save;
 
 namespace {
-
-class PrintingMessenger : public SilentMessenger {
- public:
-  int msg(const QString& /*owner*/, const QString& text, int buttons, int /*picture*/) override {
-    qWarning("message: %s", qPrintable(text));
-    return buttons == msg::Ok ? msg::OkPressed : msg::No;
-  }
-};
 
 void sheet(const QString& folder, int size, const QString& out) {
   const QStringList files = QDir(folder).entryList({"*.svg"}, QDir::Files, QDir::Name);
@@ -64,46 +51,28 @@ void sheet(const QString& folder, int size, const QString& out) {
   img.save(out);
 }
 
-void save(QWidget& w, const QString& dir, const QString& name) {
-  w.show();
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  w.grab().save(QDir(dir).filePath(name));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
-  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-  QDir().mkpath(out);
+  shots::useWindowFont();
+  const QString out = shots::outputFolder(argc, argv);
   const QString data = QStringLiteral(ORV_SOURCE_DIR "/data/graphics");
   sheet(data + "/icons", 24, QDir(out).filePath("icons24.png"));
   sheet(data + "/icons", 48, QDir(out).filePath("icons48.png"));
   sheet(data + "/buttons", 104, QDir(out).filePath("buttons.png"));
 
-  QTemporaryDir userData, userConfig;
-  FixedPaths paths(QStringLiteral(ORV_BIN_DIR), userData.path(), userConfig.path());
-  MemorySettingsStore settings;
-  settings.setValue(QStringLiteral("display_graph_op_after_calculate"), QStringLiteral("0"));
-  PrintingMessenger messenger;
-  NullSoundPlayer sound;
-  SteadyClock clock;
-  AppConfig cfg;
-  cfg.paths = &paths;
-  cfg.settings = &settings;
-  cfg.messenger = &messenger;
-  cfg.sound = &sound;
-  cfg.clock = &clock;
-  AppModel model(cfg);
-  if (model.startup() != AppModel::StartupResult::Running) return 1;
-  AppScreens& screens = model.screens();
-  const gui::ToolbarIcons icons(paths.assetsDir());
+  shots::HeadlessApp headless;
+  if (!headless.start()) return 1;
+  AppModel& model = headless.model();
+  AppScreens& screens = headless.screens();
+  const QString assets = headless.assetsDir();
+  const gui::ToolbarIcons icons(assets);
 
-  gui::SimpleWindow mainWindow(screens.simple(), nullptr, &icons, paths.assetsDir());
+  gui::SimpleWindow mainWindow(screens.simple(), nullptr, &icons, assets);
   save(mainWindow, out, "main.png");
 
-  gui::AdvancedWindow advanced(screens.advanced(), nullptr, &icons, paths.assetsDir());
+  gui::AdvancedWindow advanced(screens.advanced(), nullptr, &icons, assets);
   TabStripModel* inputs = screens.advanced().form().tabStrip(QStringLiteral("input_tabstrip"));
   // Both input tabs, then the output tab after a calculation.
   auto shootDesign = [&](const QString& prefix) {
@@ -143,7 +112,7 @@ int main(int argc, char** argv) {
 
   // The component calculator after the default design's operating points
   // and components: its inputs tab, then its outputs tab.
-  gui::CalculatorWindow calculator(screens.calculator(), nullptr, &icons, paths.assetsDir());
+  gui::CalculatorWindow calculator(screens.calculator(), nullptr, &icons, assets);
   screens.advanced().commandButtonClick(0);
   screens.calculator().reset(true);
   screens.calculator().buttonClick(CalculatorScreen::FindComponentsButton);
@@ -176,7 +145,7 @@ int main(int argc, char** argv) {
   screens.simple().calculateSimple();
   save(transformer, out, "transformer.png");
 
-  gui::BrowserWindow browser(model.browserForm(), paths.assetsDir());
+  gui::BrowserWindow browser(model.browserForm(), assets);
   screens.simple().mainButtonClick(2);
   save(browser, out, "browser_lamp.png");
   screens.simple().mainButtonClick(0);

@@ -9,6 +9,10 @@ int PrintingMessenger::msg(const QString& /*owner*/, const QString& text, int bu
   return buttons == msg::Ok ? msg::OkPressed : answer_;
 }
 
+HeadlessApp::Options HeadlessApp::defaultOptions() {
+  return {{QStringLiteral("display_graph_op_after_calculate"), QStringLiteral("0")}};
+}
+
 HeadlessApp::HeadlessApp(const Options& options, Messages messages)
     : paths_(QStringLiteral(ORV_BIN_DIR), userData_.path(), userConfig_.path()) {
   for (const auto& [key, value] : options) settings_.setValue(key, value);

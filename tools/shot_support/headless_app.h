@@ -42,11 +42,12 @@ class HeadlessApp {
   using Options = std::vector<std::pair<QString, QString>>;
   enum class Messages { Printed, Silent };
 
-  // The operating-point graph stays closed after a calculation unless the
-  // tool asks for other options.
-  explicit HeadlessApp(const Options& options = {{QStringLiteral("display_graph_op_after_calculate"),
-                                                  QStringLiteral("0")}},
-                       Messages messages = Messages::Printed);
+  // What a tool gets unless it asks for other options: the operating-point
+  // graph stays closed after a calculation.
+  static Options defaultOptions();
+
+  explicit HeadlessApp(const Options& options = defaultOptions(), Messages messages = Messages::Printed);
+  explicit HeadlessApp(Messages messages) : HeadlessApp(defaultOptions(), messages) {}
   HeadlessApp(const HeadlessApp&) = delete;
   HeadlessApp& operator=(const HeadlessApp&) = delete;
   ~HeadlessApp();
