@@ -348,8 +348,8 @@ void BrowserControl::performInitialisationAndChecking() {
   const bool allowAdvanced = sw("allow_advanced");
   if (hooks_.setAvailableAll) hooks_.setAvailableAll({.input = allowInput, .config = allowConfig, .advanced = allowAdvanced});
   if (hooks_.setMainButtonEnabled) {
-    hooks_.setMainButtonEnabled(1, allowInput);
-    hooks_.setMainButtonEnabled(3, allowConfig);
+    hooks_.setMainButtonEnabled(KindInput, allowInput);  // the main buttons follow the item kinds
+    hooks_.setMainButtonEnabled(KindConfiguration, allowConfig);
   }
   if (!allowAdvanced && hooks_.leaveAdvancedScreen) hooks_.leaveAdvancedScreen();
   if (!sw("allow_inductor") && hooks_.hideInductorDesigner) hooks_.hideInductorDesigner();

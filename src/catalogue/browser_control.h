@@ -41,7 +41,7 @@ struct CatalogueHooks {
   std::function<void()> setFramesFromTabstrips;
   // Called when allow_advanced is off: leave the advanced screen if it is shown.
   std::function<void()> leaveAdvancedScreen;
-  // Main screen buttons (1 line input, 3 configuration).
+  // Main screen buttons, by item kind (KindInput, KindConfiguration).
   std::function<void(int button, bool enabled)> setMainButtonEnabled;
   // Component calculator and bill of materials.
   std::function<bool(bool loadOpPoints)> calculatorReset;

@@ -196,31 +196,31 @@ void AdvancedScreen::relabel(const QString& which, const Value& v) {
 void AdvancedScreen::commandButtonClick(int index) {
   if (form_->isVisible()) emit focusInputTabsRequested();
   switch (index) {
-    case 0:
+    case CalculateButton:
       if (hooks_.calculate)
         hooks_.calculate(true);
       else
         notAvailable(QStringLiteral("The operating-point calculation"));
       break;
-    case 1:
+    case GraphButton:
       if (graphs_->operatingPointGraphAvailable())
         graphs_->drawOperatingPointGraph();
       else
         notAvailable(QStringLiteral("The operating-point graph"));
       break;
-    case 2:
+    case InductorButton:
       if (designers_->inductorAvailable())
         designers_->reInitialiseInductor();
       else
         notAvailable(QStringLiteral("The inductor designer"));
       break;
-    case 3:
+    case TransformerButton:
       if (designers_->transformerAvailable())
         designers_->reInitialiseTransformer();
       else
         notAvailable(QStringLiteral("The transformer designer"));
       break;
-    case 4:
+    case CalculatorButton:
       if (FormModel* calc = registry_ ? registry_->find(QLatin1String(window::Calculator)) : nullptr)
         windowOps_.show(*calc, false);
       else

@@ -49,6 +49,10 @@ class AdvancedScreen : public QObject, public Printable {
     LoadProject = 5, SaveProject = 6, CalculateItem = 8, DesignCalculator = 9,
     PrintItem = 11, ConfigureItem = 13, QuitItem = 14
   };
+  // The command buttons, by index.
+  enum CommandButton : int {
+    CalculateButton = 0, GraphButton, InductorButton, TransformerButton, CalculatorButton
+  };
 
   AdvancedScreen(FormContext* context, ControlBarServices* toolbarServices, Messenger* messenger,
                  QObject* parent = nullptr);

@@ -114,7 +114,7 @@ void SimpleScreen::setMainButtonEnabled(int index, bool enabled) {
 }
 
 void SimpleScreen::mainButtonClick(int index) {
-  if (index >= 0 && index <= 3) {
+  if (index >= KindTarget && index <= KindConfiguration) {
     if (!toolbarServices_ || !toolbarServices_->startBrowser) {
       if (messenger_)
         messenger_->msg(form_->name(), QStringLiteral("The item browser is not yet available"), msg::Ok, 0);
@@ -122,7 +122,7 @@ void SimpleScreen::mainButtonClick(int index) {
     }
     // Before the first selection the browser opens without a current item.
     toolbarServices_->startBrowser(index, ControlBarModel::browserCaption(index), controlBar_->currentId(index));
-  } else if (index == 4) {
+  } else if (index == kDesignBallastButton) {
     calculateSimple();
   }
 }
@@ -139,7 +139,7 @@ void SimpleScreen::fileMenuClicked(int index) {
     case SelectInput:
     case SelectLamp:
     case SelectConfiguration: mainButtonClick(index); break;
-    case DesignBallast: mainButtonClick(4); break;
+    case DesignBallast: mainButtonClick(kDesignBallastButton); break;
     case LoadProject: run(hooks_.loadProject, QStringLiteral("Loading projects")); break;
     case SaveProject: run(hooks_.saveProject, QStringLiteral("Saving projects")); break;
     case ConfigureItem: run(hooks_.configShow, QStringLiteral("The options window")); break;

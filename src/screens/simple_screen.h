@@ -98,6 +98,9 @@ class SimpleScreen : public QObject {
   Q_OBJECT
  public:
   static constexpr int kMainButtons = 5;
+  // The main buttons 0..3 open the item browser on their item kind
+  // (KindTarget ... KindConfiguration); the last one designs the ballast.
+  static constexpr int kDesignBallastButton = 4;
   enum FileItem : int {
     SelectIC = 0, SelectInput, SelectLamp, SelectConfiguration, DesignBallast = 5,
     LoadProject = 7, SaveProject = 8, ConfigureItem = 10, QuitItem = 11

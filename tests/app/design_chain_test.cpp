@@ -77,7 +77,7 @@ TEST(DesignChain, DesignBallastRunsThroughTheDesignersToTheComponents) {
   a.screens().calculator().setSeries(0, 1);
   a.messenger.clear();
 
-  a.screens().simple().mainButtonClick(4);
+  a.screens().simple().mainButtonClick(SimpleScreen::kDesignBallastButton);
   EXPECT_EQ(a.screens().simple().lastStop(), SimpleScreen::Step::Done);
   // The operating points and the tank are written.
   for (const char* f : {"start_frequency", "preheat_frequency", "ignition_frequency", "run_frequency", "LValue",
@@ -160,7 +160,7 @@ TEST(DesignChain, MissingInputStopsAfterTheOperatingPoints) {
 TEST(DesignChain, DroppingASelectorListChangesNothing) {
   App a({{"display_graph_op_after_calculate", "0"}});
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
-  a.screens().simple().mainButtonClick(4);
+  a.screens().simple().mainButtonClick(SimpleScreen::kDesignBallastButton);
   const double run = a.field("run_frequency")->rawValue().toDouble();
   ASSERT_GT(run, 0);
   a.field("running_lamp_power")->setValue(Value(25.0));  // typed after the calculation

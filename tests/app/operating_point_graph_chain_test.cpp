@@ -31,7 +31,7 @@ TEST(OperatingPointGraphChain, DesignBallastOpensTheGraphAtTheAdvancedScreensPoi
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
   a.window().graph().setSurfaceSize(800, 500);
   a.messenger.clear();
-  a.screens().simple().mainButtonClick(4);
+  a.screens().simple().mainButtonClick(SimpleScreen::kDesignBallastButton);
   ASSERT_TRUE(a.window().form().isVisible());
   EXPECT_TRUE(a.window().graphMenu().isMenuEnabled());
   EXPECT_FALSE(a.messenger.saw("graph is not available"));
@@ -67,7 +67,7 @@ TEST(OperatingPointGraphChain, AProjectSavedWithTheGraphOpenRedrawsIt) {
   ASSERT_TRUE(a.screens().search().calculate(false));
   EXPECT_FALSE(a.window().form().isVisible());
   // The advanced screen's graph button.
-  a.screens().advanced().commandButtonClick(1);
+  a.screens().advanced().commandButtonClick(AdvancedScreen::GraphButton);
   ASSERT_TRUE(a.window().form().isVisible());
   const float run = a.marker("Run")->f;
   const QString path = a.work.filePath("graph.orv");

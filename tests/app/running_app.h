@@ -36,7 +36,7 @@ struct RunningApp : AppServices {
   // The main window's Design Ballast, the progress window's finish animation
   // run to its end.
   void designBallast() {
-    screens().simple().mainButtonClick(4);
+    screens().simple().mainButtonClick(SimpleScreen::kDesignBallastButton);
     components::ProgressWindow& p = screens().progressWindow();
     for (int i = 0; i < 500 && p.isLoaded(); ++i) p.finishTick();
   }

@@ -114,7 +114,7 @@ TEST(UserDataChain, ALampEnteredInTheEditorIsOfferedAndDesignsEndToEnd) {
   EXPECT_NEAR(a.advanced("max_ignition_voltage"), 417, 1e-4);
 
   // Design Ballast runs every step with it, without a word.
-  a.screens().simple().mainButtonClick(4);
+  a.screens().simple().mainButtonClick(SimpleScreen::kDesignBallastButton);
   EXPECT_EQ(a.screens().simple().lastStop(), SimpleScreen::Step::Done) << a.said();
   EXPECT_TRUE(a.messenger.shown().empty()) << a.said();
   for (const char* f : {"preheat_frequency", "ignition_frequency", "run_frequency", "LValue", "CValue"})
@@ -143,7 +143,7 @@ TEST(UserDataChain, ALampEnteredInTheEditorIsOfferedAndDesignsEndToEnd) {
 TEST(UserDataChain, AUserCoreThatFitsBetterIsTheOneTheInductorDesignerPicks) {
   App a({{"display_graph_op_after_calculate", "0"}});
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
-  a.screens().simple().mainButtonClick(4);
+  a.screens().simple().mainButtonClick(SimpleScreen::kDesignBallastButton);
   ASSERT_EQ(a.screens().simple().lastStop(), SimpleScreen::Step::Done) << a.said();
   const QString catalogueCore = a.inductorCore();
   auto row = a.app->database().select(SqlStatement(
@@ -170,7 +170,7 @@ TEST(UserDataChain, AUserCoreThatFitsBetterIsTheOneTheInductorDesignerPicks) {
   // The save reloaded the designers' core lists.
   EXPECT_TRUE(a.screens().inductor().form().combo(QStringLiteral("ind_comboCore"), 0)->items().contains("Bench core"));
 
-  a.screens().simple().mainButtonClick(4);
+  a.screens().simple().mainButtonClick(SimpleScreen::kDesignBallastButton);
   ASSERT_EQ(a.screens().simple().lastStop(), SimpleScreen::Step::Done) << a.said();
   EXPECT_EQ(a.inductorCore(), "Bench core");
   EXPECT_GT(a.inductorOutput("ind_numberofturns"), 0);
@@ -179,7 +179,7 @@ TEST(UserDataChain, AUserCoreThatFitsBetterIsTheOneTheInductorDesignerPicks) {
   // Deleting it gives the design back to the catalogue's core.
   a.messenger.rule("Are you sure", msg::Yes);
   a.editor().editor().deleteRecord();
-  a.screens().simple().mainButtonClick(4);
+  a.screens().simple().mainButtonClick(SimpleScreen::kDesignBallastButton);
   ASSERT_EQ(a.screens().simple().lastStop(), SimpleScreen::Step::Done) << a.said();
   EXPECT_EQ(a.inductorCore(), catalogueCore);
   a.app->shutdown();

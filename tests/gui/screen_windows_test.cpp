@@ -60,13 +60,13 @@ TEST(SimpleWindow, ButtonsFollowAndDriveTheScreen) {
   };
   gui::SimpleWindow w(s.simple, nullptr, &s.icons, kAssets);
   w.show();
-  gui::XButton* design = w.mainButton(4);
+  gui::XButton* design = w.mainButton(SimpleScreen::kDesignBallastButton);
   ASSERT_TRUE(design);
   EXPECT_TRUE(design->look().picture);
   QTest::mouseClick(design, Qt::LeftButton);
   EXPECT_EQ(chains, 1);
   s.simple.setMainButtonEnabled(1, false);
-  EXPECT_FALSE(w.mainButton(1)->isEnabled());
+  EXPECT_FALSE(w.mainButton(KindInput)->isEnabled());
   EXPECT_EQ(w.menuBar()->actions().size(), 5);
 }
 
@@ -93,7 +93,7 @@ TEST(SimpleWindow, ThePictureButtonsWorkFromTheKeyboard) {
     EXPECT_EQ(reached.contains(b), w.mainButton(b)->isEnabled()) << b;
 
   // The focused button shows it, and Space, Return and Enter press it.
-  gui::XButton* design = w.mainButton(4);
+  gui::XButton* design = w.mainButton(SimpleScreen::kDesignBallastButton);
   w.mainButton(0)->setFocus(Qt::TabFocusReason);
   const QImage unfocused = design->grab().toImage();
   design->setFocus(Qt::TabFocusReason);

@@ -264,7 +264,7 @@ TEST(AdvancedScreen, StepButtonsAndMissingParts) {
     calls << QString("calculate %1").arg(advanced);
     return true;
   };
-  s.screen.commandButtonClick(0);
+  s.screen.commandButtonClick(AdvancedScreen::CalculateButton);
   s.screen.fileMenuClicked(AdvancedScreen::CalculateItem);
   EXPECT_EQ(calls, (QStringList{"calculate 1", "calculate 1"}));
   for (int i : {1, 2, 3, 4}) s.screen.commandButtonClick(i);

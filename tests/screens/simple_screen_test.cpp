@@ -128,7 +128,7 @@ TEST(CalculateChain, MissingSubsystemsStopHonestly) {
 TEST(CalculateChain, DesignButtonAndFileMenuRunIt) {
   Main m;
   m.fillAll("operating points");
-  m.screen.mainButtonClick(4);
+  m.screen.mainButtonClick(SimpleScreen::kDesignBallastButton);
   m.screen.fileMenuClicked(SimpleScreen::DesignBallast);
   EXPECT_EQ(m.steps, (QStringList{"settings", "operating points", "settings", "operating points"}));
 }
