@@ -15,6 +15,7 @@
 #include "gui/wait_dialog.h"
 #include "gui/missing_fields_window.h"
 #include "core/wait_model.h"
+#include "shot_support/window_shots.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,11 +25,7 @@ using namespace orv;
 namespace {
 QString outDir;
 
-void save(QWidget& w, const QString& name) {
-  w.show();
-  QApplication::processEvents();
-  w.grab().save(outDir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+void save(QWidget& w, const QString& name) { shots::save(w, outDir, name + QStringLiteral(".png")); }
 
 void valueFields(FormModel& form) {
   QWidget w;
