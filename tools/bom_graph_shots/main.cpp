@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
 
   // Design Ballast, with the progress window's finish run to its end.
   auto designBallast = [&] {
-    screens.simple().mainButtonClick(4);
+    screens.simple().mainButtonClick(SimpleScreen::kDesignBallastButton);
     components::ProgressWindow& p = screens.progressWindow();
     for (int i = 0; i < 500 && p.isLoaded(); ++i) p.finishTick();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();

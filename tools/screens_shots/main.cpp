@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     save(advanced, out, prefix + "_ballast.png");
     inputs->setSelected(1);
     save(advanced, out, prefix + "_lamp.png");
-    screens.advanced().commandButtonClick(0);
+    screens.advanced().commandButtonClick(AdvancedScreen::CalculateButton);
     save(advanced, out, prefix + "_outputs.png");
   };
   shootDesign("advanced");
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
   // The component calculator after the default design's operating points
   // and components: its inputs tab, then its outputs tab.
   gui::CalculatorWindow calculator(screens.calculator(), nullptr, &icons, assets);
-  screens.advanced().commandButtonClick(0);
+  screens.advanced().commandButtonClick(AdvancedScreen::CalculateButton);
   screens.calculator().reset(true);
   screens.calculator().buttonClick(CalculatorScreen::FindComponentsButton);
   TabStripModel* calcTabs = screens.calculator().form().tabStrip(QStringLiteral("calculator_tabstrip"));
@@ -146,9 +146,9 @@ int main(int argc, char** argv) {
   save(transformer, out, "transformer.png");
 
   gui::BrowserWindow browser(model.browserForm(), assets);
-  screens.simple().mainButtonClick(2);
+  screens.simple().mainButtonClick(KindLamp);
   save(browser, out, "browser_lamp.png");
-  screens.simple().mainButtonClick(0);
+  screens.simple().mainButtonClick(KindTarget);
   save(browser, out, "browser_ic.png");
 
   // The user-data editor: the core page, then the lamp page, each with a
