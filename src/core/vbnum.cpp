@@ -34,21 +34,7 @@ double roundHalfEven(double x) {
   return std::nearbyint(x);
 }
 
-double checked(double x) {
-  if (!std::isfinite(x)) throw VbError(VbError::Overflow);
-  return x;
-}
-
-double add(double a, double b) { return checked(checked(a) + checked(b)); }
-double sub(double a, double b) { return checked(checked(a) - checked(b)); }
-double mul(double a, double b) { return checked(checked(a) * checked(b)); }
-
-double div(double a, double b) {
-  checked(a);
-  checked(b);
-  if (b == 0.0) throw VbError(a == 0.0 ? VbError::Overflow : VbError::DivisionByZero);
-  return checked(a / b);
-}
+void raiseError(int number) { throw VbError(number); }
 
 double sqrt(double x) {
   checked(x);
@@ -71,17 +57,6 @@ double log(double x) {
   checked(x);
   if (x <= 0.0) throw VbError(VbError::InvalidCall);
   return std::log(x);
-}
-
-float csng(double x) {
-  checked(x);
-  if (std::fabs(x) > static_cast<double>(FLT_MAX)) {
-    // Values that round to FLT_MAX are still representable.
-    const float f = static_cast<float>(x);
-    if (!std::isfinite(f)) throw VbError(VbError::Overflow);
-    return f;
-  }
-  return static_cast<float>(x);
 }
 
 int16_t cint(double x) {

@@ -4,6 +4,8 @@
 // arithmetic raise a VbError instead of quietly producing inf or NaN.
 // Rounding is half to even throughout.
 #include <QString>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -39,15 +41,30 @@ inline constexpr double kTwoPi = 6.283185308;
 // Round half to even to a whole number (as a double); the default rounding mode.
 double roundHalfEven(double x);
 
-// Throws Overflow when x is not finite; returns x otherwise.
-double checked(double x);
+// The raise of a failed step, out of line so that the checked steps below
+// inline to a compare and a branch in the formula code that runs them by the
+// million.
+[[noreturn]] void raiseError(int number);
 
-double add(double a, double b);
-double sub(double a, double b);
-double mul(double a, double b);
+// Throws Overflow when x is not finite; returns x otherwise.
+inline double checked(double x) {
+  if (!std::isfinite(x)) [[unlikely]]
+    raiseError(VbError::Overflow);
+  return x;
+}
+
+inline double add(double a, double b) { return checked(checked(a) + checked(b)); }
+inline double sub(double a, double b) { return checked(checked(a) - checked(b)); }
+inline double mul(double a, double b) { return checked(checked(a) * checked(b)); }
 // a / b: DivisionByZero when b == 0 and a != 0, Overflow for 0/0 or a
 // non-finite quotient.
-double div(double a, double b);
+inline double div(double a, double b) {
+  checked(a);
+  checked(b);
+  if (b == 0.0) [[unlikely]]
+    raiseError(a == 0.0 ? VbError::Overflow : VbError::DivisionByZero);
+  return checked(a / b);
+}
 // Square root: InvalidCall for a negative argument.
 double sqrt(double x);
 // a ^ b: InvalidCall for a negative base with a fractional exponent,
@@ -59,7 +76,13 @@ double exp(double x);
 double log(double x);
 
 // Conversions with range checks; the integer ones round half to even.
-float csng(double x);
+inline float csng(double x) {
+  checked(x);
+  // Values beyond FLT_MAX that round to it are still representable.
+  if (std::fabs(x) > static_cast<double>(FLT_MAX)) [[unlikely]]
+    if (!std::isfinite(static_cast<float>(x))) raiseError(VbError::Overflow);
+  return static_cast<float>(x);
+}
 int16_t cint(double x);
 int32_t clng(double x);
 // Integer division a \ b: both operands rounded to Long first, then a

@@ -364,21 +364,25 @@ void OperatingPointGraph::drawCurves() {
     g_.setPen(k == 0 ? kDarkBlue : kRed, penstyle::Solid, 2);
     DrawnCurve curve;
     curve.index = k;
-    std::optional<QPointF> previous;
+    // A plain point and flag: an optional point here draws a false
+    // maybe-uninitialized warning from GCC once the checked steps inline.
+    QPointF previous;
+    bool hasPrevious = false;
     int segment = 0;
     for (int x = 0; x <= pw - 1; x += 5) {
       const float f = csng((static_cast<double>(fmax_) - fmin_) * (static_cast<double>(x) / pw) + fmin_);
       const std::optional<float> v = transferRatio(in_.l, in_.c, in_.r[k], f);
       if (!v) {
         // No point here: the line breaks rather than running off to infinity.
-        previous.reset();
+        hasPrevious = false;
         continue;
       }
       const QPointF at(x + kPlotLeft, yOf(*v));
       // The minimum-dimming curve is dashed: every other segment.
-      if (previous && (k != 2 || segment % 2 == 0)) g_.drawLine(previous->x(), previous->y(), at.x(), at.y());
-      if (previous) ++segment;
+      if (hasPrevious && (k != 2 || segment % 2 == 0)) g_.drawLine(previous.x(), previous.y(), at.x(), at.y());
+      if (hasPrevious) ++segment;
       previous = at;
+      hasPrevious = true;
       curve.points.push_back(at);
       curve.samples.emplace_back(f, *v);
     }
