@@ -72,13 +72,57 @@ void OperatingPointSearch::buildPossibleCValues() { possibleCValues_ = {3.3, 3.9
 
 // ---- evaluation of one candidate ----
 
+namespace {
+
+// The names of OperatingPointSearch::Call, in its order.
+constexpr std::string_view kCallNames[] = {
+    "calculate_preheat_voltage",  "calculate_preheat_frequency", "calculate_ignition_frequency",
+    "calculate_lamp_resistance",  "calculate_run_frequency",     "calculate_min_run_frequency",
+    "calculate_ignition_current", "calculate_resonance",         "calculate_phimax",
+    "calculate_phimin",
+};
+
+QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+void OperatingPointSearch::Arguments::add(double v) {
+  const float rounded = csng(v);
+  if (given < kMaxArguments) values[given] = Value(rounded);
+  ++given;
+}
+
+const ic::ResolvedMember& OperatingPointSearch::resolved(Call call) {
+  static_assert(std::size(kCallNames) == kCallCount);
+  if (!resolvedValid_ || resolvedModel_ != model_) {
+    for (size_t i = 0; i < kCallCount; ++i) resolved_[i] = ic::resolve(model_, kCallNames[i]);
+    resolvedModel_ = model_;
+    resolvedValid_ = true;
+  }
+  return resolved_[static_cast<size_t>(call)];
+}
+
 float OperatingPointSearch::calculateResult(std::string_view functionName, std::span<const Value> params) {
-  std::vector<Value> args;
-  args.reserve(params.size());
-  for (const Value& p : params) args.emplace_back(csng(p.toDouble()));
-  const QString name = QString::fromLatin1(functionName.data(), static_cast<qsizetype>(functionName.size()));
-  if (args.size() > 9) {
-    message(QStringLiteral("Too many parameters for calculate function : ") + name, msg::Ok, 0);
+  Arguments args;
+  for (const Value& p : params) args.add(p.toDouble());
+  return callModel(functionName, std::nullopt, args);
+}
+
+float OperatingPointSearch::calculateResult(std::string_view functionName, std::initializer_list<float> params) {
+  Arguments args;
+  for (float p : params) args.add(p);
+  return callModel(functionName, std::nullopt, args);
+}
+
+float OperatingPointSearch::calculateResult(Call call, std::initializer_list<float> params) {
+  Arguments args;
+  for (float p : params) args.add(p);
+  return callModel(kCallNames[static_cast<size_t>(call)], call, args);
+}
+
+float OperatingPointSearch::callModel(std::string_view functionName, std::optional<Call> call, const Arguments& args) {
+  if (args.given > kMaxArguments) {
+    message(QStringLiteral("Too many parameters for calculate function : ") + latin1(functionName), msg::Ok, 0);
     calculationFailed_ = true;
     return 0;
   }
@@ -87,12 +131,13 @@ float OperatingPointSearch::calculateResult(std::string_view functionName, std::
     model_ = ic::targetModel(target);
     modelTarget_ = target;
   }
-  const ic::Dispatch r = hooks_.callModel ? hooks_.callModel(target, functionName, args, selection_)
-                                          : ic::callWithFallback(model_, functionName, args, selection_);
+  const ic::Dispatch r = hooks_.callModel ? hooks_.callModel(target, functionName, args.span(), selection_)
+                         : call           ? ic::callWithFallback(resolved(*call), args.span(), selection_)
+                                          : ic::callWithFallback(model_, functionName, args.span(), selection_);
   switch (r.status) {
     case ic::Dispatch::Status::Missing:
       calculationFailed_ = true;
-      message(QStringLiteral("Could not find the calculation function : ") + name, msg::Ok, 0);
+      message(QStringLiteral("Could not find the calculation function : ") + latin1(functionName), msg::Ok, 0);
       return 0;
     case ic::Dispatch::Status::Failed:
       calculationFailed_ = true;
@@ -104,41 +149,34 @@ float OperatingPointSearch::calculateResult(std::string_view functionName, std::
   return csng(r.result.scalar.toDouble());
 }
 
-float OperatingPointSearch::calculateResult(std::string_view functionName, std::initializer_list<float> params) {
-  std::vector<Value> args;
-  args.reserve(params.size());
-  for (float p : params) args.emplace_back(p);
-  return calculateResult(functionName, args);
-}
-
 int OperatingPointSearch::calculateOperatingPoints(bool currentMode) {
   OperatingPointWork& w = work_;
   const int t = selection_.currentTarget();
   calculationFailed_ = false;
   try {
-    w.preheatVoltage = calculateResult("calculate_preheat_voltage", {w.preheatBus, w.l, w.c, w.preheatCurrent});
+    w.preheatVoltage = calculateResult(Call::PreheatVoltage, {w.preheatBus, w.l, w.c, w.preheatCurrent});
     if (freeCount_ > 0 && currentMode && !ic::isStartCapTarget(t) &&
         w.preheatVoltage >= preheatVoltageLimit(w))
       return 0;
-    w.preheatFrequency = calculateResult("calculate_preheat_frequency", {w.preheatCurrent, w.c, w.preheatVoltage});
+    w.preheatFrequency = calculateResult(Call::PreheatFrequency, {w.preheatCurrent, w.c, w.preheatVoltage});
     w.ignitionFrequency =
-        calculateResult("calculate_ignition_frequency", {toFloat(Num(w.runBus) / 2.0), w.maxIgnitionVoltage, w.l, w.c});
-    w.lampResistance = calculateResult("calculate_lamp_resistance", {w.lampVoltage, w.lampPower});
+        calculateResult(Call::IgnitionFrequency, {toFloat(Num(w.runBus) / 2.0), w.maxIgnitionVoltage, w.l, w.c});
+    w.lampResistance = calculateResult(Call::LampResistance, {w.lampVoltage, w.lampPower});
     if (ic::isDimmingTarget(t))
-      w.minLampResistance = calculateResult("calculate_lamp_resistance", {w.minLampVoltage, w.minLampPower});
-    w.runFrequency = calculateResult("calculate_run_frequency",
+      w.minLampResistance = calculateResult(Call::LampResistance, {w.minLampVoltage, w.minLampPower});
+    w.runFrequency = calculateResult(Call::RunFrequency,
                                      {w.l, w.c, w.lampResistance, w.runBus, w.lampVoltage, w.lampPower});
     if (freeCount_ > 0 && w.runFrequency < w.ballastRunFrequency) return 0;
     if (ic::isDimmingTarget(t))
-      w.minRunFrequency = calculateResult("calculate_min_run_frequency",
+      w.minRunFrequency = calculateResult(Call::MinRunFrequency,
                                           {w.l, w.c, w.lampResistance, w.lampVoltage, w.lampPower, w.minDimming,
                                            w.minLampVoltage, w.minBus});
-    w.ignitionCurrent = calculateResult("calculate_ignition_current", {w.ignitionFrequency, w.c, w.maxIgnitionVoltage});
-    w.resonanceFrequency = calculateResult("calculate_resonance", {w.c, w.l});
+    w.ignitionCurrent = calculateResult(Call::IgnitionCurrent, {w.ignitionFrequency, w.c, w.maxIgnitionVoltage});
+    w.resonanceFrequency = calculateResult(Call::Resonance, {w.c, w.l});
     if (ic::isDimmingTarget(t)) {
-      w.phiMax = calculateResult("calculate_phimax",
+      w.phiMax = calculateResult(Call::PhiMax,
                                  {w.l, w.c, toFloat(Num(w.runFrequency) / 1000.0), w.lampPower, w.lampVoltage});
-      w.phiMin = calculateResult("calculate_phimin", {w.l, w.c, toFloat(Num(w.minRunFrequency) / 1000.0), w.minDimming,
+      w.phiMin = calculateResult(Call::PhiMin, {w.l, w.c, toFloat(Num(w.minRunFrequency) / 1000.0), w.minDimming,
                                                       w.lampPower, w.minLampVoltage});
     }
   } catch (const std::exception&) {

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <span>
@@ -127,6 +129,38 @@ class OperatingPointSearch {
   int evaluationCount() const { return evaluations_; }
 
  private:
+  // The members one evaluation calls, each looked up by name once per IC
+  // model rather than on every call (the sweep makes hundreds of calls per
+  // design).
+  enum class Call {
+    PreheatVoltage,
+    PreheatFrequency,
+    IgnitionFrequency,
+    LampResistance,
+    RunFrequency,
+    MinRunFrequency,
+    IgnitionCurrent,
+    Resonance,
+    PhiMax,
+    PhiMin,
+  };
+  static constexpr size_t kCallCount = 10;
+  // The most arguments a member takes.
+  static constexpr size_t kMaxArguments = 9;
+  // The arguments of one call, rounded to single precision, held in place
+  // of a vector built per call.
+  struct Arguments {
+    std::array<Value, kMaxArguments> values;
+    size_t given = 0;  // may exceed kMaxArguments: the call is then refused
+    void add(double v);
+    std::span<const Value> span() const { return {values.data(), std::min(given, kMaxArguments)}; }
+  };
+  float calculateResult(Call call, std::initializer_list<float> params);
+  // The model call of calculateResult; call names a member of the table
+  // above, or is empty for any other name.
+  float callModel(std::string_view functionName, std::optional<Call> call, const Arguments& args);
+  const ic::ResolvedMember& resolved(Call call);
+
   enum class Flow { Done, NewPass };
   // After no candidate passed: try again (bus raised), a new pass (ballast
   // run frequency lowered), or give up (the user was told what to try).
@@ -213,6 +247,10 @@ class OperatingPointSearch {
   // The current IC's model, taken when a calculation starts.
   const ic::IcModel* model_ = nullptr;
   int modelTarget_ = -1;
+  // The members of the table above as found in resolvedModel_.
+  std::array<ic::ResolvedMember, kCallCount> resolved_{};
+  const ic::IcModel* resolvedModel_ = nullptr;
+  bool resolvedValid_ = false;
   int localCounter_ = 0;
   // Without a graph window the user is told once per run, not after every calculation.
   bool graphUnavailableSaid_ = false;

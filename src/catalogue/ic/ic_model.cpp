@@ -32,8 +32,11 @@ bool allFinite(const ModelResult& r) {
 }  // namespace
 
 CallOutcome invoke(const IcModel& model, std::string_view name, std::span<const Value> args, const ModelEnv& env) {
+  return invoke(model.find(name), args, env);
+}
+
+CallOutcome invoke(const Member* m, std::span<const Value> args, const ModelEnv& env) {
   CallOutcome out;
-  const Member* m = model.find(name);
   if (!m || m->arity != static_cast<int>(args.size())) return out;  // NotCallable
   try {
     ModelResult r = m->fn(Args{args}, env);
@@ -57,23 +60,30 @@ Dispatch callWithFallback(int targetIndex, std::string_view name, std::span<cons
 }
 
 Dispatch callWithFallback(const IcModel* own, std::string_view name, std::span<const Value> args, const ModelEnv& env) {
+  return callWithFallback(resolve(own, name), args, env);
+}
+
+ResolvedMember resolve(const IcModel* own, std::string_view name) {
+  return {own, own ? own->find(name) : nullptr, genericModel().find(name)};
+}
+
+Dispatch callWithFallback(const ResolvedMember& member, std::span<const Value> args, const ModelEnv& env) {
   Dispatch d;
-  auto settle = [&](const IcModel& model, const CallOutcome& o) {
-    d.result = o.result;
-    d.answeredBy = &model;
+  auto settle = [&](const IcModel& model, CallOutcome& o) {
     d.status = o.result.isEmpty() ? Dispatch::Status::Failed : Dispatch::Status::Result;
+    d.result = std::move(o.result);
+    d.answeredBy = &model;
   };
-  if (own) {
-    const CallOutcome first = invoke(*own, name, args, env);
+  if (member.ownModel) {
+    CallOutcome first = invoke(member.own, args, env);
     if (first.status == CallStatus::Returned && !first.result.isNull()) {
-      settle(*own, first);
+      settle(*member.ownModel, first);
       return d;
     }
   }
-  const IcModel& generic = genericModel();
-  const CallOutcome second = invoke(generic, name, args, env);
+  CallOutcome second = invoke(member.generic, args, env);
   if (second.status == CallStatus::Returned && !second.result.isNull()) {
-    settle(generic, second);
+    settle(genericModel(), second);
     return d;
   }
   d.status = Dispatch::Status::Missing;

@@ -102,6 +102,8 @@ struct CallOutcome {
 // Calls one member of one model. A trapping member that raises, or whose
 // result holds a number that is not finite, returns Empty.
 CallOutcome invoke(const IcModel& model, std::string_view name, std::span<const Value> args, const ModelEnv& env);
+// The same with the member in hand (nullptr: no such member).
+CallOutcome invoke(const Member* member, std::span<const Value> args, const ModelEnv& env);
 
 // The calling convention: the IC's model first; when it has no such member,
 // the arity differs, the member raised or returned Null, the generic model
@@ -121,6 +123,17 @@ struct Dispatch {
 Dispatch callWithFallback(int targetIndex, std::string_view name, std::span<const Value> args, const ModelEnv& env);
 // The same with the IC's model in hand (nullptr: none).
 Dispatch callWithFallback(const IcModel* own, std::string_view name, std::span<const Value> args, const ModelEnv& env);
+
+// A member name looked up once in the IC's model and in the generic model,
+// for a caller that makes the same call many times: the calls then skip
+// the search by name and answer exactly as callWithFallback by name does.
+struct ResolvedMember {
+  const IcModel* ownModel = nullptr;
+  const Member* own = nullptr;      // nullptr: the IC's model has no such member
+  const Member* generic = nullptr;  // nullptr: the generic model has none either
+};
+ResolvedMember resolve(const IcModel* own, std::string_view name);
+Dispatch callWithFallback(const ResolvedMember& member, std::span<const Value> args, const ModelEnv& env);
 
 // Target index 0..9 -> ql4020, ql4010, ql4050, ql4030, ql4040, ql4060,
 // ql4070, ql4080, ql4090, ql4100; nullptr outside that range.
