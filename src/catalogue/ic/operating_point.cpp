@@ -1,5 +1,7 @@
 #include "catalogue/ic/operating_point.h"
 
+#include <optional>
+
 #include "catalogue/ic/model_support.h"
 
 namespace orv::ic::op {
@@ -10,13 +12,24 @@ namespace {
 
 // The larger root of the run-point equation of the series-L, parallel-RC
 // tank: k is the ratio of the half-bridge fundamental to the lamp voltage,
-// p over c·V² the lamp's damping term.
-Num runRoot(Num l, Num c, Num k, Num power, Num volts) {
+// p over c·V² the lamp's damping term. Empty where the tank has no run
+// point: one of the two roots would be of a negative number.
+//
+// The sweep probes hundreds of L and C per design and most have no run
+// point; letting sqrt raise there and the member's trap catch it cost more
+// than the rest of the evaluation. The sign is tested first instead, and
+// the member answers Empty, as the trap would have.
+std::optional<Num> runRoot(Num l, Num c, Num k, Num power, Num volts) {
   const Num a = 1 / (c * l) - 2 * sq(power / (c * sq(volts)));
-  const Num s = sqrt(sq(a) - (1 - sq(k)) / sq(c * l));
-  const Num kHz = sqrt(a + s) / kTwoPi / 1000;
+  const Num discriminant = sq(a) - (1 - sq(k)) / sq(c * l);
+  if (discriminant < 0) return std::nullopt;
+  const Num square = a + sqrt(discriminant);
+  if (square < 0) return std::nullopt;
+  const Num kHz = sqrt(square) / kTwoPi / 1000;
   return kHz * 1000;
 }
+
+ModelResult numberOrEmpty(std::optional<Num> v) { return v ? number(*v) : ModelResult::empty(); }
 
 Num degrees(Num x) { return atan(x) * 360 / 2 / kPi; }
 
@@ -56,7 +69,7 @@ ModelResult runFrequency(const Args& a, const ModelEnv&) {
   // modelled from its voltage and power.
   const Num l = arg(a, 0), c = arg(a, 1), vdc = arg(a, 3), vrun = arg(a, 4), prun = arg(a, 5);
   const Num k = f32(4 * (vdc * 0.5) / vrun / kPi);
-  return number(runRoot(l, c, k, prun, vrun));
+  return numberOrEmpty(runRoot(l, c, k, prun, vrun));
 }
 
 ModelResult lampResistance(const Args& a, const ModelEnv&) {
@@ -93,7 +106,7 @@ ModelResult minRunFrequency(const Args& a, const ModelEnv&) {
   const Num l = arg(a, 0), c = arg(a, 1), prun = arg(a, 4), fraction = arg(a, 5), vmin = arg(a, 6),
             vdcMin = arg(a, 7);
   const Num k = 4 * (vdcMin * 0.5) / (vmin * kPi);
-  return number(runRoot(l, c, k, fraction * prun, vmin));
+  return numberOrEmpty(runRoot(l, c, k, fraction * prun, vmin));
 }
 
 }  // namespace orv::ic::op

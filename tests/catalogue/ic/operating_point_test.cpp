@@ -101,6 +101,8 @@ TEST(OperatingPoint, FailuresAreEmptyNotInfinityOrNaN) {
       {"run c = 0", "calculate_run_frequency", values({1e-3, 0, 100, 400, 200, 30})},
       // A 100 V bus cannot raise a 200 W lamp to 300 V at any frequency.
       {"run negative discriminant", "calculate_run_frequency", values({1e-3, 1e-8, 0, 100, 300, 200})},
+      // The lamp damps the tank so hard that even the larger root is of a negative number.
+      {"run no positive root", "calculate_run_frequency", values({1e-3, 1e-8, 0, 100, 100, 100})},
       {"phimax P = 0", "calculate_phimax", values({1e-3, 10e-9, 50, 0, 200})},
       {"phimax V = 0", "calculate_phimax", values({1e-3, 10e-9, 50, 30, 0})},
       // X overflows: a trapped failure, not an angle of −90°.
