@@ -520,14 +520,26 @@ void ComponentCalculator::componentAddStage(const QString& table, const QString&
     RowSet* rows = &*bomRows;
     trace_.line(QStringLiteral("[%1 Variables]").arg(stage));
     const QString wanted = stage + stagePostfix;
+    // Every row of the table is read for every stage: its three columns are
+    // found once, not by name per row. A column the table lacks is still
+    // asked for by name, so that the failure names it.
+    const QString stageName = QStringLiteral("Stage"), outputName = QStringLiteral("CCOutput"),
+                  dependencyName = QStringLiteral("CCOutputDependancy");
+    const int stageColumn = rows->columnIndex(stageName), outputColumn = rows->columnIndex(outputName),
+              dependencyColumn = rows->columnIndex(dependencyName);
+    auto cell = [rows](int column, const QString& name) -> const QVariant& {
+      return column >= 0 ? rows->at(column) : rows->at(name);
+    };
     for (rows->moveFirst(); !rows->eof(); rows->next()) {
-      const QString stageText = trimmedText(rows->at("Stage"));
-      const bool ccOutput = yes(rows->at("CCOutput"));
-      const bool ccDependency = yes(rows->at("CCOutputDependancy"));
+      const QString stageText = trimmedText(cell(stageColumn, stageName));
+      const bool ccOutput = yes(cell(outputColumn, outputName));
+      const bool ccDependency = yes(cell(dependencyColumn, dependencyName));
       if (stageText.isEmpty()) {
         tellOwned(QStringLiteral("Empty entry in stage field (%1)").arg(table));
         continue;
       }
+      // No entry of the list can be the wanted one: the row is not split.
+      if (!(ccOutput || ccDependency || generateFullBom) || !stageText.contains(wanted)) continue;
       for (const QString& entry : stageText.split(QLatin1Char(','))) {
         if (entry != wanted || !(ccOutput || ccDependency || generateFullBom)) continue;
         bool dropped = false;
@@ -757,7 +769,10 @@ const ComponentCalculator::Rule* ComponentCalculator::bestRule(const QString& na
   int bestScore = -1;
   *ties = 0;
   for (const Rule* r : result) {
+    // A list that does not hold the name as text cannot name it: most rows
+    // are passed over without splitting their list.
     bool named = false;
+    if (!r->calculate.contains(name)) continue;
     for (const QString& piece : r->calculate.split(QLatin1Char(',')))
       if (piece.trimmed() == name) named = true;
     if (!named) continue;
