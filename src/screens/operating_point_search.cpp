@@ -1,6 +1,7 @@
 #include "screens/operating_point_search.h"
 
 #include <cmath>
+#include <utility>
 
 #include "catalogue/selection_state.h"
 #include "core/checked_num.h"
@@ -105,35 +106,43 @@ const ic::ResolvedMember& OperatingPointSearch::resolved(Call call) {
 float OperatingPointSearch::calculateResult(std::string_view functionName, std::span<const Value> params) {
   Arguments args;
   for (const Value& p : params) args.add(p.toDouble());
-  return callModel(functionName, std::nullopt, args);
+  return calculateByName(functionName, args);
 }
 
 float OperatingPointSearch::calculateResult(std::string_view functionName, std::initializer_list<float> params) {
   Arguments args;
   for (float p : params) args.add(p);
-  return callModel(functionName, std::nullopt, args);
+  return calculateByName(functionName, args);
 }
 
-float OperatingPointSearch::calculateResult(Call call, std::initializer_list<float> params) {
-  Arguments args;
-  for (float p : params) args.add(p);
-  return callModel(kCallNames[static_cast<size_t>(call)], call, args);
-}
-
-float OperatingPointSearch::callModel(std::string_view functionName, std::optional<Call> call, const Arguments& args) {
+float OperatingPointSearch::calculateByName(std::string_view functionName, const Arguments& args) {
   if (args.given > kMaxArguments) {
     message(QStringLiteral("Too many parameters for calculate function : ") + latin1(functionName), msg::Ok, 0);
     calculationFailed_ = true;
     return 0;
   }
+  return callModel(functionName, std::nullopt, std::span<const Value>(args.values.data(), args.given));
+}
+
+template <size_t N>
+float OperatingPointSearch::calculateResult(Call call, const float (&params)[N]) {
+  static_assert(N <= kMaxArguments);
+  const auto args = [&]<size_t... I>(std::index_sequence<I...>) {
+    return std::array<Value, N>{Value(csng(params[I]))...};
+  }(std::make_index_sequence<N>{});
+  return callModel(kCallNames[static_cast<size_t>(call)], call, args);
+}
+
+float OperatingPointSearch::callModel(std::string_view functionName, std::optional<Call> call,
+                                      std::span<const Value> args) {
   const int target = selection_.currentTarget();
   if (target != modelTarget_) {
     model_ = ic::targetModel(target);
     modelTarget_ = target;
   }
-  const ic::Dispatch r = hooks_.callModel ? hooks_.callModel(target, functionName, args.span(), selection_)
-                         : call           ? ic::callWithFallback(resolved(*call), args.span(), selection_)
-                                          : ic::callWithFallback(model_, functionName, args.span(), selection_);
+  const ic::Dispatch r = hooks_.callModel ? hooks_.callModel(target, functionName, args, selection_)
+                         : call           ? ic::callWithFallback(resolved(*call), args, selection_)
+                                          : ic::callWithFallback(model_, functionName, args, selection_);
   switch (r.status) {
     case ic::Dispatch::Status::Missing:
       calculationFailed_ = true;

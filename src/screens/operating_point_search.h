@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
-#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -147,18 +146,20 @@ class OperatingPointSearch {
   static constexpr size_t kCallCount = 10;
   // The most arguments a member takes.
   static constexpr size_t kMaxArguments = 9;
-  // The arguments of one call, rounded to single precision, held in place
-  // of a vector built per call.
+  // The arguments of a call by name, rounded to single precision, held in
+  // place of a vector built per call.
   struct Arguments {
     std::array<Value, kMaxArguments> values;
     size_t given = 0;  // may exceed kMaxArguments: the call is then refused
     void add(double v);
-    std::span<const Value> span() const { return {values.data(), std::min(given, kMaxArguments)}; }
   };
-  float calculateResult(Call call, std::initializer_list<float> params);
+  float calculateByName(std::string_view functionName, const Arguments& args);
+  // A member of the table above with its N arguments, built in place.
+  template <size_t N>
+  float calculateResult(Call call, const float (&params)[N]);
   // The model call of calculateResult; call names a member of the table
   // above, or is empty for any other name.
-  float callModel(std::string_view functionName, std::optional<Call> call, const Arguments& args);
+  float callModel(std::string_view functionName, std::optional<Call> call, std::span<const Value> args);
   const ic::ResolvedMember& resolved(Call call);
 
   enum class Flow { Done, NewPass };
