@@ -36,23 +36,16 @@ CallOutcome invoke(const IcModel& model, std::string_view name, std::span<const 
 }
 
 CallOutcome invoke(const Member* m, std::span<const Value> args, const ModelEnv& env) {
-  CallOutcome out;
-  if (!m || m->arity != static_cast<int>(args.size())) return out;  // NotCallable
+  if (!m || m->arity != static_cast<int>(args.size())) return {};  // NotCallable
   try {
-    ModelResult r = m->fn(Args{args}, env);
-    if (!allFinite(r)) throw VbError(VbError::Overflow);
-    out.status = CallStatus::Returned;
-    out.result = std::move(r);
+    // The member's result is built in its place in the outcome, not moved there.
+    CallOutcome out{CallStatus::Returned, m->fn(Args{args}, env), {}};
+    if (!allFinite(out.result)) throw VbError(VbError::Overflow);
+    return out;
   } catch (const VbError& e) {
-    if (m->traps) {
-      out.status = CallStatus::Returned;
-      out.result = ModelResult::empty();
-    } else {
-      out.status = CallStatus::Raised;
-      out.errorDescription = e.description();
-    }
+    if (m->traps) return {CallStatus::Returned, ModelResult::empty(), {}};
+    return {CallStatus::Raised, {}, e.description()};
   }
-  return out;
 }
 
 Dispatch callWithFallback(int targetIndex, std::string_view name, std::span<const Value> args, const ModelEnv& env) {
@@ -68,27 +61,17 @@ ResolvedMember resolve(const IcModel* own, std::string_view name) {
 }
 
 Dispatch callWithFallback(const ResolvedMember& member, std::span<const Value> args, const ModelEnv& env) {
-  Dispatch d;
-  auto settle = [&](const IcModel& model, CallOutcome& o) {
-    d.status = o.result.isEmpty() ? Dispatch::Status::Failed : Dispatch::Status::Result;
-    d.result = std::move(o.result);
-    d.answeredBy = &model;
+  auto settle = [](const IcModel& model, CallOutcome& o) {
+    const Dispatch::Status status = o.result.isEmpty() ? Dispatch::Status::Failed : Dispatch::Status::Result;
+    return Dispatch{status, std::move(o.result), &model, {}};
   };
   if (member.ownModel) {
     CallOutcome first = invoke(member.own, args, env);
-    if (first.status == CallStatus::Returned && !first.result.isNull()) {
-      settle(*member.ownModel, first);
-      return d;
-    }
+    if (first.status == CallStatus::Returned && !first.result.isNull()) return settle(*member.ownModel, first);
   }
   CallOutcome second = invoke(member.generic, args, env);
-  if (second.status == CallStatus::Returned && !second.result.isNull()) {
-    settle(genericModel(), second);
-    return d;
-  }
-  d.status = Dispatch::Status::Missing;
-  d.errorDescription = second.errorDescription;
-  return d;
+  if (second.status == CallStatus::Returned && !second.result.isNull()) return settle(genericModel(), second);
+  return Dispatch{Dispatch::Status::Missing, {}, nullptr, std::move(second.errorDescription)};
 }
 
 const IcModel* targetModel(int targetIndex) {
