@@ -50,27 +50,38 @@ TEST(DeveloperToolsWindow, InputFrameHoldsItsControlsAndLabelsFit) {
   }
 }
 
-// A trace whose long lines come after a short first line still scrolls to
-// the end of the longest one.
-TEST(TraceViewerWindow, ALongLineCanBeScrolledToItsEnd) {
+namespace {
+
+// The trace viewer's window on a trace file of the given text.
+struct TraceWindow : ::testing::Test {
   QTemporaryDir dir;
-  const QString path = dir.filePath("trace.txt");
-  const QString longLine = QString("Component calculation for IC QL4010 ").repeated(12) + "END";
-  {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QString("short\r\n%1\r\nsecond short\r\n").arg(longLine).toUtf8());
-  }
   test::ScriptedMessenger messenger;
   components::TraceState state;
-  components::TextfileViewer viewer(nullptr, &messenger, &state);
-  gui::TraceViewerWindow window(viewer);
-  viewer.showFile(path);
+  components::TextfileViewer viewer{nullptr, &messenger, &state};
+  gui::TraceViewerWindow window{viewer};
+  void show(const QByteArray& trace) {
+    const QString path = dir.filePath("trace.txt");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(trace);
+    f.close();
+    viewer.showFile(path);
+  }
+  QListWidget* list() { return window.findChild<QListWidget*>(); }
+};
+
+}  // namespace
+
+// A trace whose long lines come after a short first line still scrolls to
+// the end of the longest one.
+TEST_F(TraceWindow, ALongLineCanBeScrolledToItsEnd) {
+  const QString longLine = QString("Component calculation for IC QL4010 ").repeated(12) + "END";
+  show(QString("short\r\n%1\r\nsecond short\r\n").arg(longLine).toUtf8());
   window.resize(400, 300);
   window.show();
   for (int i = 0; i < 5; ++i) QApplication::processEvents();  // the list lays its rows out later
 
-  QListWidget* list = window.findChild<QListWidget*>();
+  QListWidget* list = this->list();
   ASSERT_TRUE(list);
   ASSERT_EQ(list->count(), 3);
   const int needed = list->fontMetrics().horizontalAdvance(longLine);
@@ -83,21 +94,10 @@ TEST(TraceViewerWindow, ALongLineCanBeScrolledToItsEnd) {
 
 // The line a focused list makes current without highlighting it is not the
 // chosen line: a break set then is empty, and a highlighted line is taken.
-TEST(TraceViewerWindow, OnlyAHighlightedLineBecomesTheBreakMessage) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath("trace.txt");
-  {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("first\r\nsecond\r\n");
-  }
-  test::ScriptedMessenger messenger;
-  components::TraceState state;
-  components::TextfileViewer viewer(nullptr, &messenger, &state);
-  gui::TraceViewerWindow window(viewer);
-  viewer.showFile(path);
+TEST_F(TraceWindow, OnlyAHighlightedLineBecomesTheBreakMessage) {
+  show("first\r\nsecond\r\n");
   window.show();
-  QListWidget* list = window.findChild<QListWidget*>();
+  QListWidget* list = this->list();
   ASSERT_TRUE(list);
   list->setFocus();
   QApplication::processEvents();
