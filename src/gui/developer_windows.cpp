@@ -13,6 +13,7 @@
 #include "gui/control_metrics.h"
 #include "gui/form_controls_view.h"
 #include "gui/menu_bar_view.h"
+#include "gui/window_parts.h"
 #include "gui/xbutton.h"
 
 namespace orv::gui {
@@ -44,13 +45,8 @@ TraceViewerWindow::TraceViewerWindow(components::TextfileViewer& viewer, QWidget
     const QSignalBlocker block(list_);
     list_->setCurrentRow(i);
   });
-  // The highlighted line is the chosen one: the row a list makes current
-  // when it takes the focus is not, so "Break on this message" never takes
-  // a line the user did not pick.
-  connect(list_, &QListWidget::itemSelectionChanged, &lines, [this, &lines] {
-    const QList<QListWidgetItem*> chosen = list_->selectedItems();
-    lines.setListIndex(chosen.isEmpty() ? -1 : list_->row(chosen.front()));
-  });
+  // "Break on this message" takes the highlighted line only.
+  followHighlightedRow(list_, &lines, [&lines](int row) { lines.setListIndex(row); });
   connect(&viewer, &components::TextfileViewer::topIndexChanged, list_, [this](int i) {
     if (QListWidgetItem* item = list_->item(i)) list_->scrollToItem(item, QAbstractItemView::PositionAtTop);
   });

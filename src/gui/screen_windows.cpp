@@ -83,6 +83,13 @@ QWidget* clientArea(QWidget* parent, int widthTwips, int heightTwips) {
   return area;
 }
 
+void followHighlightedRow(QListWidget* list, QObject* context, std::function<void(int row)> chosen) {
+  QObject::connect(list, &QListWidget::itemSelectionChanged, context, [list, chosen = std::move(chosen)] {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    chosen(selected.isEmpty() ? -1 : list->row(selected.front()));
+  });
+}
+
 
 // ---------------------------------------------------------------- main window
 

@@ -5,6 +5,7 @@
 
 #include "display/validate_schematic.h"
 #include "gui/control_metrics.h"
+#include "gui/window_parts.h"
 #include "gui/xbutton.h"
 
 namespace orv::gui {
@@ -41,14 +42,8 @@ ValidateSchematicWindow::ValidateSchematicWindow(display::ValidateSchematic& mod
     list->setFont(controlFont(12));
     list->setToolTip(QString::fromLatin1(VS::kListTips[i]));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    // The model follows what the list highlights, not its current row: a
-    // list that takes the focus makes its first row current without
-    // highlighting it, and Remove must not then take away a row the user
-    // never chose.
-    connect(list, &QListWidget::itemSelectionChanged, this, [this, i, list] {
-      const QList<QListWidgetItem*> chosen = list->selectedItems();
-      model_.select(i, chosen.isEmpty() ? -1 : list->row(chosen.front()));
-    });
+    // Remove acts on the highlighted row only.
+    followHighlightedRow(list, this, [this, i](int row) { model_.select(i, row); });
     connect(list, &QListWidget::itemDoubleClicked, this, [this, i, list](QListWidgetItem* item) {
       model_.select(i, list->row(item));
       model_.listDoubleClicked(i);
