@@ -11,7 +11,7 @@
 #include "screens/about_art.h"
 #include "screens/about_model.h"
 
-namespace orv {
+namespace orv::gui {
 
 namespace {
 
@@ -86,14 +86,14 @@ AboutWindow::AboutWindow(AboutModel& model, QWidget* parent)
     grid->addWidget(l);
   }
 
-  gui::XButton* check = bindButton(model.checkButton());
+  XButton* check = bindButton(model.checkButton());
   // Wide enough for the longest stage of a running check at full size.
   check->setMinimumSize(300, 32);
-  connect(check, &gui::XButton::clicked, &model, [&model] { model.startAboutUpdateCheck(); });
-  gui::XButton* ok = bindButton(form.control("cmdOK"));
+  connect(check, &XButton::clicked, &model, [&model] { model.startAboutUpdateCheck(); });
+  XButton* ok = bindButton(form.control("cmdOK"));
   ok->setClickSound([] {});  // the box plays it as it closes
   ok->setMinimumSize(100, 32);
-  connect(ok, &gui::XButton::clicked, &model, [&model] { model.ok(); });
+  connect(ok, &XButton::clicked, &model, [&model] { model.ok(); });
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(check);
   buttons->addStretch();
@@ -118,8 +118,8 @@ QLabel* AboutWindow::bindLabel(Control* c) {
   return l;
 }
 
-gui::XButton* AboutWindow::bindButton(Control* c) {
-  auto* b = new gui::XButton(c->caption(), 4, this);
+XButton* AboutWindow::bindButton(Control* c) {
+  auto* b = new XButton(c->caption(), 4, this);
   auto sync = [b, c] {
     b->setCaption(c->caption());
     b->setEnabled(c->isEnabled());
@@ -149,4 +149,4 @@ TeamPictureWindow::TeamPictureWindow(AboutModel& model, QWidget* parent)
   setFixedSize(img.size());
 }
 
-}  // namespace orv
+}  // namespace orv::gui

@@ -5,12 +5,13 @@
 #include "gui/form_window.h"
 
 namespace orv {
-
 class AboutModel;
 class Control;
-namespace gui {
+}  // namespace orv
+
+namespace orv::gui {
+
 class XButton;
-}
 
 class AboutWindow : public FormWindow {
   Q_OBJECT
@@ -22,7 +23,7 @@ class AboutWindow : public FormWindow {
 
  private:
   QLabel* bindLabel(Control* c);
-  gui::XButton* bindButton(Control* c);
+  XButton* bindButton(Control* c);
   AboutModel& model_;
 };
 
@@ -32,4 +33,4 @@ class TeamPictureWindow : public FormWindow {
   explicit TeamPictureWindow(AboutModel& model, QWidget* parent = nullptr);
 };
 
-}  // namespace orv
+}  // namespace orv::gui

@@ -8,9 +8,7 @@
 #include "core/forms/form_model.h"
 #include "core/window_positions.h"
 
-namespace orv {
-
-namespace twips {
+namespace orv::twips {
 namespace {
 int scale(int v, double num, double den) { return static_cast<int>(std::nearbyint(v * num / den)); }
 double dpiX(const QWidget* w) { return w && w->logicalDpiX() > 0 ? w->logicalDpiX() : 96.0; }
@@ -26,7 +24,9 @@ QRect toPx(const QWidget* w, const TwipsRect& r) {
 TwipsRect fromPx(const QWidget* w, const QRect& r) {
   return {fromPxX(w, r.x()), fromPxY(w, r.y()), fromPxX(w, r.width()), fromPxY(w, r.height())};
 }
-}  // namespace twips
+}  // namespace orv::twips
+
+namespace orv::gui {
 
 namespace {
 // The window manager frames all windows alike; until a window has been
@@ -193,4 +193,4 @@ void FormWindow::changeEvent(QEvent* e) {
   if (e->type() == QEvent::WindowStateChange) form_.setMinimized(isMinimized());
 }
 
-}  // namespace orv
+}  // namespace orv::gui

@@ -12,7 +12,6 @@
 #include "core/forms/control.h"
 
 namespace orv {
-
 class FormModel;
 class WindowPositionStore;
 
@@ -25,6 +24,10 @@ int fromPxY(const QWidget* w, int px);
 QRect toPx(const QWidget* w, const TwipsRect& r);
 TwipsRect fromPx(const QWidget* w, const QRect& r);
 }  // namespace twips
+
+}  // namespace orv
+
+namespace orv::gui {
 
 class FormWindow : public QWidget {
   Q_OBJECT
@@ -74,4 +77,4 @@ class FormWindow : public QWidget {
   std::optional<QPoint> pendingFramePos_;
 };
 
-}  // namespace orv
+}  // namespace orv::gui

@@ -52,14 +52,14 @@ int main(int argc, char** argv) {
 
   StandardPaths paths;
   QSettingsStore settings;
-  QtMessenger messenger;
+  gui::QtMessenger messenger;
   app.trap().setMessenger(&messenger);
-  QtSoundPlayer sound(place::clickSound(paths));
+  gui::QtSoundPlayer sound(place::clickSound(paths));
   SteadyClock clock;
-  QtFileDialogs fileDialogs;
-  QtUrlOpener urlOpener;
-  QtLocalFileOpener localFileOpener;
-  QtPrinterDialog printerDialog;
+  gui::QtFileDialogs fileDialogs;
+  gui::QtUrlOpener urlOpener;
+  gui::QtLocalFileOpener localFileOpener;
+  gui::QtPrinterDialog printerDialog;
   // The wait box keeps the program busy while open, so a command that
   // arrives from the events it lets through is refused.
   BusyState busy;
@@ -122,8 +122,8 @@ int main(int argc, char** argv) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible()) w->repaint();
   });
-  AboutWindow aboutWindow(screens.about());
-  TeamPictureWindow teamWindow(screens.about());
+  gui::AboutWindow aboutWindow(screens.about());
+  gui::TeamPictureWindow teamWindow(screens.about());
   screens.busyPointer = [](bool busy) {
     if (busy)
       QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -139,8 +139,8 @@ int main(int argc, char** argv) {
   screens.simple().selfTestParts().yield = [] {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
-  SplashWindow splash(model.splash());
-  OptionsWindow options(model.options());
+  gui::SplashWindow splash(model.splash());
+  gui::OptionsWindow options(model.options());
   options.setCloseHandler([&model] {
     if (!model.options().queryUnload()) return false;  // hidden instead
     model.options().unload();

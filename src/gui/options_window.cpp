@@ -10,7 +10,7 @@
 
 #include "core/options.h"
 
-namespace orv {
+namespace orv::gui {
 
 OptionsWindow::OptionsWindow(Options& options, QWidget* parent)
     : FormWindow(options.form(), nullptr, parent, Qt::Dialog), options_(options) {
@@ -131,4 +131,4 @@ void OptionsWindow::relayout() {
                twips::toPxY(this, f.geometry().height) - frame.height());
 }
 
-}  // namespace orv
+}  // namespace orv::gui

@@ -10,9 +10,11 @@
 class QFrame;
 
 namespace orv {
-
 class Options;
 class Control;
+}  // namespace orv
+
+namespace orv::gui {
 
 class OptionsWindow : public FormWindow {
   Q_OBJECT
@@ -29,4 +31,4 @@ class OptionsWindow : public FormWindow {
   std::map<Control*, QWidget*> views_;  // frames and their controls
 };
 
-}  // namespace orv
+}  // namespace orv::gui

@@ -6,7 +6,7 @@
 
 #include "gui/sys_msg_dialog.h"
 
-namespace orv {
+namespace orv::gui {
 
 namespace {
 
@@ -49,7 +49,7 @@ int QtMessenger::msg(const QString& owner, const QString& text, int buttons, int
     if (!caption) caption = owner;
   }
   // One dialog serves every message.
-  if (!dialog_) dialog_ = std::make_unique<gui::SysMsgDialog>();
+  if (!dialog_) dialog_ = std::make_unique<SysMsgDialog>();
   dialog_->setWindowModality(Qt::ApplicationModal);
   dialog_->prepare(caption, text, buttons, picture);
   if (QWidget* active = QApplication::activeWindow(); active && active != dialog_.get())
@@ -76,4 +76,4 @@ std::optional<QString> QtMessenger::inputBox(const QString& prompt, const QStrin
   return text;
 }
 
-}  // namespace orv
+}  // namespace orv::gui

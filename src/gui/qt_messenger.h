@@ -8,11 +8,9 @@
 
 class QWidget;
 
-namespace orv {
+namespace orv::gui {
 
-namespace gui {
 class SysMsgDialog;
-}
 
 class QtMessenger : public Messenger {
  public:
@@ -37,7 +35,7 @@ class QtMessenger : public Messenger {
 
  private:
   CaptionOf captionOf_;
-  std::unique_ptr<gui::SysMsgDialog> dialog_;
+  std::unique_ptr<SysMsgDialog> dialog_;
 };
 
-}  // namespace orv
+}  // namespace orv::gui

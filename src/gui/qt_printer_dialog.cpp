@@ -3,7 +3,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-namespace orv {
+namespace orv::gui {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::unique_ptr<PrintJob> QtPrinterDialog::choosePrinter(const QString& owner) {
   return std::make_unique<PrinterJob>(std::move(printer), copies);
 }
 
-}  // namespace orv
+}  // namespace orv::gui

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace orv {
+namespace orv::gui {
 
 class QtPrinterDialog : public PrinterDialog {
  public:
@@ -18,4 +18,4 @@ class QtPrinterDialog : public PrinterDialog {
   QWidget* parent_;
 };
 
-}  // namespace orv
+}  // namespace orv::gui

@@ -5,7 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-namespace orv {
+namespace orv::gui {
 
 QString QtFileDialogs::toQtFilter(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
@@ -88,4 +88,4 @@ bool QtLocalFileOpener::openTextFile(const QString& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
-}  // namespace orv
+}  // namespace orv::gui

@@ -3,7 +3,7 @@
 // viewer for reports.
 #include "core/services/services.h"
 
-namespace orv {
+namespace orv::gui {
 
 class QtFileDialogs : public FileDialogs {
  public:
@@ -33,4 +33,4 @@ class QtLocalFileOpener : public LocalFileOpener {
   static bool opens(const QString& path);
 };
 
-}  // namespace orv
+}  // namespace orv::gui

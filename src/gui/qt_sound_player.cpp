@@ -4,7 +4,7 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-namespace orv {
+namespace orv::gui {
 
 QtSoundPlayer::QtSoundPlayer(const QString& wavFile, QObject* parent) : QObject(parent), file_(wavFile) {}
 
@@ -21,4 +21,4 @@ void QtSoundPlayer::playClick() {
   effect_->play();  // returns at once; the sound plays on its own
 }
 
-}  // namespace orv
+}  // namespace orv::gui

@@ -9,7 +9,7 @@
 
 class QSoundEffect;
 
-namespace orv {
+namespace orv::gui {
 
 class QtSoundPlayer : public QObject, public SoundPlayer {
   Q_OBJECT
@@ -23,4 +23,4 @@ class QtSoundPlayer : public QObject, public SoundPlayer {
   QSoundEffect* effect_ = nullptr;  // made on the first click
 };
 
-}  // namespace orv
+}  // namespace orv::gui

@@ -11,7 +11,7 @@
 
 #include "core/splash.h"
 
-namespace orv {
+namespace orv::gui {
 
 namespace {
 const QColor kNavyTop(12, 28, 48);
@@ -204,4 +204,4 @@ void SplashWindow::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
-}  // namespace orv
+}  // namespace orv::gui

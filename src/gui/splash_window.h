@@ -9,8 +9,10 @@
 class QPainter;
 
 namespace orv {
-
 class Splash;
+}  // namespace orv
+
+namespace orv::gui {
 
 // The start-up picture, drawn into any rectangle (a 640 x 400 one normally).
 void paintSplashPicture(QPainter& p, const QRectF& r);
@@ -34,4 +36,4 @@ class SplashWindow : public QWidget {
   QTimer fade_, fadeOut_, wait_;
 };
 
-}  // namespace orv
+}  // namespace orv::gui

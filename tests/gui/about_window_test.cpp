@@ -25,8 +25,8 @@ TEST(AboutWindow, FollowsTheModelAndItsButtonsDriveIt) {
   ctx.messenger = &messenger;
   MemorySettingsStore settings;  // no update host
   AboutModel model(&ctx, &settings, nullptr);
-  AboutWindow window(model);
-  TeamPictureWindow team(model);
+  gui::AboutWindow window(model);
+  gui::TeamPictureWindow team(model);
 
   model.showBox();
   EXPECT_TRUE(window.isVisible());

@@ -46,7 +46,7 @@ TEST(FormWindow, FollowsTheModelAndTheCloseBoxSavesThePosition) {
   FormContext ctx;
   FormModel form("Inductor", &ctx);
   form.setCaption("Inductor Design");
-  FormWindow w(form, &positions);
+  gui::FormWindow w(form, &positions);
   EXPECT_EQ(w.windowTitle(), "Inductor Design");
 
   form.show();
@@ -91,7 +91,7 @@ TEST(FormWindow, AFirstShowAtTheSavedPositionKeepsTheDefaultSize) {
     FormContext ctx;
     FormModel form("Graph", &ctx);
     if (!c.designSize.isEmpty()) form.setGeometry({0, 0, c.designSize.width() * 15, c.designSize.height() * 15});
-    FormWindow w(form, &positions);
+    gui::FormWindow w(form, &positions);
     auto* layout = new QVBoxLayout(&w);
     layout->addWidget(new QCheckBox("small", &w));
     w.setDefaultSize({900, 500}, {200, 150});
@@ -106,7 +106,7 @@ TEST(FormWindow, AFirstShowAtTheSavedPositionKeepsTheDefaultSize) {
 TEST(SplashWindow, RunsTheModelsTimersAndPassesClicksAndKeys) {
   FormContext ctx;
   Splash model(&ctx);
-  SplashWindow w(model);
+  gui::SplashWindow w(model);
   model.setRelease("v 1.0.0");
   EXPECT_TRUE(withText<QLabel>(w, "v 1.0.0"));
   model.beginFadeIn();
@@ -129,7 +129,7 @@ TEST(OptionsWindow, TabsBoxesAndButtonsDriveTheModel) {
   FormContext ctx;
   MemorySettingsStore store;
   Options opts(&ctx, store);
-  OptionsWindow w(opts);
+  gui::OptionsWindow w(opts);
   opts.configShow(false);
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.windowTitle(), "Configure Orvane");
@@ -159,9 +159,9 @@ TEST(OptionsWindow, TabsBoxesAndButtonsDriveTheModel) {
 }
 
 TEST(QtFileDialogs, FiltersBecomeQtFilters) {
-  EXPECT_EQ(QtFileDialogs::toQtFilter("Text files (*.txt)|*.txt|All files (*.*)|*.*"),
+  EXPECT_EQ(gui::QtFileDialogs::toQtFilter("Text files (*.txt)|*.txt|All files (*.*)|*.*"),
             "Text files (*.txt);;All files (*)");
-  EXPECT_EQ(QtFileDialogs::toQtFilter("Pictures|*.png;*.bmp"), "Pictures (*.png *.bmp)");
+  EXPECT_EQ(gui::QtFileDialogs::toQtFilter("Pictures|*.png;*.bmp"), "Pictures (*.png *.bmp)");
 }
 
 TEST(QtFileDialogs, ANameTypedWithoutAnExtensionGetsTheFiltersOne) {
@@ -177,7 +177,7 @@ TEST(QtFileDialogs, ANameTypedWithoutAnExtensionGetsTheFiltersOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter);
-    EXPECT_EQ(QtFileDialogs::defaultSuffix(c.filter, c.index), QString(c.suffix));
+    EXPECT_EQ(gui::QtFileDialogs::defaultSuffix(c.filter, c.index), QString(c.suffix));
   }
 
   // Through the dialog itself: "proj" comes back as "proj.orv"; a name with
@@ -192,7 +192,7 @@ TEST(QtFileDialogs, ANameTypedWithoutAnExtensionGetsTheFiltersOne) {
       dialog->selectFile(want);
       static_cast<QDialog*>(dialog)->accept();
     });
-    QtFileDialogs dialogs;
+    gui::QtFileDialogs dialogs;
     int index = 1;
     const QString got = dialogs.saveFile("Save Project", projects, dir.path(), true, &index);
     EXPECT_EQ(got, QString(typed) == "proj" ? want + ".orv" : want);
@@ -231,7 +231,7 @@ TEST(EventFaultTrap, AFaultEscapingAGestureIsReportedAndTheNextGestureWorks) {
 }
 
 TEST(QtUrlOpener, RefusesAnythingButWebAddresses) {
-  QtUrlOpener opener;
+  gui::QtUrlOpener opener;
   EXPECT_FALSE(opener.open(QUrl("file:///etc/passwd")));
   EXPECT_FALSE(opener.open(QUrl("javascript:alert(1)")));
   EXPECT_FALSE(opener.open(QUrl()));
@@ -245,18 +245,18 @@ TEST(QtLocalFileOpener, OpensOnlyAnExistingTextFile) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.txt"));
-  EXPECT_TRUE(QtLocalFileOpener::opens(dir.filePath("report.txt")));
-  EXPECT_TRUE(QtLocalFileOpener::opens(dir.filePath("Report.TXT")));
+  EXPECT_TRUE(gui::QtLocalFileOpener::opens(dir.filePath("report.txt")));
+  EXPECT_TRUE(gui::QtLocalFileOpener::opens(dir.filePath("Report.TXT")));
   for (const char* name : {"run.sh", "run.desktop", "report.txt.sh", "missing.txt", "folder.txt", ""})
-    EXPECT_FALSE(QtLocalFileOpener::opens(*name ? dir.filePath(name) : QString())) << name;
-  QtLocalFileOpener opener;
+    EXPECT_FALSE(gui::QtLocalFileOpener::opens(*name ? dir.filePath(name) : QString())) << name;
+  gui::QtLocalFileOpener opener;
   EXPECT_FALSE(opener.openTextFile(dir.filePath("run.sh")));
 }
 
 TEST(QtSoundPlayer, PlaysWithoutAnAudioDeviceAndIgnoresAMissingFile) {
-  QtSoundPlayer missing("/nonexistent/Click1.wav");
+  gui::QtSoundPlayer missing("/nonexistent/Click1.wav");
   missing.playClick();
-  QtSoundPlayer click(QStringLiteral(ORV_SOURCE_DIR "/data/sounds/Click1.wav"));
+  gui::QtSoundPlayer click(QStringLiteral(ORV_SOURCE_DIR "/data/sounds/Click1.wav"));
   for (int i = 0; i < 3; ++i) click.playClick();  // returns at once, never throws
 }
 
@@ -265,7 +265,7 @@ TEST(FormWindow, OnlyAResizableWindowOffersAMaximiseButton) {
   for (const Sizing sizing : {FixedSize, FixedByLayout, Resizable}) {
     FormContext ctx;
     FormModel form("Simple", &ctx);
-    FormWindow w(form, nullptr);
+    gui::FormWindow w(form, nullptr);
     if (sizing == FixedSize) {
       w.setFixedSize(300, 200);
     } else if (sizing == FixedByLayout) {
@@ -298,7 +298,7 @@ TEST(SplashWindow, EveryFadeStepIsPainted) {
   } counter;
   FormContext ctx;
   Splash model(&ctx);
-  SplashWindow w(model);
+  gui::SplashWindow w(model);
   model.beginFadeIn();
   ASSERT_TRUE(w.isVisible());
   QApplication::processEvents();

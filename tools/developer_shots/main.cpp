@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   AppModel& model = headless.model();
   AppScreens& screens = headless.screens();
 
-  OptionsWindow options(model.options());
+  gui::OptionsWindow options(model.options());
   model.options().configShow(false);
   save(options, out, "options.png");
 

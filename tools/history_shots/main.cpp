@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
   AppScreens& screens = headless.screens();
 
   AboutModel& about = screens.about();
-  AboutWindow aboutWindow(about);
-  TeamPictureWindow team(about);
+  gui::AboutWindow aboutWindow(about);
+  gui::TeamPictureWindow team(about);
   about.showBox();
   saveFitted(aboutWindow, out, "about.png");
   about.checkButton()->setEnabled(false);

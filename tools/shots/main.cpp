@@ -19,12 +19,12 @@ int main(int argc, char** argv) {
   FormContext ctx;
   Splash splash(&ctx);
   splash.setRelease(QStringLiteral("v 1.0.0"));
-  SplashWindow sw(splash);
+  gui::SplashWindow sw(splash);
   shots::save(sw, out, QStringLiteral("splash.png"));
 
   MemorySettingsStore store;
   Options options(&ctx, store);
-  OptionsWindow ow(options);
+  gui::OptionsWindow ow(options);
   options.configShow(false);
   const QStringList tabs = options.form().tabStrip(QStringLiteral("TabStrip1"))->tabs();
   for (int i = 0; i < tabs.size(); ++i) {
