@@ -69,7 +69,7 @@ void AppScreens::wireDisplay() {
   s.configurationCode = [this] { return app_.selection().configurationInfo(catalogue::InfoCode); };
   s.heatingMode = [this] { return app_.selection().configurationInfo(catalogue::InfoHeating); };
   s.currentTarget = [this] { return app_.selection().currentTarget(); };
-  s.targetName = [this] { return app_.selection().targetInfo(catalogue::InfoTarget).toTextOrEmpty(); };
+  s.targetName = [this] { return app_.selection().targetInfo(InfoTarget).toTextOrEmpty(); };
   s.bomEmpty = [this] { return componentCalculator_->bomList().isEmpty(); };
   s.calculateForSchematic = [this] { simple_->calculateSimple({.all = false, .bom = false, .inductor = false}); };
   drawings_ = std::make_unique<display::Drawings>(v, s);

@@ -30,13 +30,6 @@ namespace orv::catalogue {
 // "IC", "INPUT", "LAMP", "CONFIG"; "UNKNOWN" for any other number.
 QString itemKindName(int kind);
 
-// What targetInfo() returns of an IC's [Target:Info] row (core/target_info.h).
-using ::orv::InfoFullName;
-using ::orv::InfoGroupName;
-using ::orv::InfoTarget;
-using ::orv::InfoUrl;
-using ::orv::TargetInfo;
-
 // Columns of the lamp configuration table.
 enum ConfigurationInfo : int { InfoName = 0, InfoLamps = 1, InfoConnection = 2, InfoHeating = 3, InfoCode = 4 };
 inline constexpr int kConfigurationCount = 8;
@@ -104,11 +97,12 @@ class SelectionState : public ic::ModelEnv {
   QString currentItemText(int kind) const;
   void setCurrentItem(int kind, int id, const QString& text);
 
-  // GetTargetInfo. Text of the IC's row (info 0..3: target, FullName,
-  // GroupName, URL), or Empty: for an info outside 0..3 silently; for a
-  // target outside the list with "Target not found in name list"; when the
-  // table cannot be read with "Could not read Target:Info table" (then the
-  // next call reads again). The list is read once per run.
+  // GetTargetInfo. Text of the IC's row (info: a TargetInfo, InfoTarget,
+  // InfoFullName, InfoGroupName or InfoUrl), or Empty: for an info outside
+  // 0..3 silently; for a target outside the list with "Target not found in
+  // name list"; when the table cannot be read with "Could not read
+  // Target:Info table" (then the next call reads again). The list is read
+  // once per run.
   Value targetInfo(int info);
   Value targetInfo(int target, int info);
   // Rows read so far (empty before the first successful read).

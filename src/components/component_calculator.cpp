@@ -246,7 +246,7 @@ void ComponentCalculator::loadRunData() {
     }
   }
   if (s_.selection) {
-    fresh->icName = s_.selection->targetInfo(catalogue::InfoTarget).toTextOrEmpty();
+    fresh->icName = s_.selection->targetInfo(InfoTarget).toTextOrEmpty();
     fresh->configCode = s_.selection->configurationInfo(catalogue::InfoCode);
     const int t = s_.selection->currentTarget();
     fresh->icModel = t >= 0 && t < ic::kTargetCount ? s_.selection->targetObject(t) : nullptr;
@@ -275,7 +275,7 @@ bool ComponentCalculator::calculateComponents(bool generateFullBom, bool justSet
   try {
     progress.setup(generateFullBom);
     trace_.clear();
-    const QString icName = s_.selection ? s_.selection->targetInfo(catalogue::InfoTarget).toTextOrEmpty() : QString();
+    const QString icName = s_.selection ? s_.selection->targetInfo(InfoTarget).toTextOrEmpty() : QString();
     std::optional<RowSet> info;
     if (s_.db)
       info = s_.db->select(SqlStatement("SELECT * FROM \"Target:Info\" WHERE \"target\" = ?", {icName}),
@@ -441,7 +441,7 @@ void ComponentCalculator::refreshOutputs() {
 
 QStringList ComponentCalculator::stageReferences() {
   stop_ = false;
-  const QString icName = s_.selection ? s_.selection->targetInfo(catalogue::InfoTarget).toTextOrEmpty() : QString();
+  const QString icName = s_.selection ? s_.selection->targetInfo(InfoTarget).toTextOrEmpty() : QString();
   std::optional<RowSet> info;
   if (s_.db)
     info = s_.db->selectQuiet(SqlStatement("SELECT * FROM \"Target:Info\" WHERE \"target\" = ?", {icName}));
@@ -538,10 +538,11 @@ void ComponentCalculator::componentAddStage(const QString& table, const QString&
         tellOwned(QStringLiteral("Empty entry in stage field (%1)").arg(table));
         continue;
       }
-      // No entry of the list can be the wanted one: the row is not split.
+      // A row this run does not take, or whose list cannot hold the wanted
+      // entry, is not split.
       if (!(ccOutput || ccDependency || generateFullBom) || !stageText.contains(wanted)) continue;
       for (const QString& entry : stageText.split(QLatin1Char(','))) {
-        if (entry != wanted || !(ccOutput || ccDependency || generateFullBom)) continue;
+        if (entry != wanted) continue;
         bool dropped = false;
         const QString disallow = trimmedText(rows->at("Disallow"));
         if (!disallow.isEmpty()) {

@@ -120,7 +120,7 @@ std::optional<RowSet> DebugUtils::readTable(const QString& table, bool byStage) 
 
 void DebugUtils::prepareBomTables() {
   bomTables_.clear();
-  const QString ic = selection_ ? selection_->targetInfo(catalogue::InfoTarget).toTextOrEmpty() : QString();
+  const QString ic = selection_ ? selection_->targetInfo(InfoTarget).toTextOrEmpty() : QString();
   std::optional<RowSet> info;
   if (db_ && db_->tableExists(QStringLiteral("Target:Info")))
     info = db_->selectQuiet(SqlStatement("SELECT * FROM \"Target:Info\" WHERE \"Target\" = ? ORDER BY rowid", {ic}));
@@ -356,7 +356,7 @@ bool DebugUtils::checkComponentUsage() {
     for (int n = 0; n <= highest; ++n) {
       const auto& u = usage[size_t(n)];
       if (u[0] + u[1] + u[2] > 1) {
-        const QString ic = selection_ ? selection_->targetInfo(n, catalogue::InfoTarget).toTextOrEmpty() : QString();
+        const QString ic = selection_ ? selection_->targetInfo(n, InfoTarget).toTextOrEmpty() : QString();
         trace_.line(QStringLiteral(">>> ERROR : Component %1 is referenced multiple times for IC %2").arg(designator, ic));
       }
     }

@@ -154,7 +154,7 @@ TEST(DebugUtils, TheShippedDatabaseHasNoFaultForAnyIc) {
     Tools t(test::FixtureDb::shippedDbPath(), target);
     ASSERT_TRUE(t.opened);
     t.tools->load();
-    const QString ic = t.selection->targetInfo(catalogue::InfoTarget).toTextOrEmpty();
+    const QString ic = t.selection->targetInfo(InfoTarget).toTextOrEmpty();
     // Parts valued by a name (ICs, transistors, wound parts) carry no unit;
     // every other finding is a fault.
     QStringList faults = t.run(DebugUtils::CheckDescriptions);
