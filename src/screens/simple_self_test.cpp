@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "catalogue/browser_control.h"
+#include "catalogue/offered_designs.h"
 #include "catalogue/selection_state.h"
 #include "components/calc_trace.h"
 #include "core/db/database.h"
@@ -94,12 +95,6 @@ SelfTestResult SimpleScreen::testAllCalculations() {
   Messenger* previousTaker = route.taker();
   route.setTaker(&catcher);
 
-  // Each kind's valid items depend on the items chosen before it, so the
-  // list is taken after the choice of the kinds above.
-  const auto valid = [browser](int kind) {
-    browser->setup(kind);
-    return browser->validItems();
-  };
   const auto fail = [&](const QString& design, const QString& what) {
     result.design = design;
     result.firstMessage = catcher.caught() ? catcher.first() : what;
@@ -107,40 +102,31 @@ SelfTestResult SimpleScreen::testAllCalculations() {
     return false;
   };
   const auto run = [&]() -> bool {
-    for (const catalogue::ValidItem& ic : valid(KindTarget)) {
-      if (!browser->itemSelect(KindTarget, ic.id)) return fail(ic.name, QStringLiteral("not selected"));
-      for (const catalogue::ValidItem& in : valid(KindInput)) {
-        if (!browser->itemSelect(KindInput, in.id))
-          return fail(ic.name + QStringLiteral(" / ") + in.name, QStringLiteral("not selected"));
-        for (const catalogue::ValidItem& lamp : valid(KindLamp)) {
-          if (lamp.userData) continue;  // the user's own lamps are no part of the catalogue
-          if (!browser->itemSelect(KindLamp, lamp.id))
-            return fail(QStringLiteral("%1 / %2 / %3").arg(ic.name, in.name, lamp.name), QStringLiteral("not selected"));
-          for (const catalogue::ValidItem& config : valid(KindConfiguration)) {
-            const QString design =
-                QStringLiteral("%1 / %2 / %3 / %4").arg(ic.name, in.name, lamp.name, config.pullDownName);
-            catcher.reset();
-            if (!browser->itemSelect(KindConfiguration, config.id))
-              return fail(design, QStringLiteral("not selected"));
-            ++result.designs;
-            // The wait box keeps the program busy, which the chain's own entry refuses.
-            const bool ok = runChain();
-            if (!ok || catcher.caught())
-              return fail(design, QStringLiteral("The calculation stopped at the %1 step without a message")
-                                      .arg(QLatin1String(stepName(lastStop_))));
-            if (selfTest_.yield) selfTest_.yield();
-            if (wait) {
-              wait->stillCalculating();  // where Cancel can be pressed
-              if (wait->cancelled()) {
-                result.cancelled = true;
-                return false;
-              }
+    bool ok = true;
+    const catalogue::OfferedDesignWalk walk = catalogue::forEachOfferedDesign(
+        *browser,
+        [&](const catalogue::OfferedDesign& design) {
+          ++result.designs;
+          // The wait box keeps the program busy, which the chain's own entry refuses.
+          if (!runChain() || catcher.caught()) {
+            ok = fail(design.name(), QStringLiteral("The calculation stopped at the %1 step without a message")
+                                         .arg(QLatin1String(stepName(lastStop_))));
+            return false;
+          }
+          if (selfTest_.yield) selfTest_.yield();
+          if (wait) {
+            wait->stillCalculating();  // where Cancel can be pressed
+            if (wait->cancelled()) {
+              result.cancelled = true;
+              ok = false;
+              return false;
             }
           }
-        }
-      }
-    }
-    return true;
+          return true;
+        },
+        [&] { catcher.reset(); });
+    if (!walk.notSelected.isEmpty()) return fail(walk.notSelected, QStringLiteral("not selected"));
+    return ok;
   };
   {
     // Thousands of designs read the same rules and items: one read snapshot

@@ -36,10 +36,10 @@ TEST(CatalogueComponents, EveryOfferedDesignSizesItsReferenceCircuit) {
   ASSERT_TRUE(cores);
   std::map<QString, int> designsFailing;
   // Each design through Design Ballast, its faults listed.
-  const auto sizeDesign = [&](const test::OfferedDesign& d) {
+  const auto sizeDesign = [&](const catalogue::OfferedDesign& d) {
     const bool transformer = a.field("allow_transformer")->rawValue().toTextOrEmpty() == "yes";
     if (transformer) ++transformerDesigns;
-    const QString& design = d.name;
+    const QString design = d.name();
     QStringList faults;
     a.messenger.clear();
     const bool ok = simple.calculateSimple();

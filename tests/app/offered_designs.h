@@ -1,7 +1,6 @@
 #pragma once
-// Every design the shipped catalogue offers: each IC with each line input,
-// lamp (not the user's) and configuration its rules allow, selected in turn
-// through a catalogue browser, here or in the running program; and a
+// Every design the shipped catalogue offers, selected in turn through a
+// catalogue browser, here or in the running program; and a
 // headless advanced screen with the operating-point search at hand to
 // select them on.
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <memory>
 
 #include "catalogue/browser_control.h"
+#include "catalogue/offered_designs.h"
 #include "catalogue/selection_state.h"
 #include "core/db/database.h"
 #include "core/forms/form_registry.h"
@@ -22,44 +22,21 @@
 
 namespace orv::test {
 
-// One design of the walk: its IC and its name ("IC / input / lamp /
-// configuration").
-struct OfferedDesign {
-  const catalogue::ValidItem& ic;
-  QString name;
-};
-
-// Selects every design `browser` offers in turn and calls `each` on it,
-// tracing the IC, input, lamp and configuration it is at; `count`, when
-// given, gets how many designs there were. A selection that fails stops the walk with a
-// fatal failure: every design after it would be some other design.
+// The catalogue's walk (catalogue::forEachOfferedDesign) with each design's
+// name on the failures it causes; `count`, when given, gets how many designs
+// there were. A selection that fails ends the walk with a fatal failure:
+// every design after it would be some other design.
 inline void forEachOfferedDesign(catalogue::BrowserControl& browser,
-                                 const std::function<void(const OfferedDesign&)>& each, int* count = nullptr) {
-  using namespace catalogue;
-  const auto valid = [&browser](int kind) {
-    browser.setup(kind);
-    return browser.validItems();
-  };
-  if (count) *count = 0;
-  for (const ValidItem& ic : valid(KindTarget)) {
-    SCOPED_TRACE(qPrintable(ic.name));
-    ASSERT_TRUE(browser.itemSelect(KindTarget, ic.id));
-    for (const ValidItem& in : valid(KindInput)) {
-      SCOPED_TRACE(qPrintable(in.name));
-      ASSERT_TRUE(browser.itemSelect(KindInput, in.id));
-      for (const ValidItem& lamp : valid(KindLamp)) {
-        SCOPED_TRACE(qPrintable(lamp.name));
-        if (lamp.userData) continue;
-        ASSERT_TRUE(browser.itemSelect(KindLamp, lamp.id));
-        for (const ValidItem& config : valid(KindConfiguration)) {
-          SCOPED_TRACE(qPrintable(config.pullDownName));
-          ASSERT_TRUE(browser.itemSelect(KindConfiguration, config.id));
-          if (count) ++*count;
-          each({ic, QString("%1 / %2 / %3 / %4").arg(ic.name, in.name, lamp.name, config.pullDownName)});
-        }
-      }
-    }
-  }
+                                 const std::function<void(const catalogue::OfferedDesign&)>& each,
+                                 int* count = nullptr) {
+  const catalogue::OfferedDesignWalk walk =
+      catalogue::forEachOfferedDesign(browser, [&](const catalogue::OfferedDesign& d) {
+        SCOPED_TRACE(qPrintable(d.name()));
+        each(d);
+        return true;
+      });
+  if (count) *count = walk.designs;
+  ASSERT_TRUE(walk.notSelected.isEmpty()) << "not selected: " << walk.notSelected.toStdString();
 }
 
 class OfferedDesigns {
@@ -86,7 +63,7 @@ class OfferedDesigns {
   // with its name; returns how many there were.
   int forEach(const std::function<void(const QString& design)>& each) {
     int designs = 0;
-    forEachOfferedDesign(*browser, [&](const OfferedDesign& d) { each(d.name); }, &designs);
+    forEachOfferedDesign(*browser, [&](const catalogue::OfferedDesign& d) { each(d.name()); }, &designs);
     return designs;
   }
 

@@ -95,8 +95,8 @@ TEST(SchematicCheckChain, EveryOfferedDesignsCircuitDiagramShowsItsBillsDesignat
   std::map<QString, int> checked, missing;  // designs by IC
   QStringList failures;
   // Each design's bill against its circuit diagram, what they do not share listed.
-  const auto checkDesign = [&](const test::OfferedDesign& d) {
-    const QString& design = d.name;
+  const auto checkDesign = [&](const catalogue::OfferedDesign& d) {
+    const QString design = d.name();
     a.messenger.clear();
     if (!a.screens().simple().calculateSimple()) {
       failures << design + ": no bill of materials";
