@@ -5,8 +5,8 @@
 
 #include "frame/recording_canvas.h"
 #include "graphs/graph_operating_points_screen.h"
-#include "gui_application.h"
-#include "running_app.h"
+#include "headless/gui_application.h"
+#include "headless/headless_app.h"
 #include "screens/operating_point_search.h"
 
 namespace {
@@ -19,8 +19,8 @@ constexpr int kInnerWidth = 800, kInnerHeight = 541;
 
 // The program with the default design calculated and the graph window at
 // its default size; nullptr when the design did not calculate.
-graphs::GraphOperatingPointsScreen* defaultGraph(test::RunningApp& a, benchmark::State& state) {
-  if (a.app->startup() != AppModel::StartupResult::Running || !a.screens().search().calculate(false)) {
+graphs::GraphOperatingPointsScreen* defaultGraph(headless::HeadlessApp& a, benchmark::State& state) {
+  if (!a.start() || !a.screens().search().calculate(false)) {
     state.SkipWithError("the default design did not calculate");
     return nullptr;
   }
@@ -30,8 +30,8 @@ graphs::GraphOperatingPointsScreen* defaultGraph(test::RunningApp& a, benchmark:
 }
 
 void BM_DrawGraphDefaultWindow(benchmark::State& state) {
-  bench::ensureGuiApplication();
-  test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
+  headless::ensureGuiApplication();
+  headless::HeadlessApp a(headless::HeadlessApp::Messages::Silent);
   graphs::GraphOperatingPointsScreen* w = defaultGraph(a, state);
   if (!w) return;
   for (auto _ : state) {
@@ -44,8 +44,8 @@ void BM_DrawGraphDefaultWindow(benchmark::State& state) {
 BENCHMARK(BM_DrawGraphDefaultWindow)->Unit(benchmark::kMillisecond);
 
 void BM_PrintGraphA4At600Dpi(benchmark::State& state) {
-  bench::ensureGuiApplication();
-  test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
+  headless::ensureGuiApplication();
+  headless::HeadlessApp a(headless::HeadlessApp::Messages::Silent);
   graphs::GraphOperatingPointsScreen* w = defaultGraph(a, state);
   if (!w) return;
   w->drawGraph();

@@ -13,8 +13,8 @@
 #include <cstdlib>
 
 #include "graphs/startup_simulation.h"
-#include "ngspice_run.h"
-#include "startup_check.h"
+#include "headless/ngspice_run.h"
+#include "headless/startup_check.h"
 
 namespace {
 
@@ -131,14 +131,14 @@ BENCHMARK(BM_StartupSimulationFirstRunOfAProcess)->Unit(benchmark::kMillisecond)
 // which the cross-checks run it (the lamp is left unignited, which costs it
 // nothing).
 void BM_NgspiceSameSpan(benchmark::State& state) {
-  if (test::ngspicePath().isEmpty()) {
+  if (headless::ngspicePath().isEmpty()) {
     state.SkipWithError("ngspice is not installed");
     return;
   }
   graphs::StartupInputs in = defaultDesign();
   for (auto _ : state) {
     QString error;
-    const auto out = test::runNgspice(test::startupNetlist(in, test::kStartupStepUs, true), {QStringLiteral("startup.txt")}, &error, 600000);
+    const auto out = headless::runNgspice(headless::startupNetlist(in, headless::kStartupStepUs, true), {QStringLiteral("startup.txt")}, &error, 600000);
     if (!out) {
       state.SkipWithError(error.toStdString().c_str());
       return;

@@ -5,22 +5,22 @@
 // pinned to one core (taskset -c N) for the single-core figure.
 #include <benchmark/benchmark.h>
 
-#include "gui_application.h"
-#include "running_app.h"
+#include "headless/gui_application.h"
+#include "headless/headless_app.h"
 
 namespace {
 
 using namespace orv;
-using bench::ensureGuiApplication;
+using headless::ensureGuiApplication;
 
 void BM_TestAllCalculations(benchmark::State& state) {
   ensureGuiApplication();
-  test::RunningApp a;
-  AppModel& model = *a.app;
-  if (model.startup() != AppModel::StartupResult::Running) {
+  headless::HeadlessApp a(headless::HeadlessApp::Messages::Silent);
+  if (!a.start()) {
     state.SkipWithError("start-up failed");
     return;
   }
+  AppModel& model = a.model();
   SelfTestResult r;
   for (auto _ : state) {
     r = model.screens().simple().testAllCalculations();

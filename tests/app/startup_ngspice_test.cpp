@@ -14,10 +14,10 @@
 #include "catalogue/selection_state.h"
 #include "core/forms/window_names.h"
 #include "graphs/startup_inputs.h"
-#include "ngspice_run.h"
+#include "headless/ngspice_run.h"
 #include "qstring_print.h"
 #include "running_app.h"
-#include "startup_check.h"
+#include "headless/startup_check.h"
 
 using namespace orv;
 using graphs::StartupInputs;
@@ -106,7 +106,7 @@ StartupResult fixedFrequencyRun(StartupInputs in, double f, bool lit) {
 class StartupAgainstNgspice : public testing::Test {
  protected:
   void SetUp() override {
-    if (test::ngspicePath().isEmpty()) GTEST_SKIP() << "ngspice is not installed";
+    if (headless::ngspicePath().isEmpty()) GTEST_SKIP() << "ngspice is not installed";
     ASSERT_EQ(app.app->startup(), AppModel::StartupResult::Running);
   }
   // Designs each key's start-up and simulates it whole; a design that fails,
@@ -148,7 +148,7 @@ TEST_F(StartupAgainstNgspice, FixedPeriodSteadyStateMatches) {
     double amplitude;
   };
   std::vector<Case> cases;
-  std::vector<test::NgspiceJob> jobs;
+  std::vector<headless::NgspiceJob> jobs;
   for (const DesignKey& key : kFamilies) {
     const auto d = design(app, key);
     ASSERT_TRUE(d) << key.ic;
@@ -159,18 +159,18 @@ TEST_F(StartupAgainstNgspice, FixedPeriodSteadyStateMatches) {
       const StartupResult r = fixedFrequencyRun(d->in, f, lit);
       ASSERT_EQ(r.status, StartupResult::Status::Ok) << r.message.toStdString();
       const double end = r.stages[2].endTime;
-      const test::MeasuredStretch m = test::measureStretch(r, end - 300, end, d->in.busRun);
+      const headless::MeasuredStretch m = headless::measureStretch(r, end - 300, end, d->in.busRun);
       ASSERT_GT(m.periods, 5);
       EXPECT_LT(rel(m.period, 1e-3 / f), 0.005) << m.period * 1e6 << " us";
       cases.push_back({what, m.amplitude});
-      jobs.push_back(test::fixedAmplitudeJob(d->in, lit ? d->in.lampR : graphs::kUnignitedLampR, d->in.busRun, m.period));
+      jobs.push_back(headless::fixedAmplitudeJob(d->in, lit ? d->in.lampR : graphs::kUnignitedLampR, d->in.busRun, m.period));
     }
   }
-  const auto outcomes = test::runNgspiceAll(jobs, 300000);
+  const auto outcomes = headless::runNgspiceAll(jobs, 300000);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].what.toStdString());
     QString error;
-    const auto spice = test::fixedAmplitudeOf(outcomes[i], &error);
+    const auto spice = headless::fixedAmplitudeOf(outcomes[i], &error);
     ASSERT_TRUE(spice) << error.toStdString();
     EXPECT_LT(rel(cases[i].amplitude, *spice), 0.02) << cases[i].amplitude << " V, ngspice " << *spice << " V";
   }
@@ -181,21 +181,21 @@ TEST_F(StartupAgainstNgspice, FixedPeriodSteadyStateMatches) {
 TEST_F(StartupAgainstNgspice, StartupRunsAtTheDesignedVoltage) {
   const auto startups = ignitedStartups(kFamilies);
   ASSERT_FALSE(startups.empty());
-  std::vector<test::NgspiceJob> jobs;
+  std::vector<headless::NgspiceJob> jobs;
   for (const Ignited& s : startups)
-    jobs.push_back(test::fixedAmplitudeJob(s.d.in, s.d.in.lampR, s.d.in.busRun, 1e-3 / s.d.in.freqRun));
-  const auto outcomes = test::runNgspiceAll(jobs, 300000);
+    jobs.push_back(headless::fixedAmplitudeJob(s.d.in, s.d.in.lampR, s.d.in.busRun, 1e-3 / s.d.in.freqRun));
+  const auto outcomes = headless::runNgspiceAll(jobs, 300000);
   for (std::size_t i = 0; i < startups.size(); ++i) {
     const Designed& d = startups[i].d;
     const StartupResult& r = startups[i].r;
     SCOPED_TRACE(d.name.toStdString());
     const double end = r.stages[2].endTime;
-    const test::MeasuredStretch m = test::measureStretch(r, end - 200, end, d.in.busRun);
+    const headless::MeasuredStretch m = headless::measureStretch(r, end - 200, end, d.in.busRun);
     EXPECT_LT(rel(m.amplitude, d.runLampVoltage), 0.08) << m.amplitude << " V, design " << d.runLampVoltage;
-    const double fundamental = test::fundamentalAmplitude(r, end - 200, end, 1 / m.period);
+    const double fundamental = headless::fundamentalAmplitude(r, end - 200, end, 1 / m.period);
     EXPECT_LT(rel(fundamental, d.runLampVoltage), 0.05) << fundamental << " V, design " << d.runLampVoltage;
     QString error;
-    const auto spiceRun = test::fixedAmplitudeOf(outcomes[i], &error);
+    const auto spiceRun = headless::fixedAmplitudeOf(outcomes[i], &error);
     ASSERT_TRUE(spiceRun) << error.toStdString();
     EXPECT_LT(rel(m.amplitude, *spiceRun), 0.03) << m.amplitude << " V, ngspice " << *spiceRun << " V";
   }
@@ -211,18 +211,18 @@ TEST_F(StartupAgainstNgspice, StartupIgnitesWhereNgspiceDoes) {
   // ngspice runs until a tenth of the sweep after the simulation's ignition:
   // later is outside the tolerance below in any case.
   auto ramp = [](const StartupInputs& in) { return graphs::startsWithoutPreheat(in.target) ? 11000 : in.rampTime; };
-  std::vector<test::NgspiceJob> jobs;
+  std::vector<headless::NgspiceJob> jobs;
   for (const Ignited& s : startups) {
     const double after = s.r.stages[2].startTime - s.r.stages[1].startTime;
-    jobs.push_back(test::ignitionJob(s.d.in, after + 0.1 * ramp(s.d.in)));
+    jobs.push_back(headless::ignitionJob(s.d.in, after + 0.1 * ramp(s.d.in)));
   }
-  const auto outcomes = test::runNgspiceAll(jobs, 600000);
+  const auto outcomes = headless::runNgspiceAll(jobs, 600000);
   for (std::size_t i = 0; i < startups.size(); ++i) {
     const Designed& d = startups[i].d;
     const StartupResult& r = startups[i].r;
     SCOPED_TRACE(d.name.toStdString());
     QString error;
-    const auto ign = test::ignitionOf(outcomes[i], d.in, &error);
+    const auto ign = headless::ignitionOf(outcomes[i], d.in, &error);
     ASSERT_TRUE(ign) << error.toStdString();
     const double fIgn = r.samples[static_cast<std::size_t>(r.stages[2].startIndex)].freqKHz;
     const double after = r.stages[2].startTime - r.stages[1].startTime;

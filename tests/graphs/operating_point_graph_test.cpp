@@ -17,7 +17,7 @@
 #include "fake_services.h"
 #include "frame/recording_canvas.h"
 #include "qstring_print.h"
-#include "ngspice_run.h"
+#include "headless/ngspice_run.h"
 #include "scripted_messenger.h"
 
 namespace orv::graphs {
@@ -536,14 +536,14 @@ std::vector<std::vector<double>> spiceSweep(double l, double c, double r, const 
   o << "V1 in 0 dc 0 ac 1\nL1 in out " << l << "\nC1 out 0 " << c << "\nR1 out 0 " << r << "\n";
   o << ".control\nac lin " << curve.samples.size() << " " << QString::number(first, 'g', 12) << " "
     << QString::number(last, 'g', 12) << "\nwrdata sweep.txt mag(v(out))\n.endc\n.end\n";
-  const auto out = test::runNgspice(net, {QStringLiteral("sweep.txt")}, error);
+  const auto out = headless::runNgspice(net, {QStringLiteral("sweep.txt")}, error);
   if (!out) return {};
-  const auto rows = test::wrdataRows(out->value(QStringLiteral("sweep.txt")), 1);
+  const auto rows = headless::wrdataRows(out->value(QStringLiteral("sweep.txt")), 1);
   return rows ? *rows : std::vector<std::vector<double>>{};
 }
 
 TEST(OperatingPointGraph, CurvesMatchAnNgspiceSweepOfTheTank) {
-  if (test::ngspicePath().isEmpty()) GTEST_SKIP() << "ngspice is not installed; the circuit check is skipped";
+  if (headless::ngspicePath().isEmpty()) GTEST_SKIP() << "ngspice is not installed; the circuit check is skipped";
   GraphFixture fx;
   ASSERT_TRUE(fx.graph->renderOperatingPoints(true));
   const OperatingPointInputs& in = fx.graph->inputs();

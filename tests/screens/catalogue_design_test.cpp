@@ -101,7 +101,7 @@ TEST(CatalogueDesign, DefaultDesignCalculatesFromTheSimpleScreen) {
 }
 
 TEST(CatalogueDesign, CatalogueDesignsMeetTheirOperatingPoints) {
-  const bool spice = !test::ngspicePath().isEmpty();
+  const bool spice = !headless::ngspicePath().isEmpty();
   std::vector<Choice> all{kDefault};
   all.insert(all.end(), std::begin(kOthers), std::end(kOthers));
   for (const Choice& c : all) {

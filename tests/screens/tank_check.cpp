@@ -9,7 +9,7 @@
 
 #include "catalogue/ic/ic_model.h"
 #include "core/vbnum.h"
-#include "ngspice_run.h"
+#include "headless/ngspice_run.h"
 #include "screens/operating_point_search.h"
 
 namespace orv::test {
@@ -158,11 +158,11 @@ void expectTankMeetsDesign(const TankDesign& d, const TankSolution& s) {
 std::optional<TankSolution> solveWithNgspice(const TankDesign& d, QString* error) {
   const QStringList files = {QStringLiteral("run.txt"), QStringLiteral("ph.txt"), QStringLiteral("ign.txt"),
                              QStringLiteral("min.txt")};
-  const auto out = runNgspice(tankNetlist(d), d.dimming ? files : files.mid(0, 3), error);
+  const auto out = headless::runNgspice(tankNetlist(d), d.dimming ? files : files.mid(0, 3), error);
   if (!out) return std::nullopt;
   // One frequency per file: "f v1 f v2".
   auto first = [&](const QString& name) -> std::optional<std::vector<double>> {
-    const auto rows = wrdataRows(out->value(name), 2);
+    const auto rows = headless::wrdataRows(out->value(name), 2);
     if (!rows || rows->empty()) return std::nullopt;
     return std::vector<double>{(*rows)[0][1], (*rows)[0][3]};
   };

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "core/forms/form_model.h"
-#include "ngspice_run.h"
+#include "headless/ngspice_run.h"
 
 namespace orv {
 class OperatingPointSearch;

@@ -59,7 +59,7 @@ TEST(TankCheck, DesignsMeetTheirOperatingPointsInTheTransferFunction) {
 }
 
 TEST(TankCheck, DesignsMeetTheirOperatingPointsInNgspice) {
-  if (test::ngspicePath().isEmpty()) GTEST_SKIP() << "ngspice is not installed; the circuit check is skipped";
+  if (headless::ngspicePath().isEmpty()) GTEST_SKIP() << "ngspice is not installed; the circuit check is skipped";
   for (const DesignCase& c : designs()) {
     SearchFixture fx(c.target, c.configuration);
     const TankDesign d = design(fx, c);

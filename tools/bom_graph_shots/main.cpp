@@ -16,7 +16,7 @@
 #include "gui/graph_windows.h"
 #include "gui/screen_windows.h"
 #include "gui/toolbar_icons.h"
-#include "shot_support/headless_app.h"
+#include "headless/headless_app.h"
 #include "shot_support/window_shots.h"
 
 using namespace orv;
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   // Declared before the program, which points at them to its end.
   PreparedDialogs dialogs;
   PdfPrinter pdf;
-  shots::HeadlessApp headless({{QStringLiteral("display_graph_op_after_calculate"), QStringLiteral("1")},
+  headless::HeadlessApp headless({{QStringLiteral("display_graph_op_after_calculate"), QStringLiteral("1")},
                                {QStringLiteral("display_bom"), QStringLiteral("1")}});
   headless.config().fileDialogs = &dialogs;
   headless.config().printerDialog = &pdf;

@@ -11,7 +11,7 @@
 #include "core/services/messenger.h"
 #include "gui/browser_window.h"
 #include "screens/advanced_form.h"
-#include "shot_support/headless_app.h"
+#include "headless/headless_app.h"
 #include "shot_support/window_shots.h"
 
 using namespace orv;
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   const QString dbPath = tmp.filePath("ORV.db");
   QFile::copy(bin + "/Data/ORV.db", dbPath);
 
-  shots::PrintingMessenger messenger(msg::Yes);
+  headless::PrintingMessenger messenger(msg::Yes);
   MissingFields missing(&messenger);
   FormContext context;
   context.messenger = &messenger;

@@ -16,7 +16,7 @@
 #include "gui/image_display_window.h"
 #include "gui/toolbar_icons.h"
 #include "gui/validate_schematic_window.h"
-#include "shot_support/headless_app.h"
+#include "headless/headless_app.h"
 #include "shot_support/window_shots.h"
 
 using namespace orv;
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   shots::useWindowFont();
   const QString out = shots::outputFolder(argc, argv);
-  shots::HeadlessApp headless;
+  headless::HeadlessApp headless;
   if (!headless.start()) return 1;
   AppModel& model = headless.model();
   AppScreens& screens = headless.screens();

@@ -9,7 +9,7 @@
 #include "components/trace_viewer.h"
 #include "gui/developer_windows.h"
 #include "gui/options_window.h"
-#include "shot_support/headless_app.h"
+#include "headless/headless_app.h"
 #include "shot_support/window_shots.h"
 
 using namespace orv;
@@ -19,9 +19,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   shots::useWindowFont();
   const QString out = shots::outputFolder(argc, argv);
-  shots::HeadlessApp::Options viewOptions;
+  headless::HeadlessApp::Options viewOptions;
   for (const QString& key : SimpleScreen::selfTestViewOptions()) viewOptions.emplace_back(key, QStringLiteral("0"));
-  shots::HeadlessApp headless(viewOptions);
+  headless::HeadlessApp headless(viewOptions);
   if (!headless.start()) return 1;
   AppModel& model = headless.model();
   AppScreens& screens = headless.screens();

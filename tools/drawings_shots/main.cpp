@@ -17,7 +17,7 @@
 #include "gui/image_display_window.h"
 #include "gui/toolbar_icons.h"
 #include "screens/simple_screen.h"
-#include "shot_support/headless_app.h"
+#include "headless/headless_app.h"
 #include "shot_support/window_shots.h"
 
 using namespace orv;
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   shots::useWindowFont();
   const QString out = shots::outputFolder(argc, argv);
-  shots::HeadlessApp headless;
+  headless::HeadlessApp headless;
   if (!headless.start()) return 1;
   AppModel& model = headless.model();
   AppScreens& screens = headless.screens();

@@ -7,7 +7,7 @@
 #include "gui/about_window.h"
 #include "gui/screen_windows.h"
 #include "gui/toolbar_icons.h"
-#include "shot_support/headless_app.h"
+#include "headless/headless_app.h"
 #include "shot_support/window_shots.h"
 
 using namespace orv;
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   const QString out = shots::outputFolder(argc, argv);
 
   // The program on its shipped database, with throw-away user folders.
-  shots::HeadlessApp headless(shots::HeadlessApp::Messages::Silent);
+  headless::HeadlessApp headless(headless::HeadlessApp::Messages::Silent);
   if (!headless.start()) return 1;
   AppModel& model = headless.model();
   AppScreens& screens = headless.screens();

@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "offered_diagrams.h"
-#include "shot_support/headless_app.h"
+#include "headless/headless_app.h"
 
 using namespace orv;
 
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  shots::HeadlessApp headless(shots::HeadlessApp::Messages::Silent);
+  headless::HeadlessApp headless(headless::HeadlessApp::Messages::Silent);
   if (!headless.start()) {
     std::fprintf(stderr, "the program did not start on %s\n", qPrintable(headless.paths().programDir()));
     return 1;

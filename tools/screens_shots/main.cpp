@@ -23,7 +23,7 @@
 #include "frame/table_editor.h"
 #include "magnetics/edit_user_data_screen.h"
 #include "frame/screen_printing.h"
-#include "shot_support/headless_app.h"
+#include "headless/headless_app.h"
 #include "shot_support/window_shots.h"
 
 using namespace orv;
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   sheet(data + "/icons", 48, QDir(out).filePath("icons48.png"));
   sheet(data + "/buttons", 104, QDir(out).filePath("buttons.png"));
 
-  shots::HeadlessApp headless;
+  headless::HeadlessApp headless;
   if (!headless.start()) return 1;
   AppModel& model = headless.model();
   AppScreens& screens = headless.screens();

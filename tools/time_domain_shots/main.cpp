@@ -7,7 +7,7 @@
 #include "frame/screen_printing.h"
 #include "graphs/graph_time_domain_screen.h"
 #include "gui/graph_time_domain_window.h"
-#include "shot_support/headless_app.h"
+#include "headless/headless_app.h"
 #include "shot_support/window_shots.h"
 
 using namespace orv;
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   shots::useWindowFont();
   const QString out = shots::outputFolder(argc, argv);
-  shots::HeadlessApp headless;
+  headless::HeadlessApp headless;
   if (!headless.start()) return 1;
   AppScreens& screens = headless.screens();
   if (!screens.search().calculate(false) || !screens.calculator().reset(true) ||

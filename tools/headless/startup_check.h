@@ -9,7 +9,7 @@
 #include "graphs/startup_simulation.h"
 #include "ngspice_run.h"
 
-namespace orv::test {
+namespace orv::headless {
 
 // Steady state at one fixed switching period (s): the lamp voltage's
 // (max - min) / 2 over the last 300 us of 10 ms.
@@ -51,4 +51,4 @@ MeasuredStretch measureStretch(const graphs::StartupResult& r, double from, doub
 // The amplitude of the fundamental of VR at f (Hz) over [from, to) us.
 double fundamentalAmplitude(const graphs::StartupResult& r, double from, double to, double f);
 
-}  // namespace orv::test
+}  // namespace orv::headless

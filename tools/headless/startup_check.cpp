@@ -1,4 +1,4 @@
-#include "startup_check.h"
+#include "headless/startup_check.h"
 
 #include <QTextStream>
 #include <algorithm>
@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "ngspice_run.h"
+#include "headless/ngspice_run.h"
 
-namespace orv::test {
+namespace orv::headless {
 
 using graphs::StartupInputs;
 using graphs::StartupResult;
@@ -185,4 +185,4 @@ double fundamentalAmplitude(const StartupResult& r, double from, double to, doub
   return count ? 2 * std::hypot(a, b) / count : 0;
 }
 
-}  // namespace orv::test
+}  // namespace orv::headless

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace orv::test {
+namespace orv::headless {
 
 // The ngspice program, or "" when it is not installed.
 QString ngspicePath();
@@ -40,4 +40,4 @@ std::vector<NgspiceOutcome> runNgspiceAll(const std::vector<NgspiceJob>& jobs, i
 // row has fewer than 2 * vectors numbers or one is no number.
 std::optional<std::vector<std::vector<double>>> wrdataRows(const QString& text, int vectors);
 
-}  // namespace orv::test
+}  // namespace orv::headless

@@ -1,4 +1,4 @@
-#include "ngspice_run.h"
+#include "headless/ngspice_run.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace orv::test {
+namespace orv::headless {
 
 QString ngspicePath() { return QStandardPaths::findExecutable(QStringLiteral("ngspice")); }
 
@@ -97,4 +97,4 @@ std::optional<std::vector<std::vector<double>>> wrdataRows(const QString& text, 
   return rows;
 }
 
-}  // namespace orv::test
+}  // namespace orv::headless

@@ -23,7 +23,7 @@
 #include "core/services/standard_paths.h"
 #include "core/services/steady_clock.h"
 
-namespace orv::shots {
+namespace orv::headless {
 
 // Prints each message on stderr and answers it as a user pressing OK, or
 // with `answer` when it asks a question.
@@ -78,4 +78,4 @@ class HeadlessApp {
   std::unique_ptr<AppModel> model_;
 };
 
-}  // namespace orv::shots
+}  // namespace orv::headless

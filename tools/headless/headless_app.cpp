@@ -1,8 +1,8 @@
-#include "shot_support/headless_app.h"
+#include "headless/headless_app.h"
 
 #include <QtGlobal>
 
-namespace orv::shots {
+namespace orv::headless {
 
 int PrintingMessenger::msg(const QString& /*owner*/, const QString& text, int buttons, int /*picture*/) {
   qWarning("message: %s", qPrintable(text));
@@ -33,4 +33,4 @@ bool HeadlessApp::start() {
   return model_->startup() == AppModel::StartupResult::Running;
 }
 
-}  // namespace orv::shots
+}  // namespace orv::headless

@@ -1,9 +1,10 @@
 #pragma once
 // Qt's painting classes need a GUI application object; the benchmark main
-// makes none. Offscreen unless a platform is asked for.
+// makes none (nor does a tool that paints without windows). Offscreen unless
+// a platform is asked for.
 #include <QGuiApplication>
 
-namespace orv::bench {
+namespace orv::headless {
 
 inline void ensureGuiApplication() {
   if (QCoreApplication::instance()) return;
@@ -14,4 +15,4 @@ inline void ensureGuiApplication() {
   static QGuiApplication app(argc, argv);
 }
 
-}  // namespace orv::bench
+}  // namespace orv::headless
