@@ -15,17 +15,17 @@
 
 namespace orv {
 
-AppScreens::AppScreens(AppModel& app) : app_(app) {
+AppScreens::AppScreens(AppModel& app) : windowServices(app, *this, webLinks), app_(app) {
   FormContext* ctx = &app.context();
   Messenger* messenger = app.config().messenger;
-  simple_ = std::make_unique<SimpleScreen>(ctx, &toolbarServices, messenger);
-  advanced_ = std::make_unique<AdvancedScreen>(ctx, &toolbarServices, messenger);
-  calculator_ = std::make_unique<CalculatorScreen>(ctx, &toolbarServices);
+  simple_ = std::make_unique<SimpleScreen>(ctx, &windowServices, messenger);
+  advanced_ = std::make_unique<AdvancedScreen>(ctx, &windowServices, messenger);
+  calculator_ = std::make_unique<CalculatorScreen>(ctx, &windowServices);
   app.forms().add(&simple_->form());
   app.forms().add(&advanced_->form());
   app.forms().add(&calculator_->form());
-  inductor_ = std::make_unique<magnetics::InductorScreen>(ctx, &toolbarServices);
-  transformer_ = std::make_unique<magnetics::TransformerScreen>(ctx, &toolbarServices);
+  inductor_ = std::make_unique<magnetics::InductorScreen>(ctx, &windowServices);
+  transformer_ = std::make_unique<magnetics::TransformerScreen>(ctx, &windowServices);
   app.forms().add(&inductor_->form());
   app.forms().add(&transformer_->form());
   printables.add(advanced_->form().name(), advanced_.get());
@@ -74,7 +74,7 @@ void AppScreens::wire() {
   app_.forms().add(&about_->form());
   app_.forms().add(&about_->teamForm());
 
-  wireToolbarServices();
+  wireToolbars();
   wireScreens();
   wireCalculation();
   wireComponentCalculator();
@@ -88,29 +88,7 @@ void AppScreens::wire() {
   app_.startupHooks().showStartScreen = [this](bool advanced) { showStartScreen(advanced); };
 }
 
-void AppScreens::wireToolbarServices() {
-  ControlBarServices& s = toolbarServices;
-  s.messenger = app_.config().messenger;
-  s.urlOpener = app_.config().urlOpener;
-  s.webLinks = &webLinks;
-  s.busy = app_.config().busy;
-  s.clickSound = [this] { app_.clickSound().play(); };
-  s.startBrowser = [this](int kind, const QString& caption, int id) {
-    app_.browserForm().startBrowser(kind, caption, id);
-  };
-  s.listItems = [this](int kind) {
-    std::vector<catalogue::PullDownEntry> entries;
-    app_.catalogue().setup(kind, &entries);
-    std::vector<SelectorEntry> out;
-    for (const auto& e : entries) out.push_back({e.text, e.id});
-    return out;
-  };
-  s.itemSelect = [this](int kind, int id) { return app_.catalogue().itemSelect(kind, id, {.checkForConflicts = true}); };
-  s.printForm = [this](FormModel& form) { printForm(form); };
-  s.currentTargetInfo = [this](int field) { return app_.selection().targetInfo(field).toTextOrEmpty(); };
-  s.showAbout = [this] { about_->showBox(); };
-  s.startUpdateCheck = [this] { about_->startAboutUpdateCheck(); };
-
+void AppScreens::wireToolbars() {
   // The five design screens' toolbars, each built when first reached.
   toolbars.setProvider(DesignToolbars::Simple, [this] {
     simple_->load();
@@ -172,20 +150,7 @@ void AppScreens::handOutPorts() {
   if (projects_) projects_->designHooks().graphs = graphPort_;
 }
 
-void AppScreens::printForm(FormModel& form) { printing_->printForm(form); }
-
-void AppScreens::projectCommand(bool save) {
-  FileDialogs* dialogs = app_.config().fileDialogs;
-  if (!dialogs) {
-    app_.messenger().msg(QString(), QStringLiteral("Project files are not available without file dialogs"), msg::Ok,
-                         0);
-    return;
-  }
-  if (save)
-    projects_->saveProject(*dialogs);
-  else
-    projects_->loadProject(*dialogs);
-}
+void AppScreens::printForm(FormModel& form) { windowServices.printForm(form); }
 
 void AppScreens::usePositions(WindowOps& ops) {
   ops.showAtSavedPosition = [this](FormModel& f, bool withSize, const QString& section) {
@@ -209,8 +174,8 @@ void AppScreens::wireScreens() {
     const ic::TargetTraits* traits = ic::targetTraits(app_.selection().currentTarget());
     return traits && !traits->searched ? QString::fromLatin1(traits->name) : QString();
   };
-  sh.loadProject = [this] { projectCommand(false); };
-  sh.saveProject = [this] { projectCommand(true); };
+  sh.loadProject = [this] { windowServices.loadProject(); };
+  sh.saveProject = [this] { windowServices.saveProject(); };
   sh.configShow = [this] { app_.options().configShow(false); };
   sh.quit = [this] { app_.shutdown(); };
 
@@ -225,8 +190,8 @@ void AppScreens::wireScreens() {
   ah.showCalculationRecord = [this](bool absolute, int n) { history_->showCalculationRecord(absolute, n); };
   ah.setupCalculationPulldown = [this](bool pull) { history_->setupCalculationPulldown(pull); };
   ah.mainButton = [this](int index) { simple_->mainButtonClick(index); };
-  ah.loadProject = [this] { projectCommand(false); };
-  ah.saveProject = [this] { projectCommand(true); };
+  ah.loadProject = [this] { windowServices.loadProject(); };
+  ah.saveProject = [this] { windowServices.saveProject(); };
   ah.printForm = [this](FormModel& f) { printForm(f); };
   ah.configShow = [this] { app_.options().configShow(false); };
   ah.quit = [this] { app_.shutdown(); };

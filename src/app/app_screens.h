@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/app_window_services.h"
 #include "components/bom_screen.h"
 #include "components/calculator_port.h"
 #include "components/calculator_screen.h"
@@ -75,7 +76,8 @@ class AppScreens {
   std::function<void(bool busy)> busyPointer;
 
   WebLinks webLinks;
-  ControlBarServices toolbarServices;
+  // The commands every window shares, carried out once for all of them.
+  AppWindowServices windowServices;
   DesignToolbars toolbars;
   PrintableRegistry printables;
 
@@ -108,7 +110,7 @@ class AppScreens {
   ScreenPrinting& printing() { return *printing_; }
 
  private:
-  void wireToolbarServices();
+  void wireToolbars();
   void wireScreens();
   void wireCalculation();
   void wireCatalogueHooks();
@@ -121,7 +123,6 @@ class AppScreens {
   void wireDisplay();  // display_wiring.cpp
   // Every window shows and saves its place through the one position store.
   void usePositions(WindowOps& ops);
-  void projectCommand(bool save);
   void handOutPorts();
 
   AppModel& app_;

@@ -84,7 +84,7 @@ void AppScreens::wireComponentCalculator() {
 
   // The bill-of-materials window over the engine's list; a finished full
   // calculation fills and shows it.
-  bom_ = std::make_unique<components::BomScreen>(&app_.context(), &toolbarServices, messenger,
+  bom_ = std::make_unique<components::BomScreen>(&app_.context(), &windowServices, messenger,
                                                  &componentCalculator_->bomList(), app_.config().fileDialogs);
   app_.forms().add(&bom_->form());
   printables.add(bom_->form().name(), bom_.get());

@@ -43,7 +43,7 @@ void AppScreens::wireDisplay() {
   WindowOps ops;
   usePositions(ops);
   const auto make = [&](const char* name) {
-    auto v = std::make_unique<display::ImageDisplay>(QLatin1String(name), &app_.context(), &toolbarServices,
+    auto v = std::make_unique<display::ImageDisplay>(QLatin1String(name), &app_.context(), &windowServices,
                                                      messenger);
     app_.forms().add(&v->form());
     printables.add(v->form().name(), v.get());

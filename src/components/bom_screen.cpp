@@ -16,7 +16,7 @@ const QString& BomScreen::columnDefinition() {
   return d;
 }
 
-BomScreen::BomScreen(FormContext* context, ControlBarServices* toolbarServices, Messenger* messenger,
+BomScreen::BomScreen(FormContext* context, WindowServices* toolbarServices, Messenger* messenger,
                      const BomList* list, FileDialogs* dialogs, QObject* parent)
     : QObject(parent),
       form_(std::make_unique<FormModel>(QString::fromLatin1(kFormName), context)),

@@ -51,7 +51,7 @@ class BomScreen : public QObject, public Printable {
   static constexpr const char* kFormName = window::BillOfMaterials;
   static const QString& columnDefinition();
 
-  BomScreen(FormContext* context, ControlBarServices* toolbarServices, Messenger* messenger, const BomList* list,
+  BomScreen(FormContext* context, WindowServices* toolbarServices, Messenger* messenger, const BomList* list,
             FileDialogs* dialogs, QObject* parent = nullptr);
   ~BomScreen() override;
 

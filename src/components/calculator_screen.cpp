@@ -136,7 +136,7 @@ const QStringList& CalculatorScreen::inputFrames() {
   return frames;
 }
 
-CalculatorScreen::CalculatorScreen(FormContext* context, ControlBarServices* toolbarServices, QObject* parent)
+CalculatorScreen::CalculatorScreen(FormContext* context, WindowServices* toolbarServices, QObject* parent)
     : QObject(parent), form_(std::make_unique<FormModel>(QLatin1String(window::Calculator), context)) {
   form_->setCaption(QString::fromLatin1(kCalculatorCaption));
   buildForm(*form_, kDefinition);

@@ -82,7 +82,7 @@ class CalculatorScreen : public QObject, public Printable {
   // The frames every Reset clears, hides and lets the load set fill.
   static const QStringList& inputFrames();
 
-  CalculatorScreen(FormContext* context, ControlBarServices* toolbarServices, QObject* parent = nullptr);
+  CalculatorScreen(FormContext* context, WindowServices* toolbarServices, QObject* parent = nullptr);
   ~CalculatorScreen() override;
 
   FormModel& form() { return *form_; }

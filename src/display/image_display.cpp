@@ -26,7 +26,7 @@ constexpr double kPrintMaxPixels = 5000;
 
 }  // namespace
 
-ImageDisplay::ImageDisplay(const QString& formName, FormContext* context, ControlBarServices* toolbarServices,
+ImageDisplay::ImageDisplay(const QString& formName, FormContext* context, WindowServices* toolbarServices,
                            Messenger* messenger, QObject* parent)
     : QObject(parent), form_(std::make_unique<FormModel>(formName, context)), messenger_(messenger) {
   form_->setCaption(QString::fromLatin1(kDesignCaption));

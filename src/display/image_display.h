@@ -82,7 +82,7 @@ class ImageDisplay : public QObject, public Printable {
   enum ViewItem : int { ViewZoomIn = 2, ViewZoomOut = 3 };
 
   // formName: this instance's registry name.
-  ImageDisplay(const QString& formName, FormContext* context, ControlBarServices* toolbarServices,
+  ImageDisplay(const QString& formName, FormContext* context, WindowServices* toolbarServices,
                Messenger* messenger, QObject* parent = nullptr);
   ~ImageDisplay() override;
 

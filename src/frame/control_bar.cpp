@@ -87,8 +87,12 @@ bool parseWebAddress(const QString& text, QUrl* out) {
   return true;
 }
 
-ControlBarModel::ControlBarModel(FormModel* host, ControlBarServices* services, QObject* parent)
-    : QObject(parent), host_(host), services_(services) {
+namespace {
+UnavailableWindowServices noServices;
+}  // namespace
+
+ControlBarModel::ControlBarModel(FormModel* host, WindowServices* services, QObject* parent)
+    : QObject(parent), host_(host), services_(services ? services : &noServices) {
   for (int k = 0; k < 4; ++k) {
     Selector& sel = selectors_[k];
     sel.caption = s(kSelectorRows[k].caption);
@@ -288,8 +292,8 @@ void ControlBarModel::setWebLinks(const QString& placeholder) {
     for (size_t i = 0; i < b.menu.size(); ++i) {
       if (b.menu[i].text != placeholder) continue;
       const QString prefix = b.menu[i].tag;
-      if (services_ && services_->webLinks) {
-        WebLinks& links = *services_->webLinks;
+      if (WebLinks* webLinks = services_->webLinks()) {
+        WebLinks& links = *webLinks;
         links.getWebLink(0);
         for (;;) {
           const QString name = links.getWebLink(1, 0);
@@ -310,11 +314,11 @@ void ControlBarModel::setWebLinks(const QString& placeholder) {
 }
 
 void ControlBarModel::say(const QString& text, int buttons, int picture) {
-  if (services_ && services_->messenger) services_->messenger->msg(QString(), text, buttons, picture);
+  if (Messenger* m = services_->messenger()) m->msg(QString(), text, buttons, picture);
 }
 
 void ControlBarModel::executeCommand(const QString& command, const QVariant& parameter, int modifiers) {
-  if (services_ && services_->busy && services_->busy->isBusy()) return;
+  if (services_->isBusy()) return;
   QString c = command;
   QVariant i = parameter;
   const qsizetype star = c.indexOf(QLatin1Char('*'));
@@ -325,7 +329,7 @@ void ControlBarModel::executeCommand(const QString& command, const QVariant& par
   emit action(c, i, modifiers);
 
   if (c == QLatin1String(cmd::Print)) {
-    if (services_ && services_->printForm && host_)
+    if (host_)
       services_->printForm(*host_);
     else
       say(QStringLiteral("Printing is not yet available"));
@@ -334,42 +338,36 @@ void ControlBarModel::executeCommand(const QString& command, const QVariant& par
   } else if (c == QLatin1String(cmd::WebLink)) {
     showWeb(i);
   } else if (c == QLatin1String(cmd::About)) {
-    if (services_ && services_->showAbout)
-      services_->showAbout();
-    else
-      say(QStringLiteral("The About box is not yet available"));
+    services_->showAbout();
   } else if (c == QLatin1String(cmd::Update)) {
-    if (services_ && services_->startUpdateCheck)
-      services_->startUpdateCheck();
-    else
-      say(QStringLiteral("The update check is not yet available"));
+    services_->startUpdateCheck();
   }
 }
 
 void ControlBarModel::viewDatasheets() {
-  if (!services_ || !services_->currentTargetInfo) {
-    say(QStringLiteral("The IC information is not yet available"));
-    return;
-  }
-  const QString url = services_->currentTargetInfo(InfoUrl).trimmed();
+  const std::optional<QString> info = services_->currentTargetInfo(InfoUrl);
+  if (!info) return;
+  const QString url = info->trimmed();
+  const auto field = [this](int f) { return services_->currentTargetInfo(f).value_or(QString()); };
   QUrl address;
   // An address that is no web address is treated like a missing one: it is
   // never handed to the system.
   if (url.isEmpty() || !parseWebAddress(url, &address)) {
-    say(QStringLiteral("The Datasheet for the ") + services_->currentTargetInfo(InfoTarget) +
+    say(QStringLiteral("The Datasheet for the ") + field(InfoTarget) +
         QStringLiteral(" is not currently available"));
     return;
   }
-  const int answer = services_->messenger
-                         ? services_->messenger->msg(
+  Messenger* messenger = services_->messenger();
+  const int answer = messenger
+                         ? messenger->msg(
                                QString(),
-                               QStringLiteral("Do you wish to view the ") + services_->currentTargetInfo(InfoGroupName) +
+                               QStringLiteral("Do you wish to view the ") + field(InfoGroupName) +
                                    QStringLiteral(" datasheet from the Quellor website? You must have a .pdf "
                                                   "viewer such as Adobe Acrobat installed."),
                                msg::YesNo, 0)
                          : msg::No;
   if (answer != msg::Yes) return;
-  if (services_->urlOpener) services_->urlOpener->open(address);
+  if (UrlOpener* opener = services_->urlOpener()) opener->open(address);
 }
 
 void ControlBarModel::showWeb(const QVariant& page) {
@@ -380,11 +378,11 @@ void ControlBarModel::showWeb(const QVariant& page) {
     say(QStringLiteral("The web link \"") + text + QStringLiteral("\" is not a web address and was not opened"));
     return;
   }
-  if (services_ && services_->urlOpener) services_->urlOpener->open(address);
+  if (UrlOpener* opener = services_->urlOpener()) opener->open(address);
 }
 
 void ControlBarModel::mousePressed(int modifiers) {
-  if (services_ && services_->clickSound) services_->clickSound();
+  services_->clickSound();
   modifiers_ = modifiers;
 }
 
@@ -397,7 +395,7 @@ void ControlBarModel::buttonClicked(const QString& key) {
   executeCommand(pressed, QVariant(), modifiers_);
   // The faces of the Help and Weblinks buttons have no command of their
   // own: they open the drop-down, so that a press on them is not lost.
-  if (opensDropDown && !(services_ && services_->busy && services_->busy->isBusy())) emit dropDownRequested(pressed);
+  if (opensDropDown && !services_->isBusy()) emit dropDownRequested(pressed);
 }
 
 void ControlBarModel::buttonMenuChosen(const QString& buttonKey, int entryPosition) {
@@ -409,10 +407,6 @@ void ControlBarModel::buttonMenuChosen(const QString& buttonKey, int entryPositi
 
 void ControlBarModel::captionSelectorClicked(int kind) {
   if (kind < 0 || kind > 3 || !selectors_[kind].buttonEnabled) return;
-  if (!services_ || !services_->startBrowser) {
-    say(QStringLiteral("The item browser is not yet available"));
-    return;
-  }
   // Before the first selection the browser opens without a current item.
   services_->startBrowser(kind, browserCaption(kind), currentId(kind));
 }
@@ -423,7 +417,7 @@ void ControlBarModel::selectorAboutToDrop(int kind) {
   const QString text = sel.text;
   sel.entries.clear();
   sel.text = text;
-  if (services_ && services_->listItems) sel.entries = services_->listItems(kind);
+  sel.entries = services_->listItems(kind);
   emit selectorEntriesChanged(kind);
 }
 
@@ -436,10 +430,6 @@ void ControlBarModel::selectorEntryChosen(int kind, int row) {
   // item when it closes on its own name, and selecting that again would
   // reload it over the user's edits and clear the results.
   if (id < 0 || id == currentId(kind)) return;
-  if (!services_ || !services_->itemSelect) {
-    say(QStringLiteral("Choosing items is not yet available"));
-    return;
-  }
   services_->itemSelect(kind, id);
 }
 

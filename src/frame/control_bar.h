@@ -18,6 +18,7 @@
 
 #include "core/item_kind.h"
 #include "core/target_info.h"
+#include "frame/window_services.h"
 
 class QUrl;
 
@@ -25,42 +26,6 @@ namespace orv {
 
 class FormModel;
 class MenuArray;
-class Messenger;
-class UrlOpener;
-class WebLinks;
-class BusyState;
-
-// One entry of a selector's pull-down list: the item's name and number
-// (its ID; a negative number commits nothing).
-struct SelectorEntry {
-  QString name;
-  int id = -1;
-};
-
-// What the control bar reaches outside itself. One instance is shared by
-// every screen's control bar; the composition root fills it. An empty hook
-// means the facility is not available yet, which the control bar says.
-struct ControlBarServices {
-  Messenger* messenger = nullptr;
-  UrlOpener* urlOpener = nullptr;
-  WebLinks* webLinks = nullptr;
-  // While a long operation lets window events through, commands are refused.
-  BusyState* busy = nullptr;
-  std::function<void()> clickSound;
-  // The item browser on a kind, with its caption and the current item's ID
-  // (negative for none).
-  std::function<void(int kind, const QString& caption, int id)> startBrowser;
-  // The items of a kind that may be chosen now, for a pull-down.
-  std::function<std::vector<SelectorEntry>(int kind)> listItems;
-  // Commits an item: the catalogue's ItemSelect(True, kind, id, True).
-  std::function<bool(int kind, int id)> itemSelect;
-  // Prints the host window.
-  std::function<void(FormModel& host)> printForm;
-  // A field of the current IC's row (TargetInfo: name, full name, group name, URL).
-  std::function<QString(int field)> currentTargetInfo;
-  std::function<void()> showAbout;
-  std::function<void()> startUpdateCheck;
-};
 
 class ControlBarModel : public QObject {
   Q_OBJECT
@@ -95,10 +60,11 @@ class ControlBarModel : public QObject {
     unsigned buttonBackColor = 0xC0C0FFu;  // RGB
   };
 
-  ControlBarModel(FormModel* host, ControlBarServices* services, QObject* parent = nullptr);
+  // services: shared by every window (none: nothing is available).
+  ControlBarModel(FormModel* host, WindowServices* services, QObject* parent = nullptr);
 
   FormModel* host() const { return host_; }
-  ControlBarServices* services() const { return services_; }
+  WindowServices& services() const { return *services_; }
 
   // The 24 image names; position n (from 1) names image n of the icon lists.
   static const QStringList& iconNames();
@@ -175,7 +141,7 @@ class ControlBarModel : public QObject {
   void say(const QString& text, int buttons = 1, int picture = 0);
 
   FormModel* host_;
-  ControlBarServices* services_;
+  WindowServices* services_;
   std::vector<Button> buttons_;
   std::array<Selector, 4> selectors_;
   int buttonCount_ = 0;

@@ -7,7 +7,7 @@
 namespace orv::magnetics {
 
 DesignerScreen::DesignerScreen(const QString& name, const QString& caption, FormContext* context,
-                               ControlBarServices* toolbarServices, QObject* parent)
+                               WindowServices* toolbarServices, QObject* parent)
     : QObject(parent), form_(std::make_unique<FormModel>(name, context)) {
   form_->setCaption(caption);
   controlBar_ = std::make_unique<ControlBarModel>(form_.get(), toolbarServices);

@@ -19,7 +19,7 @@ class DesignerScreen : public QObject {
   Q_OBJECT
  public:
   DesignerScreen(const QString& name, const QString& caption, FormContext* context,
-                 ControlBarServices* toolbarServices, QObject* parent = nullptr);
+                 WindowServices* toolbarServices, QObject* parent = nullptr);
   ~DesignerScreen() override;
 
   FormModel& form() { return *form_; }

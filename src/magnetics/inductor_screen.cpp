@@ -105,7 +105,7 @@ void buildInductorForm(FormModel& form) {
 
 }  // namespace
 
-InductorScreen::InductorScreen(FormContext* context, ControlBarServices* toolbarServices, QObject* parent)
+InductorScreen::InductorScreen(FormContext* context, WindowServices* toolbarServices, QObject* parent)
     : DesignerScreen(QString::fromLatin1(kWindowName), QString::fromLatin1(kCaption), context, toolbarServices,
                      parent) {
   buildInductorForm(*form_);

@@ -22,7 +22,7 @@ class InductorScreen : public DesignerScreen, public Printable {
   static constexpr const char* kCaption = "Orvane Inductor Designer";
   enum Tab : int { Resonant = 0, Pfc = 1 };
 
-  InductorScreen(FormContext* context, ControlBarServices* toolbarServices, QObject* parent = nullptr);
+  InductorScreen(FormContext* context, WindowServices* toolbarServices, QObject* parent = nullptr);
   ~InductorScreen() override;
 
   // Form_Load: initialise and the toolbar. Runs once.

@@ -82,7 +82,7 @@ constexpr const char* kOutputs[] = {"tfr_al", "tfr_primarycurrent", "tfr_primary
 
 }  // namespace
 
-TransformerScreen::TransformerScreen(FormContext* context, ControlBarServices* toolbarServices, QObject* parent)
+TransformerScreen::TransformerScreen(FormContext* context, WindowServices* toolbarServices, QObject* parent)
     : DesignerScreen(QString::fromLatin1(kWindowName), QString::fromLatin1(kCaption), context, toolbarServices,
                      parent) {
   buildForm(*form_, kDefinition);

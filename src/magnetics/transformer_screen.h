@@ -20,7 +20,7 @@ class TransformerScreen : public DesignerScreen, public Printable {
   static constexpr const char* kWindowName = window::Transformer;
   static constexpr const char* kCaption = "Orvane Transformer Designer";
 
-  TransformerScreen(FormContext* context, ControlBarServices* toolbarServices, QObject* parent = nullptr);
+  TransformerScreen(FormContext* context, WindowServices* toolbarServices, QObject* parent = nullptr);
   ~TransformerScreen() override;
 
   // Form_Load: initialise and the toolbar. Runs once.

@@ -28,7 +28,7 @@ const char* const kFileMenu[] = {
 
 }  // namespace
 
-AdvancedScreen::AdvancedScreen(FormContext* context, ControlBarServices* toolbarServices, Messenger* messenger,
+AdvancedScreen::AdvancedScreen(FormContext* context, WindowServices* toolbarServices, Messenger* messenger,
                                QObject* parent)
     : QObject(parent), form_(createAdvancedForm(context)), messenger_(messenger) {
   controlBar_ = std::make_unique<ControlBarModel>(form_.get(), toolbarServices);

@@ -54,7 +54,7 @@ class AdvancedScreen : public QObject, public Printable {
     CalculateButton = 0, GraphButton, InductorButton, TransformerButton, CalculatorButton
   };
 
-  AdvancedScreen(FormContext* context, ControlBarServices* toolbarServices, Messenger* messenger,
+  AdvancedScreen(FormContext* context, WindowServices* toolbarServices, Messenger* messenger,
                  QObject* parent = nullptr);
   ~AdvancedScreen() override;
 

@@ -67,12 +67,13 @@ const std::array<ToolbarIconFile, 24>& toolbarIconFiles() {
   return files;
 }
 
-SimpleScreen::SimpleScreen(FormContext* context, ControlBarServices* toolbarServices, Messenger* messenger,
+SimpleScreen::SimpleScreen(FormContext* context, WindowServices* toolbarServices, Messenger* messenger,
                            QObject* parent)
     : QObject(parent),
       form_(std::make_unique<FormModel>(QLatin1String(window::Simple), context)),
       messenger_(messenger),
-      toolbarServices_(toolbarServices) {
+      unavailable_(messenger),
+      services_(toolbarServices ? toolbarServices : &unavailable_) {
   form_->setCaption(QStringLiteral("QL Orvane"));
   for (int i = 0; i < kMainButtons; ++i) {
     Control* b = form_->addControl(Control::Type::Button, QStringLiteral("MainButton"), i);
@@ -115,13 +116,8 @@ void SimpleScreen::setMainButtonEnabled(int index, bool enabled) {
 
 void SimpleScreen::mainButtonClick(int index) {
   if (index >= KindTarget && index <= KindConfiguration) {
-    if (!toolbarServices_ || !toolbarServices_->startBrowser) {
-      if (messenger_)
-        messenger_->msg(form_->name(), QStringLiteral("The item browser is not yet available"), msg::Ok, 0);
-      return;
-    }
     // Before the first selection the browser opens without a current item.
-    toolbarServices_->startBrowser(index, ControlBarModel::browserCaption(index), controlBar_->currentId(index));
+    services_->startBrowser(index, ControlBarModel::browserCaption(index), controlBar_->currentId(index));
   } else if (index == kDesignBallastButton) {
     calculateSimple();
   }

@@ -113,7 +113,7 @@ class SimpleScreen : public QObject {
   // One step of the calculate chain, for reporting where it stopped.
   enum class Step { Settings, OperatingPoints, Inductor, Transformer, CalculatorReset, Components, Done };
 
-  SimpleScreen(FormContext* context, ControlBarServices* toolbarServices, Messenger* messenger,
+  SimpleScreen(FormContext* context, WindowServices* toolbarServices, Messenger* messenger,
                QObject* parent = nullptr);
   ~SimpleScreen() override;
 
@@ -180,7 +180,8 @@ class SimpleScreen : public QObject {
   std::unique_ptr<ControlBarModel> controlBar_;
   MenuBarModel menus_;
   Messenger* messenger_;
-  ControlBarServices* toolbarServices_;
+  UnavailableWindowServices unavailable_;  // says "not available" through messenger_
+  WindowServices* services_;
   SimpleHooks hooks_;
   WindowOps windowOps_;
   UnavailableDesigners noDesigners_;

@@ -9,6 +9,7 @@
 #include "fake_services.h"
 #include "frame/command_keys.h"
 #include "scripted_messenger.h"
+#include "fake_window_services.h"
 
 using namespace orv;
 using namespace orv::components;
@@ -19,7 +20,7 @@ struct Bom {
   test::ScriptedMessenger messenger;
   test::FakeFileDialogs dialogs;
   FormContext ctx;
-  ControlBarServices services;
+  test::FakeWindowServices services;
   BomList list;
   BomScreen screen{&ctx, &services, &messenger, &list, &dialogs};
   int calculations = 0, checks = 0;

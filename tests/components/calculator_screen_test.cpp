@@ -9,6 +9,7 @@
 #include "frame/recording_canvas.h"
 #include "qstring_print.h"
 #include "scripted_messenger.h"
+#include "fake_window_services.h"
 
 using namespace orv;
 
@@ -17,7 +18,7 @@ namespace {
 struct Calculator : ::testing::Test {
   test::ScriptedMessenger m;
   FormContext ctx;
-  ControlBarServices services;
+  test::FakeWindowServices services;
   FormRegistry registry{&m};
   catalogue::SelectionState selection{nullptr, &registry, &m};
   FormModel advanced{QStringLiteral("Advanced"), &ctx};

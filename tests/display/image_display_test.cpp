@@ -17,6 +17,7 @@
 #include "qstring_print.h"
 #include "scripted_messenger.h"
 #include "scripted_printer.h"
+#include "fake_window_services.h"
 
 using namespace orv;
 using namespace orv::display;
@@ -35,12 +36,12 @@ struct Viewer : ::testing::Test {
   QTemporaryDir dir;
   test::ScriptedMessenger messenger;
   FormContext ctx;
-  ControlBarServices bar;
+  test::FakeWindowServices bar;
   std::unique_ptr<ImageDisplay> view;
 
   void SetUp() override {
     ctx.messenger = &messenger;
-    bar.messenger = &messenger;
+    bar.messages = &messenger;
     view = std::make_unique<ImageDisplay>("image_test", &ctx, &bar, &messenger);
     view->load();
   }

@@ -13,6 +13,7 @@
 #include "fake_services.h"
 #include "qstring_print.h"
 #include "scripted_messenger.h"
+#include "fake_window_services.h"
 
 using namespace orv;
 using namespace orv::display;
@@ -33,7 +34,7 @@ struct Check : ::testing::Test {
   test::FakeFileDialogs dialogs;
   RecordingOpener opener;
   FormContext ctx;
-  ControlBarServices bar;
+  test::FakeWindowServices bar;
   components::BomList list;
   components::BomScreen bom{&ctx, &bar, &messenger, &list, &dialogs};
   ImageDisplay schematic{"image_schematic", &ctx, &bar, &messenger};

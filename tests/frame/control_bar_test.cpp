@@ -13,6 +13,7 @@
 #include "frame/control_bar.h"
 #include "frame/menu_model.h"
 #include "frame/web_links.h"
+#include "fake_window_services.h"
 
 using namespace orv;
 
@@ -37,7 +38,7 @@ struct Bar {
   test::ScriptedMessenger messenger;
   RecordingOpener opener;
   WebLinks links;
-  ControlBarServices services;
+  test::FakeWindowServices services;
   FormContext ctx;
   FormModel host{"Advanced", &ctx};
   ControlBarModel bar{&host, &services};
@@ -45,9 +46,9 @@ struct Bar {
   QStringList log;  // the order in which things happened
 
   explicit Bar(int type = 0, int subtype = 0) {
-    services.messenger = &messenger;
-    services.urlOpener = &opener;
-    services.webLinks = &links;
+    services.messages = &messenger;
+    services.urls = &opener;
+    services.links = &links;
     QObject::connect(&bar, &ControlBarModel::action, [this](const QString& c, const QVariant& p, int m) {
       actions.push_back({c, p, m});
       log << "action " + c;
@@ -161,10 +162,10 @@ TEST(ControlBarSelectors, AvailabilityAndEnabledByNameOrTag) {
 TEST(ControlBarSelectors, PullDownFillsFromCatalogueAndCommitsOnlyRealItems) {
   Bar b;
   std::vector<std::pair<int, int>> committed;
-  b.services.listItems = [](int) {
+  b.services.onListItems = [](int) {
     return std::vector<SelectorEntry>{{"header", -1}, {"T5 28W", 17}, {"T8 36W", 21}};
   };
-  b.services.itemSelect = [&](int kind, int id) {
+  b.services.onItemSelect = [&](int kind, int id) {
     committed.push_back({kind, id});
     return true;
   };
@@ -184,7 +185,7 @@ TEST(ControlBarSelectors, PullDownFillsFromCatalogueAndCommitsOnlyRealItems) {
 TEST(ControlBarSelectors, CaptionButtonOpensBrowserOnCurrentItem) {
   Bar b;
   std::vector<std::tuple<int, QString, int>> opened;
-  b.services.startBrowser = [&](int kind, const QString& caption, int id) { opened.emplace_back(kind, caption, id); };
+  b.services.onStartBrowser = [&](int kind, const QString& caption, int id) { opened.emplace_back(kind, caption, id); };
   b.bar.captionSelectorClicked(1);  // still the design word: no current item
   b.bar.setInfo(3, 4, "Dual lamp");
   b.bar.captionSelectorClicked(3);
@@ -192,7 +193,7 @@ TEST(ControlBarSelectors, CaptionButtonOpensBrowserOnCurrentItem) {
   EXPECT_EQ(opened[0], std::make_tuple(1, QString("Select Line Input"), -1));
   EXPECT_EQ(opened[1], std::make_tuple(3, QString("Select Lamp Configuration"), 4));
 
-  b.services.startBrowser = nullptr;
+  b.services.onStartBrowser = nullptr;
   b.bar.captionSelectorClicked(0);
   EXPECT_TRUE(b.messenger.saw("item browser is not yet available"));
 }
@@ -294,7 +295,7 @@ TEST(ControlBarCommands, ActionFirstThenOwnHandling) {
   EXPECT_EQ(b.opener.opened, (QStringList{"http://example.com/a*b"}));
 
   // The host's handler has run to its end before the toolbar acts.
-  b.services.printForm = [&](FormModel& host) { b.log << "print " + host.name(); };
+  b.services.onPrintForm = [&](FormModel& host) { b.log << "print " + host.name(); };
   b.bar.executeCommand("c_print");
   EXPECT_EQ(b.log.mid(1), (QStringList{"action c_print", "print Advanced"}));
 
@@ -365,7 +366,7 @@ TEST(ControlBarCommands, DatasheetAsksFirstAndOpensOnlyWebAddresses) {
   };
   for (const Case& c : cases) {
     Bar b(1);
-    b.services.currentTargetInfo = [&](int field) {
+    b.services.onCurrentTargetInfo = [&](int field) {
       switch (field) {
         case 0: return QString("QL4010");
         case 2: return QString("QL40xx");

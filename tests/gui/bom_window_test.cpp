@@ -19,6 +19,7 @@
 #include "qstring_print.h"
 #include "scripted_messenger.h"
 #include "scripted_printer.h"
+#include "fake_window_services.h"
 
 using namespace orv;
 using namespace orv::components;
@@ -31,7 +32,7 @@ struct Bom {
   test::ScriptedMessenger messenger;
   test::FakeFileDialogs dialogs;
   FormContext ctx;
-  ControlBarServices services;
+  test::FakeWindowServices services;
   BomList list;
   BomScreen screen{&ctx, &services, &messenger, &list, &dialogs};
   gui::ToolbarIcons icons{kAssets};

@@ -16,6 +16,7 @@
 #include "gui/toolbar_icons.h"
 #include "scripted_messenger.h"
 #include "frame/web_links.h"
+#include "fake_window_services.h"
 
 using namespace orv;
 
@@ -23,7 +24,7 @@ namespace {
 struct Bar {
   test::ScriptedMessenger messenger;
   WebLinks links;
-  ControlBarServices services;
+  test::FakeWindowServices services;
   FormContext ctx;
   FormModel host{"Advanced", &ctx};
   ControlBarModel model{&host, &services};
@@ -31,8 +32,8 @@ struct Bar {
   std::vector<std::tuple<QString, QVariant, int>> actions;
 
   explicit Bar(int type = 0) {
-    services.messenger = &messenger;
-    services.webLinks = &links;
+    services.messages = &messenger;
+    services.links = &links;
     links.setLinks({{"Maker", "https://example.com/"}});
     model.initialiseToolbar(type, 0);
     model.setWebLinks("wwwlinks_bm");
@@ -73,8 +74,8 @@ TEST(ControlBarWidget, ButtonsFollowTheModelAndPressesCarryTheMask) {
 TEST(ControlBarWidget, SelectorsShowTheItemAndCommitThroughTheModel) {
   Bar b;
   std::vector<std::pair<int, int>> committed;
-  b.services.listItems = [](int) { return std::vector<SelectorEntry>{{"T5 28W", 17}, {"T8 36W", 21}}; };
-  b.services.itemSelect = [&](int kind, int id) {
+  b.services.onListItems = [](int) { return std::vector<SelectorEntry>{{"T5 28W", 17}, {"T8 36W", 21}}; };
+  b.services.onItemSelect = [&](int kind, int id) {
     committed.push_back({kind, id});
     b.model.setInfo(kind, id, id == 21 ? "T8 36W" : "?");
     return true;
@@ -112,8 +113,8 @@ TEST(ControlBarWidget, SelectorsShowTheItemAndCommitThroughTheModel) {
 TEST(ControlBarWidget, ClosingAPullDownWithoutAChoiceSelectsNothing) {
   Bar b;
   int selects = 0;
-  b.services.listItems = [](int) { return std::vector<SelectorEntry>{{"T5 28W", 17}, {"T8 36W", 21}}; };
-  b.services.itemSelect = [&](int, int) { return ++selects, true; };
+  b.services.onListItems = [](int) { return std::vector<SelectorEntry>{{"T5 28W", 17}, {"T8 36W", 21}}; };
+  b.services.onItemSelect = [&](int, int) { return ++selects, true; };
   gui::ControlBarWidget w(b.model, &b.icons);
   w.show();
   b.model.setInfo(2, 17, "T5 28W");

@@ -17,6 +17,7 @@
 #include "screens/advanced_screen.h"
 #include "screens/simple_screen.h"
 #include "frame/web_links.h"
+#include "fake_window_services.h"
 
 using namespace orv;
 
@@ -28,7 +29,7 @@ struct Screens {
   MissingFields missing{&messenger};
   FormContext ctx;
   WebLinks links;
-  ControlBarServices services;
+  test::FakeWindowServices services;
   FormRegistry registry{&messenger};
   catalogue::SelectionState selection{nullptr, &registry, &messenger};
   SimpleScreen simple{&ctx, &services, &messenger};
@@ -37,8 +38,8 @@ struct Screens {
   Screens() {
     ctx.messenger = &messenger;
     ctx.missing = &missing;
-    services.messenger = &messenger;
-    services.webLinks = &links;
+    services.messages = &messenger;
+    services.links = &links;
     registry.add(&simple.form());
     registry.add(&advanced.form());
     advanced.setRegistry(&registry);

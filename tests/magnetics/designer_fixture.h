@@ -15,6 +15,7 @@
 #include "frame/control_bar.h"
 #include "magnetics/designer_services.h"
 #include "scripted_messenger.h"
+#include "fake_window_services.h"
 
 namespace orv::test {
 
@@ -92,7 +93,7 @@ class DesignerFixture {
   MissingFields missing;
   FormContext context;
   Database db;
-  ControlBarServices toolbarServices;
+  test::FakeWindowServices toolbarServices;
   std::unique_ptr<FormModel> advanced;
   std::map<QString, int> loads;
 

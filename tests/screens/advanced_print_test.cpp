@@ -8,6 +8,7 @@
 #include "scripted_messenger.h"
 #include "scripted_printer.h"
 #include "screens/advanced_screen.h"
+#include "fake_window_services.h"
 
 using namespace orv;
 
@@ -16,7 +17,7 @@ namespace {
 struct Advanced {
   test::ScriptedMessenger messenger;
   FormContext ctx;
-  ControlBarServices services;
+  test::FakeWindowServices services;
   AdvancedScreen screen{&ctx, &services, &messenger};
   FormModel& form = screen.form();
   test::ScriptedPrinterDialog dialog;

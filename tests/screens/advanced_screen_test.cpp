@@ -11,6 +11,7 @@
 #include "screens/advanced_screen.h"
 #include "frame/recording_canvas.h"
 #include "frame/web_links.h"
+#include "fake_window_services.h"
 
 using namespace orv;
 
@@ -21,7 +22,7 @@ struct Screen {
   MissingFields missing{&messenger};
   FormContext ctx;
   WebLinks links;
-  ControlBarServices services;
+  test::FakeWindowServices services;
   FormRegistry registry{&messenger};
   catalogue::SelectionState selection{nullptr, &registry, &messenger};
   AdvancedScreen screen{&ctx, &services, &messenger};
@@ -31,8 +32,8 @@ struct Screen {
   Screen() {
     ctx.messenger = &messenger;
     ctx.missing = &missing;
-    services.messenger = &messenger;
-    services.webLinks = &links;
+    services.messages = &messenger;
+    services.links = &links;
     registry.add(&simple);
     registry.add(&form);
     screen.setRegistry(&registry);

@@ -8,12 +8,13 @@
 #include "frame/control_bar.h"
 #include "screens/design_toolbars.h"
 #include "frame/menu_model.h"
+#include "fake_window_services.h"
 
 using namespace orv;
 
 namespace {
 struct Screens {
-  ControlBarServices services;
+  test::FakeWindowServices services;
   FormContext ctx;
   std::vector<std::unique_ptr<FormModel>> forms;
   std::vector<std::unique_ptr<ControlBarModel>> bars;

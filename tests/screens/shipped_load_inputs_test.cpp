@@ -18,6 +18,7 @@
 #include "qstring_print.h"
 #include "scripted_messenger.h"
 #include "screens/advanced_form.h"
+#include "fake_window_services.h"
 
 using namespace orv;
 
@@ -70,7 +71,7 @@ class ShippedLoadSets : public ::testing::Test {
   test::ScriptedMessenger messenger;
   MissingFields missing{&messenger};
   FormContext context;
-  ControlBarServices toolbar;
+  test::FakeWindowServices toolbar;
   std::unique_ptr<FormModel> advanced;
   CalculatorScreen calculator{&context, &toolbar};
   magnetics::InductorScreen inductor{&context, &toolbar};

@@ -12,6 +12,7 @@
 #include "components/calculator_screen.h"
 #include "screens/simple_screen.h"
 #include "frame/web_links.h"
+#include "fake_window_services.h"
 
 using namespace orv;
 
@@ -21,7 +22,7 @@ struct Main {
   test::ScriptedMessenger messenger;
   FormContext ctx;
   WebLinks links;
-  ControlBarServices services;
+  test::FakeWindowServices services;
   test::FakeDesigners designers;
   test::FakeCalculator calculator;
   std::unique_ptr<FormModel> advanced = createAdvancedForm(&ctx);
@@ -29,8 +30,8 @@ struct Main {
   QStringList steps;  // what ran, in order
 
   Main() {
-    services.messenger = &messenger;
-    services.webLinks = &links;
+    services.messages = &messenger;
+    services.links = &links;
     screen.setPorts(&designers, &calculator);
     screen.setAdvancedForm(advanced.get());
     advanced->field("allow_inductor")->setValue(Value("yes"), true);
@@ -158,7 +159,7 @@ TEST(SimpleScreen, LoadBuildsToolbarAndMenus) {
 TEST(SimpleScreen, MainButtonsOpenTheBrowserOnTheCurrentItem) {
   Main m;
   std::vector<std::tuple<int, QString, int>> opened;
-  m.services.startBrowser = [&](int kind, const QString& caption, int id) { opened.emplace_back(kind, caption, id); };
+  m.services.onStartBrowser = [&](int kind, const QString& caption, int id) { opened.emplace_back(kind, caption, id); };
   m.screen.controlBar().setInfo(1, 12, "230VAC");
   m.screen.mainButtonClick(1);
   m.screen.fileMenuClicked(SimpleScreen::SelectLamp);  // no lamp chosen yet
@@ -209,7 +210,7 @@ TEST(SimpleScreen, EveryToolbarAndButtonPictureIsShipped) {
     EXPECT_TRUE(QFile::exists(buttons + key + ".svg")) << key;
   // The component calculator's image buttons.
   FormContext ctx;
-  ControlBarServices services;
+  test::FakeWindowServices services;
   CalculatorScreen calc(&ctx, &services);
   for (int i = 0; i < CalculatorScreen::kButtons; ++i) {
     const QString key = calc.button(i)->tag();
