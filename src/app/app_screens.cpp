@@ -174,10 +174,6 @@ void AppScreens::wireScreens() {
     const ic::TargetTraits* traits = ic::targetTraits(app_.selection().currentTarget());
     return traits && !traits->searched ? QString::fromLatin1(traits->name) : QString();
   };
-  sh.loadProject = [this] { windowServices.loadProject(); };
-  sh.saveProject = [this] { windowServices.saveProject(); };
-  sh.configShow = [this] { app_.options().configShow(false); };
-  sh.quit = [this] { app_.shutdown(); };
 
   AdvancedScreen& adv = *advanced_;
   adv.windowOps() = ops;

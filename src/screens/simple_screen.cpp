@@ -124,21 +124,15 @@ void SimpleScreen::mainButtonClick(int index) {
 }
 
 void SimpleScreen::fileMenuClicked(int index) {
-  auto run = [this](const std::function<void()>& f, const QString& what) {
-    if (f)
-      f();
-    else if (messenger_)
-      messenger_->msg(form_->name(), what + QStringLiteral(" is not yet available"), msg::Ok, 0);
-  };
   switch (index) {
     case SelectIC:
     case SelectInput:
     case SelectLamp:
     case SelectConfiguration: mainButtonClick(index); break;
     case DesignBallast: mainButtonClick(kDesignBallastButton); break;
-    case LoadProject: run(hooks_.loadProject, QStringLiteral("Loading projects")); break;
-    case SaveProject: run(hooks_.saveProject, QStringLiteral("Saving projects")); break;
-    case ConfigureItem: run(hooks_.configShow, QStringLiteral("The options window")); break;
+    case LoadProject: services_->loadProject(); break;
+    case SaveProject: services_->saveProject(); break;
+    case ConfigureItem: services_->configure(); break;
     case QuitItem: unload(); break;
     default: break;
   }
@@ -215,8 +209,10 @@ bool SimpleScreen::runChain() {
 }
 
 void SimpleScreen::unload() {
-  if (hooks_.quit) {
-    hooks_.quit();
+  // The main window's Quit is the program's; a screen without the
+  // program's services only closes its window.
+  if (services_ != &unavailable_) {
+    services_->quit();
     return;
   }
   windowOps_.saveAndHide(*form_);

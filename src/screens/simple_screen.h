@@ -41,10 +41,6 @@ struct SimpleHooks {
   // The current IC's name when it has no operating-point calculation (its
   // designs have no operating points and no resonant L and C); "" otherwise.
   std::function<QString()> icWithoutOperatingPoints;
-  std::function<void()> loadProject;
-  std::function<void()> saveProject;
-  std::function<void()> configShow;  // the options window in normal mode
-  std::function<void()> quit;        // the shutdown road
 };
 
 // What the self-test over the catalogue works with; not owned.

@@ -187,7 +187,7 @@ TEST(SimpleScreen, AdvancedCommandSwitchesScreensAndSavesThePosition) {
 TEST(SimpleScreen, QuitRunsTheShutdownRoad) {
   Main m;
   int quits = 0;
-  m.screen.hooks().quit = [&] { ++quits; };
+  m.services.onQuit = [&] { ++quits; };
   m.screen.fileMenuClicked(SimpleScreen::QuitItem);
   EXPECT_EQ(quits, 1);
   m.screen.fileMenuClicked(SimpleScreen::ConfigureItem);
