@@ -186,11 +186,6 @@ void AppScreens::wireScreens() {
   ah.showCalculationRecord = [this](bool absolute, int n) { history_->showCalculationRecord(absolute, n); };
   ah.setupCalculationPulldown = [this](bool pull) { history_->setupCalculationPulldown(pull); };
   ah.mainButton = [this](int index) { simple_->mainButtonClick(index); };
-  ah.loadProject = [this] { windowServices.loadProject(); };
-  ah.saveProject = [this] { windowServices.saveProject(); };
-  ah.printForm = [this](FormModel& f) { printForm(f); };
-  ah.configShow = [this] { app_.options().configShow(false); };
-  ah.quit = [this] { app_.shutdown(); };
   wireDesigners(ops);
 
   // The options' series choice goes into the calculator's option buttons.

@@ -30,7 +30,11 @@ const char* const kFileMenu[] = {
 
 AdvancedScreen::AdvancedScreen(FormContext* context, WindowServices* toolbarServices, Messenger* messenger,
                                QObject* parent)
-    : QObject(parent), form_(createAdvancedForm(context)), messenger_(messenger) {
+    : QObject(parent),
+      form_(createAdvancedForm(context)),
+      messenger_(messenger),
+      unavailable_(messenger),
+      services_(toolbarServices ? toolbarServices : &unavailable_) {
   controlBar_ = std::make_unique<ControlBarModel>(form_.get(), toolbarServices);
   QStringList fileItems;
   for (const char* item : kFileMenu) fileItems << QString::fromUtf8(item);
@@ -295,18 +299,13 @@ void AdvancedScreen::fileMenuClicked(int index) {
                             : std::function<void()>(),
           QStringLiteral("The item browser"));
       break;
-    case LoadProject: run(hooks_.loadProject, QStringLiteral("Loading projects")); break;
-    case SaveProject: run(hooks_.saveProject, QStringLiteral("Saving projects")); break;
+    case LoadProject: services_->loadProject(); break;
+    case SaveProject: services_->saveProject(); break;
     case CalculateItem: commandButtonClick(0); break;
     case DesignCalculator: commandButtonClick(4); break;
-    case PrintItem:
-      if (hooks_.printForm)
-        hooks_.printForm(*form_);
-      else
-        notAvailable(QStringLiteral("Printing"));
-      break;
-    case ConfigureItem: run(hooks_.configShow, QStringLiteral("The options window")); break;
-    case QuitItem: run(hooks_.quit, QStringLiteral("Quitting from here")); break;
+    case PrintItem: services_->printForm(*form_); break;
+    case ConfigureItem: services_->configure(); break;
+    case QuitItem: services_->quit(); break;
     default: break;
   }
 }

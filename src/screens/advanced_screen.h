@@ -34,11 +34,6 @@ struct AdvancedHooks {
   std::function<void(bool pullState)> setupCalculationPulldown;
   // File menu.
   std::function<void(int index)> mainButton;  // the simple screen's buttons 0..3
-  std::function<void()> loadProject;
-  std::function<void()> saveProject;
-  std::function<void(FormModel& form)> printForm;
-  std::function<void()> configShow;
-  std::function<void()> quit;
 };
 
 class AdvancedScreen : public QObject, public Printable {
@@ -124,6 +119,8 @@ class AdvancedScreen : public QObject, public Printable {
   std::unique_ptr<ControlBarModel> controlBar_;
   MenuBarModel menus_;
   Messenger* messenger_;
+  UnavailableWindowServices unavailable_;  // says "not available" through messenger_
+  WindowServices* services_;
   AdvancedHooks hooks_;
   WindowOps windowOps_;
   catalogue::SelectionState* selection_ = nullptr;
