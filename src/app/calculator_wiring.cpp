@@ -79,8 +79,6 @@ void AppScreens::wireComponentCalculator() {
     return calculator_->designerMissing(QStringLiteral("allow_transformer"),
                                         QStringLiteral("The transformer designer"));
   };
-  h.configShow = [this] { app_.options().configShow(false); };
-  h.printForm = [this](FormModel& f) { printForm(f); };
 
   // The bill-of-materials window over the engine's list; a finished full
   // calculation fills and shows it.

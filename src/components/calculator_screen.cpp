@@ -137,7 +137,10 @@ const QStringList& CalculatorScreen::inputFrames() {
 }
 
 CalculatorScreen::CalculatorScreen(FormContext* context, WindowServices* toolbarServices, QObject* parent)
-    : QObject(parent), form_(std::make_unique<FormModel>(QLatin1String(window::Calculator), context)) {
+    : QObject(parent),
+      form_(std::make_unique<FormModel>(QLatin1String(window::Calculator), context)),
+      unavailable_(context ? context->messenger : nullptr),
+      services_(toolbarServices ? toolbarServices : &unavailable_) {
   form_->setCaption(QString::fromLatin1(kCalculatorCaption));
   buildForm(*form_, kDefinition);
   components::addOutputFields(*form_);
@@ -320,18 +323,8 @@ void CalculatorScreen::fileMenuClicked(int index) {
     case LoadOperatingPoints: buttonClick(LoadInputsButton); break;
     case FindComponents: buttonClick(FindComponentsButton); break;
     case DesignBallast: buttonClick(DesignBallastButton); break;
-    case PrintItem:
-      if (hooks_.printForm)
-        hooks_.printForm(*form_);
-      else
-        notAvailable(QStringLiteral("Printing"));
-      break;
-    case ConfigureItem:
-      if (hooks_.configShow)
-        hooks_.configShow();
-      else
-        notAvailable(QStringLiteral("The options window"));
-      break;
+    case PrintItem: services_->printForm(*form_); break;
+    case ConfigureItem: services_->configure(); break;
     case CloseItem: windowOps_.saveAndHide(*form_); break;
     default: break;
   }

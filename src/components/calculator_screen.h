@@ -55,8 +55,6 @@ struct CalculatorScreenHooks {
   std::function<bool()> generateTimeDomain;
   std::function<void()> drawTimeDomain;
   std::function<void()> unloadTimeDomain;
-  std::function<void()> configShow;              // the options window
-  std::function<void(FormModel& form)> printForm;  // the printing service
 };
 
 // What the window works with; not owned, set by the composition root.
@@ -134,6 +132,8 @@ class CalculatorScreen : public QObject, public Printable {
   std::unique_ptr<FormModel> form_;
   std::unique_ptr<ControlBarModel> controlBar_;
   MenuBarModel menus_;
+  UnavailableWindowServices unavailable_;  // says "not available" through the context's messenger
+  WindowServices* services_;
   CalculatorScreenHooks hooks_;
   CalculatorScreenParts parts_;
   WindowOps windowOps_;

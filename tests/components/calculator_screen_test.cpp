@@ -45,8 +45,8 @@ struct Calculator : ::testing::Test {
     h.generateTimeDomain = [this, graphOk] { calls << "generate"; return graphOk; };
     h.drawTimeDomain = [this] { calls << "draw"; };
     h.unloadTimeDomain = [this] { calls << "unload graph"; };
-    h.configShow = [this] { calls << "options"; };
-    h.printForm = [this](FormModel& f) { calls << "print " + f.name(); };
+    services.onConfigure = [this] { calls << "options"; };
+    services.onPrintForm = [this](FormModel& f) { calls << "print " + f.name(); };
   }
   ValueField* field(const char* name) { return calc.form().field(QString::fromLatin1(name)); }
 };
