@@ -47,8 +47,8 @@ void AppScreens::wireGraphs() {
   printables.add(opGraph_->form().name(), opGraph_.get());
   WindowOps& ops = opGraph_->windowOps();
   usePositions(ops);
+  opGraph_->setWindowServices(&windowServices);
   graphs::GraphWindowHooks& h = opGraph_->hooks();
-  h.printForm = [this](FormModel& f) { printForm(f); };
   h.dialogs = app_.config().fileDialogs;
 
   wireTimeDomainGraph();
@@ -72,8 +72,8 @@ void AppScreens::wireTimeDomainGraph() {
   usePositions(ops);
   // The circuit opens beside the waveform, not over it.
   app_.positions().setCompanion(QLatin1String(window::TimeDomainRcl), QLatin1String(window::GraphTimeDomain));
+  tdGraph_->setWindowServices(&windowServices);
   graphs::GraphWindowHooks& h = tdGraph_->hooks();
-  h.printForm = [this](FormModel& f) { printForm(f); };
   h.dialogs = app_.config().fileDialogs;
   // The calculator's time-domain button: a run that gives nothing closes
   // the window.

@@ -13,7 +13,8 @@ GraphOperatingPointsScreen::GraphOperatingPointsScreen(FormContext* context, Gra
     : QObject(parent),
       form_(std::make_unique<FormModel>(QLatin1String(window::GraphOperatingPoints), context)),
       graph_(std::make_unique<OperatingPointGraph>(std::move(sources), messenger)),
-      messenger_(messenger) {
+      messenger_(messenger),
+      unavailable_(messenger) {
   form_->setCaption(QString::fromLatin1(kCaption));
   graphMenu_ = menus_.addMenu(QStringLiteral("Graph"), QStringLiteral("mnuGraph"),
                               {QStringLiteral("Print"), QStringLiteral("-"), QStringLiteral("Export")});
@@ -46,12 +47,7 @@ void GraphOperatingPointsScreen::unload() {
 
 void GraphOperatingPointsScreen::graphMenuClicked(int index) {
   switch (index) {
-    case PrintItem:
-      if (hooks_.printForm)
-        hooks_.printForm(*form_);
-      else if (messenger_)
-        messenger_->msg(form_->name(), QStringLiteral("Printing is not yet available"), msg::Ok, 0);
-      break;
+    case PrintItem: services_->printForm(*form_); break;
     case ExportItem: exportGraph(); break;
     default: break;
   }

@@ -12,6 +12,7 @@
 #include "frame/menu_model.h"
 #include "frame/print_service.h"
 #include "frame/window_ops.h"
+#include "frame/window_services.h"
 #include "graphs/operating_point_graph.h"
 
 namespace orv {
@@ -22,8 +23,6 @@ namespace orv::graphs {
 
 // What the window reaches outside itself; the composition root fills it.
 struct GraphWindowHooks {
-  // print_form with this window.
-  std::function<void(FormModel& form)> printForm;
   FileDialogs* dialogs = nullptr;
 };
 
@@ -47,6 +46,8 @@ class GraphOperatingPointsScreen : public QObject, public Printable {
   std::vector<MenuArray*> menuBar() const { return menus_.menus(); }
   WindowOps& windowOps() { return windowOps_; }
   GraphWindowHooks& hooks() { return hooks_; }
+  // The commands every window shares (none: the "not available" stand-in).
+  void setWindowServices(WindowServices* services) { services_ = services ? services : &unavailable_; }
 
   // DrawGraph: a new graph; the "Graph" menu is enabled exactly when it was
   // drawn; then the window shows at its saved place and size.
@@ -74,6 +75,8 @@ class GraphOperatingPointsScreen : public QObject, public Printable {
   MenuBarModel menus_;
   MenuArray* graphMenu_ = nullptr;
   Messenger* messenger_;
+  UnavailableWindowServices unavailable_;  // says "not available" through messenger_
+  WindowServices* services_ = &unavailable_;
   WindowOps windowOps_;
   GraphWindowHooks hooks_;
 };

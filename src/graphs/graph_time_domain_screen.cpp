@@ -33,6 +33,7 @@ GraphTimeDomainScreen::GraphTimeDomainScreen(FormContext* context, StartupSource
       form_(std::make_unique<FormModel>(QLatin1String(window::GraphTimeDomain), context)),
       rcl_(std::make_unique<FormModel>(QLatin1String(kRclWindow), context)),
       messenger_(messenger),
+      unavailable_(messenger),
       currentTarget_(sources.currentTarget) {
   form_->setCaption(QString::fromLatin1(kCaption));
   rcl_->setCaption(QString::fromLatin1(kRclCaption));
@@ -200,12 +201,7 @@ void GraphTimeDomainScreen::setTimelineType(int index) {
   clearHistory();
 }
 
-void GraphTimeDomainScreen::print() {
-  if (hooks_.printForm)
-    hooks_.printForm(*form_);
-  else if (messenger_)
-    messenger_->msg(form_->name(), QStringLiteral("Printing is not yet available"), msg::Ok, 0);
-}
+void GraphTimeDomainScreen::print() { services_->printForm(*form_); }
 
 void GraphTimeDomainScreen::exportGraph() {
   if (!hooks_.dialogs) {

@@ -80,6 +80,8 @@ class GraphTimeDomainScreen : public QObject, public Printable {
   TimeDomainGraph& graph() { return *graph_; }
   WindowOps& windowOps() { return windowOps_; }
   GraphWindowHooks& hooks() { return hooks_; }
+  // The commands every window shares (none: the "not available" stand-in).
+  void setWindowServices(WindowServices* services) { services_ = services ? services : &unavailable_; }
 
   // ---- the calculator's and the project's calls
   // Runs the simulation; true when it gave a positive duration.
@@ -178,6 +180,8 @@ class GraphTimeDomainScreen : public QObject, public Printable {
   std::unique_ptr<FormModel> form_, rcl_;
   std::unique_ptr<TimeDomainGraph> graph_;
   Messenger* messenger_;
+  UnavailableWindowServices unavailable_;  // says "not available" through messenger_
+  WindowServices* services_ = &unavailable_;
   WindowOps windowOps_;
   GraphWindowHooks hooks_;
   std::function<int()> currentTarget_;

@@ -4,6 +4,7 @@
 
 #include "core/forms/form_model.h"
 #include "core/forms/missing_fields.h"
+#include "fake_window_services.h"
 #include "qstring_print.h"
 #include "frame/print_service.h"
 #include "frame/recording_canvas.h"
@@ -20,6 +21,7 @@ struct WindowFixture {
   FormContext ctx;
   FormModel advanced{QStringLiteral("Advanced"), &ctx};
   int target = 1;
+  test::FakeWindowServices services;
   std::unique_ptr<GraphOperatingPointsScreen> screen;
   QStringList shown, saved, printed;
 
@@ -52,7 +54,8 @@ struct WindowFixture {
       saved << f.name();
       f.hide();
     };
-    screen->hooks().printForm = [this](FormModel& f) { printed << f.name(); };
+    services.onPrintForm = [this](FormModel& f) { printed << f.name(); };
+    screen->setWindowServices(&services);
   }
   void set(const char* name, double v) { advanced.field(QString::fromLatin1(name))->setValue(Value(v), true); }
 };
