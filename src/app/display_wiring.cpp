@@ -49,7 +49,6 @@ void AppScreens::wireDisplay() {
     printables.add(v->form().name(), v.get());
     v->windowOps() = ops;
     display::ImageDisplayHooks& h = v->hooks();
-    h.printForm = [this](FormModel& f) { printForm(f); };
     h.dialogs = app_.config().fileDialogs;
     return v;
   };

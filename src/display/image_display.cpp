@@ -28,7 +28,11 @@ constexpr double kPrintMaxPixels = 5000;
 
 ImageDisplay::ImageDisplay(const QString& formName, FormContext* context, WindowServices* toolbarServices,
                            Messenger* messenger, QObject* parent)
-    : QObject(parent), form_(std::make_unique<FormModel>(formName, context)), messenger_(messenger) {
+    : QObject(parent),
+      form_(std::make_unique<FormModel>(formName, context)),
+      messenger_(messenger),
+      unavailable_(messenger),
+      services_(toolbarServices ? toolbarServices : &unavailable_) {
   form_->setCaption(QString::fromLatin1(kDesignCaption));
   controlBar_ = std::make_unique<ControlBarModel>(form_.get(), toolbarServices);
   // The toolbar's entries are mirrored into both menus, which act on them
@@ -399,12 +403,7 @@ void ImageDisplay::layerMenuClicked(int index) {
   redraw();
 }
 
-void ImageDisplay::printImage() {
-  if (hooks_.printForm)
-    hooks_.printForm(*form_);
-  else if (messenger_)
-    messenger_->msg(form_->name(), QStringLiteral("Printing is not yet available"), msg::Ok, 0);
-}
+void ImageDisplay::printImage() { services_->printForm(*form_); }
 
 void ImageDisplay::exportImage() {
   if (!hooks_.dialogs || !messenger_) {

@@ -62,7 +62,6 @@ struct ScrollBarState {
 
 // What the viewer reaches outside itself; the composition root fills it.
 struct ImageDisplayHooks {
-  std::function<void(FormModel& form)> printForm;
   FileDialogs* dialogs = nullptr;
 };
 
@@ -214,6 +213,8 @@ class ImageDisplay : public QObject, public Printable {
   MenuArray* viewMenu_ = nullptr;
   MenuArray* layerMenu_ = nullptr;
   Messenger* messenger_;
+  UnavailableWindowServices unavailable_;  // says "not available" through messenger_
+  WindowServices* services_;
   WindowOps ops_;
   ImageDisplayHooks hooks_;
   bool loaded_ = false;

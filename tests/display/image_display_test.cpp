@@ -225,7 +225,7 @@ struct Printing : Viewer {
     Viewer::SetUp();
     registry.add(view->form().name(), view.get());
     printing = std::make_unique<ScreenPrinting>(&dialog, &messenger, nullptr, &registry, PrintHeaderSource{});
-    view->hooks().printForm = [this](FormModel& f) { printing->printForm(f); };
+    bar.onPrintForm = [this](FormModel& f) { printing->printForm(f); };
   }
   const RecordingCanvas::Op* picture() const {
     for (const auto& op : dialog.canvas->ops())
