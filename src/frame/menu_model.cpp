@@ -1,5 +1,6 @@
 #include "frame/menu_model.h"
 
+#include <QSignalBlocker>
 #include <algorithm>
 
 #include "frame/control_bar.h"
@@ -21,6 +22,15 @@ int MenuArray::add(const QString& caption, const QString& tag, int index) {
   auto pos = std::upper_bound(items_.begin(), items_.end(), index,
                               [](int i, const MenuItem& it) { return i < it.index; });
   items_.insert(pos, m);
+  emit changed();
+  return index;
+}
+
+int MenuArray::addSubmenu(const QString& caption, MenuArray* submenu, int index) {
+  QSignalBlocker quiet(this);
+  index = add(caption, {}, index);
+  find(index)->submenu = submenu;
+  quiet.unblock();
   emit changed();
   return index;
 }

@@ -11,6 +11,7 @@
 namespace orv {
 
 class ControlBarModel;
+class MenuArray;
 
 struct MenuItem {
   int index = 0;
@@ -20,6 +21,7 @@ struct MenuItem {
   bool enabled = true;
   bool checkable = false;  // shows a check mark when checked
   bool checked = false;
+  MenuArray* submenu = nullptr;  // the item opens this menu (not owned)
   bool isSeparator() const { return caption == QLatin1String("-"); }
 };
 
@@ -38,6 +40,8 @@ class MenuArray : public QObject {
   // Adds an item with the given index (or one past the highest index when
   // index is negative) and returns its index.
   int add(const QString& caption, const QString& tag = {}, int index = -1);
+  // An item that opens `submenu`, which the owner of this menu keeps.
+  int addSubmenu(const QString& caption, MenuArray* submenu, int index = -1);
   const MenuItem* item(int index) const;
   void setVisible(int index, bool visible);
   void setEnabled(int index, bool enabled);

@@ -54,7 +54,65 @@ GraphTimeDomainScreen::GraphTimeDomainScreen(FormContext* context, StartupSource
     Slider& s = sliders_[1];
     if (value >= s.min && value <= s.max) s.value = value;
   });
+
+  graphMenu_ = menus_.addMenu(QStringLiteral("Graph"), QStringLiteral("submenu_graph"), {});
+  graphMenu_->addSubmenu(QStringLiteral("Type"), &typeMenu_, TypeItem);
+  graphMenu_->add(QStringLiteral("Print"), {}, PrintItem);
+  graphMenu_->add(QStringLiteral("-"), {}, GraphSeparator);
+  graphMenu_->add(QStringLiteral("Export"), {}, ExportItem);
+  typeMenu_.add(QStringLiteral("Full Timeline"));
+  typeMenu_.add(QStringLiteral("Condensed Timeline"));
+  viewMenu_ = menus_.addMenu(QStringLiteral("View"), QStringLiteral("submenu_view"),
+                             {QStringLiteral("Show Resonant Output Circuit"), QStringLiteral("Autofit graph scales"),
+                              QStringLiteral("-"), QStringLiteral("Zoom In"), QStringLiteral("Zoom Out"),
+                              QStringLiteral("-")});
+  for (int i = 0; i < TraceCount; ++i)
+    viewMenu_->add(QString::fromLatin1(kTraces[std::size_t(i)].caption), {}, FirstTraceItem + i);
+  viewMenu_->add(QStringLiteral("-"), {}, JumpSeparator);
+  viewMenu_->addSubmenu(QStringLiteral("Jump To"), &jumpMenu_, JumpItem);
+  viewMenu_->add(QStringLiteral("Previous View"), {}, PreviousItem);
+  for (int i = 0; i < 4; ++i) jumpMenu_.add(jumpCaption(i));
+  connect(graphMenu_, &MenuArray::triggered, this, &GraphTimeDomainScreen::graphMenuClicked);
+  connect(&typeMenu_, &MenuArray::triggered, this, &GraphTimeDomainScreen::setTimelineType);
+  connect(viewMenu_, &MenuArray::triggered, this, &GraphTimeDomainScreen::viewMenuClicked);
+  connect(&jumpMenu_, &MenuArray::triggered, this, &GraphTimeDomainScreen::jumpTo);
+  // Connected first, so the menus are current when the views refresh.
+  connect(this, &GraphTimeDomainScreen::stateChanged, this, &GraphTimeDomainScreen::refreshMenus);
   formLoad();
+  refreshMenus();
+}
+
+void GraphTimeDomainScreen::graphMenuClicked(int index) {
+  switch (index) {
+    case PrintItem: print(); break;
+    case ExportItem: exportGraph(); break;
+    default: break;
+  }
+}
+
+void GraphTimeDomainScreen::viewMenuClicked(int index) {
+  if (index >= FirstTraceItem && index < JumpSeparator) {  // one item per trace
+    toggleTrace(index - FirstTraceItem);
+    return;
+  }
+  switch (index) {
+    case CircuitItem: showCircuit(); break;
+    case AutofitItem: toggleAutofit(); break;
+    case ZoomInItem: zoomIn(); break;
+    case ZoomOutItem: zoomOut(); break;
+    case PreviousItem: previousView(); break;
+    default: break;
+  }
+}
+
+void GraphTimeDomainScreen::refreshMenus() {
+  typeMenu_.setChecked(0, !isShortTimeline());
+  typeMenu_.setChecked(1, isShortTimeline());
+  viewMenu_->setChecked(AutofitItem, autofit());
+  viewMenu_->setEnabled(ZoomInItem, zoomInEnabled());
+  viewMenu_->setEnabled(PreviousItem, previousViewEnabled());
+  for (int i = 0; i < TraceCount; ++i) viewMenu_->setChecked(FirstTraceItem + i, checkState(i));
+  jumpMenu_.setCaption(JumpIgnition, jumpCaption(JumpIgnition));
 }
 
 GraphTimeDomainScreen::~GraphTimeDomainScreen() = default;

@@ -20,6 +20,7 @@
 
 #include "core/forms/form_model.h"
 #include "core/forms/window_names.h"
+#include "frame/menu_model.h"
 #include "frame/print_service.h"
 #include "frame/window_ops.h"
 #include "graphs/graph_operating_points_screen.h"
@@ -105,7 +106,28 @@ class GraphTimeDomainScreen : public QObject, public Printable {
   double viewSpan() const { return viewSpan_; }
   const std::vector<std::pair<double, double>>& viewHistory() const { return history_; }
 
-  // ---- menus
+  // ---- menus: "Graph" (its "Type" submenu, print, export) and "View"
+  // (with the "Jump To" submenu); the "View" menu also pops up on the graph.
+  enum GraphItem : int { TypeItem = 0, PrintItem, GraphSeparator, ExportItem };
+  enum ViewItem : int {
+    CircuitItem = 0,
+    AutofitItem,
+    ZoomSeparator,
+    ZoomInItem,
+    ZoomOutItem,
+    TraceSeparator,
+    FirstTraceItem,
+    JumpSeparator = FirstTraceItem + TraceCount,
+    JumpItem,
+    PreviousItem
+  };
+  std::vector<MenuArray*> menuBar() const { return menus_.menus(); }
+  MenuArray& graphMenu() { return *graphMenu_; }
+  MenuArray& viewMenu() { return *viewMenu_; }
+  MenuArray& typeMenu() { return typeMenu_; }
+  MenuArray& jumpMenu() { return jumpMenu_; }
+  void graphMenuClicked(int index);
+  void viewMenuClicked(int index);
   void setTimelineType(int index);
   int timelineType() const { return timeline_; }
   void print();
@@ -176,9 +198,16 @@ class GraphTimeDomainScreen : public QObject, public Printable {
   void setScalesFromSliders();
   void onZoom(bool enabled, double start, double end);
   void onScrollView(bool left);
+  // The menus' marks, enabled items and the ignition entry's caption.
+  void refreshMenus();
 
   std::unique_ptr<FormModel> form_, rcl_;
   std::unique_ptr<TimeDomainGraph> graph_;
+  MenuBarModel menus_;
+  MenuArray* graphMenu_ = nullptr;
+  MenuArray* viewMenu_ = nullptr;
+  MenuArray typeMenu_{QStringLiteral("Type"), QStringLiteral("submenu_type")};
+  MenuArray jumpMenu_{QStringLiteral("Jump To"), QStringLiteral("submenu_jump")};
   Messenger* messenger_;
   UnavailableWindowServices unavailable_;  // says "not available" through messenger_
   WindowServices* services_ = &unavailable_;

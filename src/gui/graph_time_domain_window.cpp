@@ -1,6 +1,5 @@
 #include "gui/graph_time_domain_window.h"
 
-#include <QActionGroup>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -16,6 +15,7 @@
 
 #include "graphs/graph_time_domain_screen.h"
 #include "graphs/time_domain_graph.h"
+#include "gui/menu_bar_view.h"
 #include "gui/xbutton.h"
 
 namespace orv::gui {
@@ -126,9 +126,14 @@ GraphTimeDomainWindow::GraphTimeDomainWindow(GraphTimeDomainScreen& screen, Wind
     return infoValues_[0]->fontMetrics().horizontalAdvance(text) * 15;
   };
 
-  buildMenus();
+  bindMenuBar(menu_, screen_.menuBar());
+  viewMenu_ = menu_->findChild<QMenu*>(screen_.viewMenu().name());
   connect(&screen_, &GraphTimeDomainScreen::stateChanged, this, &GraphTimeDomainWindow::refresh);
-  connect(&screen_, &GraphTimeDomainScreen::viewMenuRequested, this, [this] { viewMenu_->popup(QCursor::pos()); });
+  connect(&screen_, &GraphTimeDomainScreen::viewMenuRequested, this, [this] {
+    // Built now: the state that asked for the menu may have changed it.
+    fillMenu(viewMenu_, &screen_.viewMenu());
+    viewMenu_->popup(QCursor::pos());
+  });
   setCloseHandler([this] {
     screen_.unload();
     return true;
@@ -138,62 +143,9 @@ GraphTimeDomainWindow::GraphTimeDomainWindow(GraphTimeDomainScreen& screen, Wind
   refresh();
 }
 
-void GraphTimeDomainWindow::buildMenus() {
-  QMenu* graph = menu_->addMenu(QStringLiteral("Graph"));
-  QMenu* type = graph->addMenu(QStringLiteral("Type"));
-  auto* group = new QActionGroup(this);
-  const char* types[] = {"Full Timeline", "Condensed Timeline"};
-  for (int i = 0; i < 2; ++i) {
-    QAction* a = type->addAction(QString::fromLatin1(types[i]));
-    a->setCheckable(true);
-    group->addAction(a);
-    connect(a, &QAction::triggered, this, [this, i] { screen_.setTimelineType(i); });
-    timeline_[std::size_t(i)] = a;
-  }
-  connect(graph->addAction(QStringLiteral("Print")), &QAction::triggered, this, [this] { screen_.print(); });
-  graph->addSeparator();
-  connect(graph->addAction(QStringLiteral("Export")), &QAction::triggered, this, [this] { screen_.exportGraph(); });
-
-  viewMenu_ = menu_->addMenu(QStringLiteral("View"));
-  connect(viewMenu_->addAction(QStringLiteral("Show Resonant Output Circuit")), &QAction::triggered, this,
-          [this] { screen_.showCircuit(); });
-  autofit_ = viewMenu_->addAction(QStringLiteral("Autofit graph scales"));
-  autofit_->setCheckable(true);
-  connect(autofit_, &QAction::triggered, this, [this] { screen_.toggleAutofit(); });
-  viewMenu_->addSeparator();
-  zoomIn_ = viewMenu_->addAction(QStringLiteral("Zoom In"));
-  connect(zoomIn_, &QAction::triggered, this, [this] { screen_.zoomIn(); });
-  connect(viewMenu_->addAction(QStringLiteral("Zoom Out")), &QAction::triggered, this, [this] { screen_.zoomOut(); });
-  viewMenu_->addSeparator();
-  for (int i = 0; i < GraphTimeDomainScreen::TraceCount; ++i) {
-    QAction* a = viewMenu_->addAction(QString::fromLatin1(GraphTimeDomainScreen::kTraces[std::size_t(i)].caption));
-    a->setCheckable(true);
-    connect(a, &QAction::triggered, this, [this, i] { screen_.toggleTrace(i); });
-    plots_[std::size_t(i)] = a;
-  }
-  viewMenu_->addSeparator();
-  QMenu* jump = viewMenu_->addMenu(QStringLiteral("Jump To"));
-  for (int i = 0; i < 4; ++i) {
-    QAction* a = jump->addAction(screen_.jumpCaption(i));
-    connect(a, &QAction::triggered, this, [this, i] { screen_.jumpTo(i); });
-    jumps_[std::size_t(i)] = a;
-  }
-  previous_ = viewMenu_->addAction(QStringLiteral("Previous View"));
-  connect(previous_, &QAction::triggered, this, [this] { screen_.previousView(); });
-}
-
 void GraphTimeDomainWindow::refresh() {
   refreshing_ = true;
-  timeline_[0]->setChecked(!screen_.isShortTimeline());
-  timeline_[1]->setChecked(screen_.isShortTimeline());
-  autofit_->setChecked(screen_.autofit());
-  zoomIn_->setEnabled(screen_.zoomInEnabled());
-  previous_->setEnabled(screen_.previousViewEnabled());
-  jumps_[GraphTimeDomainScreen::JumpIgnition]->setText(screen_.jumpCaption(GraphTimeDomainScreen::JumpIgnition));
-  for (int i = 0; i < GraphTimeDomainScreen::TraceCount; ++i) {
-    plots_[std::size_t(i)]->setChecked(screen_.checkState(i));
-    toggles_[std::size_t(i)]->setStyle(screen_.buttonStyle(i));
-  }
+  for (int i = 0; i < GraphTimeDomainScreen::TraceCount; ++i) toggles_[std::size_t(i)]->setStyle(screen_.buttonStyle(i));
   cursorInfo_->setCaption(screen_.cursorInfoCaption());
   cursorInfo_->setStyle(screen_.cursorInfoStyle());
 

@@ -58,7 +58,6 @@ class GraphTimeDomainWindow : public FormWindow {
   void mouseMoveEvent(QMouseEvent* e) override;
 
  private:
-  void buildMenus();
   void refresh();
 
   graphs::GraphTimeDomainScreen& screen_;
@@ -71,13 +70,7 @@ class GraphTimeDomainWindow : public FormWindow {
   QScrollBar* scroll_;
   QFrame* info_;
   std::array<QLabel*, 6> infoLabels_{}, infoValues_{};
-  QMenu* viewMenu_ = nullptr;
-  std::array<QAction*, 2> timeline_{};
-  QAction* autofit_ = nullptr;
-  QAction* zoomIn_ = nullptr;
-  QAction* previous_ = nullptr;
-  std::array<QAction*, 6> plots_{};
-  std::array<QAction*, 4> jumps_{};
+  QMenu* viewMenu_ = nullptr;  // the menu bar's "View", also popped up on the graph
   bool refreshing_ = false;
 };
 

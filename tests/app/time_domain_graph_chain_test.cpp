@@ -8,6 +8,7 @@
 
 #include "catalogue/browser_control.h"
 #include "core/forms/window_names.h"
+#include "frame/menu_model.h"
 #include "graphs/graph_time_domain_screen.h"
 #include "qstring_print.h"
 #include "running_app.h"
@@ -118,4 +119,38 @@ TEST_F(TimeDomainGraphChain, AButtonPressWithMissingInputsClosesTheWindow) {
   a.screens().calculator().buttonClick(CalculatorScreen::TimeDomainButton);
   EXPECT_TRUE(a.messenger.saw("Required fields are missing")) << a.messenger.texts().join(" | ").toStdString();
   EXPECT_FALSE(w.form().isVisible());
+}
+
+// The window's menus are the screen's: their marks follow its state and a
+// choice reaches the command it names.
+TEST_F(TimeDomainGraphShown, TheMenusFollowTheGraphAndReachItsCommands) {
+  GraphTimeDomainScreen& w = a.window();
+  QStringList titles;
+  for (const MenuArray* m : w.menuBar()) titles << m->title();
+  EXPECT_EQ(titles, (QStringList{"Graph", "View"}));
+  EXPECT_EQ(w.graphMenu().item(GraphTimeDomainScreen::TypeItem)->submenu, &w.typeMenu());
+  EXPECT_EQ(w.viewMenu().item(GraphTimeDomainScreen::JumpItem)->submenu, &w.jumpMenu());
+  QStringList jumps;
+  for (const MenuItem* it : w.jumpMenu().shownItems()) jumps << it->caption;
+  EXPECT_EQ(jumps, (QStringList{"Start", w.jumpCaption(GraphTimeDomainScreen::JumpIgnition), "Run", "End"}));
+
+  const auto marked = [](MenuArray& m, int index) { return m.item(index)->checked; };
+  for (int type : {0, 1}) {
+    w.typeMenu().trigger(type);
+    EXPECT_EQ(w.timelineType(), type);
+    EXPECT_TRUE(marked(w.typeMenu(), type));
+    EXPECT_FALSE(marked(w.typeMenu(), 1 - type));
+  }
+  const bool autofit = w.autofit();
+  w.viewMenu().trigger(GraphTimeDomainScreen::AutofitItem);
+  EXPECT_NE(w.autofit(), autofit);
+  EXPECT_EQ(marked(w.viewMenu(), GraphTimeDomainScreen::AutofitItem), w.autofit());
+  const int vr = GraphTimeDomainScreen::FirstTraceItem + int(GraphTimeDomainScreen::VR);
+  const bool shown = w.checkState(GraphTimeDomainScreen::VR);
+  w.viewMenu().trigger(vr);
+  EXPECT_NE(w.checkState(GraphTimeDomainScreen::VR), shown);
+  EXPECT_EQ(marked(w.viewMenu(), vr), w.checkState(GraphTimeDomainScreen::VR));
+
+  EXPECT_EQ(w.viewMenu().item(GraphTimeDomainScreen::PreviousItem)->enabled, w.previousViewEnabled());
+  EXPECT_EQ(w.viewMenu().item(GraphTimeDomainScreen::ZoomInItem)->enabled, w.zoomInEnabled());
 }
