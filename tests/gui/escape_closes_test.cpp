@@ -10,7 +10,7 @@
 #include "core/forms/form_model.h"
 #include "display/image_display.h"
 #include "fixture_db.h"
-#include "frame/control_bar.h"
+#include "frame/window_services.h"
 #include "gui/image_display_window.h"
 #include "gui/user_data_window.h"
 #include "magnetics/edit_user_data_screen.h"
@@ -37,8 +37,7 @@ TEST(EscapeCloses, ThePictureViewer) {
   test::ScriptedMessenger messenger;
   FormContext ctx;
   ctx.messenger = &messenger;
-  ControlBarServices bar;
-  bar.messenger = &messenger;
+  UnavailableWindowServices bar(&messenger);
   display::ImageDisplay model("image_test", &ctx, &bar, &messenger);
   gui::ImageDisplayWindow window(model, nullptr, nullptr);
   model.form().show();
