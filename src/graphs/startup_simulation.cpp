@@ -124,6 +124,26 @@ QString stageString(int target, int stage) {
 
 namespace {
 
+// The state of a step, in double precision like the integration; the
+// samples keep it in single precision (and the preheat's end continues
+// from one, which moves the run by far less than the step's own error).
+struct State {
+  double time = 0, carrierSlope = 0, carrier = 0, gateLevel = 0, nodeUnclamped = 0, vin = 0, il = 0, vcdc = 0,
+         ir = 0, vr = 0, vseries = 0, freqKHz = 0;
+  std::int32_t stage = 0;
+};
+
+TimeDomainSample stored(const State& x) {
+  auto f = [](double v) { return static_cast<float>(v); };
+  return {x.time,    f(x.carrierSlope), f(x.carrier), f(x.gateLevel), f(x.nodeUnclamped), f(x.vin), f(x.il),
+          f(x.vcdc), f(x.ir),           f(x.vr),      f(x.vseries),   f(x.freqKHz),       x.stage};
+}
+
+State restored(const TimeDomainSample& x) {
+  return {x.time, x.carrierSlope, x.carrier, x.gateLevel, x.nodeUnclamped, x.vin,    x.il,
+          x.vcdc, x.ir,           x.vr,      x.vseries,   x.freqKHz,       x.stage};
+}
+
 // One run's working state; the results are moved out at the end.
 class Run {
  public:
@@ -131,16 +151,16 @@ class Run {
   StartupResult go();
 
  private:
-  bool stageRules(TimeDomainSample& c, std::int64_t n);
+  bool stageRules(State& c, std::int64_t n);
   struct CarrierStep {
     double u;     // the carrier, 0 .. 1 of the bus
     bool rising;  // the gate is high
     bool fast;    // in the dead time
   };
   CarrierStep advanceCarrier(double u, bool rising, double hz) const;
-  void step(TimeDomainSample& c, const TimeDomainSample& p, std::int64_t n);
-  bool repeatSearch(const TimeDomainSample& c, const TimeDomainSample& p, std::int64_t n);
-  bool preheatEnd(TimeDomainSample& c, TimeDomainSample& p, std::int64_t& n);
+  void step(State& c, const State& p, std::int64_t n);
+  bool repeatSearch(const State& c, const State& p, std::int64_t n);
+  bool preheatEnd(State& c, State& p, std::int64_t& n);
   void buildEnvelope();
   StartupResult fail(const QString& reason, bool criticalStop = false);
 
@@ -164,7 +184,7 @@ StartupResult Run::fail(const QString& reason, bool criticalStop) {
   return std::move(r_);
 }
 
-bool Run::stageRules(TimeDomainSample& c, std::int64_t n) {
+bool Run::stageRules(State& c, std::int64_t n) {
   const double t = c.time;
   double f = c.freqKHz;
   const double s1 = r_.stages[1].startTime, s2 = r_.stages[2].startTime;
@@ -240,7 +260,7 @@ Run::CarrierStep Run::advanceCarrier(double u, bool rising, double hz) const {
   return {u, rising, onFast};
 }
 
-void Run::step(TimeDomainSample& c, const TimeDomainSample& p, std::int64_t n) {
+void Run::step(State& c, const State& p, std::int64_t n) {
   const double v = busNow_;
   const double hz = 1000.0 * c.freqKHz;
   const double td = in_.deadTime;
@@ -279,7 +299,7 @@ void Run::step(TimeDomainSample& c, const TimeDomainSample& p, std::int64_t n) {
   c.vr = c.ir * lampRNow_;
 }
 
-bool Run::repeatSearch(const TimeDomainSample& c, const TimeDomainSample& p, std::int64_t n) {
+bool Run::repeatSearch(const State& c, const State& p, std::int64_t n) {
   // With a preheat, the block is that of the preheat: a sweep that starts at
   // 2100 us must not move it.
   if (c.time < kRepeatWindowStartUs || (stage_ != 0 && !startsWithoutPreheat(in_.target))) return true;
@@ -304,7 +324,7 @@ bool Run::repeatSearch(const TimeDomainSample& c, const TimeDomainSample& p, std
 
 // At the end of the simulated preheat: continue from the point of the
 // repeat block that matches the phase at the real preheat end.
-bool Run::preheatEnd(TimeDomainSample& c, TimeDomainSample& p, std::int64_t& n) {
+bool Run::preheatEnd(State& c, State& p, std::int64_t& n) {
   const std::int64_t rsi = r_.repeatStartIndex, rei = r_.repeatEndIndex;
   if (!r_.hasRepeatBlock || rei <= rsi) return false;
   const double s1 = r_.stages[1].startTime;
@@ -317,9 +337,9 @@ bool Run::preheatEnd(TimeDomainSample& c, TimeDomainSample& p, std::int64_t& n) 
   m = rsi + (m - rsi) % width;
   if (m < rsi) m += width;  // a preheat end before the block: the same phase, one block on
   std::int64_t j = m - 1 < rsi ? rei - 1 : m - 1;
-  c = r_.samples[static_cast<std::size_t>(m)];
+  c = restored(r_.samples[static_cast<std::size_t>(m)]);
   c.time = s1;
-  p = r_.samples[static_cast<std::size_t>(j)];
+  p = restored(r_.samples[static_cast<std::size_t>(j)]);
   p.time = s1 - kStepUs;
   n = rei + 1;
   r_.samples.resize(static_cast<std::size_t>(n));
@@ -334,7 +354,7 @@ void Run::buildEnvelope() {
   // Each window is 16 whole blocks of the stride: the extremes of every
   // block first, then of 16 consecutive blocks.
   struct Extremes {
-    double ilMax, ilMin, irMax, irMin, vrMax, vrMin, vinMax, vinMin;
+    float ilMax, ilMin, irMax, irMin, vrMax, vrMin, vinMax, vinMin;
   };
   const std::size_t blocks = n / kEnvelopeStride;
   std::vector<Extremes> b(blocks);
@@ -389,7 +409,7 @@ StartupResult Run::go() {
   r_.samples.reserve(static_cast<std::size_t>(longestRun(in_)));
   adviseHugePages(r_.samples.data(), r_.samples.capacity() * sizeof(TimeDomainSample));
 
-  TimeDomainSample p{}, c{};
+  State p{}, c{};
   p.vcdc = initialBlockingVoltage(in_);
   c.time = r_.stages[0].startTime + kStepUs;
   c.freqKHz = in_.freqStart;
@@ -407,10 +427,14 @@ StartupResult Run::go() {
     if (n >= kMaxSamples) return fail(QStringLiteral("The run exceeded %1 samples").arg(kMaxSamples));
     stageRules(c, n);
     step(c, p, n);
-    if (!std::isfinite(c.il) || !std::isfinite(c.vr) || !std::isfinite(c.nodeUnclamped) || !std::isfinite(c.vcdc))
-      return fail(QStringLiteral("Overflow at %1 uSec").arg(c.time));
     c.stage = stage_;
-    r_.samples.push_back(c);
+    const TimeDomainSample kept = stored(c);
+    // Checked as stored: a value beyond the range of a float is an overflow
+    // as much as inf is.
+    if (!std::isfinite(kept.il) || !std::isfinite(kept.vr) || !std::isfinite(kept.ir) ||
+        !std::isfinite(kept.nodeUnclamped) || !std::isfinite(kept.vcdc) || !std::isfinite(kept.carrier))
+      return fail(QStringLiteral("Overflow at %1 uSec").arg(c.time));
+    r_.samples.push_back(kept);
     if (!firstSweepIndexSet && c.time >= r_.stages[1].startTime) {
       r_.stages[1].startIndex = n;
       firstSweepIndexSet = true;

@@ -50,7 +50,7 @@ inline constexpr double kUnignitedLampR = 1e6;
 inline constexpr double kStepUs = 0.05;
 inline constexpr double kPreheatSimulatedUs = 2100;
 inline constexpr double kRepeatWindowStartUs = 1500;
-// A run never stores more samples than this (about 0.4 GB): a long ramp or
+// A run never stores more samples than this (about 0.2 GB): a long ramp or
 // a design that never ignites ends with a message instead of exhausting
 // memory.
 inline constexpr std::int64_t kMaxSamples = 4'000'000;
@@ -60,19 +60,23 @@ inline constexpr int kEnvelopeWindow = 1024;
 // True for the ICs that start without preheat (from a start capacitor).
 bool startsWithoutPreheat(int target);
 
+// One sample as the graph keeps it: the time in double precision (it
+// reaches 1e9 us on a 0.01 us grid), the rest in single precision, 56 bytes
+// instead of 104, so that a run of a quarter of a million samples fills
+// half the memory.
 struct TimeDomainSample {
   double time = 0;          // us
-  double carrierSlope = 0;  // V per ns
-  double carrier = 0;       // V
-  double gateLevel = 0;     // V: the bus when the high side is commanded on
-  double nodeUnclamped = 0; // V
-  double vin = 0;           // V, the node clamped to 0 .. bus
-  double il = 0;            // A
-  double vcdc = 0;          // V
-  double ir = 0;            // A
-  double vr = 0;            // V
-  double vseries = 0;       // V
-  double freqKHz = 0;       // kHz
+  float carrierSlope = 0;   // V per ns
+  float carrier = 0;        // V
+  float gateLevel = 0;      // V: the bus when the high side is commanded on
+  float nodeUnclamped = 0;  // V
+  float vin = 0;            // V, the node clamped to 0 .. bus
+  float il = 0;             // A
+  float vcdc = 0;           // V
+  float ir = 0;             // A
+  float vr = 0;             // V
+  float vseries = 0;        // V
+  float freqKHz = 0;        // kHz
   std::int32_t stage = 0;   // 0 preheat, 1 ignition sweep, 2 run
 };
 

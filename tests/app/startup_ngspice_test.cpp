@@ -134,6 +134,8 @@ class StartupAgainstNgspice : public testing::Test {
     return out;
   }
 
+  void checkIgnitions(const std::vector<Ignited>& startups);
+
   test::RunningApp app{{{"display_graph_op_after_calculate", "0"}}};
 };
 
@@ -202,12 +204,9 @@ TEST_F(StartupAgainstNgspice, StartupRunsAtTheDesignedVoltage) {
 }
 
 // (c) The frequency at which the swept, unloaded tank reaches the ignition
-// voltage, and the lamp voltage's peak up to then: with the blocking
-// capacitor at its settled voltage it stays near the ignition voltage.
-TEST_F(StartupAgainstNgspice, StartupIgnitesWhereNgspiceDoes) {
-  std::vector<Ignited> startups = ignitedStartups(kFamilies);
-  for (Ignited& s : ignitedStartups(kLateIgnitions)) startups.push_back(std::move(s));
-  ASSERT_EQ(startups.size(), std::size(kFamilies) + std::size(kLateIgnitions));
+// voltage, and the lamp voltage's peak up to then (with the blocking
+// capacitor at its settled voltage it stays near the ignition voltage).
+void StartupAgainstNgspice::checkIgnitions(const std::vector<Ignited>& startups) {
   // ngspice runs until a tenth of the sweep after the simulation's ignition:
   // later is outside the tolerance below in any case.
   auto ramp = [](const StartupInputs& in) { return graphs::startsWithoutPreheat(in.target) ? 11000 : in.rampTime; };
@@ -231,10 +230,22 @@ TEST_F(StartupAgainstNgspice, StartupIgnitesWhereNgspiceDoes) {
         << after << " us after the sweep's start, ngspice " << ign->afterSweepStartUs;
     double peak = 0;
     for (auto k = r.stages[1].startIndex; k <= r.stages[2].startIndex; ++k)
-      peak = std::max(peak, std::fabs(r.samples[static_cast<std::size_t>(k)].vr));
+      peak = std::max<double>(peak, std::fabs(r.samples[static_cast<std::size_t>(k)].vr));
     EXPECT_LT(rel(peak, ign->peakV), 0.03) << peak << " Vpk to ignition, ngspice " << ign->peakV;
     if (d.in.busIgnition == d.in.busRun) {
       EXPECT_LT(rel(fIgn, d.ignitionFrequency), 0.03) << fIgn << " kHz, design " << d.ignitionFrequency;
     }
   }
+}
+
+TEST_F(StartupAgainstNgspice, StartupIgnitesWhereNgspiceDoes) {
+  const std::vector<Ignited> startups = ignitedStartups(kFamilies);
+  ASSERT_EQ(startups.size(), std::size(kFamilies));
+  checkIgnitions(startups);
+}
+
+TEST_F(StartupAgainstNgspice, LateIgnitionsIgniteWhereNgspiceDoes) {
+  const std::vector<Ignited> startups = ignitedStartups(kLateIgnitions);
+  ASSERT_EQ(startups.size(), std::size(kLateIgnitions));
+  checkIgnitions(startups);
 }

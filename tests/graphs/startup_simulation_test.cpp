@@ -49,7 +49,7 @@ TEST(StartupSimulation, FirstStepsFollowTheStepRulesByHand) {
   const TimeDomainSample& s0 = r.samples[0];
   EXPECT_DOUBLE_EQ(s0.time, 1.55);
   EXPECT_DOUBLE_EQ(s0.carrier, 200);
-  EXPECT_DOUBLE_EQ(s0.carrierSlope, sa);
+  EXPECT_FLOAT_EQ(s0.carrierSlope, sa);
   EXPECT_EQ(s0.gateLevel, v);
   EXPECT_EQ(s0.vin, v);
   EXPECT_EQ(s0.il, 0);
@@ -58,18 +58,18 @@ TEST(StartupSimulation, FirstStepsFollowTheStepRulesByHand) {
   // the blocking capacitor at half the bus as a long preheat leaves it.
   const TimeDomainSample& s1 = r.samples[1];
   EXPECT_DOUBLE_EQ(s1.time, 1.60);
-  EXPECT_NEAR(s1.carrier, 200 + 50 * s1.carrierSlope, 1e-12);
+  EXPECT_NEAR(s1.carrier, 200 + 50 * s1.carrierSlope, 1e-4);
   EXPECT_EQ(s1.gateLevel, v);
-  EXPECT_DOUBLE_EQ(s1.il, 5e-8 * (v - v / 2) / in.tankL);
-  EXPECT_DOUBLE_EQ(s1.vseries, 10 * s1.il);
-  EXPECT_DOUBLE_EQ(s1.vcdc, v / 2 + 5e-8 * s1.il / 2 / kBlockingC);
+  EXPECT_FLOAT_EQ(s1.il, 5e-8 * (v - v / 2) / in.tankL);
+  EXPECT_FLOAT_EQ(s1.vseries, 10 * s1.il);
+  EXPECT_FLOAT_EQ(s1.vcdc, v / 2 + 5e-8 * s1.il / 2 / kBlockingC);
   const double k = 5e-8 / (2 * in.tankC);
-  EXPECT_DOUBLE_EQ(s1.ir, k * s1.il / (kUnignitedLampR + k));
-  EXPECT_DOUBLE_EQ(s1.vr, s1.ir * kUnignitedLampR);
+  EXPECT_FLOAT_EQ(s1.ir, k * s1.il / (kUnignitedLampR + k));
+  EXPECT_FLOAT_EQ(s1.vr, s1.ir * kUnignitedLampR);
   const TimeDomainSample& s2 = r.samples[2];
-  EXPECT_DOUBLE_EQ(s2.il, s1.il + 5e-8 * (s1.vin - s1.vseries - s1.vcdc - s1.vr) / in.tankL);
-  EXPECT_DOUBLE_EQ(s2.vcdc, s1.vcdc + 5e-8 * (s2.il + s1.il) / 2 / kBlockingC);
-  EXPECT_DOUBLE_EQ(s2.ir, (s1.vr + k * (s2.il + s1.il - s1.ir)) / (kUnignitedLampR + k));
+  EXPECT_FLOAT_EQ(s2.il, s1.il + 5e-8 * (s1.vin - s1.vseries - s1.vcdc - s1.vr) / in.tankL);
+  EXPECT_FLOAT_EQ(s2.vcdc, s1.vcdc + 5e-8 * (s2.il + s1.il) / 2 / kBlockingC);
+  EXPECT_FLOAT_EQ(s2.ir, (s1.vr + k * (s2.il + s1.il - s1.ir)) / (kUnignitedLampR + k));
 }
 
 namespace {
@@ -177,11 +177,12 @@ TEST(StartupSimulation, DefaultRunKeepsItsInvariants) {
     ASSERT_TRUE(x.gateLevel == 0 || x.gateLevel == 400) << "sample " << i;
     ASSERT_GE(x.vin, 0) << "sample " << i;
     ASSERT_LE(x.vin, 400) << "sample " << i;
-    ASSERT_DOUBLE_EQ(x.vseries, 10 * x.il) << "sample " << i;
+    ASSERT_FLOAT_EQ(x.vseries, 10 * x.il) << "sample " << i;
     if (i > 0 && i != rei + 1) {
       const TimeDomainSample& p = s[static_cast<std::size_t>(i - 1)];
       ASSERT_NEAR(x.time - p.time, kStepUs, 1e-9) << "sample " << i;
-      ASSERT_NEAR(x.vcdc - p.vcdc, 5e-8 * (x.il + p.il) / 2 / kBlockingC, 1e-9) << "sample " << i;
+      // The samples keep single precision: some 3e-5 V at 250 V.
+      ASSERT_NEAR(x.vcdc - p.vcdc, 5e-8 * (x.il + p.il) / 2 / kBlockingC, 1e-4) << "sample " << i;
     }
   }
   // The lamp is 1 Mohm until ignition and its running resistance 100 us on.
@@ -255,7 +256,7 @@ TEST(StartupSimulation, WithoutPreheatTheSweepStartsAtTheDeadTime) {
     const StartupResult r = simulateStartup(in);
     ASSERT_EQ(r.status, StartupResult::Status::Ok) << r.message.toStdString();
     EXPECT_DOUBLE_EQ(r.samples[0].time, 0.05);
-    EXPECT_DOUBLE_EQ(r.samples[0].freqKHz, in.freqStart);
+    EXPECT_FLOAT_EQ(r.samples[0].freqKHz, in.freqStart);
     EXPECT_EQ(r.samples[0].stage, 1);
     EXPECT_EQ(r.stages[0].startTime, 0);
     EXPECT_EQ(r.stages[0].endTime, 0);

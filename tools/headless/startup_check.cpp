@@ -154,8 +154,8 @@ MeasuredStretch measureStretch(const StartupResult& r, double from, double to, d
     const auto& p = r.samples[i - 1];
     const auto& c = r.samples[i];
     if (c.time < from || c.time >= to || c.time - p.time > 0.051) continue;
-    lo = std::min(lo, c.vr);
-    hi = std::max(hi, c.vr);
+    lo = std::min<double>(lo, c.vr);
+    hi = std::max<double>(hi, c.vr);
     if (p.vin < bus / 2 && c.vin >= bus / 2) {
       // The crossing, interpolated between the two samples.
       const double at = p.time + (c.time - p.time) * (bus / 2 - p.vin) / (c.vin - p.vin);
