@@ -14,8 +14,8 @@ void AppScreens::wireUserData() {
   app_.forms().add(editUserData_.get());
   auto& h = editUserData_->hooks();
   h.reinitialiseDesigners = [this] {
-    inductor_->initialise();
-    transformer_->initialise();
+    inductor_->reloadCores();
+    transformer_->reloadCores();
   };
   h.unloadItemBrowser = [this] { app_.browserForm().unload(); };
   app_.browserForm().hooks().editUserLamps = [this] { editUserData_->initialiseLamp(); };

@@ -49,7 +49,7 @@ void DesignerWindow::colourCoreBox(int index) {
 
 InductorWindow::InductorWindow(magnetics::InductorScreen& screen, WindowPositionStore* positions,
                                const ToolbarIcons* icons, QWidget* parent)
-    : DesignerWindow(screen, positions, icons, QStringLiteral("ind_comboCore"), 5400,
+    : DesignerWindow(screen, positions, icons, QStringLiteral("ind_comboCore"), magnetics::designer_layout::kWindowWidth,
                          [s = &screen](const QString& strip, int tab) { return s->tabVisible(strip, tab); },
                          parent) {
   auto* s = &screen;
@@ -65,7 +65,7 @@ InductorWindow::InductorWindow(magnetics::InductorScreen& screen, WindowPosition
 
 TransformerWindow::TransformerWindow(magnetics::TransformerScreen& screen, WindowPositionStore* positions,
                                      const ToolbarIcons* icons, QWidget* parent)
-    : DesignerWindow(screen, positions, icons, QStringLiteral("tfr_ComboCore"), 5400, {}, parent) {
+    : DesignerWindow(screen, positions, icons, QStringLiteral("tfr_ComboCore"), magnetics::designer_layout::kWindowWidth, {}, parent) {
   auto* s = &screen;
   onButton(QStringLiteral("CalculateTransformer"), -1, [s] { s->calculateClicked(); });
   onButton(QStringLiteral("CommandLoadInputs"), -1, [s] { s->loadInputsClicked(); });

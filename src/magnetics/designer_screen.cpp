@@ -86,6 +86,24 @@ std::optional<std::vector<CoreRow>> DesignerScreen::readCores() const {
   return usable;
 }
 
+void DesignerScreen::fillCoreBox(ComboModel& box, CheckModel& fix, const QStringList& names, int fallback) {
+  const QString fixed = fix.isChecked() ? box.text() : QString();
+  box.setItems(names);
+  if (!fixed.isEmpty() && names.contains(fixed)) {
+    showCoreName(box, fixed);
+    return;
+  }
+  if (fix.isChecked()) {
+    fix.setValue(0);
+    if (!fixed.isEmpty())
+      say(QStringLiteral("The fixed core %1 is no longer in the core table; the design will choose the core").arg(fixed));
+  }
+  if (fallback < names.size())
+    box.setListIndex(fallback);
+  else
+    showCoreName(box, QString());
+}
+
 void showCoreName(ComboModel& box, const QString& name) {
   const int i = box.items().indexOf(name);
   if (i >= 0 && !name.isEmpty()) {

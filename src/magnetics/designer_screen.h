@@ -9,11 +9,54 @@
 
 #include "core/forms/form_model.h"
 #include "frame/control_bar.h"
+#include "frame/form_definition.h"
 #include "frame/menu_model.h"
 #include "magnetics/core_table.h"
 #include "magnetics/designer_services.h"
 
 namespace orv::magnetics {
+
+// The designers' layout in twips: a tab strip holding the Inputs frame and
+// the values frame side by side, the buttons in a column right of it, the
+// whole as wide as the toolbar's selector bar. Frames end well inside a
+// portrait page, where the window prints its tab strip.
+namespace designer_layout {
+inline constexpr int kWindowWidth = 11820;  // the selector bar's width
+inline constexpr int kFieldLeft = 120, kFieldWidth = 4440, kFieldHeight = 315, kRowPitch = 360, kFieldTop = 300;
+inline constexpr int kFrameWidth = kFieldLeft + kFieldWidth + 120;
+inline constexpr int kFramesTop = 420;
+inline constexpr int kInputsLeft = 120, kValuesLeft = kInputsLeft + kFrameWidth + 120;
+inline constexpr int kStripLeft = 120, kStripTop = 120, kStripWidth = kValuesLeft + kFrameWidth + 120;
+inline constexpr int kButtonLeft = kStripLeft + kStripWidth + 120;
+inline constexpr int kButtonWidth = kWindowWidth - kButtonLeft - 120, kButtonHeight = 465;
+
+// A field's place in its frame, by row from 0.
+constexpr TwipsRect row(int r) { return {kFieldLeft, kFieldTop + r * kRowPitch, kFieldWidth, kFieldHeight}; }
+constexpr int frameHeight(int rows) { return 435 + rows * kRowPitch; }
+// Both frames are as high as the one with more rows.
+constexpr TwipsRect inputsFrame(int rows) { return {kInputsLeft, kFramesTop, kFrameWidth, frameHeight(rows)}; }
+constexpr TwipsRect valuesFrame(int rows) { return {kValuesLeft, kFramesTop, kFrameWidth, frameHeight(rows)}; }
+constexpr TwipsRect strip(int rows) { return {kStripLeft, kStripTop, kStripWidth, kFramesTop + frameHeight(rows) + 120}; }
+// The buttons from the top of the frames down.
+constexpr TwipsRect button(int position) {
+  return {kButtonLeft, kStripTop + kFramesTop + position * (kButtonHeight + 120), kButtonWidth, kButtonHeight};
+}
+constexpr ControlDef buttonDef(const char* name, int position, const char* caption, const char* tip) {
+  return {.type = Control::Type::Button, .name = name, .caption = caption, .toolTip = tip, .geometry = button(position)};
+}
+// A frame's caption, drawn as the design screens draw theirs.
+constexpr ControlDef frameCaptionDef(int index, const char* frame, const char* caption) {
+  return {.type = Control::Type::Label, .name = "FrameCaption", .index = index, .container = frame, .caption = caption,
+          .geometry = {kFieldLeft, 30, kFrameWidth - 2 * kFieldLeft, 240}};
+}
+// The core row of a values frame: the Fix box, its label and the core box,
+// centred on one line.
+inline constexpr TwipsRect kFixCoreBox{kFieldLeft + 30, kFieldTop + 15, 555, 285};
+inline constexpr TwipsRect kCoreLabel{kFieldLeft + 630, kFieldTop + 15, 1305, 285};
+inline constexpr TwipsRect kCoreBox{kFieldLeft + 1950, kFieldTop, 1905, 315};
+// "Edit User Data" below the last row of a values frame of `rows` rows.
+constexpr TwipsRect editUserData(int rows) { return {kFieldLeft + 1950, kFieldTop + (rows - 1) * kRowPitch, 2490, 345}; }
+}  // namespace designer_layout
 
 class DesignerScreen : public QObject {
   Q_OBJECT
@@ -49,6 +92,11 @@ class DesignerScreen : public QObject {
   void say(const QString& text) const;
   bool advancedSwitch(const char* name) const;
   std::optional<std::vector<CoreRow>> readCores() const;  // says so when it cannot
+  // Fills a core box with the core table's names. A core the user fixed
+  // stays chosen while the table has it; otherwise the box shows entry
+  // `fallback` (nothing when the list is shorter), and a fixed core that has
+  // gone from the table is freed, with a message naming it.
+  void fillCoreBox(ComboModel& box, CheckModel& fix, const QStringList& names, int fallback);
   void setCoreBoxColour(int index, bool fixed);
   void showNotAvailable(const QString& what) const;
 

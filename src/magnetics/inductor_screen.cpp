@@ -19,20 +19,16 @@ using T = Control::Type;
 constexpr const char* kTabs = "Resonant Inductor|PFC Inductor";
 constexpr const char* kLoadSet[2] = {load_set::kInductorLres, load_set::kInductorLpfc};
 
-// Layout (twips): the tab strip with an inputs frame and a values frame per
-// tab, the three buttons below it.
-constexpr int kStripWidth = 5160;
-constexpr int kFrameLeft = 120, kFrameWidth = 4920;
-constexpr int kFieldLeft = 120, kFieldWidth = 4440, kFieldHeight = 315, kRowPitch = 360, kFieldTop = 300;
-constexpr TwipsRect row(int r) { return {kFieldLeft, kFieldTop + r * kRowPitch, kFieldWidth, kFieldHeight}; }
-constexpr int frameHeight(int rows) { return 435 + rows * kRowPitch; }
+using namespace designer_layout;
+
+constexpr int kValueRows = 7;  // the core, five values and Edit User Data
 
 constexpr const char* kInputsFrame[2] = {"frame_inputs_resonant", "frame_inputs_pfc"};
 constexpr const char* kValuesFrame[2] = {"frame_values_resonant", "frame_values_pfc"};
 
-constexpr ControlDef frameDef(const char* name, int tab, const char* caption, int top, int rows) {
+constexpr ControlDef frameDef(const char* name, int tab, const char* caption, TwipsRect geometry) {
   return {.type = T::Frame, .name = name, .container = "output_tabstrip", .tab = tab, .caption = caption,
-          .tag = "P", .geometry = {kFrameLeft, top, kFrameWidth, frameHeight(rows)}};
+          .tag = "P", .geometry = geometry};
 }
 
 constexpr ControlDef fieldDef(const char* frame, int tab, int r, const char* name, const char* label,
@@ -46,59 +42,45 @@ constexpr int CALC = ValueField::Calculated;
 constexpr const char* kFixCoreTip =
     "Tick this box to fix the core size, otherwise it will be calculated based on the input values";
 
-constexpr std::array<ControlDef, 13> tabControls(int t) {
+constexpr std::array<ControlDef, 16> tabControls(int t) {
   const char* in = kInputsFrame[t];
   const char* out = kValuesFrame[t];
   return {{
-      frameDef(in, t, "Inputs", 420, 3),
+      frameDef(in, t, "Inputs", inputsFrame(kValueRows)),
+      frameCaptionDef(2 * t, in, "Inputs"),
       fieldDef(in, t, 0, "ind_inductance", "Inductance", "mH", IN),
       fieldDef(in, t, 1, "ind_peakignitioncurrent", t == 0 ? "Peak Ignition Current" : "Max PFC Current",
                t == 0 ? "A" : "Apk", IN),
       fieldDef(in, t, 2, "ind_runningcurrent", "RMS Running Current", t == 0 ? "A" : "Arms", IN),
-      frameDef(out, t, "Inductor Values", 420 + frameHeight(3) + 120, 7),
+      frameDef(out, t, "Inductor Values", valuesFrame(kValueRows)),
+      frameCaptionDef(2 * t + 1, out, "Inductor Values"),
       {.type = T::Label, .name = "CoreSizeLabel", .index = t, .container = out, .caption = "Core Size",
-       .geometry = {kFieldLeft + 630, kFieldTop + 75, 1305, 285}},
-      {.type = T::ComboBox, .name = "ind_comboCore", .index = t, .container = out,
-       .geometry = {kFieldLeft + 1950, kFieldTop, 1905, 315}},
-      {.type = T::CheckBox, .name = "ind_checkFixCore", .index = t, .container = out, .toolTip = kFixCoreTip,
-       .geometry = {kFieldLeft + 30, kFieldTop + 30, 555, 285}},
+       .geometry = kCoreLabel},
+      {.type = T::ComboBox, .name = "ind_comboCore", .index = t, .container = out, .geometry = kCoreBox},
+      {.type = T::CheckBox, .name = "ind_checkFixCore", .index = t, .container = out, .caption = "Fix",
+       .toolTip = kFixCoreTip, .geometry = kFixCoreBox},
       fieldDef(out, t, 1, "ind_gapsize", "Gap Size", "mm", CALC, true),
       fieldDef(out, t, 2, "ind_al", "AL Value", "nH", CALC),
       fieldDef(out, t, 3, "ind_numberofturns", "Number of Turns", "", CALC),
       fieldDef(out, t, 4, "ind_primarydiameter", "Wire Diameter", "mm", CALC),
       fieldDef(out, t, 5, "ind_peakfluxdensity", "Peak Flux Density", "mT", CALC),
+      {.type = T::Button, .name = "CommandEditUserData", .index = t, .container = out, .caption = "Edit User Data",
+       .toolTip = "Edit user core sizes", .geometry = editUserData(kValueRows)},
   }};
 }
 
-constexpr ControlDef editUserData(int t) {
-  return {.type = T::Button, .name = "CommandEditUserData", .index = t, .container = kValuesFrame[t],
-          .caption = "Edit User Data", .toolTip = "Edit user core sizes",
-          .geometry = {kFieldLeft + 1950, kFieldTop + 6 * kRowPitch, 2490, 345}};
-}
-
-constexpr int kStripTop = 120;
-constexpr int kStripHeight = 420 + frameHeight(3) + 120 + frameHeight(7) + 120;
-constexpr int kButtonTop = kStripTop + kStripHeight + 120;
-
-constexpr ControlDef button(const char* name, int left, const char* caption, const char* tip) {
-  return {.type = T::Button, .name = name, .caption = caption, .toolTip = tip,
-          .geometry = {left, kButtonTop, 1620, 465}};
-}
-
 void buildInductorForm(FormModel& form) {
-  const ControlDef strip{.type = T::TabStrip, .name = "output_tabstrip",
-                         .geometry = {120, kStripTop, kStripWidth, kStripHeight}, .tabs = kTabs};
-  buildForm(form, std::span(&strip, 1));
+  const ControlDef tabStrip{.type = T::TabStrip, .name = "output_tabstrip", .geometry = strip(kValueRows),
+                            .tabs = kTabs};
+  buildForm(form, std::span(&tabStrip, 1));
   for (int t = 0; t < 2; ++t) {
     const auto defs = tabControls(t);
     buildForm(form, defs);
-    const ControlDef edit = editUserData(t);
-    buildForm(form, std::span(&edit, 1));
   }
   const ControlDef buttons[] = {
-      button("CalculateInductor", 120, "Calculate", "Calculate Selected Inductor Values"),
-      button("CommandLoadInputs", 1860, "Load Inputs", "Fetch Inputs from Main Screen"),
-      button("ShowDatasheet", 3600, "Datasheet", "Show datasheet for inductor"),
+      buttonDef("CalculateInductor", 0, "Calculate", "Calculate Selected Inductor Values"),
+      buttonDef("CommandLoadInputs", 1, "Load Inputs", "Fetch Inputs from Main Screen"),
+      buttonDef("ShowDatasheet", 2, "Datasheet", "Show datasheet for inductor"),
   };
   buildForm(form, buttons);
 }
@@ -146,17 +128,25 @@ void InductorScreen::clearValues(int tab, bool clearInputs) {
 void InductorScreen::initialise() {
   clearValues(Resonant, true);
   clearValues(Pfc, true);
+  fillCoreLists();
+}
+
+void InductorScreen::reloadCores() {
+  clearValues(Resonant, false);
+  clearValues(Pfc, false);
+  fillCoreLists();
+}
+
+void InductorScreen::fillCoreLists() {
   const auto cores = readCores();
   if (!cores) return;
   QStringList names;
   for (const CoreRow& c : *cores) names << c.name;
-  for (int t = 0; t < 2; ++t) coreBox(t).setItems(names);
-  if (!names.isEmpty()) coreBox(Resonant).setListIndex(0);
   // The PFC tab starts on the second core (nothing when there is one).
-  if (names.size() > 1)
-    coreBox(Pfc).setListIndex(1);
-  else
-    showCoreName(coreBox(Pfc), QString());
+  for (int t = Resonant; t <= Pfc; ++t) {
+    fillCoreBox(coreBox(t), fixCore(t), names, t == Resonant ? 0 : 1);
+    refreshCoreBoxColour(t);
+  }
 }
 
 void InductorScreen::reInitialise() {

@@ -34,6 +34,9 @@ class InductorScreen : public DesignerScreen, public Printable {
   bool calculate(bool fix);
   // Clears both tabs and fills both core lists.
   void initialise();
+  // After the user's cores changed: both core lists again, the outputs
+  // cleared; the inputs and each tab's fixed core and gap stay the user's.
+  void reloadCores();
   // The PFC tab follows the line input; shows the window.
   void reInitialise();
   // Loads one tab's inputs; false when an input is missing or unusable.
@@ -64,6 +67,7 @@ class InductorScreen : public DesignerScreen, public Printable {
   ComboModel& coreBox(int tab) const;
   CheckModel& fixCore(int tab) const;
   void refreshCoreBoxColour(int tab);
+  void fillCoreLists();
 
   bool loaded_ = false;
   bool pfcTab_ = true;

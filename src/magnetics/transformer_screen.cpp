@@ -16,10 +16,9 @@ constexpr const char* kLoadSet = load_set::kTransformer;
 constexpr const char* kInputs = "frame_inputs";
 constexpr const char* kValues = "frame_values";
 
-constexpr int kFrameLeft = 120, kFrameWidth = 4920;
-constexpr int kFieldLeft = 120, kFieldWidth = 4440, kFieldHeight = 315, kRowPitch = 360, kFieldTop = 300;
-constexpr TwipsRect row(int r) { return {kFieldLeft, kFieldTop + r * kRowPitch, kFieldWidth, kFieldHeight}; }
-constexpr int frameHeight(int rows) { return 435 + rows * kRowPitch; }
+using namespace designer_layout;
+
+constexpr int kValueRows = 10;  // the core, eight values and Edit User Data
 
 constexpr int IN = ValueField::Input;
 constexpr int CALC = ValueField::Calculated;
@@ -32,21 +31,11 @@ constexpr ControlDef fieldDef(const char* frame, int r, const char* name, const 
           .style = style, .valueType = kind, .places = places, .geometry = row(r)};
 }
 
-constexpr int kInputsTop = 420;
-constexpr int kValuesTop = kInputsTop + frameHeight(6) + 120;
-constexpr int kStripHeight = kValuesTop + frameHeight(10) + 120;
-constexpr int kButtonTop = 120 + kStripHeight + 120;
-
-constexpr ControlDef button(const char* name, int left, const char* caption, const char* tip) {
-  return {.type = T::Button, .name = name, .caption = caption, .toolTip = tip,
-          .geometry = {left, kButtonTop, 1620, 465}};
-}
-
 const ControlDef kDefinition[] = {
-    {.type = T::TabStrip, .name = "output_tabstrip", .geometry = {120, 120, 5160, kStripHeight},
-     .tabs = "Transformer"},
+    {.type = T::TabStrip, .name = "output_tabstrip", .geometry = strip(kValueRows), .tabs = "Transformer"},
     {.type = T::Frame, .name = kInputs, .container = "output_tabstrip", .tab = 0, .caption = "Inputs", .tag = "P",
-     .geometry = {kFrameLeft, kInputsTop, kFrameWidth, frameHeight(6)}},
+     .geometry = inputsFrame(kValueRows)},
+    frameCaptionDef(0, kInputs, "Inputs"),
     fieldDef(kInputs, 0, "tfr_inputvoltage", "Input Voltage (Min)", "V", IN),
     fieldDef(kInputs, 1, "tfr_totalballastpower", "Total Ballast Power", "W", IN),
     fieldDef(kInputs, 2, "tfr_outputvoltage", "Output Voltage", "V", IN),
@@ -54,14 +43,13 @@ const ControlDef kDefinition[] = {
     fieldDef(kInputs, 4, "tfr_peakfluxdensity", "Peak Flux Density", "mT", IN),
     fieldDef(kInputs, 5, "tfr_imag", "Magnetizing Current", "A", IN),
     {.type = T::Frame, .name = kValues, .container = "output_tabstrip", .tab = 0, .caption = "Transformer Values",
-     .tag = "P", .geometry = {kFrameLeft, kValuesTop, kFrameWidth, frameHeight(10)}},
-    {.type = T::Label, .name = "CoreSizeLabel", .container = kValues, .caption = "Core Size",
-     .geometry = {kFieldLeft + 630, kFieldTop + 75, 1305, 285}},
-    {.type = T::ComboBox, .name = "tfr_ComboCore", .container = kValues,
-     .geometry = {kFieldLeft + 1950, kFieldTop, 1905, 315}},
-    {.type = T::CheckBox, .name = "tfr_fixcoresize", .container = kValues,
+     .tag = "P", .geometry = valuesFrame(kValueRows)},
+    frameCaptionDef(1, kValues, "Transformer Values"),
+    {.type = T::Label, .name = "CoreSizeLabel", .container = kValues, .caption = "Core Size", .geometry = kCoreLabel},
+    {.type = T::ComboBox, .name = "tfr_ComboCore", .container = kValues, .geometry = kCoreBox},
+    {.type = T::CheckBox, .name = "tfr_fixcoresize", .container = kValues, .caption = "Fix",
      .toolTip = "Tick this box to fix the core size, otherwise it will be calculated based on the input values",
-     .geometry = {kFieldLeft + 30, kFieldTop + 30, 555, 285}},
+     .geometry = kFixCoreBox},
     fieldDef(kValues, 1, "tfr_al", "AL Value", "nH", CALC),
     fieldDef(kValues, 2, "tfr_primarycurrent", "Primary Current", "A", CALC),
     fieldDef(kValues, 3, "tfr_primaryturns", "No. of Turns(Primary)", "", CALC, TEXT),
@@ -71,10 +59,10 @@ const ControlDef kDefinition[] = {
     fieldDef(kValues, 7, "tfr_primaryinductance", "Primary Inductance", "mH", CALC),
     fieldDef(kValues, 8, "tfr_BOMValue", "BOM Output Value", "", CALC, TEXT),
     {.type = T::Button, .name = "CommandEditUserData", .container = kValues, .caption = "Edit User Data",
-     .toolTip = "Edit user core sizes", .geometry = {kFieldLeft + 1950, kFieldTop + 9 * kRowPitch, 2490, 345}},
-    button("CalculateTransformer", 120, "Calculate", "Calculate Transformer Values"),
-    button("CommandLoadInputs", 1860, "Load Inputs", "Fetch Inputs from Main Screen"),
-    button("ShowDatasheet", 3600, "Datasheet", "Show datasheet for transformer"),
+     .toolTip = "Edit user core sizes", .geometry = editUserData(kValueRows)},
+    buttonDef("CalculateTransformer", 0, "Calculate", "Calculate Transformer Values"),
+    buttonDef("CommandLoadInputs", 1, "Load Inputs", "Fetch Inputs from Main Screen"),
+    buttonDef("ShowDatasheet", 2, "Datasheet", "Show datasheet for transformer"),
 };
 
 constexpr const char* kOutputs[] = {"tfr_al", "tfr_primarycurrent", "tfr_primaryinductance", "tfr_primaryturns",
@@ -115,12 +103,21 @@ void TransformerScreen::clearValues(bool reload) {
 
 void TransformerScreen::initialise() {
   clearValues(true);
+  fillCoreList();
+}
+
+void TransformerScreen::reloadCores() {
+  clearValues(false);
+  fillCoreList();
+}
+
+void TransformerScreen::fillCoreList() {
   const auto cores = readCores();
   if (!cores) return;
   QStringList names;
   for (const CoreRow& c : *cores) names << c.name;
-  coreBox().setItems(names);
-  if (!names.isEmpty()) coreBox().setListIndex(0);
+  fillCoreBox(coreBox(), fixCore(), names, 0);
+  showFixCoreState();
 }
 
 void TransformerScreen::reInitialise() { services_.windowOps.show(*form_, false); }

@@ -31,6 +31,9 @@ class TransformerScreen : public DesignerScreen, public Printable {
   // first. True when done or nothing to design.
   bool calculate(bool fix);
   void initialise();
+  // After the user's cores changed: the core list again, the outputs
+  // cleared; the inputs and a fixed core stay the user's.
+  void reloadCores();
   void reInitialise();
   // Loads the inputs and works out the magnetising current.
   bool loadTheInputs();
@@ -50,6 +53,7 @@ class TransformerScreen : public DesignerScreen, public Printable {
   ComboModel& coreBox() const;
   CheckModel& fixCore() const;
   void showFixCoreState();
+  void fillCoreList();
 
   bool loaded_ = false;
 };

@@ -185,6 +185,46 @@ TEST(UserDataChain, AUserCoreThatFitsBetterIsTheOneTheInductorDesignerPicks) {
   a.app->shutdown();
 }
 
+// Saving user cores in the editor, the designer open with a design in it:
+// each save reloads the core list, and the three inputs and the core the
+// user fixed are still there afterwards, so the next design winds on it.
+TEST(UserDataChain, SavingUserCoresKeepsTheDesignersInputsAndFixedCore) {
+  App a({{"display_graph_op_after_calculate", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  a.screens().simple().mainButtonClick(SimpleScreen::kDesignBallastButton);
+  ASSERT_EQ(a.screens().simple().lastStop(), SimpleScreen::Step::Done) << a.said();
+  magnetics::InductorScreen& ind = a.screens().inductor();
+  FormModel& form = ind.form();
+  const QStringList cores = form.combo(QStringLiteral("ind_comboCore"), 0)->items();
+  const QString fixed = cores.last();
+  form.combo(QStringLiteral("ind_comboCore"), 0)->setListIndex(static_cast<int>(cores.size()) - 1);
+  form.check(QStringLiteral("ind_checkFixCore"), 0)->setValue(1);
+  const char* const inputs[] = {"ind_inductance", "ind_peakignitioncurrent", "ind_runningcurrent"};
+  double typed[3];
+  for (int i = 0; i < 3; ++i) typed[i] = a.inductorOutput(inputs[i]);
+
+  ind.editUserDataClicked();
+  for (const char* name : {"Small core A", "Small core B"}) {
+    SCOPED_TRACE(name);
+    const std::pair<const char*, const char*> core[] = {
+        {"Core Description", name}, {"Le Value", "20"}, {"Ae Value", "10"}, {"Core Factor", "2"},
+        {"Winding Area", name[11] == 'A' ? "2" : "1"}, {"Max Allowable Gap", "1"}, {"No. of Pins on Former", "6"},
+    };
+    a.messenger.clear();
+    a.enterRecord(core);
+    ASSERT_TRUE(a.messenger.shown().empty()) << a.said();
+    EXPECT_TRUE(form.combo(QStringLiteral("ind_comboCore"), 0)->items().contains(name));
+    EXPECT_EQ(a.inductorCore(), fixed);
+    EXPECT_TRUE(form.check(QStringLiteral("ind_checkFixCore"), 0)->isChecked());
+    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(a.inductorOutput(inputs[i]), typed[i]) << inputs[i];
+  }
+  a.messenger.clear();
+  ASSERT_TRUE(ind.designInductor(0)) << a.said();
+  EXPECT_EQ(a.inductorCore(), fixed);
+  EXPECT_LT(a.inductorOutput("ind_peakfluxdensity"), 300);
+  a.app->shutdown();
+}
+
 // The user's own rows live in the per-user working copy; the next release's
 // shipped database (new catalogue rows, a catalogue figure changed) replaces
 // it, and the lamp and the core entered in the editor come across to the

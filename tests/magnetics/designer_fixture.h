@@ -2,7 +2,9 @@
 // The designers on their own: an advanced screen holding the values they
 // size, the shipped core table, and a load-inputs stand-in that copies the
 // sources the shipped load sets name.
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <map>
 #include <memory>
 #include <span>
@@ -41,6 +43,27 @@ class DesignerFixture {
     set("ignition_current", 1.6);
     set("pfc_inductor", 1.2);
     set("max_pfc_current", 2.83);
+  }
+
+  // Works on a copy of the shipped database from here on, so that a test
+  // may add and delete cores as the user-data editor does.
+  void useCopyOfTheDatabase() {
+    const QString path = copyDir.filePath(QStringLiteral("ORV.db"));
+    QFile::copy(FixtureDb::shippedDbPath(), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    db.close();
+    db.open(path);
+  }
+  // A user core as the editor saves one; a winding area below every
+  // catalogue core's puts it first in the core list.
+  void addUserCore(const QString& name, double windingArea) {
+    db.exec(SqlStatement(R"(INSERT INTO "INDUCTOR:Core Types" ("Core Size", "Le Value", "Ae Value", "Core Factor",
+                            "Winding Area", "Maximum Allowable Gap", "Number of Pins on Former", "UserData", "Include")
+                            VALUES (?, 30, 20, 1.5, ?, 1, 6, 1, 1))",
+                         {name, windingArea}));
+  }
+  void deleteCore(const QString& name) {
+    db.exec(SqlStatement(R"(DELETE FROM "INDUCTOR:Core Types" WHERE "Core Size" = ?)", {name}));
   }
 
   void set(const char* name, const Value& v) { advanced->field(QString::fromLatin1(name))->setValue(v); }
@@ -96,6 +119,7 @@ class DesignerFixture {
   test::FakeWindowServices toolbarServices;
   std::unique_ptr<FormModel> advanced;
   std::map<QString, int> loads;
+  QTemporaryDir copyDir;
 
  private:
   void add(const char* name, int kind) {

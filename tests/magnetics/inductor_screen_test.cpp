@@ -114,6 +114,53 @@ TEST_F(InductorScreenTest, AFixedCoreAndGapAreKeptByTheCalculateButton) {
   EXPECT_FALSE(field("ind_al", 0).isItEmpty());
 }
 
+// The user-data editor reloads the core lists after every save. The
+// inputs, each tab's fixed core and gap stay as the user left them, however
+// often the list changes under them, and the next design winds on the fixed
+// core; the outputs of the last design go, as the table they came from has
+// changed. A fixed core deleted from the table is freed, and the user told.
+TEST_F(InductorScreenTest, AReloadOfTheCoreListKeepsTheInputsAndTheFixedCores) {
+  f.useCopyOfTheDatabase();
+  ASSERT_TRUE(screen.calculate(true));
+  const int last = static_cast<int>(core(0).items().size()) - 1;  // the largest former: the fixed gap fits
+  const QString fixed[2] = {core(0).items().at(last), core(1).items().at(4)};
+  const char* const inputs[] = {"ind_inductance", "ind_peakignitioncurrent", "ind_runningcurrent"};
+  double typed[2][3];
+  for (int t = 0; t < 2; ++t) {
+    core(t).setListIndex(t == 0 ? last : 4);
+    fix(t).setValue(1);
+    for (int i = 0; i < 3; ++i) typed[t][i] = field(inputs[i], t).getValue().toDouble();
+  }
+  field("ind_gapsize", 0).setFixed(true);
+  field("ind_gapsize", 0).setValue(Value(0.5));
+  for (int save = 1; save <= 2; ++save) {
+    SCOPED_TRACE(save);
+    f.addUserCore(QString("User core %1").arg(save), 1.0 / save);
+    screen.reloadCores();
+    ASSERT_EQ(core(0).items().first(), QString("User core %1").arg(save));
+    for (int t = 0; t < 2; ++t) {
+      EXPECT_TRUE(fix(t).isChecked());
+      EXPECT_EQ(core(t).text(), fixed[t]);
+      EXPECT_EQ(screen.coreBoxColour(t), kCoreFixedColour);
+      for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(field(inputs[i], t).getValue().toDouble(), typed[t][i]) << inputs[i];
+      EXPECT_TRUE(field("ind_al", t).isItEmpty());
+    }
+    EXPECT_TRUE(field("ind_gapsize", 0).isFixed());
+    EXPECT_DOUBLE_EQ(field("ind_gapsize", 0).getValue().toDouble(), 0.5);
+  }
+  f.messenger.clear();
+  ASSERT_TRUE(screen.designInductor(0)) << f.messenger.texts().join(" | ").toStdString();
+  EXPECT_EQ(core(0).text(), fixed[0]);
+  EXPECT_FALSE(field("ind_al", 0).isItEmpty());
+
+  f.deleteCore(fixed[1]);
+  screen.reloadCores();
+  EXPECT_FALSE(fix(1).isChecked());
+  EXPECT_EQ(core(1).text(), core(1).items().at(1));
+  EXPECT_TRUE(f.messenger.saw(QString("The fixed core %1 is no longer in the core table").arg(fixed[1])));
+  EXPECT_TRUE(fix(0).isChecked());
+}
+
 TEST_F(InductorScreenTest, ZeroLampVoltageIsAnErrorNotAnInfiniteCurrent) {
   f.set("running_lamp_voltage", 0.0);
   EXPECT_FALSE(screen.calculate(true));

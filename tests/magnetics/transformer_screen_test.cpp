@@ -117,5 +117,29 @@ TEST_F(TransformerScreenTest, TheFixedCoreAloneIsTried) {
   EXPECT_EQ(screen.coreBoxColour(0), kCoreFixedColour);
 }
 
+// A reload of the core list after the user's cores changed keeps the
+// inputs as typed (no defaults loaded over them) and the fixed core.
+TEST_F(TransformerScreenTest, AReloadOfTheCoreListKeepsTheInputsAndTheFixedCore) {
+  f.useCopyOfTheDatabase();
+  ASSERT_TRUE(screen.calculate(true));
+  ComboModel& box = *screen.form().combo(QStringLiteral("tfr_ComboCore"));
+  box.setListIndex(2);
+  const QString fixed = box.text();
+  screen.form().check(QStringLiteral("tfr_fixcoresize"))->setValue(1);
+  screen.form().field(QStringLiteral("tfr_peakfluxdensity"))->setValue(Value(0.25));
+  const int loads = f.loads[QStringLiteral("Transformer")];
+  for (int save = 1; save <= 2; ++save) {
+    f.addUserCore(QString("User core %1").arg(save), 1.0 / save);
+    screen.reloadCores();
+    EXPECT_EQ(box.items().first(), QString("User core %1").arg(save));
+    EXPECT_EQ(box.text(), fixed);
+    EXPECT_TRUE(screen.form().check(QStringLiteral("tfr_fixcoresize"))->isChecked());
+    EXPECT_DOUBLE_EQ(value("tfr_peakfluxdensity").toDouble(), 0.25);
+    EXPECT_DOUBLE_EQ(value("tfr_inputvoltage").toDouble(), 20.0);
+    EXPECT_TRUE(value("tfr_al").isEmpty());
+  }
+  EXPECT_EQ(f.loads[QStringLiteral("Transformer")], loads);
+}
+
 }  // namespace
 }  // namespace orv::magnetics
