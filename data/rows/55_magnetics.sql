@@ -79,14 +79,16 @@ INSERT INTO "LoadInputs" ("LoadID", "Destination", "DestinationField", "target",
 -- Transformer designer (the DC input's push-pull converter): the lowest
 -- supply voltage, the ballast's input power and the bus it makes. The run
 -- frequency is the run point's, or for the dimming ICs the MAX % point's.
+-- Both voltages are DC on this input, shown in plain volts as the window's
+-- fields are; the advanced screen's AC or DC mark does not carry over.
 -- The peak flux density's number is read as tesla: 0.2 T keeps a MnZn
 -- power ferrite well below its saturation at 100 C (TDK N87: 390 mT).
 -- The magnetising current is computed by the window; its row gives the unit.
 INSERT INTO "LoadInputs" ("LoadID", "Destination", "DestinationField", "target", "ValueUnit",
     "DefaultValue", "Source") VALUES
-  ('Transformer', 'Transformer', 'tfr_inputvoltage',      '*', 'VAC', NULL, 'Advanced,min_input_voltage'),
+  ('Transformer', 'Transformer', 'tfr_inputvoltage',      '*', 'V',   NULL, 'Advanced,min_input_voltage'),
   ('Transformer', 'Transformer', 'tfr_totalballastpower', '*', 'W',   NULL, 'Advanced,pfc_input_power'),
-  ('Transformer', 'Transformer', 'tfr_outputvoltage',     '*', 'VDC', NULL, 'Advanced,running_dc_bus_voltage'),
+  ('Transformer', 'Transformer', 'tfr_outputvoltage',     '*', 'V',   NULL, 'Advanced,running_dc_bus_voltage'),
   ('Transformer', 'Transformer', 'tfr_runfrequency',
      'QL4010,QL4020,QL4030,QL4040,QL4060,QL4070,QL4080', 'KHz', NULL, 'Advanced,run_frequency'),
   ('Transformer', 'Transformer', 'tfr_runfrequency',

@@ -52,9 +52,25 @@ double applyPrefix(double x, double unitsPer, bool toBase) {
   return multiply ? vb::mul(x, f) : vb::div(x, f);
 }
 
+// Where the unit `type` starts in `postfix`, -1 when it is not there. A
+// voltage marked AC or DC ("VAC", "VDC") is still in volts: a postfix that
+// ends in the bare unit ("V", "mV") takes it; one marked the other way
+// ("VDC" into "VAC") does not.
+int unitAt(const QString& postfix, const QString& type) {
+  if (type.isEmpty()) return -1;
+  const auto at = postfix.indexOf(type);
+  if (at >= 0) return static_cast<int>(at);
+  for (const QLatin1String kind : {QLatin1String("AC"), QLatin1String("DC")}) {
+    if (type.size() <= kind.size() || !type.endsWith(kind)) continue;
+    const QString bare = type.chopped(kind.size());
+    if (postfix.endsWith(bare)) return static_cast<int>(postfix.size() - bare.size());
+  }
+  return -1;
+}
+
 float convert(const Value& v, const QString& postfix, const QString& type, Messenger* m, bool toBase) {
   const QString direction = toBase ? QStringLiteral("si-from") : QStringLiteral("si-to");
-  const int at = type.isEmpty() ? -1 : static_cast<int>(postfix.indexOf(type));
+  const int at = unitAt(postfix, type);
   if (at < 0) {
     tell(m, QStringLiteral("Could not find type (%1) in postfix %2 for %3 conversion").arg(type, postfix, direction));
     return 0.0f;

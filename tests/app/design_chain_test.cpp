@@ -205,3 +205,26 @@ TEST(DesignChain, ATypedLampPowerResizesThePfcStage) {
   EXPECT_DOUBLE_EQ(a.screens().inductor().form().field("ind_inductance", 1)->getValue().toDouble(), after);
   a.app->shutdown();
 }
+
+// The 24 V DC input's transformer designer shows its voltages in volts, as
+// its field table has them, whether the advanced screen marks the supply's
+// volts AC or DC; the values come across unchanged.
+TEST(DesignChain, TheTransformerShowsTheDcInputsVoltagesInVolts) {
+  App a({{"display_graph_op_after_calculate", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  ASSERT_TRUE(a.app->catalogue().itemSelect(KindInput, 7));  // 24VDC
+  for (const char* supply : {"VAC", "VDC"}) {
+    SCOPED_TRACE(supply);
+    a.field("min_input_voltage")->setBaseUnits(supply);
+    a.messenger.clear();
+    a.designBallast();
+    ASSERT_EQ(a.screens().simple().lastStop(), SimpleScreen::Step::Done) << a.messenger.texts().join(" | ").toStdString();
+    FormModel& tfr = a.screens().transformer().form();
+    for (const auto& [name, volts] : {std::pair{"tfr_inputvoltage", 20.0}, std::pair{"tfr_outputvoltage", 400.0}}) {
+      EXPECT_EQ(tfr.field(name)->unitsText(), "V") << name;
+      EXPECT_DOUBLE_EQ(tfr.field(name)->getValue().toDouble(), volts) << name;
+    }
+    EXPECT_FALSE(tfr.field("tfr_BOMValue")->getValue().toTextOrEmpty().isEmpty());
+  }
+  a.app->shutdown();
+}

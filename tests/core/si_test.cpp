@@ -34,7 +34,9 @@ TEST(Si, FromAndToConvertThroughThePrefix) {
   struct Case { double v; const char* postfix; const char* type; double base; } cases[] = {
       {2.2, "uF", "F", 2.2e-6},  {45, "kHz", "Hz", 45000}, {45, "KHz", "Hz", 45000}, {45, "K Hz", "Hz", 45000},
       {1.5, "M Hz", "Hz", 1.5e6}, {1.5, "MHz", "Hz", 1.5e6}, {330, "nH", "H", 3.3e-7}, {10, "pF", "F", 1e-11},
-      {4.7, "mH", "H", 4.7e-3},  {12, "V", "V", 12}};
+      {4.7, "mH", "H", 4.7e-3},  {12, "V", "V", 12},
+      // A voltage marked AC or DC goes into a field in plain volts.
+      {20, "V", "VDC", 20},      {90, "V", "VAC", 90},  {400, "kV", "VDC", 400000}};
   for (auto c : cases) {
     EXPECT_FLOAT_EQ(si::from(Value(c.v), c.postfix, c.type, &m), static_cast<float>(c.base)) << c.postfix;
     EXPECT_FLOAT_EQ(si::to(Value(c.base), c.type, c.postfix, &m), static_cast<float>(c.v)) << c.postfix;
@@ -44,7 +46,8 @@ TEST(Si, FromAndToConvertThroughThePrefix) {
   struct Bad { const char* postfix; const char* type; const char* message; } bad[] = {
       {"mH", "Hz", "Could not find type (Hz) in postfix mH for si-from conversion"},
       {"xHz", "Hz", "Unknown type (x) in postfix xHz for si-from conversion"},
-      {"u Hz", "Hz", "Unknown type (u ) in postfix u Hz for si-from conversion"}};
+      {"u Hz", "Hz", "Unknown type (u ) in postfix u Hz for si-from conversion"},
+      {"VAC", "VDC", "Could not find type (VDC) in postfix VAC for si-from conversion"}};
   for (auto b : bad) {
     m.clear();
     EXPECT_EQ(si::from(Value(1.0), b.postfix, b.type, &m), 0.0f);
