@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
+#include "catalogue/browser_control.h"
 #include "core/forms/form_registry.h"
 #include "core/item_kind.h"
 #include "fake_ports.h"
@@ -74,58 +76,88 @@ TEST(HistoryAndProjects, AProjectBringsBackItsSelectionsAndValues) {
   a.app->shutdown();
 }
 
+// A design and the windows a project of it records as open.
+struct RecordedWindows {
+  const char* ic;  // nullptr: the design the program starts with
+  const char* input;
+  const char* lamp;
+  const char* configuration;
+  std::vector<const char*> open;
+};
+
 // A project reopens the design and graph windows it recorded as open, each
 // through the window-place service: wholly on the screen and at a place of
-// its own; the windows it did not record open stay closed.
+// its own; the windows it did not record open stay closed. A DC input's
+// design has the transformer designer, so there every window of the
+// format is recorded open.
 TEST(HistoryAndProjects, AProjectReopensTheWindowsItRecordedEachAtAPlaceOfItsOwn) {
-  App a;
-  const TwipsRect screen{0, 0, 24000, 15000};
-  // Headless windows have no view to lay them out: each is given the size
-  // a view would report, on a screen of 1600 x 1000 pixels.
-  auto sized = [&] {
-    a.app->positions().setAvailableArea([screen] { return std::optional<TwipsRect>(screen); });
-    for (FormModel* f : a.app->forms().forms())
-      QObject::connect(f, &FormModel::geometryRefreshRequested, f, [f] {
-        TwipsRect g = f->geometry();
-        g.width = 9000, g.height = 6000;
-        f->setGeometry(g);
-      });
+  const char* const every[] = {window::Simple,     window::Advanced,   window::Inductor,
+                               window::Transformer, window::Calculator, window::GraphOperatingPoints,
+                               window::GraphTimeDomain};
+  const RecordedWindows cases[] = {
+      {nullptr, nullptr, nullptr, nullptr,
+       {window::Simple, window::Advanced, window::Inductor, window::Calculator, window::GraphOperatingPoints}},
+      {"QL4060", "24VDC", "T5 28W", "Dual lamp series/current-mode heating", {std::begin(every), std::end(every)}},
   };
-  sized();
-  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
-  a.designBallast();
-  FormRegistry& forms = a.app->forms();
-  const char* recorded[] = {window::Simple, window::Advanced, window::Inductor, window::Calculator,
-                            window::GraphOperatingPoints};
-  for (const char* w : recorded)
-    if (!forms.find(w)->isVisible()) a.app->positions().showFormAtSavedPosition(*forms.find(w), false);
-  const QString path = a.work.filePath("windows.orv");
-  ASSERT_TRUE(a.screens().projects().saveProjectTo(path));
-  a.app->shutdown();
+  for (const RecordedWindows& c : cases) {
+    SCOPED_TRACE(c.ic ? c.input : "the first design");
+    App a;
+    const TwipsRect screen{0, 0, 24000, 15000};
+    // Headless windows have no view to lay them out: each is given the size
+    // a view would report, on a screen of 1600 x 1000 pixels.
+    auto sized = [&] {
+      a.app->positions().setAvailableArea([screen] { return std::optional<TwipsRect>(screen); });
+      for (FormModel* f : a.app->forms().forms())
+        QObject::connect(f, &FormModel::geometryRefreshRequested, f, [f] {
+          TwipsRect g = f->geometry();
+          g.width = 9000, g.height = 6000;
+          f->setGeometry(g);
+        });
+    };
+    sized();
+    ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+    if (c.ic) {
+      catalogue::BrowserControl& browser = a.app->catalogue();
+      ASSERT_TRUE(browser.find(-1, KindTarget, c.ic, false) && browser.find(-1, KindInput, c.input, false) &&
+                  browser.find(-1, KindLamp, c.lamp, false) && browser.find(-1, KindConfiguration, c.configuration, false));
+    }
+    a.designBallast();
+    for (const char* w : c.open) {
+      FormModel* f = a.app->forms().find(w);
+      ASSERT_NE(f, nullptr) << w;
+      if (!f->isVisible()) a.app->positions().showFormAtSavedPosition(*f, false);
+    }
+    const QString path = a.work.filePath("windows.orv");
+    ASSERT_TRUE(a.screens().projects().saveProjectTo(path));
+    a.app->shutdown();
 
-  a.restart();
-  sized();
-  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
-  ASSERT_TRUE(a.screens().projects().loadProjectFrom(path));
-  std::vector<const FormModel*> open;
-  for (const char* w : {window::Simple, window::Advanced, window::Inductor, window::Transformer, window::Calculator,
-                        window::GraphOperatingPoints, window::GraphTimeDomain}) {
-    SCOPED_TRACE(w);
-    const FormModel* f = forms.find(w);
-    ASSERT_NE(f, nullptr);
-    const bool wanted = std::find_if(std::begin(recorded), std::end(recorded), [w](const char* r) {
-                          return QLatin1String(r) == QLatin1String(w);
-                        }) != std::end(recorded);
-    EXPECT_EQ(f->isVisible(), wanted);
-    if (!f->isVisible()) continue;
-    const TwipsRect g = f->geometry();
-    EXPECT_TRUE(g.left >= 0 && g.top >= 0 && g.left + g.width <= screen.width && g.top + g.height <= screen.height)
-        << g.left << "," << g.top << " " << g.width << "x" << g.height;
-    for (const FormModel* o : open)
-      EXPECT_FALSE(o->geometry().left == g.left && o->geometry().top == g.top) << "at the place of " << o->name().toStdString();
-    open.push_back(f);
+    a.restart();
+    sized();
+    ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+    a.messenger.clear();
+    ASSERT_TRUE(a.screens().projects().loadProjectFrom(path));
+    EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
+    std::vector<const FormModel*> open;
+    for (const char* w : every) {
+      SCOPED_TRACE(w);
+      // The registry of the program as started anew.
+      const FormModel* f = a.app->forms().find(w);
+      ASSERT_NE(f, nullptr);
+      const bool wanted = std::find_if(c.open.begin(), c.open.end(), [w](const char* r) {
+                            return QLatin1String(r) == QLatin1String(w);
+                          }) != c.open.end();
+      EXPECT_EQ(f->isVisible(), wanted);
+      if (!f->isVisible()) continue;
+      const TwipsRect g = f->geometry();
+      EXPECT_TRUE(g.left >= 0 && g.top >= 0 && g.left + g.width <= screen.width && g.top + g.height <= screen.height)
+          << g.left << "," << g.top << " " << g.width << "x" << g.height;
+      for (const FormModel* o : open)
+        EXPECT_FALSE(o->geometry().left == g.left && o->geometry().top == g.top)
+            << "at the place of " << o->name().toStdString();
+      open.push_back(f);
+    }
+    a.app->shutdown();
   }
-  a.app->shutdown();
 }
 
 // The running program with fake designers and graphs in its ports; `calls`
