@@ -1,6 +1,7 @@
 #include "frame/load_inputs.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "core/db/database.h"
 #include "core/forms/form_model.h"
@@ -38,20 +39,39 @@ struct Row {
   bool invisibleIfEmpty = false;
 };
 
-Row readRow(const RowSet& rs, int r) {
-  const auto text = [&](const char* column) { return si::trimNull(Value::fromVariant(rs.cell(r, QLatin1String(column)))); };
-  const auto yes = [&](const char* column) { return rs.cell(r, QLatin1String(column)).toInt() != 0; };
+// The columns a row is read from, found once per load set rather than by
+// name in every cell (a design applies its load sets' rows by the hundred).
+struct Columns {
+  int invisibleIfUnused, destination, destinationField, target, copyRegardlessOfTarget, valueUnit, defaultValue,
+      source, locked, invisibleIfEmpty;
+};
+
+Columns columnsOf(const RowSet& rs) {
+  const auto column = [&](const char* name) {
+    const int c = rs.columnIndex(QLatin1String(name));
+    if (c < 0) throw std::out_of_range(std::string("unknown column ") + name);
+    return c;
+  };
+  return {column("InvisibleIfUnused"), column("Destination"), column("DestinationField"),
+          column("target"),            column("CopyRegardlessOfTarget"), column("ValueUnit"),
+          column("DefaultValue"),      column("Source"),      column("Locked"),
+          column("InvisibleIfEmpty")};
+}
+
+Row readRow(const RowSet& rs, const Columns& c, int r) {
+  const auto text = [&](int column) { return si::trimNull(Value::fromVariant(rs.cell(r, column))); };
+  const auto yes = [&](int column) { return rs.cell(r, column).toInt() != 0; };
   Row row;
-  row.invisibleIfUnused = yes("InvisibleIfUnused");
-  row.destination = text("Destination");
-  row.destinationField = text("DestinationField");
-  row.target = text("target");
-  row.copyRegardlessOfTarget = yes("CopyRegardlessOfTarget");
-  row.valueUnit = text("ValueUnit");
-  row.defaultValue = text("DefaultValue");
-  row.source = text("Source");
-  row.locked = yes("Locked");
-  row.invisibleIfEmpty = yes("InvisibleIfEmpty");
+  row.invisibleIfUnused = yes(c.invisibleIfUnused);
+  row.destination = text(c.destination);
+  row.destinationField = text(c.destinationField);
+  row.target = text(c.target);
+  row.copyRegardlessOfTarget = yes(c.copyRegardlessOfTarget);
+  row.valueUnit = text(c.valueUnit);
+  row.defaultValue = text(c.defaultValue);
+  row.source = text(c.source);
+  row.locked = yes(c.locked);
+  row.invisibleIfEmpty = yes(c.invisibleIfEmpty);
   return row;
 }
 
@@ -105,7 +125,9 @@ bool LoadInputs::apply(const QString& loadSet, const LoadInputsDesign& design, b
     return false;
   }
   std::vector<Row> rows;
-  for (int r = 0; r < rs->recordCount(); ++r) rows.push_back(readRow(*rs, r));
+  const Columns columns = columnsOf(*rs);
+  rows.reserve(static_cast<size_t>(rs->recordCount()));
+  for (int r = 0; r < rs->recordCount(); ++r) rows.push_back(readRow(*rs, columns, r));
 
   try {
     for (const Row& row : rows) {
