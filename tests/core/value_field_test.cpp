@@ -221,6 +221,21 @@ TEST(ValueField, SiStyleScalesValueAndPrefixesUnits) {
   EXPECT_EQ(v->printText(), "45.7 KHz");
 }
 
+// The box shows the field as it was at its last refresh, even when the
+// texts are asked for later: a new style or locale alone reformats nothing.
+TEST(ValueField, ShownTextsAreThoseOfTheLastRefresh) {
+  Fixture f;
+  auto* v = f.add("late", "1");
+  v->setValue(Value(45678.25));
+  v->setStyle(ValueField::CalculatedSI);
+  f.ctx.locale = QLocale(QLocale::German);
+  EXPECT_EQ(v->displayText(), "45678.2");
+  EXPECT_EQ(v->unitsText(), "Hz");
+  v->setBaseUnits("A");  // a refresh: the new style and locale show
+  EXPECT_EQ(v->displayText(), "45,7");
+  EXPECT_EQ(v->unitsText(), "KA");
+}
+
 TEST(ValueField, FixBoxRule) {
   Fixture f;
   auto* plain = f.add("plain");

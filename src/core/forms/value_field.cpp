@@ -119,19 +119,36 @@ void ValueField::updateBoxColour() {
 
 void ValueField::refreshDisplay() {
   if (reading_) return;
-  unitsText_ = unitsShown_.isEmpty() ? units_ : unitsShown_;
-  const QLocale loc = userLocale(owner());
-  if (value_.isEmpty() || value_.isNull()) {
-    boxText_.clear();
-  } else if (valueType_ == Text || value_.isString()) {
-    boxText_ = value_.toTextOrEmpty();
-  } else if (style_ != CalculatedSI) {
-    boxText_ = generalText(value_, loc);
-  } else {
-    boxText_ = generalText(si::roundToDigits(si::scaleValue(value_), roundDigits()), loc);
-    unitsText_ = si::prefix(value_) + units_;
-  }
+  pending_ = DisplaySource{value_, style_, valueType_, units_, unitsShown_.isEmpty() ? units_ : unitsShown_,
+                           roundDigits(), userLocale(owner())};
   emit presentationChanged();
+}
+
+void ValueField::makeTexts() const {
+  if (!pending_) return;
+  const DisplaySource& d = *pending_;
+  unitsText_ = d.unitsShown;
+  if (d.value.isEmpty() || d.value.isNull()) {
+    boxText_.clear();
+  } else if (d.valueType == Text || d.value.isString()) {
+    boxText_ = d.value.toTextOrEmpty();
+  } else if (d.style != CalculatedSI) {
+    boxText_ = generalText(d.value, d.locale);
+  } else {
+    boxText_ = generalText(si::roundToDigits(si::scaleValue(d.value), d.roundDigits), d.locale);
+    unitsText_ = si::prefix(d.value) + d.units;
+  }
+  pending_.reset();
+}
+
+QString ValueField::displayText() const {
+  makeTexts();
+  return boxText_;
+}
+
+QString ValueField::unitsText() const {
+  makeTexts();
+  return unitsText_;
 }
 
 // Typed text in a numeric field: the last "." becomes the locale's decimal
@@ -326,7 +343,7 @@ void ValueField::setRoundPlaces(const QString& p) {
 
 QString ValueField::displayUnits() const {
   if (style_ == CalculatedSI) {
-    const QString shown = unitsText_.trimmed();
+    const QString shown = unitsText().trimmed();
     if (shown != units_) return shown;
   }
   return units_;
@@ -373,9 +390,9 @@ void ValueField::flashTick() {
 
 QString ValueField::printText() const {
   QString t;
-  if (isVisible()) t = boxText_.trimmed();
+  if (isVisible()) t = displayText().trimmed();
   if (isVisible()) {
-    const QString u = unitsText_.trimmed();
+    const QString u = unitsText().trimmed();
     if (!t.isEmpty()) t += QLatin1Char(' ');
     t += u;
   }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantHash>
 #include <cstdint>
+#include <optional>
 
 #include "core/forms/control.h"
 #include "core/value.h"
@@ -132,11 +133,11 @@ class ValueField : public Control {
   int flashCount() const { return flashCount_; }
 
   // --- presentation ---
-  QString displayText() const { return boxText_; }  // the box text
+  QString displayText() const;  // the box text
   // The text a box shows for a stored number: the general number format
   // with the locale's decimal separator (other values as their text).
   static QString generalText(const Value& v, const QLocale& loc);
-  QString unitsText() const { return unitsText_; }  // the units label as shown
+  QString unitsText() const;  // the units label as shown
   uint32_t boxColour() const { return boxColour_; }
   bool boxIsYellow() const { return boxColour_ == kYellow; }
   bool isLocked() const { return style_ != Input; }
@@ -162,7 +163,10 @@ class ValueField : public Control {
   Value parseTyped(const QString& text) const;
   void applyFixRule();
   void updateBoxColour();
+  // Takes what the box and units texts are made from; makeTexts() makes
+  // them when they are asked for.
   void refreshDisplay();
+  void makeTexts() const;
   void requestClick();
 
   Value value_;
@@ -180,8 +184,22 @@ class ValueField : public Control {
   int flashCount_ = 0;
   uint32_t boxColour_ = kWhite;
   uint32_t savedColour_ = kWhite;
-  QString boxText_;
-  QString unitsText_;
+  // The box and units texts are made from the state of the last refresh,
+  // but only when a view or a printout asks for them: a calculation stores
+  // thousands of values that no window shows, and making their texts cost
+  // more than storing them.
+  struct DisplaySource {
+    Value value;
+    int style;
+    int valueType;
+    QString units;
+    QString unitsShown;
+    int roundDigits;
+    QLocale locale;
+  };
+  mutable std::optional<DisplaySource> pending_;
+  mutable QString boxText_;
+  mutable QString unitsText_;
 };
 
 }  // namespace orv
