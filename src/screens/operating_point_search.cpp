@@ -147,7 +147,7 @@ float OperatingPointSearch::calculateByName(std::string_view functionName, const
 }
 
 template <OperatingPointSearch::Call C, size_t N>
-inline float OperatingPointSearch::calculateResult(const float (&params)[N]) {
+[[gnu::always_inline]] inline float OperatingPointSearch::calculateResult(const float (&params)[N]) {
   constexpr size_t index = static_cast<size_t>(C);
   constexpr auto formula = std::get<index>(kCallFormulas);
   // The members are resolved for this evaluation (calculateOperatingPoints).
