@@ -81,7 +81,7 @@ INSERT INTO "LoadInputs" ("LoadID", "Destination", "DestinationField", "target",
 -- frequency is the run point's, or for the dimming ICs the MAX % point's.
 -- Both voltages are DC on this input, shown in plain volts as the window's
 -- fields are; the advanced screen's AC or DC mark does not carry over.
--- The peak flux density's number is read as tesla: 0.2 T keeps a MnZn
+-- The peak flux density is in mT, as its field shows: 200 mT keeps a MnZn
 -- power ferrite well below its saturation at 100 C (TDK N87: 390 mT).
 -- The magnetising current is computed by the window; its row gives the unit.
 INSERT INTO "LoadInputs" ("LoadID", "Destination", "DestinationField", "target", "ValueUnit",
@@ -93,5 +93,5 @@ INSERT INTO "LoadInputs" ("LoadID", "Destination", "DestinationField", "target",
      'QL4010,QL4020,QL4030,QL4040,QL4060,QL4070,QL4080', 'KHz', NULL, 'Advanced,run_frequency'),
   ('Transformer', 'Transformer', 'tfr_runfrequency',
      'QL4050,QL4090,QL4100',                             'KHz', NULL, 'Advanced,max_frequency'),
-  ('Transformer', 'Transformer', 'tfr_peakfluxdensity',   '*', 'mT',  '0.2', NULL),
+  ('Transformer', 'Transformer', 'tfr_peakfluxdensity',   '*', 'mT',  '200', NULL),
   ('Transformer', 'Transformer', 'tfr_imag',              '*', 'A',   NULL, NULL);

@@ -17,6 +17,19 @@ constexpr double kRatioScale = 0.68;
 
 QString general(double x) { return Value(x).toText(); }
 
+// The copper of one turn of a wire, mm^2.
+Num copper(Num diameterMm) { return Num(kPi) / 4 * sq(diameterMm); }
+
+// The turns of one primary half that keep a square-wave push-pull's flux
+// at or under b (T) at the voltage v across the half and frequency f (Hz):
+// B = V / (4 f N Ae), rounded up to a whole turn.
+int faradayHalfTurns(Num v, Num f, Num b, Num ae) {
+  const Num exact = v / (4 * f * b * ae);
+  Num n = wholePart(exact);
+  if (n < exact) n = n + 1;
+  return vb::cint(n.v());
+}
+
 }  // namespace
 
 float magnetisingCurrent(float power, float inputVoltage) {
@@ -24,24 +37,24 @@ float magnetisingCurrent(float power, float inputVoltage) {
   return static_cast<float>(f32(kMagnetisingShare * q).v());
 }
 
-float transformerWireMm(float current) {
-  const Num area = f32(Num(current) / kCurrentDensity);
-  Num d = f32(wholePart(f32(10 * sqrt(4 * area / Num(kPi)))) / 10);
-  if (d < kSmallestWire) d = f32(kSmallestWire);
-  return static_cast<float>(d.v());
-}
+float transformerWireMm(float current) { return toFloat(wireDiameterMm(current)); }
 
 TransformerResult designTransformer(const TransformerInputs& in, const std::vector<CoreRow>& cores) {
   TransformerResult r;
   try {
     const Num vin = in.inputVoltage, p = in.power, vout = in.outputVoltage;
+    const Num vmax = in.maxInputVoltage > in.inputVoltage ? in.maxInputVoltage : in.inputVoltage;
+    const Num f = Num(in.frequencyKHz) * 1000;
     const Num ip = f32(p / (kEfficiency * vin));
     const Num is = f32(p / (kEfficiency * vout));
-    const Num ap = f32(ip / kCurrentDensity), as = f32(is / kCurrentDensity);
     const float dp = transformerWireMm(static_cast<float>(ip.v()));
     const float ds = transformerWireMm(static_cast<float>(is.v()));
+    const Num ap = f32(copper(dp)), as = f32(copper(ds));
     const Num imag = in.magnetisingCurrent;
-    const Num b = in.peakFlux.toDouble();
+    const Num b = Num(in.peakFluxMt.toDouble()) / 1000;
+    // No flux or no frequency is no transformer (and would divide by zero).
+    if (!(b > 0)) throw VbError(VbError::InvalidCall, QStringLiteral("The peak flux density is not above 0"));
+    if (!(f > 0)) throw VbError(VbError::InvalidCall, QStringLiteral("The run frequency is not above 0"));
 
     int row = 0;
     if (in.coreFixed) {
@@ -53,19 +66,23 @@ TransformerResult designTransformer(const TransformerInputs& in, const std::vect
     if (row >= static_cast<int>(cores.size()))
       throw VbError(VbError::InvalidCall, QStringLiteral("The core table holds no core a design can take"));
 
-    Num al, ns, need;
+    Num al, ae, ns, need;
     int np = 0;
     CoreFigures core;
     for (;;) {
       r.coreRow = row;
       core = figuresOf(cores[static_cast<size_t>(row)]);
       al = kMuInitial * kMu0Scaled / Num(core.cf) / 1e9;
-      const Num ae = Num(core.ae) / 1e6;
+      ae = Num(core.ae) / 1e6;
       np = vb::cint((b * ae / (imag * al)).v());
       // No turns (or a negative flux) is no transformer.
       if (np <= 0) throw VbError(VbError::InvalidCall, QStringLiteral("The design gives no primary turns"));
       // A centre-tapped primary: even before anything is computed from it.
       if (np % 2 != 0) np = vb::cint(static_cast<double>(np) + 1);
+      // Without enough turns per half the core saturates at the highest
+      // input, whatever the magnetising current asks for.
+      const int half = faradayHalfTurns(vmax, f, b, ae);
+      if (np < 2 * half) np = vb::cint(2.0 * half);
       ns = f32(Num(np) * vout / (2 * vin));
       need = f32((2 * Num(np) * ap + ns * as) / kFill);
       ++row;
@@ -89,6 +106,7 @@ TransformerResult designTransformer(const TransformerInputs& in, const std::vect
     r.ratioFactor = ratio;
     r.bomValue = general(half) + QStringLiteral("T+") + general(half) + QStringLiteral("T, ") +
                  general(wholePart(ns).v()) + QLatin1Char('T');
+    r.peakFluxT = (vmax / (4 * f * Num(half) * ae)).v();
     r.ok = true;
     return r;
   } catch (const VbError& e) {

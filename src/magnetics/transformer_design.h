@@ -2,13 +2,20 @@
 // Sizing of the push-pull transformer of a low-voltage DC ballast: primary
 // and secondary currents and wires from the power, the first core (ascending
 // winding area) whose coil former takes both windings, or the fixed core.
-// The primary is centre-tapped, so its turn count is made even before the
-// secondary turns and the winding fit are computed from it: the fit test and
-// the ratio hold for the winding that is actually specified.
 //
-// Pure: inputs in, result out, on checked numbers; a zero voltage, a zero
-// or missing core figure or a turn count beyond 16 bits is the
-// calculation-error message.
+// The primary turns are the larger of two counts: the magnetising-current
+// rule N = B Ae / (Imag AL), and Faraday's law for a square-wave push-pull,
+// where each primary half carries the input for half a period and so swings
+// its flux up to B = V / (4 f Nhalf Ae): at the highest input voltage and the
+// switching frequency each half gets at least the turns that keep the peak
+// under the flux field. The primary is centre-tapped, so its count is even
+// before the secondary turns and the winding fit are computed from it, and
+// the fit uses the copper of the wire actually wound: the ratio, the fit and
+// the flux hold for the winding that is specified.
+//
+// Pure: inputs in, result out, on checked numbers; a zero voltage or
+// frequency, a zero or missing core figure or a turn count beyond 16 bits is
+// the calculation-error message.
 #include <QString>
 #include <vector>
 
@@ -24,11 +31,13 @@ inline constexpr const char* kDoesNotFit =
 }  // namespace transformer_msg
 
 struct TransformerInputs {
-  float inputVoltage = 0;   // V (minimum)
-  float power = 0;          // W, whole ballast
-  float outputVoltage = 0;  // V
+  float inputVoltage = 0;     // V, the lowest supply: currents and turns ratio
+  float maxInputVoltage = 0;  // V, the highest supply: the flux (below the lowest, the lowest counts)
+  float power = 0;            // W, whole ballast
+  float outputVoltage = 0;    // V
   float magnetisingCurrent = 0;  // A
-  Value peakFlux;           // the field's number, used as tesla
+  float frequencyKHz = 0;     // the switching frequency, kHz
+  Value peakFluxMt;           // the flux field, mT
   bool coreFixed = false;
   QString coreName;
 };
@@ -45,17 +54,18 @@ struct TransformerResult {
   float primaryWireMm = 0;
   float secondaryWireMm = 0;
   double primaryInductanceMh = 0;
-  float ratioFactor = 1;       // Np / Ns x 0.68
+  float ratioFactor = 1;       // Np / Ns x 0.68, of the final turns
   QString primaryTurnsText;    // "30+30"
   QString bomValue;            // "30T+30T, 12T"
   float windingNeed = 0;       // mm^2
+  double peakFluxT = 0;        // at the highest input, by Faraday's law
 };
 
 // 0.1 x P / (0.9 Vin), the quotient in single precision; raises VbError for
 // a zero input voltage.
 float magnetisingCurrent(float power, float inputVoltage);
 
-// d = sqrt(4 (I/5) / pi) rounded down to 0.1 mm, at least 0.2 mm.
+// The wire for a current at 5 A/mm^2, rounded up to 0.1 mm, at least 0.2 mm.
 float transformerWireMm(float current);
 
 TransformerResult designTransformer(const TransformerInputs& in, const std::vector<CoreRow>& cores);

@@ -171,11 +171,12 @@ bool TransformerScreen::designTransformer() {
   QuantityCheck check;
   for (const char* name : {"tfr_inputvoltage", "tfr_totalballastpower", "tfr_outputvoltage", "tfr_runfrequency",
                            "tfr_imag", "tfr_peakfluxdensity"})
-    check.positive(field(name));  // the run frequency is required, not used
+    check.positive(field(name));
   const Value vin = field("tfr_inputvoltage").getValue(false);
   const Value p = field("tfr_totalballastpower").getValue(false);
   const Value vout = field("tfr_outputvoltage").getValue(false);
   const Value b = field("tfr_peakfluxdensity").getValue(false);
+  const Value f = field("tfr_runfrequency").getValue(false);
   if (missing && !missing->isEmpty(true)) return false;
   if (!check.ok()) {
     say(check.message(QString::fromLatin1(transformer_msg::kCalculationError)));
@@ -191,8 +192,10 @@ bool TransformerScreen::designTransformer() {
     in.inputVoltage = vb::csng(vin.toDouble());
     in.power = vb::csng(p.toDouble());
     in.outputVoltage = vb::csng(vout.toDouble());
+    in.maxInputVoltage = highestInputVoltage();
     in.magnetisingCurrent = vb::csng(field("tfr_imag").getValue(false).toDouble());
-    in.peakFlux = b;
+    in.frequencyKHz = vb::csng(f.toDouble());
+    in.peakFluxMt = b;
     in.coreFixed = fixCore().isChecked();
     in.coreName = coreBox().text();
     r = magnetics::designTransformer(in, *cores);
@@ -214,6 +217,15 @@ bool TransformerScreen::designTransformer() {
   if (services_.designValues) services_.designValues->transformerRatioFactor = r.ratioFactor;
   field("tfr_BOMValue").setValue(Value(r.bomValue));
   return true;
+}
+
+float TransformerScreen::highestInputVoltage() const {
+  // The designer's own input is the lowest supply; the flux is highest at
+  // the design's highest, which the advanced screen holds (when it is
+  // below the lowest or missing, the design takes the lowest).
+  ValueField* v = services_.advanced ? services_.advanced->field(QStringLiteral("max_input_voltage")) : nullptr;
+  if (!v || v->isItEmpty()) return 0;
+  return vb::csng(v->getValue(false).toDouble());
 }
 
 void TransformerScreen::showDatasheetClicked() {

@@ -3,8 +3,9 @@
 // of the DC input. Its inputs come through the load set "Transformer" (the
 // magnetising current is the window's own: a tenth of the input current);
 // the design picks the first core whose former takes both windings, or the
-// fixed core, and leaves the turns ratio, scaled by 0.68, to the component
-// calculation.
+// fixed core, with the turns that keep the flux under the peak flux field
+// (mT) at the design's highest input, and leaves the turns ratio, scaled by
+// 0.68, to the component calculation.
 //
 // Created hidden; only reInitialise() shows it. A user close hides it.
 #include "core/forms/window_names.h"
@@ -54,6 +55,7 @@ class TransformerScreen : public DesignerScreen, public Printable {
   CheckModel& fixCore() const;
   void showFixCoreState();
   void fillCoreList();
+  float highestInputVoltage() const;  // V; 0 when the design gives none
 
   bool loaded_ = false;
 };

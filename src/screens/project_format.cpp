@@ -1,5 +1,6 @@
 #include "screens/project_format.h"
 
+#include <QLocale>
 #include <optional>
 
 #include "core/binary_record.h"
@@ -78,6 +79,18 @@ std::optional<DecodeError> readTarget(bin::RecordReader& r, int& window, QString
   return std::nullopt;
 }
 
+// Files written while the transformer's flux field held tesla under its "mT"
+// label hold a number below 1 there (0.2 for 0.2 T). No ferrite transformer
+// is designed for 1 mT or less, so such a number is that tesla figure and is
+// read in mT: the project designs the flux it was saved with.
+void readFluxFieldInMilliTesla(FieldRecord& f) {
+  static const int transformer = windowNames().indexOf(QLatin1String(window::Transformer));
+  if (f.window != transformer || f.name != QLatin1String("tfr_peakfluxdensity")) return;
+  bool ok = false;
+  const double x = QLocale::c().toDouble(f.value.trimmed(), &ok);
+  if (ok && x > 0 && x < 1) f.value = QString::number(x * 1000, 'g', 7);
+}
+
 }  // namespace
 
 std::variant<ProjectData, DecodeError> decodeProject(const QByteArray& bytes) {
@@ -106,6 +119,7 @@ std::variant<ProjectData, DecodeError> decodeProject(const QByteArray& bytes) {
     f.index = r.getLong();
     f.fixed = r.getBoolean();
     f.value = r.getString64();
+    readFluxFieldInMilliTesla(f);
     d.fields.push_back(std::move(f));
   }
 

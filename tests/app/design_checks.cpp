@@ -1,6 +1,8 @@
 #include "design_checks.h"
 
+#include <QRegularExpression>
 #include <cmath>
+#include <tuple>
 
 #include "components/calculator/component_calculator.h"
 #include "running_app.h"
@@ -53,6 +55,43 @@ void chokesAsWound(const DesignFacts& d, QStringList& out) {
   }
 }
 
+void transformerByFaraday(const DesignFacts& d, QStringList& out) {
+  if (!d.transformer) return;
+  const TransformerFacts& t = *d.transformer;
+  static const QRegularExpression re(QStringLiteral("^(\\d+)T\\+(\\d+)T, (\\d+)T$"));
+  const QRegularExpressionMatch m = re.match(t.bomText);
+  if (!m.hasMatch()) {
+    out << QString("T1 reads \"%1\", no push-pull winding").arg(t.bomText);
+    return;
+  }
+  const double half = m.captured(1).toDouble(), secondary = m.captured(3).toDouble();
+  const int row = d.cores ? magnetics::findCore(*d.cores, t.core) : -1;
+  if (row < 0) {
+    out << QString("T1 on core \"%1\", which the table lacks").arg(t.core);
+    return;
+  }
+  const double ae = (*d.cores)[static_cast<size_t>(row)].ae.toDouble() * 1e-6;
+  const double fieldT = t.fluxFieldUnits == QLatin1String("mT") ? t.fluxField / 1000 : t.fluxField;
+  // Each primary half carries the input for half a period: B = V / (4 f N Ae).
+  const double flux = t.maxInputV / (4 * t.frequencyKHz * 1000 * half * ae);
+  if (!(flux <= fieldT * (1 + kSlack)))
+    out << QString("T1 %1 on %2 at %3 V and %4 kHz reaches %5 T, above its field's %6 %7")
+               .arg(t.bomText, t.core, num(t.maxInputV), num(t.frequencyKHz), num(flux), num(t.fluxField),
+                    t.fluxFieldUnits);
+  // The secondary makes the bus from the lowest input.
+  const double wanted = half * t.outputV / t.minInputV;
+  if (std::abs(secondary - wanted) >= 1)
+    out << QString("T1 %1: %2 secondary turns, %3 make %4 V from %5 V")
+               .arg(t.bomText, num(secondary), num(wanted), num(t.outputV), num(t.minInputV));
+  for (const auto& [what, current, wire] : {std::tuple{"primary", t.primaryCurrentA, t.primaryWireMm},
+                                            std::tuple{"secondary", t.secondaryCurrentA, t.secondaryWireMm}}) {
+    const double density = current / copperArea(wire);
+    if (density > kCurrentDensity * (1 + kSlack))
+      out << QString("T1 %1: %2 mm wire at %3 A carries %4 A/mm^2")
+                 .arg(QLatin1String(what), num(wire), num(current), num(density));
+  }
+}
+
 struct NamedCheck {
   const char* name;
   void (*run)(const DesignFacts&, QStringList&);
@@ -60,6 +99,7 @@ struct NamedCheck {
 constexpr NamedCheck kChecks[] = {
     {"tank equals the operating point", &tankEqualsOperatingPoint},
     {"chokes as wound", &chokesAsWound},
+    {"transformer by Faraday's law", &transformerByFaraday},
 };
 
 }  // namespace

@@ -50,10 +50,14 @@ TEST(DesignerCoverage, EveryOfferedDesignWindsOnTheShippedCores) {
     if (on("allow_transformer")) {
       TransformerInputs t;
       t.inputVoltage = vb::csng(value("min_input_voltage").toDouble());
+      t.maxInputVoltage = vb::csng(value("max_input_voltage").toDouble());
       t.power = vb::csng(value("pfc_input_power").toDouble());
       t.outputVoltage = vb::csng(value("running_dc_bus_voltage").toDouble());
       t.magnetisingCurrent = magnetisingCurrent(t.power, t.inputVoltage);
-      t.peakFlux = Value(0.2);  // the load set's default
+      t.peakFluxMt = Value(200.0);  // the load set's default
+      // The load set's frequency: the run point's, the dimming ICs' MAX % point's (kHz).
+      const bool dimming = design.startsWith("QL4050") || design.startsWith("QL4090") || design.startsWith("QL4100");
+      t.frequencyKHz = vb::csng(value(dimming ? "max_frequency" : "run_frequency").toDouble() / 1000);
       const TransformerResult r = designTransformer(t, *cores);
       check("transformer", r.message, r.ok);
       ++transformers;

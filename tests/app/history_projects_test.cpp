@@ -13,7 +13,9 @@
 #include "core/item_kind.h"
 #include "fake_ports.h"
 #include "frame/command_keys.h"
+#include "magnetics/transformer_screen.h"
 #include "running_app.h"
+#include "screens/project_format.h"
 
 using namespace orv;
 
@@ -158,6 +160,48 @@ TEST(HistoryAndProjects, AProjectReopensTheWindowsItRecordedEachAtAPlaceOfItsOwn
     }
     a.app->shutdown();
   }
+}
+
+// A project saved while the transformer's flux field held tesla (0.2 under
+// its "mT" label) loads as 200 mT and winds the transformer it meant.
+TEST(HistoryAndProjects, AProjectWithTheFluxFieldInTeslaWindsTheSameTransformer) {
+  App a;
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  ASSERT_TRUE(a.app->catalogue().find(-1, KindInput, "24VDC", false));
+  ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
+  FormModel& t = a.screens().transformer().form();
+  const auto text = [&](const char* name) { return t.field(QString::fromLatin1(name))->getValue().toTextOrEmpty(); };
+  const QString wound = text("tfr_BOMValue");
+  ASSERT_FALSE(wound.isEmpty());
+  const QString path = a.work.filePath("24v.orv");
+  ASSERT_TRUE(a.screens().projects().saveProjectTo(path));
+
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  auto decoded = project::decodeProject(file.readAll());
+  file.close();
+  ASSERT_TRUE(std::holds_alternative<project::ProjectData>(decoded));
+  project::ProjectData old = std::get<project::ProjectData>(decoded);
+  int rewritten = 0;
+  for (project::FieldRecord& r : old.fields)
+    if (r.name == "tfr_peakfluxdensity") {
+      EXPECT_EQ(r.value.trimmed(), "200");
+      r.value = QStringLiteral("0.2");
+      ++rewritten;
+    }
+  ASSERT_EQ(rewritten, 1);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(project::encodeProject(old).bytes);
+  file.close();
+
+  t.field(QStringLiteral("tfr_peakfluxdensity"))->setValue(Value(300.0));
+  a.messenger.clear();
+  ASSERT_TRUE(a.screens().projects().loadProjectFrom(path));
+  EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
+  EXPECT_DOUBLE_EQ(t.field(QStringLiteral("tfr_peakfluxdensity"))->getValue().toDouble(), 200);
+  ASSERT_TRUE(a.screens().transformer().designTransformer()) << a.messenger.texts().join(" | ").toStdString();
+  EXPECT_EQ(text("tfr_BOMValue"), wound);
+  a.app->shutdown();
 }
 
 // The running program with fake designers and graphs in its ports; `calls`

@@ -32,7 +32,7 @@ class DesignerFixture {
       add(name, ValueField::Text);
     for (const char* name : {"running_lamp_power", "running_lamp_voltage", "LValue", "ignition_current",
                              "pfc_inductor", "max_pfc_current", "min_input_voltage", "running_dc_bus_voltage",
-                             "pfc_input_power", "run_frequency"})
+                             "pfc_input_power", "run_frequency", "max_input_voltage"})
       add(name, ValueField::Numeric);
     // A 28 W lamp at 100 V peak with a 2.5 mH tank choke, and a PFC stage.
     set("allow_inductor", "yes");

@@ -1,6 +1,8 @@
-// The push-pull transformer: worked values, even primary turns and the
-// flux law the turns come from.
+// The push-pull transformer: worked values, even primary turns, and the two
+// laws the turns come from (the magnetising current and Faraday's law).
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "magnetics/transformer_design.h"
 
@@ -16,61 +18,101 @@ CoreRow core(const char* name, double le, double ae, double cf, double wa) {
 const std::vector<CoreRow> kCores{core("e25", 57.8, 51.8, 1.114, 52.4), core("e32", 74.3, 83.2, 0.894, 88.6),
                                   core("etd39", 92.2, 125.0, 0.737, 177.0)};
 
-// The 24 V DC input: 20 V minimum, a 400 V bus.
+// The 24 V DC input: 20..28 V, a 400 V bus, 200 mT, switched at 40 kHz.
 TransformerInputs dc24(float power) {
   TransformerInputs in;
   in.inputVoltage = 20;
+  in.maxInputVoltage = 28;
   in.power = power;
   in.outputVoltage = 400;
   in.magnetisingCurrent = magnetisingCurrent(power, 20);
-  in.peakFlux = Value(0.2);
+  in.frequencyKHz = 40;
+  in.peakFluxMt = Value(200.0);
   return in;
+}
+
+// Faraday's law for one primary half of a square-wave push-pull (T).
+double halfFlux(double volts, double kHz, int halfTurns, double aeMm2) {
+  return volts / (4 * kHz * 1000 * halfTurns * aeMm2 * 1e-6);
 }
 
 TEST(TransformerDesign, WorkedValuesFor36WattsFrom20Volts) {
   EXPECT_FLOAT_EQ(magnetisingCurrent(36, 20), 0.2f);
-  EXPECT_FLOAT_EQ(transformerWireMm(2.0f), 0.7f);  // sqrt(0.5093) = 0.7137
+  EXPECT_FLOAT_EQ(transformerWireMm(2.0f), 0.8f);  // sqrt(0.5093) = 0.7137, rounded up
   EXPECT_FLOAT_EQ(transformerWireMm(0.1f), 0.2f);  // at least 0.2 mm
   const TransformerResult r = designTransformer(dc24(36), kCores);
   ASSERT_TRUE(r.ok) << r.message.toStdString();
   EXPECT_FLOAT_EQ(r.primaryCurrent, 2.0f);
-  EXPECT_FLOAT_EQ(r.primaryWireMm, 0.7f);
+  EXPECT_FLOAT_EQ(r.primaryWireMm, 0.8f);    // 2.0 A at 3.98 A/mm^2
   EXPECT_FLOAT_EQ(r.secondaryWireMm, 0.2f);  // 0.1 A
 }
 
-TEST(TransformerDesign, EvenPrimaryTurnsFromTheFluxLaw) {
-  for (float power : {18.f, 36.f, 58.f, 80.f}) {
-    SCOPED_TRACE(power);
-    const TransformerInputs in = dc24(power);
-    const TransformerResult r = designTransformer(in, kCores);
+TEST(TransformerDesign, EachHalfHasTheTurnsOfTheLargerLaw) {
+  // An E 16/8/5 (A_e 20.1 mm^2, AL 1343 nH) with room for any winding, 28 W
+  // from 20..28 V at 200 mT: the magnetising current (0.156 A) asks for
+  // 19.2 -> 20 turns. At 40.5 kHz Faraday asks for 28 / (4 x 40.5k x 0.2 x
+  // 20.1e-6) = 42.99 -> 43 per half (the magnetising rule's 10+10 would
+  // reach 0.86 T); at 400 kHz for 4.35 -> 5 per half, so the 10+10
+  // stay; at 20 V the same core and 40.5 kHz want 30.7 -> 31 per half.
+  const std::vector<CoreRow> e16{core("e16", 37.6, 20.1, 1.872, 1e6)};
+  struct Case {
+    const char* what;
+    float kHz, vmax;
+    int turns;
+  } cases[] = {
+      {"Faraday at 28 V", 40.5f, 28, 86},
+      {"the magnetising rule is enough", 400, 28, 20},
+      {"a battery that stays at 20 V", 40.5f, 20, 62},
+      {"no highest input given: the lowest counts", 40.5f, 0, 62},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TransformerInputs in = dc24(28);
+    in.frequencyKHz = c.kHz;
+    in.maxInputVoltage = c.vmax;
+    const TransformerResult r = designTransformer(in, e16);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
-    const CoreRow& taken = kCores[static_cast<size_t>(r.coreRow)];
-    EXPECT_EQ(r.primaryTurns % 2, 0);
-    // B = N AL Imag / Ae within the one or two turns of rounding and evening.
-    const double al = 2000 * 1.257e-9 / taken.cf.toDouble();
-    const double b = r.primaryTurns * al * in.magnetisingCurrent / (taken.ae.toDouble() * 1e-6);
-    EXPECT_NEAR(b, 0.2, 0.2 * 2.5 / r.primaryTurns);
-    // (the core factor is taken in single precision)
-    EXPECT_NEAR(r.primaryInductanceMh / (double(r.primaryTurns) * r.primaryTurns * al * 1000), 1, 1e-6);
-    EXPECT_NEAR(r.alNh, std::floor(al * 1e9), 1);
-    // The secondary and the ratio follow the even count, and the winding of
-    // that count fits the former.
-    EXPECT_FLOAT_EQ(r.secondaryTurns, r.primaryTurns * 400.f / 40.f);
-    EXPECT_FLOAT_EQ(r.ratioFactor, float(r.primaryTurns / r.secondaryTurns * 0.68));
-    EXPECT_LT(r.windingNeed, taken.windingArea.toDouble());
-    const int half = r.primaryTurns / 2;
+    EXPECT_EQ(r.primaryTurns, c.turns);
+    const int half = c.turns / 2;
+    const double v = std::max(c.vmax, 20.f);
+    EXPECT_LE(halfFlux(v, c.kHz, half, 20.1), 0.2);
+    EXPECT_NEAR(r.peakFluxT, halfFlux(v, c.kHz, half, 20.1), 1e-6 * r.peakFluxT);  // A_e in single precision
+    // The secondary, its text and the ratio follow the final turns.
+    EXPECT_FLOAT_EQ(r.secondaryTurns, c.turns * 400.f / 40.f);
+    EXPECT_FLOAT_EQ(r.ratioFactor, float(c.turns / r.secondaryTurns * 0.68));
+    EXPECT_EQ(r.bomValue, QStringLiteral("%1T+%1T, %2T").arg(half).arg(c.turns * 10));
     EXPECT_EQ(r.primaryTurnsText, QStringLiteral("%1+%1").arg(half));
-    EXPECT_EQ(r.bomValue,
-              QStringLiteral("%1T+%1T, %2T").arg(half).arg(static_cast<int>(std::floor(r.secondaryTurns))));
   }
+}
+
+TEST(TransformerDesign, FaradaysTurnsMoveTheDesignToACoreWhoseFormerTakesThem) {
+  // 36 W at 40 kHz: on e25 Faraday asks for 17+17, whose 0.8 mm primary and
+  // 340-turn secondary need 56 mm^2 of its 52.4; the magnetising rule's
+  // 12+12 alone would have fitted. On e32 that rule's 15+15 already keep
+  // the flux at 0.140 T, so they stay.
+  const TransformerResult r = designTransformer(dc24(36), kCores);
+  ASSERT_TRUE(r.ok) << r.message.toStdString();
+  EXPECT_EQ(r.coreRow, 1);
+  EXPECT_EQ(r.primaryTurns, 30);
+  EXPECT_LT(r.windingNeed, 88.6f);
+  EXPECT_NEAR(r.peakFluxT, halfFlux(28, 40, 15, 83.2), 1e-6 * r.peakFluxT);
+  const TransformerResult fixed = [] {
+    TransformerInputs in = dc24(36);
+    in.coreFixed = true;
+    in.coreName = QStringLiteral("e25");
+    return designTransformer(in, kCores);
+  }();
+  EXPECT_EQ(fixed.message, QString::fromLatin1(msg::kDoesNotFit));
 }
 
 TEST(TransformerDesign, OddTurnsAreMadeEvenBeforeTheSecondary) {
   // AL = 1000 nH with CF 2.514; Ae 61.2 mm^2, Imag 1 A, B 1 T: 61.2 turns
-  // round to 61, made 62, and the secondary comes from 62.
+  // round to 61, made 62, and the secondary comes from 62 (at 1 MHz Faraday
+  // asks for a single turn per half).
   TransformerInputs in = dc24(36);
   in.magnetisingCurrent = 1;
-  in.peakFlux = Value(1.0);
+  in.peakFluxMt = Value(1000.0);
+  in.frequencyKHz = 1000;
   const TransformerResult r = designTransformer(in, {core("c", 50, 61.2, 2.514, 1e6)});
   ASSERT_TRUE(r.ok) << r.message.toStdString();
   EXPECT_EQ(r.primaryTurns, 62);
@@ -84,9 +126,11 @@ TEST(TransformerDesign, Failures) {
   TransformerInputs zeroVout = dc24(36);
   zeroVout.outputVoltage = 0;
   TransformerInputs noFlux = dc24(36);
-  noFlux.peakFlux = Value();
-  TransformerInputs mT = dc24(36);
-  mT.peakFlux = Value(1000.0);  // read as 1000 T: beyond 16-bit turns
+  noFlux.peakFluxMt = Value();
+  TransformerInputs noFrequency = dc24(36);
+  noFrequency.frequencyKHz = 0;
+  TransformerInputs tesla = dc24(36);
+  tesla.peakFluxMt = Value(1e6);  // 1000 T: beyond 16-bit turns
   TransformerInputs unknown = dc24(36);
   unknown.coreFixed = true;
   unknown.coreName = QStringLiteral("E 99");
@@ -106,8 +150,9 @@ TEST(TransformerDesign, Failures) {
   } cases[] = {
       {"zero input voltage", zeroVin, kCores, msg::kCalculationError, -1},
       {"zero output voltage", zeroVout, kCores, msg::kCalculationError, -1},
-      {"no flux density", noFlux, kCores, msg::kCalculationError, 0},
-      {"turns beyond 16 bits", mT, kCores, msg::kCalculationError, 0},
+      {"no flux density", noFlux, kCores, msg::kCalculationError, -1},
+      {"no frequency", noFrequency, kCores, msg::kCalculationError, -1},
+      {"turns beyond 16 bits", tesla, kCores, msg::kCalculationError, 0},
       {"fixed core not in the table", unknown, kCores, msg::kCalculationError, -1},
       {"empty table", dc24(36), {}, msg::kCalculationError, -1},
       {"no core takes the windings: the last is shown", dc24(36), tight, msg::kDoesNotFit, 2},

@@ -14,19 +14,21 @@ const Row kRows[] = {
     {"Transformer", "tfr_totalballastpower", -1, "pfc_input_power"},
     {"Transformer", "tfr_outputvoltage", -1, "running_dc_bus_voltage"},
     {"Transformer", "tfr_runfrequency", -1, "run_frequency"},
-    {"Transformer", "tfr_peakfluxdensity", -1, nullptr, 0.2},
+    {"Transformer", "tfr_peakfluxdensity", -1, nullptr, 200},
     {"Transformer", "tfr_imag", -1, nullptr},
 };
 
 class TransformerScreenTest : public ::testing::Test {
  protected:
   TransformerScreenTest() : screen(&f.context, &f.toolbarServices) {
-    // The 24 V DC input: 20 V minimum, a 400 V bus, 36 W.
+    // The 24 V DC input: 20..28 V, a 400 V bus, 36 W, run at 45 kHz (the
+    // load set brings the frequency in kHz).
     f.set("allow_transformer", "yes");
     f.set("min_input_voltage", 20.0);
+    f.set("max_input_voltage", 28.0);
     f.set("running_dc_bus_voltage", 400.0);
     f.set("pfc_input_power", 36.0);
-    f.set("run_frequency", 45000.0);
+    f.set("run_frequency", 45.0);
     f.wire(screen, kRows);
     screen.services().designValues = &values;
     screen.load();
@@ -43,11 +45,20 @@ TEST_F(TransformerScreenTest, DesignsThePushPullTransformer) {
   EXPECT_TRUE(f.messenger.shown().empty());
   EXPECT_DOUBLE_EQ(value("tfr_imag").toDouble(), 0.2);          // 0.1 x 36 / 18
   EXPECT_DOUBLE_EQ(value("tfr_primarycurrent").toDouble(), 2.0);
-  EXPECT_DOUBLE_EQ(value("tfr_primarydiameter").toDouble(), 0.7);
+  EXPECT_DOUBLE_EQ(value("tfr_primarydiameter").toDouble(), 0.8);
   const QStringList halves = value("tfr_primaryturns").toText().split(QLatin1Char('+'));
   ASSERT_EQ(halves.size(), 2);
   EXPECT_EQ(halves[0], halves[1]);
   const int np = 2 * halves[0].toInt();
+  // Faraday at the advanced screen's highest input: 28 V across each half at
+  // 45 kHz stays under the 200 mT of the field on the core taken.
+  const QString core = screen.form().combo(QStringLiteral("tfr_ComboCore"))->text();
+  const auto cores = readCoreTable(f.db);
+  ASSERT_TRUE(cores);
+  const int row = findCore(*cores, core);
+  ASSERT_GE(row, 0) << core.toStdString();
+  const double ae = (*cores)[static_cast<size_t>(row)].ae.toDouble() * 1e-6;
+  EXPECT_LE(28 / (4 * 45e3 * (np / 2) * ae), 0.2);
   const double ns = value("tfr_secondaryturns").toDouble();
   EXPECT_DOUBLE_EQ(ns, np * 10.0);
   EXPECT_FLOAT_EQ(values.transformerRatioFactor, float(np / ns * 0.68));
@@ -57,7 +68,7 @@ TEST_F(TransformerScreenTest, DesignsThePushPullTransformer) {
 
 TEST_F(TransformerScreenTest, StartUpLoadsTheDefaultsOnly) {
   EXPECT_EQ(f.loads[QStringLiteral("Transformer")], 1);
-  EXPECT_DOUBLE_EQ(value("tfr_peakfluxdensity").toDouble(), 0.2);
+  EXPECT_DOUBLE_EQ(value("tfr_peakfluxdensity").toDouble(), 200);
   EXPECT_TRUE(screen.form().field(QStringLiteral("tfr_inputvoltage"))->isItEmpty());
 }
 

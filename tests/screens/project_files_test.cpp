@@ -275,6 +275,25 @@ TEST(ProjectFiles, VersionOneRenamesTheCompensationSwitch) {
   }
 }
 
+// Older files hold the transformer's flux field in tesla under its "mT"
+// label: a number below 1 there is read in mT; any other number, and the
+// same name on another window, as written.
+TEST(ProjectFiles, AFluxFieldSavedInTeslaIsReadInMilliTesla) {
+  struct Case {
+    int window;
+    const char* written;
+    const char* read;
+  } cases[] = {{3, "0.2", "200"}, {3, "0.35", "350"}, {3, "200", "200"}, {3, "0", "0"}, {1, "0.2", "0.2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    ProjectData d;
+    d.fields.push_back({c.window, "tfr_peakfluxdensity", -1, false, c.written});
+    const auto decoded = project::decodeProject(project::encodeProject(d).bytes);
+    ASSERT_TRUE(std::holds_alternative<ProjectData>(decoded));
+    EXPECT_EQ(std::get<ProjectData>(decoded).fields.at(0).value.trimmed(), c.read);
+  }
+}
+
 TEST(ProjectFiles, DamagedOrForeignFilesChangeNothing) {
   ProjectFixture f;
   f.design();
