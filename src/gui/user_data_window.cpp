@@ -233,7 +233,7 @@ bool TableEditorWidget::eventFilter(QObject* watched, QEvent* e) {
 }
 
 EditUserDataWindow::EditUserDataWindow(magnetics::EditUserDataScreen& screen, QWidget* parent)
-    : FormWindow(screen, nullptr, parent) {
+    : FormWindow(screen, nullptr, parent), model_(screen.editor()) {
   editor_ = new TableEditorWidget(screen.editor(), this);
   const TwipsRect p = magnetics::EditUserDataScreen::kEditorPlace;
   editor_->setGeometry(twips::toPxX(this, p.left), twips::toPxY(this, p.top), twips::toPxX(this, p.width),
@@ -254,5 +254,11 @@ EditUserDataWindow::EditUserDataWindow(magnetics::EditUserDataScreen& screen, QW
   });
   setClosesOnEscape();
 }
+
+// The editor's view goes with this window's children, after this body, and
+// tells the model on its way out, which answers with changed(): fitting
+// this half-destroyed window to it then would resize a widget that is no
+// longer a window. The window stops following the model first.
+EditUserDataWindow::~EditUserDataWindow() { disconnect(&model_, nullptr, this, nullptr); }
 
 }  // namespace orv::gui

@@ -65,8 +65,10 @@ class EditUserDataWindow : public FormWindow {
   Q_OBJECT
  public:
   explicit EditUserDataWindow(magnetics::EditUserDataScreen& screen, QWidget* parent = nullptr);
+  ~EditUserDataWindow() override;
 
  private:
+  TableEditor& model_;
   TableEditorWidget* editor_;
 };
 
