@@ -1,7 +1,8 @@
 #include "components/calc_trace.h"
 
-#include <QFile>
+#include <QDir>
 
+#include "core/files.h"
 #include "core/services/messenger.h"
 
 namespace orv::components {
@@ -44,14 +45,21 @@ bool Trace::write(const QStringList& lines) const {
     data += l.toUtf8();
     data += "\r\n";
   }
-  // The trace is the program's own scratch file, rewritten by every run:
-  // written in place, without the temporary file and disk sync that guard a
-  // user's file. A trace that cannot be written is not shown: the viewer
-  // would show the last run's file as if it were this one's.
-  QFile f(file_);
-  const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size() && f.flush();
-  f.close();
-  return written;
+  // The trace is the program's own scratch file under a fixed name, so it
+  // is never opened in place: a FIFO there would hang every run, a link
+  // would have its target overwritten, and a disk that fills up would cut
+  // the old trace short. Written without the disk sync that guards a user's
+  // file. A trace that cannot be written is not shown (the viewer would
+  // show the last run's file as if it were this one's) and is said once,
+  // by the run whose lines it would have held.
+  QString why;
+  if (files::writeOwnFile(file_, data, &why)) return true;
+  if (messenger_)
+    messenger_->msg(QString(),
+                    QStringLiteral("Could not write the calculation trace.\u00ac") + QDir::toNativeSeparators(file_) +
+                        QStringLiteral(" : ") + why,
+                    msg::Ok);
+  return false;
 }
 
 }  // namespace orv::components

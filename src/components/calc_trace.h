@@ -6,8 +6,11 @@
 // The trace file is CCBomDebug.txt in the per-user data folder. open()
 // starts a run and answers the trace handle (-1 when no file is set);
 // close() writes the run's lines to the file, one per line ending in CR LF,
-// and with show hands the file to the viewer. The lines of the current run
-// are also kept in memory for the developer tools and for tests.
+// and with show hands the file to the viewer. Each write puts a new regular
+// file in place of whatever had the name; a write that fails is said once,
+// in a message naming the file and the reason, and leaves the old trace.
+// The lines of the current run are also kept in memory for the developer
+// tools and for tests.
 //
 // A long series of runs (the self-test) can hold the writes: each close()
 // then keeps its run's lines, and the last run kept is written when the hold

@@ -3,7 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "core/services/messenger.h"
 #include "core/services/services.h"
@@ -130,6 +135,43 @@ bool writeFileReplacing(const QString& path, const QByteArray& data, QString* er
     return false;
   }
   return commitComplete(f, error);
+}
+
+bool writeOwnFile(const QString& path, const QByteArray& data, QString* error) {
+  const auto fail = [error](int cause) {
+    if (error) *error = QString::fromLocal8Bit(std::strerror(cause));
+    return false;
+  };
+  const QByteArray target = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+  // mkostemp creates the file with O_EXCL under a name nobody had: nothing
+  // planted in the folder is opened.
+  QByteArray temp = target + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return fail(errno);
+  const auto abandon = [&](int cause) {
+    ::unlink(temp.constData());
+    return fail(cause);
+  };
+  const char* at = data.constData();
+  qint64 left = data.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // A full disk or a file-size limit takes part of the data and then
+      // refuses the rest with its reason.
+      const int cause = n < 0 ? errno : EIO;
+      ::close(fd);
+      return abandon(cause);
+    }
+    at += n;
+    left -= n;
+  }
+  if (::close(fd) != 0) return abandon(errno);
+  // rename() replaces the name itself: a link there is not followed, and a
+  // directory there refuses it.
+  if (::rename(temp.constData(), target.constData()) != 0) return abandon(errno);
+  return true;
 }
 
 // ----------------------------------------------------------- file system

@@ -61,6 +61,15 @@ std::unique_ptr<OpenedFile> openFile(const QString& path, QString& mode, bool fa
 // Writes `data` to `path` through a temporary file and a rename.
 bool writeFileReplacing(const QString& path, const QByteArray& data, QString* error = nullptr);
 
+// Writes one of the program's own files (a scratch file under a fixed name
+// in a folder others may write to) as a new regular file: `data` goes to a
+// fresh temporary file beside `path`, which is renamed over the name only
+// once all of it is written. Whatever stands at the name (a link, a FIFO, a
+// device, an old file) is replaced, never opened or followed, and a write
+// the disk refuses part of leaves an old file as it was. `error` gets the
+// system's reason.
+bool writeOwnFile(const QString& path, const QByteArray& data, QString* error = nullptr);
+
 // ----------------------------------------------------------- file system
 // Length in bytes; -1 when the file does not exist or cannot be read.
 qint64 fileLength(const QString& path);

@@ -1,8 +1,20 @@
 // The trace routine: boxes, answers and the break text.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "components/calc_trace.h"
 #include "core/services/messenger.h"
@@ -106,4 +118,175 @@ TEST(CalcTrace, HeldWritesLeaveTheLastRunOnFile) {
   trace.holdWrites(true);
   trace.holdWrites(false);
   EXPECT_EQ(onFile(), "three\r\n");
+}
+
+namespace {
+
+QByteArray contentOf(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+bool put(const QString& path, const QByteArray& data) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QString reason(int cause) { return QString::fromLocal8Bit(std::strerror(cause)); }
+
+// A trace writing CCBomDebug.txt in a folder of its own, its messages
+// recorded.
+struct TraceFile : ::testing::Test {
+  QTemporaryDir dir;
+  QString folder = dir.filePath("data");
+  QString path = folder + "/CCBomDebug.txt";
+  test::ScriptedMessenger messenger;
+  Trace trace{&messenger, nullptr};
+  QStringList viewed;
+
+  void SetUp() override {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    trace.setFile(path);
+    trace.setViewer([this](const QString& f) { viewed << f; });
+  }
+  void run(const QString& text, bool show = false) {
+    const int handle = trace.open();
+    trace.line(text);
+    trace.close(handle, show);
+  }
+  // What the folder holds: a temporary file left behind shows here.
+  QStringList entries() const {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  }
+};
+
+}  // namespace
+
+// The trace is written as a new regular file whatever stands at its name:
+// a FIFO is not waited on, a link's target (also one that does not exist
+// yet) is left alone, and nothing of the write stays behind.
+TEST_F(TraceFile, WhateverStandsAtTheNameIsReplacedByARegularFileWithoutOpeningIt) {
+  const QString outside = dir.filePath("outside.txt");
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    QByteArray outsideAfter;  // "" when the outside file must not exist
+  };
+  int reader = -1;
+  const Case cases[] = {
+      {"an old trace", [&] { ASSERT_TRUE(put(path, "old run\r\n")); }, ""},
+      {"a FIFO",
+       [&] {
+         ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+         // A reader keeps a writer that opens the FIFO from blocking, so a
+         // trace written into it shows as bytes in the pipe, not as a hang.
+         reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+         ASSERT_GE(reader, 0);
+       },
+       ""},
+      {"a link to another file",
+       [&] {
+         ASSERT_TRUE(put(outside, "someone else's file"));
+         ASSERT_TRUE(QFile::link(outside, path));
+       },
+       "someone else's file"},
+      {"a link to a name nobody has", [&] { ASSERT_TRUE(QFile::link(outside, path)); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(path);
+    QFile::remove(outside);
+    messenger.clear();
+    c.plant();
+    run("this run");
+    const QFileInfo info(path);
+    EXPECT_TRUE(info.isFile() && !info.isSymLink());
+    EXPECT_EQ(contentOf(path), QByteArray("this run\r\n"));
+    EXPECT_EQ(entries(), QStringList{"CCBomDebug.txt"});
+    EXPECT_EQ(messenger.texts(), QStringList());
+    if (c.outsideAfter.isEmpty())
+      EXPECT_FALSE(QFileInfo::exists(outside));
+    else
+      EXPECT_EQ(contentOf(outside), c.outsideAfter);
+    if (reader >= 0) {
+      char byte;
+      EXPECT_LE(::read(reader, &byte, 1), 0) << "the trace went into the FIFO";
+      ::close(reader);
+      reader = -1;
+    }
+  }
+}
+
+// A trace that cannot be written is said once, naming the file and the
+// system's reason; the run's trace is not shown and nothing stays behind.
+TEST_F(TraceFile, AWriteThatFailsIsSaidOnceNamingTheFileAndTheReason) {
+  struct Case {
+    const char* what;
+    QString file;
+    int cause;
+  };
+  ASSERT_TRUE(QDir().mkpath(path));
+  const Case cases[] = {
+      {"a folder at the name", path, EISDIR},
+      {"a missing folder", folder + "/gone/CCBomDebug.txt", ENOENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messenger.clear();
+    viewed.clear();
+    trace.setFile(c.file);
+    run("stopped", true);
+    ASSERT_EQ(messenger.texts().size(), 1);
+    EXPECT_TRUE(messenger.texts()[0].contains(QDir::toNativeSeparators(c.file))) << messenger.texts()[0].toStdString();
+    EXPECT_TRUE(messenger.texts()[0].endsWith(" : " + reason(c.cause))) << messenger.texts()[0].toStdString();
+    EXPECT_TRUE(viewed.isEmpty());
+    EXPECT_EQ(entries(), QStringList{"CCBomDebug.txt"});
+  }
+  // Held runs write once when the hold ends, and say so once.
+  messenger.clear();
+  trace.setFile(path);
+  trace.holdWrites(true);
+  run("one");
+  run("two");
+  trace.holdWrites(false);
+  EXPECT_EQ(messenger.texts().size(), 1);
+}
+
+// A file-size limit cuts the write short part way: the old trace stays
+// whole and the message gives the limit's reason. The limit is set in a
+// child process, with the signal that would end it ignored, so this
+// process keeps writing as before.
+TEST_F(TraceFile, AWriteTheDiskCutsShortKeepsTheOldTraceWhole) {
+  const QByteArray old = QByteArray(3000, 'o') + "\r\n";
+  ASSERT_TRUE(put(path, old));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1000, 1000};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(10);
+    run(QString(5000, 'n'));
+    const QStringList said = messenger.texts();
+    if (said.size() != 1) ::_exit(11);
+    if (!said[0].endsWith(" : " + reason(EFBIG))) ::_exit(12);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no limit set, 11: not said once, 12: not the limit's reason";
+  EXPECT_EQ(contentOf(path), old);
+  EXPECT_EQ(entries(), QStringList{"CCBomDebug.txt"});
+}
+
+// A folder the program may not write in (not one for root, who may).
+TEST_F(TraceFile, AFolderThatMayNotBeWrittenKeepsItsTraceAndSaysWhy) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes in any folder";
+  ASSERT_TRUE(put(path, "old run\r\n"));
+  ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+  run("this run");
+  ::chmod(QFile::encodeName(folder).constData(), 0755);
+  ASSERT_EQ(messenger.texts().size(), 1);
+  EXPECT_TRUE(messenger.texts()[0].endsWith(" : " + reason(EACCES))) << messenger.texts()[0].toStdString();
+  EXPECT_EQ(contentOf(path), QByteArray("old run\r\n"));
 }
