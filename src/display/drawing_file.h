@@ -4,9 +4,14 @@
 // from the viewBox, never from the renderer's default size (which QtSvg
 // works out at 90 dpi from physical units).
 //
-// Loading refuses what a drawing may not be: a file over kMaxBytes, a
-// document type declaration (no entity is ever expanded), a root other than
-// <svg>, a missing or empty viewBox, or content QtSvg cannot render.
+// Loading reads the whole document once before QtSvg sees it and refuses,
+// with the reason, what a drawing may not be: more than kMaxBytes, more
+// than kMaxElements elements or elements nested deeper than kMaxDepth, a
+// document type declaration (no entity is ever expanded), a root other
+// than <svg>, a missing, empty or non-finite viewBox, an <image> or <use>
+// element or any link (href) that leaves the document, malformed XML, or
+// content QtSvg cannot render. The renderer is thus never asked to open a
+// file, a device or an address.
 #include <QByteArray>
 #include <QRectF>
 #include <QString>
@@ -19,12 +24,20 @@ namespace orv::display {
 
 class DrawingFile {
  public:
-  static constexpr qint64 kMaxBytes = 8 * 1024 * 1024;
+  // The largest shipped drawings are schematics of at most 33,969 bytes
+  // and 471 elements, nested at most 4 deep. The limits are some ten times
+  // that, and far below the hundreds of thousands of elements that keep
+  // QtSvg loading and painting for minutes.
+  static constexpr qint64 kMaxBytes = 1024 * 1024;
+  static constexpr int kMaxElements = 5000;
+  static constexpr int kMaxDepth = 32;
   static constexpr double kHimetricPerTwip = 2540.0 / 1440.0;
 
-  // nullptr when the file cannot be read or is no drawing.
-  static std::shared_ptr<const DrawingFile> load(const QString& path);
-  static std::shared_ptr<const DrawingFile> fromData(const QByteArray& svg, const QString& name = {});
+  // nullptr when the file cannot be read or is no drawing; `why` then says
+  // which.
+  static std::shared_ptr<const DrawingFile> load(const QString& path, QString* why = nullptr);
+  static std::shared_ptr<const DrawingFile> fromData(const QByteArray& svg, const QString& name = {},
+                                                     QString* why = nullptr);
   ~DrawingFile();
 
   // The viewBox, in twips.
@@ -39,9 +52,9 @@ class DrawingFile {
   // Paints the whole drawing stretched onto `target` (painter units).
   void render(QPainter& painter, const QRectF& target) const;
 
-  // The root viewBox of an SVG text: false when there is no <svg> root, no
-  // usable viewBox, or a document type declaration.
-  static bool readViewBox(const QByteArray& svg, QRectF* viewBox);
+  // Reads an SVG text as loading does: "" with its root viewBox when it
+  // may be a drawing, else the reason it may not.
+  static QString check(const QByteArray& svg, QRectF* viewBox);
 
  private:
   DrawingFile() = default;

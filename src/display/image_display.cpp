@@ -1,5 +1,7 @@
 #include "display/image_display.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
@@ -77,8 +79,18 @@ void ImageDisplay::reset() {
 bool ImageDisplay::addPicture(const QString& fileName, double xoffset, double yoffset, const QString& name,
                               const std::vector<QVariant>& labels) {
   load();
-  std::shared_ptr<const DrawingFile> picture = DrawingFile::load(fileName);
-  if (!picture) return false;
+  QString why;
+  std::shared_ptr<const DrawingFile> picture = DrawingFile::load(fileName, &why);
+  if (!picture) {
+    // No name is a drawing the item has none of; a named file that is
+    // refused is said, or the viewer would show nothing without a reason.
+    if (!fileName.isEmpty() && messenger_)
+      messenger_->msg(form_->name(),
+                      QStringLiteral("Could not show the drawing '%1'\u00ac%2 : %3")
+                          .arg(QFileInfo(fileName).fileName(), QDir::toNativeSeparators(fileName), why),
+                      msg::Ok, 0);
+    return false;
+  }
   const int n = static_cast<int>(layers_.size());
   if (n >= 1) viewMenu_->add(name, QString(), kLayerItem + n);
   viewMenu_->setCaption(kLayerItem + n, name);

@@ -101,7 +101,8 @@ class ImageDisplay : public QObject, public Printable {
   // ---- composition
   void reset();
   // Loads a drawing as a new layer; `labels` holds groups of five values
-  // (font, size, x, y, text). A file that cannot be loaded adds nothing.
+  // (font, size, x, y, text). A file that cannot be loaded adds nothing;
+  // a named one is said, with the reason.
   bool addPicture(const QString& fileName, double xoffset, double yoffset, const QString& name,
                   const std::vector<QVariant>& labels = {});
   void addText(int layer, const QString& font, float fontsize, float x, float y, const QString& text);

@@ -4,9 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/forms/form_model.h"
 #include "display/drawing_file.h"
@@ -30,6 +38,21 @@ QByteArray svg(int w, int h, bool empty = false) {
   QByteArray s = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %1 %2\">").arg(w).arg(h).toUtf8();
   if (!empty) s += QStringLiteral("<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"#000\"/>").arg(w).arg(h).toUtf8();
   return s + "</svg>";
+}
+
+// A drawing 100 twips square holding `body`, with the xlink namespace.
+QByteArray drawingWith(const QByteArray& body, const QByteArray& viewBox = "0 0 100 100") {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox=\"" +
+         viewBox + "\">" + body + "</svg>";
+}
+QByteArray repeated(const QByteArray& part, int times) {
+  QByteArray out;
+  for (int i = 0; i < times; ++i) out += part;
+  return out;
+}
+QString refusalOf(const QByteArray& svg) {
+  QString why;
+  return DrawingFile::fromData(svg, {}, &why) ? QStringLiteral("(loaded)") : why;
 }
 
 struct Viewer : ::testing::Test {
@@ -124,6 +147,19 @@ TEST_F(Viewer, LabelsComeInGroupsOfFiveAndAFileThatCannotBeLoadedAddsNothing) {
   view->reset();
   EXPECT_EQ(view->layerMenu().item(101), nullptr);
   EXPECT_EQ(view->layerMenu().item(100)->caption, "one");
+}
+
+// A named drawing that is refused is said with the file and the reason;
+// no name (an item without a drawing) stays quiet.
+TEST_F(Viewer, ARefusedDrawingIsSaidNamingTheFileAndTheReason) {
+  const QString bad = file("outside.svg", drawingWith("<image href=\"/etc/passwd\"/>"));
+  EXPECT_FALSE(view->addPicture(bad, 0, 0, "bad"));
+  ASSERT_EQ(messenger.texts().size(), 1);
+  EXPECT_EQ(messenger.texts()[0], "Could not show the drawing 'outside.svg'\u00ac" + QDir::toNativeSeparators(bad) +
+                                      " : the drawing holds an <image> element");
+  EXPECT_FALSE(view->addPicture(QString(), 0, 0, "none"));
+  EXPECT_EQ(messenger.texts().size(), 1);
+  EXPECT_TRUE(view->layers().empty());
 }
 
 TEST_F(Viewer, SetMinMovesEveryLayerSoTheSmallestOffsetsLandOnTheGivenPoint) {
@@ -333,6 +369,103 @@ TEST(DrawingFile, OnlyAnSvgWithAViewBoxAndNoDocumentTypeIsADrawing) {
   auto d = DrawingFile::fromData(svg(1440, 720));
   EXPECT_DOUBLE_EQ(d->widthHimetric(), 2540);
   EXPECT_DOUBLE_EQ(d->heightTwips(), 720);
+}
+
+// What would make the renderer open something outside the document, or
+// work without bound, is refused with its reason before it gets there.
+TEST(DrawingFile, ReferencesOutOfTheDocumentEndlessNumbersAndTooMuchWorkAreRefused) {
+  const QByteArray gradient = "<linearGradient id=\"g\"><stop offset=\"0\"/></linearGradient>";
+  const int depth = DrawingFile::kMaxDepth;
+  struct Case {
+    const char* what;
+    QByteArray svg;
+    const char* refusal;  // part of the reason; "" when it loads
+  };
+  const Case cases[] = {
+      {"an image of a system file", drawingWith("<image xlink:href=\"file:///etc/passwd\" width=\"9\" height=\"9\"/>"),
+       "<image>"},
+      {"an image of a device", drawingWith("<image href=\"/dev/zero\" width=\"9\" height=\"9\"/>"), "<image>"},
+      {"an image held inside", drawingWith("<image href=\"data:image/png;base64,AAAA\" width=\"9\" height=\"9\"/>"),
+       "<image>"},
+      {"a use of another file", drawingWith("<use xlink:href=\"other.svg#part\"/>"), "<use>"},
+      {"a gradient taken from a device", drawingWith("<linearGradient id=\"h\" xlink:href=\"/dev/urandom\"/>"),
+       "'/dev/urandom' outside"},
+      {"a link out without a prefix", drawingWith("<a href=\" https://example.invalid/\"><rect width=\"1\" height=\"1\"/></a>"),
+       "outside itself"},
+      {"a gradient taken from one inside", drawingWith(gradient + "<linearGradient id=\"h\" xlink:href=\" #g\"/>"), ""},
+      {"a prefix nobody declared", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 9 9\"><a xl:href=\"#g\"/></svg>",
+       "cannot be read"},
+      {"an unclosed element", drawingWith("<g><rect width=\"1\" height=\"1\"/>"), "cannot be read"},
+      {"an endless width", drawingWith("", "0 0 inf 100"), "viewBox"},
+      {"a width that is no number", drawingWith("", "0 0 100 nan"), "viewBox"},
+      {"a width past double", drawingWith("", "0 0 1e400 100"), "viewBox"},
+      {"a far corner past double", drawingWith("", "1.7e308 0 1.7e308 100"), "viewBox"},
+      {"a negative height", drawingWith("", "0 0 100 -1"), "viewBox"},
+      {"as many elements as allowed", drawingWith(repeated("<rect width=\"1\" height=\"1\"/>", DrawingFile::kMaxElements - 1)),
+       ""},
+      {"one element more", drawingWith(repeated("<rect width=\"1\" height=\"1\"/>", DrawingFile::kMaxElements)),
+       "more than the 5000 elements"},
+      {"as deep as allowed", drawingWith(repeated("<g>", depth - 1) + repeated("</g>", depth - 1)), ""},
+      {"one level deeper", drawingWith(repeated("<g>", depth) + repeated("</g>", depth)), "deeper than the 32 levels"},
+      {"too many bytes", drawingWith(QByteArray(DrawingFile::kMaxBytes, ' ')), "larger than"},
+  };
+  for (const Case& c : cases) {
+    const QString got = refusalOf(c.svg);
+    if (*c.refusal == '\0')
+      EXPECT_EQ(got, "(loaded)") << c.what;
+    else
+      EXPECT_TRUE(got.contains(QLatin1String(c.refusal))) << c.what << ": " << got.toStdString();
+  }
+}
+
+// A FIFO named as a picture would hold the renderer until someone writes
+// into it. A watcher stands in for that writer: it can open the FIFO only
+// while a reader has it open, and lets that reader go at once, so the test
+// ends quickly either way and tells whether the FIFO was ever opened.
+TEST(DrawingFile, AFifoNamedAsAPictureIsNeverOpened) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("picture.png");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  std::atomic<bool> stop{false}, opened{false};
+  std::thread watcher([&] {
+    while (!stop) {
+      const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        opened = true;
+        ::close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  const QString drawing = dir.filePath("drawing.svg");
+  {
+    QFile f(drawing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(drawingWith("<image xlink:href=\"picture.png\" width=\"9\" height=\"9\"/>"));
+  }
+  QString why;
+  EXPECT_EQ(DrawingFile::load(drawing, &why), nullptr);
+  EXPECT_EQ(DrawingFile::fromData(drawingWith("<image href=\"" + QFile::encodeName(fifo) + "\"/>")), nullptr);
+  stop = true;
+  watcher.join();
+  EXPECT_FALSE(opened);
+  EXPECT_TRUE(why.contains("<image>")) << why.toStdString();
+}
+
+// Every drawing the program ships loads under these rules.
+TEST(DrawingFile, EveryShippedDrawingLoads) {
+  int count = 0;
+  QStringList refused;
+  QDirIterator it(QStringLiteral(ORV_SOURCE_DIR "/data/graphics/schematic"), {"*.svg"}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    ++count;
+    QString why;
+    if (!DrawingFile::load(file, &why)) refused << file + ": " + why;
+  }
+  EXPECT_GT(count, 400);  // the folder was found
+  EXPECT_TRUE(refused.isEmpty()) << refused.join("\n").toStdString();
 }
 
 TEST(DrawingPaths, NamePartsFromDataStayInsideTheDrawingsFolder) {
