@@ -312,3 +312,29 @@ TEST(ComponentCalculator, ChangedRowsAreReadAgain) {
   ASSERT_TRUE(f.calc->calculateComponents(true, false));
   EXPECT_EQ(f.var("U1")->value, Value("QL4010A"));
 }
+
+// A table every run reads that cannot be read stops the run with one
+// message naming it, instead of a run that ends "Done" with half its
+// variables; also when the table goes after a run that read it.
+TEST(ComponentCalculator, ATableTheRunNeedsThatCannotBeReadStopsItNamingTheTable) {
+  for (const char* table : {"CC:Calculations", "ComponentDescriptions", "CC:SourceVariables"}) {
+    SCOPED_TRACE(table);
+    const QString drop = QStringLiteral("DROP TABLE \"%1\";").arg(QLatin1String(table));
+    const QString said = QStringLiteral("Could not read the table '%1' of the ORV Database\u00ac").arg(QLatin1String(table));
+    const auto saidOnce = [&](const test::ScriptedMessenger& m) {
+      return m.texts().size() == 1 && m.texts()[0].startsWith(said) && m.texts()[0].contains("no such table");
+    };
+    CalculatorFixture gone(drop);
+    EXPECT_FALSE(gone.calc->calculateComponents(true, false));
+    EXPECT_TRUE(saidOnce(gone.messenger)) << gone.messenger.texts().join("\n").toStdString();
+    EXPECT_EQ(gone.progress.ended, ProgressReport::kFailed);
+
+    CalculatorFixture f;
+    ASSERT_TRUE(f.calc->calculateComponents(true, false));
+    ASSERT_GE(f.database.exec(SqlStatement(drop)), 0);
+    f.messenger.clear();
+    EXPECT_FALSE(f.calc->calculateComponents(true, false));
+    EXPECT_TRUE(saidOnce(f.messenger)) << f.messenger.texts().join("\n").toStdString();
+    EXPECT_EQ(f.progress.ended, ProgressReport::kFailed);
+  }
+}

@@ -115,6 +115,11 @@ bool ComponentCalculator::calculateComponents(bool generateFullBom, bool justSet
     if (s_.prepareCalculationData) s_.prepareCalculationData();
     script_.resetGlobals();
     loadRunData();
+    if (!justSetupOutputFrame && !run_->unreadable.isEmpty()) {
+      tellOwned(run_->unreadable);
+      progress.progress(ProgressReport::kFailed);
+      return false;
+    }
 
     int traceHandle = -1;
     if (!justSetupOutputFrame) {

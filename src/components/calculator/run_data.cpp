@@ -13,18 +13,22 @@ using namespace cells;
 
 namespace {
 // A text that changes whenever the database may have changed: the
-// connection, the changes it made, and the commits of other connections.
-// nullopt when it cannot be told (then nothing is kept between runs).
+// connection, the rows it changed, its changes to the tables themselves
+// (a dropped or altered table changes no row), and the commits of other
+// connections. nullopt when it cannot be told (then nothing is kept
+// between runs).
 std::optional<QString> databaseFingerprint(Database& db) {
   const QVariant h = db.handle().driver() ? db.handle().driver()->handle() : QVariant();
   if (!h.isValid() || !h.constData()) return std::nullopt;
-  const auto rows = db.selectQuiet(SqlStatement("SELECT total_changes(), data_version FROM pragma_data_version"));
+  const auto rows = db.selectQuiet(SqlStatement(
+      "SELECT total_changes(), data_version, schema_version FROM pragma_data_version, pragma_schema_version"));
   if (!rows || rows->recordCount() != 1) return std::nullopt;
-  return QStringLiteral("%1|%2|%3|%4")
+  return QStringLiteral("%1|%2|%3|%4|%5")
       .arg(db.path())
       .arg(reinterpret_cast<quintptr>(*static_cast<void* const*>(h.constData())))
       .arg(rows->cell(0, 0).toLongLong())
-      .arg(rows->cell(0, 1).toLongLong());
+      .arg(rows->cell(0, 1).toLongLong())
+      .arg(rows->cell(0, 2).toLongLong());
 }
 }  // namespace
 
@@ -48,7 +52,19 @@ void ComponentCalculator::loadRunData() {
     fresh->sourceVariables = std::move(run_->sourceVariables);
     fresh->bomRows = std::move(run_->bomRows);
   } else if (s_.db) {
-    if (auto rows = s_.db->selectQuiet(SqlStatement("SELECT * FROM \"CC:Calculations\" ORDER BY rowid"))) {
+    // Every row of these tables is read; one that cannot be read (a damaged
+    // or an old database) leaves the run without its rules, names or
+    // sources, which must stop it rather than let it end as if complete.
+    const auto readTable = [&](const char* table) {
+      QString error;
+      auto rows = s_.db->selectQuiet(
+          SqlStatement(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(sql::ident(QLatin1String(table)))), &error);
+      if (!rows && fresh->unreadable.isEmpty())
+        fresh->unreadable = QStringLiteral("Could not read the table '%1' of the ORV Database\u00ac%2")
+                                .arg(QLatin1String(table), error.isEmpty() ? QStringLiteral("no reason given") : error);
+      return rows;
+    };
+    if (auto rows = readTable("CC:Calculations")) {
       fresh->rulesRead = true;
       const int cCalc = rows->columnIndex("Calculate"), cMult = rows->columnIndex("Multiple"),
                 cIn = rows->columnIndex("Input"), cTarget = rows->columnIndex("Target"),
@@ -84,7 +100,7 @@ void ComponentCalculator::loadRunData() {
         fresh->rules.push_back(std::move(rule));
       }
     }
-    if (auto rows = s_.db->selectQuiet(SqlStatement("SELECT * FROM \"ComponentDescriptions\" ORDER BY rowid"))) {
+    if (auto rows = readTable("ComponentDescriptions")) {
       const int cRef = rows->columnIndex("RefDes"), cDesc = rows->columnIndex("description"),
                 cDec = rows->columnIndex("DecPlaces"), cMnr = rows->columnIndex("MNR"),
                 cMnc = rows->columnIndex("MNC"), cOver = rows->columnIndex("OverrideSeries");
@@ -101,7 +117,7 @@ void ComponentCalculator::loadRunData() {
         fresh->descriptions.insert(key, d);
       }
     }
-    if (auto rows = s_.db->selectQuiet(SqlStatement("SELECT * FROM \"CC:SourceVariables\" ORDER BY rowid"))) {
+    if (auto rows = readTable("CC:SourceVariables")) {
       const int cVar = rows->columnIndex("Variable"), cSrc = rows->columnIndex("Source"),
                 cUnits = rows->columnIndex("SourceUnits");
       for (const auto& r : rows->rows()) {
@@ -112,6 +128,8 @@ void ComponentCalculator::loadRunData() {
             key, {cSrc < 0 ? QString() : trimmedText(r[size_t(cSrc)]), cUnits < 0 ? QString() : trimmedText(r[size_t(cUnits)])});
       }
     }
+    // A failed read is tried again by the next run.
+    if (!fresh->unreadable.isEmpty()) fresh->fingerprint.reset();
   }
   if (s_.selection) {
     fresh->icName = s_.selection->targetInfo(InfoTarget).toTextOrEmpty();

@@ -69,6 +69,9 @@ struct ComponentCalculator::RunData {
   QHash<QString, std::optional<RowSet>> bomRows;
   // What the database looked like when the tables above were read.
   std::optional<QString> fingerprint;
+  // The message for the first of the tables above that could not be read
+  // (named, with the database's reason); "" when all were read.
+  QString unreadable;
 };
 
 }  // namespace orv::components
