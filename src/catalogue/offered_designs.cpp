@@ -7,7 +7,7 @@ QString OfferedDesign::name() const {
 }
 
 OfferedDesignWalk forEachOfferedDesign(BrowserControl& browser, const std::function<bool(const OfferedDesign&)>& each,
-                                       const std::function<void()>& beforeDesign) {
+                                       const std::function<void()>& beforeDesign, const QString& onlyIc) {
   OfferedDesignWalk walk;
   // Each kind's valid items depend on the items chosen before it, so the
   // list is taken after the choice of the kinds above, and copied: the next
@@ -17,7 +17,10 @@ OfferedDesignWalk forEachOfferedDesign(BrowserControl& browser, const std::funct
     return browser.validItems();
   };
   const QString sep = QStringLiteral(" / ");
+  bool icFound = false;
   for (const ValidItem& ic : valid(KindTarget)) {
+    if (!onlyIc.isEmpty() && ic.name != onlyIc) continue;
+    icFound = true;
     if (!browser.itemSelect(KindTarget, ic.id)) {
       walk.notSelected = ic.name;
       return walk;
@@ -49,6 +52,7 @@ OfferedDesignWalk forEachOfferedDesign(BrowserControl& browser, const std::funct
       }
     }
   }
+  if (!onlyIc.isEmpty() && !icFound) walk.notSelected = onlyIc;
   return walk;
 }
 

@@ -34,8 +34,10 @@ struct OfferedDesignWalk {
 // Selects every offered design in turn and calls `each` on it; `each`
 // answers false to end the walk. `beforeDesign`, when given, runs just
 // before the selection that completes each design (its configuration's).
-// The walk leaves the last design it reached selected.
+// `onlyIc`, when given, limits the walk to that IC's designs; the other ICs
+// are not selected, and an IC the catalogue does not offer is reported as
+// not selected. The walk leaves the last design it reached selected.
 OfferedDesignWalk forEachOfferedDesign(BrowserControl& browser, const std::function<bool(const OfferedDesign&)>& each,
-                                       const std::function<void()>& beforeDesign = {});
+                                       const std::function<void()>& beforeDesign = {}, const QString& onlyIc = {});
 
 }  // namespace orv::catalogue

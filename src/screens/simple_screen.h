@@ -31,6 +31,7 @@ class Trace;
 namespace catalogue {
 class BrowserControl;
 class SelectionState;
+struct OfferedDesign;
 }  // namespace catalogue
 
 struct SimpleHooks {
@@ -55,6 +56,11 @@ struct SelfTestParts {
   MissingFields* missing = nullptr;
   // Lets the timers and painting through once per design (empty: none).
   std::function<void()> yield;
+  // Sees each design that calculated, while it is still selected (empty:
+  // none); its messages go wherever the route sent them before the run.
+  std::function<void(const catalogue::OfferedDesign&)> calculated;
+  // Only this IC's designs are calculated (empty: the whole catalogue).
+  QString onlyIc;
   // Read in one snapshot over the whole run (none: statement by statement).
   Database* db = nullptr;
   // The calculation's trace: written once at the end, the last design's.

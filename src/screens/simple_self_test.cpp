@@ -113,6 +113,11 @@ SelfTestResult SimpleScreen::testAllCalculations() {
                                          .arg(QLatin1String(stepName(lastStop_))));
             return false;
           }
+          if (selfTest_.calculated) {
+            route.setTaker(previousTaker);
+            selfTest_.calculated(design);
+            route.setTaker(&catcher);
+          }
           if (selfTest_.yield) selfTest_.yield();
           if (wait) {
             wait->stillCalculating();  // where Cancel can be pressed
@@ -124,7 +129,7 @@ SelfTestResult SimpleScreen::testAllCalculations() {
           }
           return true;
         },
-        [&] { catcher.reset(); });
+        [&] { catcher.reset(); }, selfTest_.onlyIc);
     if (!walk.notSelected.isEmpty()) return fail(walk.notSelected, QStringLiteral("not selected"));
     return ok;
   };

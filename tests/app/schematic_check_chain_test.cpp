@@ -1,21 +1,17 @@
 // The bill-of-materials cross-check inside the whole program: Design
 // Ballast fills the bill, the schematic viewer shows a drawing, the bill's
 // export with Shift checks one against the other and the result window
-// finds a listed text in the drawing; and over the shipped catalogue every
-// offered design's circuit diagram shows exactly the designators of its
-// bill of materials.
+// finds a listed text in the drawing. (Every offered design's diagram
+// against its bill is checked on the catalogue walk.)
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <map>
-#include <set>
 
 #include "components/bom_list.h"
 #include "components/calculator/component_calculator.h"
 #include "display/validate_schematic.h"
 #include "frame/command_keys.h"
-#include "offered_designs.h"
 #include "qstring_print.h"
 #include "running_app.h"
 
@@ -83,47 +79,5 @@ TEST(SchematicCheckChain, ShiftOnTheBillsExportChecksItAgainstTheDrawingOnShow) 
   result.listDoubleClicked(1);
   EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
   EXPECT_EQ(viewer.zoomLevel(), 0.0f);
-  a.app->shutdown();
-}
-
-TEST(SchematicCheckChain, EveryOfferedDesignsCircuitDiagramShowsItsBillsDesignators) {
-  test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
-  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
-  BrowserControl& browser = a.app->catalogue();
-  display::ValidateSchematic& result = a.screens().validateSchematic();
-  display::ImageDisplay& viewer = a.screens().viewer(AppScreens::SchematicViewer);
-  std::map<QString, int> checked, missing;  // designs by IC
-  QStringList failures;
-  // Each design's bill against its circuit diagram, what they do not share listed.
-  const auto checkDesign = [&](const catalogue::OfferedDesign& d) {
-    const QString design = d.name();
-    a.messenger.clear();
-    if (!a.screens().simple().calculateSimple()) {
-      failures << design + ": no bill of materials";
-      return;
-    }
-    viewer.setSchematicFilename({});
-    a.screens().displayPort().showSchematic();
-    if (a.messenger.saw("Schematic could not be found")) {
-      ++missing[d.ic.name];
-      return;
-    }
-    ++checked[d.ic.name];
-    a.messenger.clear();
-    result.check();
-    if (!a.messenger.shown().empty())
-      failures << design + ": " + a.messenger.texts().join(" | ");
-    else if (!result.list(0).empty() || !result.list(1).empty())
-      failures << design + ": not in the drawing [" + texts(result, 0).join(", ") + "], not in the bill [" +
-                      texts(result, 1).join(", ") + "]";
-  };
-  ASSERT_NO_FATAL_FAILURE(test::forEachOfferedDesign(browser, checkDesign));
-  QStringList covered;
-  for (const auto& [name, n] : checked) covered << QString("%1 (%2)").arg(name).arg(n);
-  std::cout << "designs checked against their circuit diagram: " << covered.join(", ").toStdString()
-            << "; without a drawing: " << missing.size() << " ICs" << std::endl;
-  EXPECT_TRUE(missing.empty()) << "ICs with designs but no circuit diagram: " << missing.size();
-  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " designs:\n"
-                                  << failures.mid(0, 30).join("\n").toStdString();
   a.app->shutdown();
 }

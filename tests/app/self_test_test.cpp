@@ -1,10 +1,10 @@
 // The self-test over every design the catalogue offers, as the developer
-// tools start it: on the shipped database it ends with "Finished test OK";
-// a broken rule stops it at the first design that needs the rule, naming
-// the design and what it said. The user's options and selection survive.
+// tools start it (its run over the shipped catalogue, which ends with
+// "Finished test OK", is the catalogue walk's): a broken rule stops it at
+// the first design that needs the rule, naming the design and what it said;
+// Cancel stops it. The user's options and selection survive.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 
 #include "components/calculator/component_calculator.h"
@@ -26,37 +26,6 @@ struct SelfTestRun : test::RunningApp {
 };
 
 }  // namespace
-
-TEST(SelfTest, EveryOfferedDesignCalculatesOnTheShippedCatalogue) {
-  SelfTestRun a;
-  ASSERT_TRUE(a.start());
-  const QString ic = a.selected(KindTarget), lamp = a.selected(KindLamp);
-  bool viewsOpened = false;
-  a.screens().progress().views().setupBom = [&] { viewsOpened = true; };
-  a.messenger.clear();
-  QFile::remove(place::traceFile(a.paths));
-  QElapsedTimer clock;
-  clock.start();
-  const SelfTestResult r = a.screens().simple().testAllCalculations();
-  const qint64 ms = clock.elapsed();
-  EXPECT_TRUE(r.ok) << (r.design + ": " + r.firstMessage + " " + r.missing.join(", ")).toStdString();
-  EXPECT_EQ(r.designs, 7808);
-  ASSERT_EQ(a.messenger.shown().size(), 1u) << a.messenger.texts().join("\n").toStdString();
-  EXPECT_EQ(a.messenger.shown()[0].text, "Finished test OK");
-  // Views off during the run, the options and the selection as before.
-  EXPECT_FALSE(viewsOpened);
-  EXPECT_EQ(a.app->options().value("display_bom"), 1);
-  EXPECT_EQ(a.app->options().value("display_graph_op_after_calculate"), 1);
-  EXPECT_EQ(a.selected(KindTarget), ic);
-  EXPECT_EQ(a.selected(KindLamp), lamp);
-  // The trace file holds a whole calculation's trace, as after any run.
-  QFile trace(place::traceFile(a.paths));
-  ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
-  const QString onFile = QString::fromUtf8(trace.readAll());
-  EXPECT_TRUE(onFile.startsWith("Component calculation for IC ")) << onFile.left(80).toStdString();
-  EXPECT_TRUE(onFile.endsWith("\r\n"));
-  std::printf("%d designs in %lld ms\n", r.designs, static_cast<long long>(ms));
-}
 
 // One rule broken in the working database: the first design stops the run
 // with its name and the calculation's own message, and nothing after it is
