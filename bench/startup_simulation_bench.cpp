@@ -1,7 +1,9 @@
 // The start-up simulation of the default design: a warm run, the first run
-// of a fresh process (whose sample storage is new memory), and ngspice over
-// the same simulated span (the preheat's first 2100 us, the 10 ms sweep and
-// 1 ms of run). Compare timings of one run of the benchmarks as ratios.
+// of a fresh process (with the sample storage the program puts in place at
+// start, and without it, as a process that never prepared it pays), and
+// ngspice over the same simulated span (the preheat's first 2100 us, the
+// 10 ms sweep and 1 ms of run). Compare timings of one run of the
+// benchmarks as ratios.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -10,7 +12,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 
 #include "graphs/startup_simulation.h"
 #include "headless/ngspice_run.h"
@@ -19,25 +23,6 @@
 namespace {
 
 using namespace orv;
-
-// The default design as the program designs it (QL4010, T5 28 W on a 500 V
-// bus): the advanced screen's tank and lamp, the calculator's frequencies.
-graphs::StartupInputs defaultDesign() {
-  graphs::StartupInputs in;
-  in.target = 1;
-  in.tankL = 5.3e-3;
-  in.tankC = 3.3e-9;
-  in.preheatTime = 1e6;
-  in.freqStart = 78.896;
-  in.freqPreheat = 53.896;
-  in.freqRun = 40.418;
-  in.deadTime = 1.2;
-  in.rampTime = 10000;
-  in.busPreheat = in.busIgnition = in.busRun = 500;
-  in.ignitionVoltage = 562;
-  in.lampR = 1003.2;
-  return in;
-}
 
 double peakRssMb() {
   rusage u{};
@@ -52,7 +37,7 @@ long minorFaults() {
 }
 
 void BM_StartupSimulationDefaultDesign(benchmark::State& state) {
-  const graphs::StartupInputs in = defaultDesign();
+  const graphs::StartupInputs in = headless::defaultDesignInputs();
   std::size_t samples = 0;
   for (auto _ : state) {
     graphs::StartupResult r = graphs::simulateStartup(in);
@@ -66,6 +51,7 @@ void BM_StartupSimulationDefaultDesign(benchmark::State& state) {
 BENCHMARK(BM_StartupSimulationDefaultDesign)->Unit(benchmark::kMillisecond);
 
 constexpr const char* kFirstRunChild = "ORV_BENCH_FIRST_RUN_CHILD";
+constexpr const char* kPrepared = "prepared";
 
 // The one run of a process started for it by the benchmark below; on its
 // own it does nothing.
@@ -74,25 +60,39 @@ void BM_StartupSimulationOnceInAFreshProcess(benchmark::State& state) {
     state.SkipWithError("runs only in the process that BM_StartupSimulationFirstRunOfAProcess starts");
     return;
   }
-  const graphs::StartupInputs in = defaultDesign();
+  const graphs::StartupInputs in = headless::defaultDesignInputs();
+  double prepareMs = 0;
+  if (std::strcmp(std::getenv(kFirstRunChild), kPrepared) == 0) {
+    // As the program does when it starts.
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!graphs::prepareSampleStorage()) {
+      state.SkipWithError("the sample storage could not be prepared");
+      return;
+    }
+    prepareMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
   const long faultsBefore = minorFaults();
   for (auto _ : state) {
     graphs::StartupResult r = graphs::simulateStartup(in);
     benchmark::DoNotOptimize(r.samples.data());
   }
   state.counters["page_faults"] = static_cast<double>(minorFaults() - faultsBefore);
+  state.counters["prepare_ms"] = prepareMs;
 }
 BENCHMARK(BM_StartupSimulationOnceInAFreshProcess)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The first run of a process, which allocates its sample storage anew:
-// each iteration starts this program for one run of the benchmark above and
-// takes its CPU time (compare with the CPU time of the warm run above; the
-// child's wall time is the counter).
+// The first run of a process: each iteration starts this program for one
+// run of the benchmark above and takes its CPU time (compare with the CPU
+// time of the warm run above; the child's wall time is the counter).
+// prepared:1 is the program's first run, its sample storage put in place
+// at start (that time is prepare_ms); prepared:0 is a process that writes
+// its samples to new memory.
 void BM_StartupSimulationFirstRunOfAProcess(benchmark::State& state) {
   const QString self = QStringLiteral("/proc/self/exe");
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QString::fromLatin1(kFirstRunChild), QStringLiteral("1"));
-  double wallMs = 0, faults = 0;
+  env.insert(QString::fromLatin1(kFirstRunChild),
+             state.range(0) ? QString::fromLatin1(kPrepared) : QStringLiteral("unprepared"));
+  double wallMs = 0, faults = 0, prepareMs = 0;
   int children = 0;
   for (auto _ : state) {
     QProcess child;
@@ -118,14 +118,22 @@ void BM_StartupSimulationFirstRunOfAProcess(benchmark::State& state) {
     state.SetIterationTime(ms / 1000);
     wallMs += run.value("real_time").toDouble();
     faults += run.value("page_faults").toDouble();
+    prepareMs += run.value("prepare_ms").toDouble();
     ++children;
   }
   if (children > 0) {
     state.counters["wall_ms"] = wallMs / children;
     state.counters["page_faults"] = faults / children;
+    state.counters["prepare_ms"] = prepareMs / children;
   }
 }
-BENCHMARK(BM_StartupSimulationFirstRunOfAProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK(BM_StartupSimulationFirstRunOfAProcess)
+    ->ArgName("prepared")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(8);
 
 // ngspice in batch mode on the same circuit and span, with the steps at
 // which the cross-checks run it (the lamp is left unignited, which costs it
@@ -135,7 +143,7 @@ void BM_NgspiceSameSpan(benchmark::State& state) {
     state.SkipWithError("ngspice is not installed");
     return;
   }
-  graphs::StartupInputs in = defaultDesign();
+  graphs::StartupInputs in = headless::defaultDesignInputs();
   for (auto _ : state) {
     QString error;
     const auto out = headless::runNgspice(headless::startupNetlist(in, headless::kStartupStepUs, true), {QStringLiteral("startup.txt")}, &error, 600000);

@@ -442,7 +442,8 @@ void GraphTimeDomainScreen::unload() {
   form_->unload();
   rcl_->unload();
   graph_->clearResult();
-  returnFreedMemory();  // the run's samples, tens of megabytes
+  // What the run left in the heap; its samples' storage stays for the next.
+  returnFreedMemory();
   formLoad();
   emit stateChanged();
 }

@@ -1,7 +1,5 @@
 #include "graphs/startup_simulation.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -26,22 +24,6 @@ double longestRun(const StartupInputs& in) {
   const double sweep = startsWithoutPreheat(in.target) ? 11000.0 : in.rampTime;
   const double preheat = startsWithoutPreheat(in.target) ? in.deadTime : kPreheatSimulatedUs - in.deadTime;
   return (preheat + sweep + 1000.0) / kStepUs + 2;
-}
-
-// The samples of a run fill some 26 MB. In the first run of a process that
-// is new memory, and faulting it in 4 KB pages cost more than the run
-// itself; in 2 MB pages it costs about what zeroing it does. Later runs
-// reuse what the allocator got back from the earlier ones, already mapped.
-void adviseHugePages(void* p, std::size_t bytes) {
-#ifdef MADV_HUGEPAGE
-  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-  const auto at = reinterpret_cast<std::uintptr_t>(p);
-  const std::uintptr_t begin = (at + kHugePage - 1) & ~(kHugePage - 1), end = (at + bytes) & ~(kHugePage - 1);
-  // Advice only: where the kernel has no huge pages the run is as before.
-  if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-  (void)p, (void)bytes;
-#endif
 }
 
 // "The <what> must be between <lo> and <hi> <unit>" when x is not (NaN
@@ -407,7 +389,6 @@ StartupResult Run::go() {
   }
   stage_ = noPreheat ? 1 : 0;
   r_.samples.reserve(static_cast<std::size_t>(longestRun(in_)));
-  adviseHugePages(r_.samples.data(), r_.samples.capacity() * sizeof(TimeDomainSample));
 
   State p{}, c{};
   p.vcdc = initialBlockingVoltage(in_);
@@ -464,6 +445,12 @@ StartupResult Run::go() {
 
 StartupResult simulateStartup(const StartupInputs& in, const StartupProgress& progress) {
   return Run(in, progress).go();
+}
+
+bool prepareSampleStorage() {
+  StartupInputs longest;
+  longest.rampTime = 11000;
+  return sample_storage::prepare(static_cast<std::size_t>(longestRun(longest)) * sizeof(TimeDomainSample));
 }
 
 std::int64_t StartupResult::findItemNo(double t, bool shortTimeline) const {

@@ -23,6 +23,8 @@
 #include <functional>
 #include <vector>
 
+#include "graphs/sample_storage.h"
+
 namespace orv::graphs {
 
 // Time in us, frequency in kHz, voltage in V, current in A, resistance in
@@ -80,6 +82,9 @@ struct TimeDomainSample {
   std::int32_t stage = 0;   // 0 preheat, 1 ignition sweep, 2 run
 };
 
+// A run's samples, in storage that the next run reuses.
+using SampleVector = std::vector<TimeDomainSample, SampleAllocator<TimeDomainSample>>;
+
 // The maxima (max) and minima (min) of IL, IR, VR and VIN over a window of
 // kEnvelopeWindow samples; the other fields are those of its first sample.
 struct SampleEnvelope {
@@ -102,7 +107,7 @@ struct StartupResult {
   double duration = -1;  // us, -1 unless Ok
 
   int target = 1;
-  std::vector<TimeDomainSample> samples;
+  SampleVector samples;
   std::vector<SampleEnvelope> envelope;  // samples.size() / 64 + 1 elements
   std::array<StageInfo, 4> stages{};
   std::int64_t repeatStartIndex = 0, repeatEndIndex = 0;
@@ -142,6 +147,12 @@ QString validateStartupInputs(const StartupInputs& in);
 using StartupProgress = std::function<bool()>;
 
 StartupResult simulateStartup(const StartupInputs& in, const StartupProgress& progress = {});
+
+// Puts in place the sample storage of the longest run of any IC's default
+// inputs (an 11 ms ramp after the simulated preheat, 16 MB), so that the
+// program's first run writes to no new page. The program calls it once at
+// start; false when the system refused the memory.
+bool prepareSampleStorage();
 
 // Shared by the steps: nearest(100 t) + 5, over 100, rounded half to even in
 // double so that no time overflows an integer.

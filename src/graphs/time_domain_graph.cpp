@@ -60,6 +60,9 @@ double TimeDomainGraph::generateTimeDomain() {
     wait_->stillCalculating();
     return wait_->cancelled();
   };
+  // The shown run goes before the new one starts: its samples' storage is
+  // the new run's, and the program never holds two runs' worth.
+  clearResult();
   result_ = simulateStartup(inputs_, progress);
   if (wait_) wait_->finish();
   // A failed run leaves what it had computed, which may be nothing to draw.

@@ -37,6 +37,7 @@
 #include "gui/image_display_window.h"
 #include "gui/wait_dialog.h"
 #include "gui/xbutton.h"
+#include "graphs/startup_simulation.h"
 
 using namespace orv;
 
@@ -49,6 +50,11 @@ int main(int argc, char** argv) {
   // shutdown road, not when the last window closes.
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+
+  // The samples of the first start-up simulation go to storage that is
+  // already in place, as every later run's do; without it that run clears
+  // 16 MB of new pages as it writes them.
+  graphs::prepareSampleStorage();
 
   StandardPaths paths;
   QSettingsStore settings;

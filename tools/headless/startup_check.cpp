@@ -11,6 +11,23 @@
 
 namespace orv::headless {
 
+graphs::StartupInputs defaultDesignInputs() {
+  graphs::StartupInputs in;
+  in.target = 1;
+  in.tankL = 5.3e-3;
+  in.tankC = 3.3e-9;
+  in.preheatTime = 1e6;
+  in.freqStart = 78.896;
+  in.freqPreheat = 53.896;
+  in.freqRun = 40.418;
+  in.deadTime = 1.2;
+  in.rampTime = 10000;
+  in.busPreheat = in.busIgnition = in.busRun = 500;
+  in.ignitionVoltage = 562;
+  in.lampR = 1003.2;
+  return in;
+}
+
 using graphs::StartupInputs;
 using graphs::StartupResult;
 

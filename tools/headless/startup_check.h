@@ -11,6 +11,11 @@
 
 namespace orv::headless {
 
+// The simulation's inputs for the program's default design (QL4010, T5
+// 28 W on a 500 V bus): the advanced screen's tank and lamp, the
+// calculator's frequencies.
+graphs::StartupInputs defaultDesignInputs();
+
 // Steady state at one fixed switching period (s): the lamp voltage's
 // (max - min) / 2 over the last 300 us of 10 ms.
 QString fixedPeriodNetlist(const graphs::StartupInputs& in, double lampR, double bus, double period);
