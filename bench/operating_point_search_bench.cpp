@@ -68,6 +68,7 @@ struct SweepInputs {
 struct SweepChoice {
   float l = 0, c = 0;
   int evaluations = 0;
+  bool found = false;
 };
 
 struct PlainFormulas {
@@ -124,7 +125,8 @@ template <class F>
   constexpr double cList[] = {3.3, 3.9, 4.7, 5.6, 6.8, 7.5, 8.2, 10.0};
   const float limit = static_cast<float>(in.preheatLimit + 2.0);
   SweepChoice chosen;
-  bool found = false;
+  chosen.found = false;
+  bool& found = chosen.found;
   float bestMargin = 0;
   float l = 0.001f;
   for (;;) {
@@ -158,12 +160,13 @@ template <class F>
 }
 
 template <class F>
-void sweepReference(benchmark::State& state) {
+void sweepReference(benchmark::State& state, int target, float preheatLimit) {
   // The search itself, once, to hold the reference to the same answer.
-  Screen s(1, 325);
-  s.search->calculate(false);
+  Screen s(target, preheatLimit);
+  const bool solved = s.search->calculate(false);
   SweepChoice r;
   SweepInputs in;
+  in.preheatLimit = preheatLimit;
   for (auto _ : state) {
     benchmark::DoNotOptimize(&in);
     benchmark::ClobberMemory();
@@ -171,15 +174,15 @@ void sweepReference(benchmark::State& state) {
     benchmark::DoNotOptimize(r);
   }
   const OperatingPointWork& w = s.search->work();
-  if (r.l != w.l || r.c != w.c || r.evaluations != s.search->evaluationCount())
+  if (r.found != solved || (solved && (r.l != w.l || r.c != w.c)) || r.evaluations != s.search->evaluationCount())
     state.SkipWithError("the loop does not find the search's L and C");
   state.counters["evaluations"] = r.evaluations;
 }
 
-void BM_TypicalCalculationPlainLoop(benchmark::State& state) { sweepReference<PlainFormulas>(state); }
+void BM_TypicalCalculationPlainLoop(benchmark::State& state) { sweepReference<PlainFormulas>(state, 1, 325); }
 BENCHMARK(BM_TypicalCalculationPlainLoop)->Unit(benchmark::kMicrosecond);
 
-void BM_TypicalCalculationCheckedLoop(benchmark::State& state) { sweepReference<CheckedFormulas>(state); }
+void BM_TypicalCalculationCheckedLoop(benchmark::State& state) { sweepReference<CheckedFormulas>(state, 1, 325); }
 BENCHMARK(BM_TypicalCalculationCheckedLoop)->Unit(benchmark::kMicrosecond);
 
 // No pair meets a preheat limit of 50 V: every one of the 728 pairs is
@@ -190,5 +193,10 @@ void BM_FullSweepWithoutSolution(benchmark::State& state) {
   state.counters["evaluations"] = s.search->evaluationCount();
 }
 BENCHMARK(BM_FullSweepWithoutSolution)->Unit(benchmark::kMicrosecond);
+
+// The reference for BM_FullSweepWithoutSolution: the same 728 pairs as a
+// plain loop, each given up at its preheat voltage.
+void BM_FullSweepWithoutSolutionPlainLoop(benchmark::State& state) { sweepReference<PlainFormulas>(state, 0, 50); }
+BENCHMARK(BM_FullSweepWithoutSolutionPlainLoop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,11 +1,24 @@
 #include "components/bom_list.h"
 
+#include <QStringTokenizer>
+
 namespace orv::components {
 
 void BomList::reset() {
   lines_.clear();
   references_.clear();
 }
+
+namespace {
+
+// Whether a merged reference list ("R1,R2") holds the reference itself.
+bool listsReference(const QString& list, const QString& reference) {
+  for (QStringView part : QStringTokenizer{list, u','})
+    if (part == reference) return true;
+  return false;
+}
+
+}  // namespace
 
 void BomList::add(const QString& type, const QString& value, QString& rating, const QString& tolerance,
                   const QString& reference) {
@@ -14,7 +27,7 @@ void BomList::add(const QString& type, const QString& value, QString& rating, co
   for (BOMLine& line : lines_) {
     // Membership in the merged list, not equality with the whole text:
     // otherwise a reference added again after a merge raises the quantity.
-    if (line.reference.split(QLatin1Char(',')).contains(reference)) return;
+    if (listsReference(line.reference, reference)) return;
     if (line.type == type && line.value == value && line.rating == rating && line.tolerance == tolerance) {
       ++line.qty;
       line.reference += QLatin1Char(',') + reference;

@@ -1,5 +1,7 @@
 #include "components/variable_store.h"
 
+#include <algorithm>
+
 #include "core/services/messenger.h"
 #include "core/vbnum.h"
 
@@ -82,19 +84,13 @@ bool VariableStore::deleteVariableEntry(const QString& name, int index) {
 }
 
 void VariableStore::sortVariablesAlphabetically(bool ascending) {
-  const int n = variableCount();
-  int i = 0;
-  while (i < n - 1) {
-    const QString& a = vars_[static_cast<size_t>(i)].variablename;
-    const QString& b = vars_[static_cast<size_t>(i + 1)].variablename;
-    const int c = QString::compare(a, b, Qt::CaseSensitive);
-    if (ascending ? c > 0 : c < 0) {
-      std::swap(vars_[static_cast<size_t>(i)], vars_[static_cast<size_t>(i + 1)]);
-      if (i > 0) --i;
-    } else {
-      ++i;
-    }
-  }
+  // Stable: variables of equal names keep their order. (The list is sorted
+  // one way and then the other in each run, so a sort by neighbour swaps
+  // took a quadratic number of them.)
+  std::stable_sort(vars_.begin(), vars_.end(), [ascending](const ComponentVariable& a, const ComponentVariable& b) {
+    const int c = QString::compare(a.variablename, b.variablename, Qt::CaseSensitive);
+    return ascending ? c < 0 : c > 0;
+  });
 }
 
 int VariableStore::resolve(const Value& key) const {

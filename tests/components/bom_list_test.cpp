@@ -43,6 +43,9 @@ TEST(BomList, MergeRules) {
   check({{"Diode", "1N4007", "", "", "D1"}, {"Diode", "1N4007", "", "", "D1"}}, {{1, "Diode", "", "D1"}}, 2);
   check({{"Diode", "1N4007", "", "", "D1"}, {"Diode", "1N4007", "", "", "D2"}, {"Diode", "1N4007", "", "", "D2"}},
         {{2, "Diode", "", "D1,D2"}}, 3);
+  // Only a whole entry of the merged list is the same reference.
+  check({{"Diode", "1N4007", "", "", "D10"}, {"Diode", "1N4007", "", "", "D11"}, {"Diode", "1N4007", "", "", "D1"}},
+        {{3, "Diode", "", "D10,D11,D1"}}, 3);
 }
 
 TEST(BomList, ResetEmptiesBoth) {

@@ -225,6 +225,31 @@ TEST(Database, ASnapshotEndsAtTheFirstWrite) {
   EXPECT_FALSE(ReadSnapshot(closed).active());
 }
 
+// The tables a snapshot has looked up are those of its schema: a table made
+// or dropped through the connection is seen at once, as the write ends the
+// snapshot.
+TEST(Database, ASnapshotSeesTablesMadeOrDroppedThroughTheConnection) {
+  test::FixtureDb fx(kRows, false);
+  Database db;
+  ASSERT_TRUE(db.open(fx.path()));
+  {
+    ReadSnapshot snapshot(db);
+    EXPECT_FALSE(db.tableExists("Later"));
+    EXPECT_TRUE(db.tableExists("Empty"));
+    EXPECT_TRUE(db.tableExists("Empty"));
+    ASSERT_EQ(db.exec(SqlStatement("CREATE TABLE \"Later\" (\"x\" INTEGER)")), 0);
+    EXPECT_TRUE(db.tableExists("Later"));
+  }
+  {
+    ReadSnapshot snapshot(db);
+    EXPECT_TRUE(db.tableExists("Later"));
+    EXPECT_TRUE(db.tableExists("later"));
+    ASSERT_TRUE(db.execScript("DROP TABLE \"Later\""));
+    EXPECT_FALSE(db.tableExists("Later"));
+    EXPECT_FALSE(db.tableExists("later"));
+  }
+}
+
 TEST(Sql, IdentQuotesAndRejectsControlCharacters) {
   EXPECT_EQ(sql::ident("Target:Info"), "\"Target:Info\"");
   EXPECT_EQ(sql::ident("a\"b"), "\"a\"\"b\"");

@@ -1,5 +1,7 @@
 #include "components/calculator/component_calculator.h"
 
+#include <QStringTokenizer>
+
 #include "catalogue/ic/ic_model.h"
 #include "components/calculator/run_data.h"
 #include "components/interpolation.h"
@@ -17,7 +19,7 @@ using namespace cells;
 bool isThisInTheList(const QString& item, const QString& list) {
   if (item.trimmed() == list.trimmed()) return true;
   if (!list.contains(QLatin1Char(','))) return false;
-  for (const QString& piece : list.split(QLatin1Char(',')))
+  for (QStringView piece : QStringTokenizer{list, u','})
     if (piece.trimmed() == item) return true;
   return false;
 }

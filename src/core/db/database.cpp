@@ -45,8 +45,11 @@ const std::shared_ptr<const RowSet::Rows>& RowSet::emptyRows() {
 }
 
 int RowSet::columnIndex(const QString& name) const {
+  // Case folding maps each UTF-16 unit to one unit, so names of different
+  // lengths never match: the length test spares most of the comparisons
+  // (the callers ask for a column by name in every row they read).
   for (int i = 0; i < columns_.size(); ++i)
-    if (columns_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    if (columns_[i].size() == name.size() && columns_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
   return -1;
 }
 
@@ -307,6 +310,7 @@ void Database::endSnapshot() {
   if (!snapshot_) return;
   snapshot_ = false;
   snapshotRows_.clear();
+  snapshotTables_.clear();
   QSqlQuery q(db_);
   q.exec(QStringLiteral("COMMIT"));
 }
@@ -394,12 +398,18 @@ void Database::report(const QString& text) const {
 
 bool Database::tableExists(const QString& table) const {
   if (!isConnected() || !sql::isValidIdent(table)) return false;
+  // Inside a snapshot the schema stays as it was (a write ends the
+  // snapshot), so each name is looked up once.
+  if (snapshot_)
+    if (const auto it = snapshotTables_.constFind(table); it != snapshotTables_.cend()) return *it;
   QSqlQuery* q = preparedRead(
       QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"), 1, nullptr, nullptr);
   if (!q) return false;
   q->bindValue(0, table);
-  const bool found = q->exec() && q->next();
+  const bool executed = q->exec();
+  const bool found = executed && q->next();
   q->finish();
+  if (snapshot_ && executed) snapshotTables_.insert(table, found);
   return found;
 }
 

@@ -166,6 +166,8 @@ class Database {
   // Rows read inside the snapshot, by statement text and values.
   bool snapshot_ = false;
   QHash<QString, RowSet> snapshotRows_;
+  // Whether a table exists, by name as asked, inside the snapshot.
+  mutable QHash<QString, bool> snapshotTables_;
 };
 
 // Reads in one transaction while it lives (see the top of this file).
