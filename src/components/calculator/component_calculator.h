@@ -51,6 +51,7 @@ class Messenger;
 class MissingFields;
 namespace ic {
 class IcModel;
+struct Member;
 }
 namespace catalogue {
 class SelectionState;

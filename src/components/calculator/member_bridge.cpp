@@ -18,7 +18,18 @@ bool ComponentCalculator::attemptCalculation(const ic::IcModel* icModel, const i
     tellOwned(text);
     return false;
   };
-  const std::string name = function.toStdString();
+  RunData& run = *run_;
+  if (run.membersOwnModel != icModel || run.membersGenericModel != genericModel) {
+    run.members.clear();
+    run.membersOwnModel = icModel;
+    run.membersGenericModel = genericModel;
+  }
+  auto found = run.members.constFind(function);
+  if (found == run.members.cend()) {
+    const std::string name = function.toStdString();
+    found = run.members.insert(function, {icModel ? icModel->find(name) : nullptr,
+                                          genericModel ? genericModel->find(name) : nullptr});
+  }
   QString lastError;
   ic::ModelResult answer = ic::ModelResult::null();
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -30,7 +41,7 @@ bool ComponentCalculator::attemptCalculation(const ic::IcModel* icModel, const i
     if (args.size() > size_t(kMaxArguments)) {
       tellOwned(QStringLiteral("Cannot process this no. of function parameters (%1)").arg(args.size()));
     } else if (model && s_.selection) {
-      const ic::CallOutcome out = ic::invoke(*model, name, args, *s_.selection);
+      const ic::CallOutcome out = ic::invoke(attempt == 0 ? found->own : found->generic, args, *s_.selection);
       if (out.status == ic::CallStatus::Returned) answer = out.result;
       else if (out.status == ic::CallStatus::Raised) lastError = out.errorDescription;
     }

@@ -67,6 +67,16 @@ struct ComponentCalculator::RunData {
   const ic::IcModel* genericModel = nullptr;
   // Bill-of-materials rows by table name and filter ('1' outputs only).
   QHash<QString, std::optional<RowSet>> bomRows;
+  // The members a rule's function name reaches in the IC's model and in
+  // the generic one, found once per name for the models they were found
+  // in: the rules call the same few functions for every part.
+  struct Members {
+    const ic::Member* own = nullptr;
+    const ic::Member* generic = nullptr;
+  };
+  QHash<QString, Members> members;
+  const ic::IcModel* membersOwnModel = nullptr;
+  const ic::IcModel* membersGenericModel = nullptr;
   // What the database looked like when the tables above were read.
   std::optional<QString> fingerprint;
   // The message for the first of the tables above that could not be read

@@ -1,5 +1,7 @@
 #include "components/calculator/component_calculator.h"
 
+#include <QStringTokenizer>
+
 #include "components/calculator/run_data.h"
 #include "core/forms/form_model.h"
 #include "core/forms/form_registry.h"
@@ -65,7 +67,7 @@ void ComponentCalculator::componentAddStage(const QString& table, const QString&
       // A row this run does not take, or whose list cannot hold the wanted
       // entry, is not split.
       if (!(ccOutput || ccDependency || generateFullBom) || !stageText.contains(wanted)) continue;
-      for (const QString& entry : stageText.split(QLatin1Char(','))) {
+      for (QStringView entry : QStringTokenizer{stageText, u','}) {
         if (entry != wanted) continue;
         bool dropped = false;
         const QString disallow = trimmedText(rows->at("Disallow"));
