@@ -51,6 +51,7 @@ void ComponentCalculator::loadRunData() {
     fresh->descriptions = std::move(run_->descriptions);
     fresh->sourceVariables = std::move(run_->sourceVariables);
     fresh->bomRows = std::move(run_->bomRows);
+    fresh->bomStages = std::move(run_->bomStages);
   } else if (s_.db) {
     // Every row of these tables is read; one that cannot be read (a damaged
     // or an old database) leaves the run without its rules, names or

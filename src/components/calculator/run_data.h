@@ -67,6 +67,15 @@ struct ComponentCalculator::RunData {
   const ic::IcModel* genericModel = nullptr;
   // Bill-of-materials rows by table name and filter ('1' outputs only).
   QHash<QString, std::optional<RowSet>> bomRows;
+  // Of each bill-of-materials table above that has them, every row's
+  // stage list (trimmed) and output flags, read once: each stage of a run
+  // looks at every row.
+  struct StageRow {
+    QString stages;
+    bool output = false;
+    bool dependency = false;
+  };
+  QHash<QString, std::vector<StageRow>> bomStages;
   // The members a rule's function name reaches in the IC's model and in
   // the generic one, found once per name for the models they were found
   // in: the rules call the same few functions for every part.

@@ -56,10 +56,26 @@ void ComponentCalculator::componentAddStage(const QString& table, const QString&
     auto cell = [rows](int column, const QString& name) -> const QVariant& {
       return column >= 0 ? rows->at(column) : rows->at(name);
     };
+    const std::vector<RunData::StageRow>* stageRows = nullptr;
+    if (stageColumn >= 0 && outputColumn >= 0 && dependencyColumn >= 0) {
+      auto found = run_->bomStages.constFind(bomKey);
+      if (found == run_->bomStages.cend()) {
+        std::vector<RunData::StageRow> read;
+        read.reserve(rows->rows().size());
+        for (const std::vector<QVariant>& r : rows->rows())
+          read.push_back({trimmedText(r[size_t(stageColumn)]), yes(r[size_t(outputColumn)]),
+                          yes(r[size_t(dependencyColumn)])});
+        found = run_->bomStages.insert(bomKey, std::move(read));
+      }
+      stageRows = &found.value();
+    }
+    QString readStage;
     for (rows->moveFirst(); !rows->eof(); rows->next()) {
-      const QString stageText = trimmedText(cell(stageColumn, stageName));
-      const bool ccOutput = yes(cell(outputColumn, outputName));
-      const bool ccDependency = yes(cell(dependencyColumn, dependencyName));
+      const RunData::StageRow* row = stageRows ? &(*stageRows)[size_t(rows->absolutePosition())] : nullptr;
+      if (!row) readStage = trimmedText(cell(stageColumn, stageName));
+      const QString& stageText = row ? row->stages : readStage;
+      const bool ccOutput = row ? row->output : yes(cell(outputColumn, outputName));
+      const bool ccDependency = row ? row->dependency : yes(cell(dependencyColumn, dependencyName));
       if (stageText.isEmpty()) {
         tellOwned(QStringLiteral("Empty entry in stage field (%1)").arg(table));
         continue;
