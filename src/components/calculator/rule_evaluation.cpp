@@ -36,12 +36,12 @@ int ComponentCalculator::ensureCCInputVariableHasAValue(const QString& name) {
     trace_.line(QStringLiteral("ERROR: Could not find input variable definition '%1' in CC:SourceVariables").arg(name));
     return -1;
   }
-  if (sv->source.isEmpty() || text::countFields(sv->source, QStringLiteral(",")) != 2) {
+  if (!sv->namesField) {
     trace_.line(QStringLiteral("ERROR: RSSourceVariables record has invalid Source field (%1)").arg(name));
     return -1;
   }
-  const QString window = text::getField(sv->source, 1, QStringLiteral(","), false, nullptr).trimmed();
-  const QString control = text::getField(sv->source, 2, QStringLiteral(","), false, nullptr).trimmed();
+  const QString& window = sv->window;
+  const QString& control = sv->control;
   if (!s_.forms || s_.forms->indexOf(window, true) < 0) return -1;
   ValueField* field = s_.forms->field(window, control);
   if (!field) {
@@ -112,7 +112,7 @@ const ComponentCalculator::Rule* ComponentCalculator::bestRule(const QString& na
     // are passed over without splitting their list.
     bool named = false;
     if (!r->calculate.contains(name)) continue;
-    for (const QString& piece : r->calculate.split(QLatin1Char(',')))
+    for (QStringView piece : QStringTokenizer{r->calculate, u','})
       if (piece.trimmed() == name) named = true;
     if (!named) continue;
     int score = 0;

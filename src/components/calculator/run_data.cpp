@@ -6,6 +6,7 @@
 #include "catalogue/selection_state.h"
 #include "core/forms/form_registry.h"
 #include "core/forms/window_names.h"
+#include "core/textfields.h"
 
 namespace orv::components {
 
@@ -125,8 +126,15 @@ void ComponentCalculator::loadRunData() {
         if (cVar < 0 || r[size_t(cVar)].isNull()) continue;
         const QString key = foldKey(r[size_t(cVar)].toString());
         if (fresh->sourceVariables.contains(key)) continue;
-        fresh->sourceVariables.insert(
-            key, {cSrc < 0 ? QString() : trimmedText(r[size_t(cSrc)]), cUnits < 0 ? QString() : trimmedText(r[size_t(cUnits)])});
+        SourceVariable sv;
+        sv.source = cSrc < 0 ? QString() : trimmedText(r[size_t(cSrc)]);
+        sv.sourceUnits = cUnits < 0 ? QString() : trimmedText(r[size_t(cUnits)]);
+        sv.namesField = !sv.source.isEmpty() && text::countFields(sv.source, QStringLiteral(",")) == 2;
+        if (sv.namesField) {
+          sv.window = text::getField(sv.source, 1, QStringLiteral(","), false, nullptr).trimmed();
+          sv.control = text::getField(sv.source, 2, QStringLiteral(","), false, nullptr).trimmed();
+        }
+        fresh->sourceVariables.insert(key, std::move(sv));
       }
     }
     // A failed read is tried again by the next run.

@@ -50,6 +50,9 @@ struct ComponentCalculator::Description {
 struct ComponentCalculator::SourceVariable {
   QString source;
   QString sourceUnits;
+  // The source's window and control, when it names both ("window, control").
+  bool namesField = false;
+  QString window, control;
 };
 
 struct ComponentCalculator::RunData {
