@@ -1,5 +1,10 @@
 #include "core/heap.h"
 
+// A C library header first: __GLIBC__ is defined by the library's own
+// headers, and without one before the test below the call compiled to
+// nothing and the freed pages stayed with the program.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
