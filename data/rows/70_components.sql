@@ -60,7 +60,8 @@ INSERT INTO "Lookup:Scale:Identity" ("Index", "value") VALUES (0, 0), (10000, 10
 -- ------------------------------------------------------------- descriptions
 --
 -- One row per designator of every BOM table. MNR/MNC snap a calculated
--- resistor/capacitor to the E12/E24 series the user chose. Never on a
+-- resistor/capacitor to the E12/E24 series the user chose, or to the
+-- coarser series its BOM line's tolerance implies (E6 at 20 %, E12 at 10 %). Never on a
 -- designator whose value can be a text (part numbers, "2x10mH",
 -- "Do Not Place"): L1, MPFC, MHS, MLS, RDC, T1, T2, U1, U2; nor on the
 -- inductors, whose values are the designed ones. CT is the user's timing
@@ -129,10 +130,12 @@ INSERT INTO "ComponentDescriptions" ("RefDes", "description", "DecPlaces", "MNR"
   ('T2',      'Balance Transformer',                 NULL, 0, 0, NULL),
   ('RDC',     'End-of-Life Sense Resistor',          NULL, 0, 0, NULL);
 
--- The designators of the other ICs' circuits. RRUN can be "N/C"; ROC (the
--- user's value or a sense formula whose threshold matters more than the
--- series) and the fixed RCPH, R3, R4, RAR (table values) stay as they are;
--- the computed dividers, timing and dimming resistors are matched.
+-- The designators of the other ICs' circuits. RRUN can be "N/C"; ROC is
+-- the user's value on the QL4020 and QL4040 and stays as typed (the
+-- QL4080, QL4090 and QL4100 match their computed ROC through the BOM's
+-- ForceMNR); the fixed RCPH, R3, R4 stay as they are; the computed
+-- dividers, timing and dimming resistors are matched, and so is the table
+-- value RAR, whose 50 kOhm no maker sells (51 kOhm in E24).
 INSERT INTO "ComponentDescriptions" ("RefDes", "description", "DecPlaces", "MNR", "MNC", "OverrideSeries") VALUES
   ('RDT',     'Dead-Time Resistor',                  NULL, 1, 0, NULL),
   ('RRUN',    'Run Frequency Resistor',              NULL, 0, 0, NULL),
@@ -142,7 +145,7 @@ INSERT INTO "ComponentDescriptions" ("RefDes", "description", "DecPlaces", "MNR"
   ('R4',      'Resistor',                            NULL, 0, 0, NULL),
   ('RCPH',    'Preheat Timer Resistor',              NULL, 0, 0, NULL),
   ('CVCO',    'VCO Capacitor',                       NULL, 0, 1, NULL),
-  ('RAR',     'Line Sense Resistor',                 NULL, 0, 0, NULL),
+  ('RAR',     'Line Sense Resistor',                 NULL, 1, 0, NULL),
   ('RFMIN',   'Minimum Frequency Resistor',          NULL, 1, 0, NULL),
   ('RMIN',    'Minimum Phase Resistor',              NULL, 1, 0, NULL),
   ('RMAX',    'Maximum Phase Resistor',              NULL, 1, 0, NULL),

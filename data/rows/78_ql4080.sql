@@ -92,8 +92,10 @@ INSERT INTO "BOM:QL4080" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 0, 0, NULL, '25V', '10%', NULL),
   ('ICQL4080', 1, 0, NULL, 'RCS', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, '0.5W', '1%', NULL),
+  -- ROC is a formula's result: matched to the series (ForceMNR), unlike
+  -- the user's own ROC of the QL4020 and QL4040
   ('ICQL4080', 0, 0, NULL, 'ROC', 'Ohm', 0,
-   NULL, 0, 0, 0, NULL, '0.5W', '1%', NULL),
+   NULL, 0, 1, 0, NULL, '0.5W', '1%', NULL),
   ('ICQL4080', 0, 0, NULL, 'RAR', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, NULL, '1%', NULL),
   ('ICQL4080', 0, 0, NULL, 'RBUS', 'MOhm/Ohm', 1,

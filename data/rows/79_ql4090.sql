@@ -98,7 +98,7 @@ INSERT INTO "BOM:QL4090" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 0, 0, '1', '0.5W', '5%', NULL),
   -- the over-current sense of the PFC stage or the DC converter
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDC24', 0, 0, NULL, 'ROC', 'Ohm', 0,
-   NULL, 0, 0, 0, NULL, '0.25W', '1%', NULL),
+   NULL, 0, 1, 0, NULL, '0.25W', '1%', NULL),
   -- the controller, its timing and dimming parts and the half-bridge
   ('ICQL4090', 0, 0, NULL, 'U1', NULL, 1,
    NULL, 0, 0, 0, 'QL4090', NULL, NULL, NULL),

@@ -1,5 +1,7 @@
 #include "core/eseries.h"
 
+#include <QRegularExpression>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <span>
@@ -10,6 +12,8 @@ namespace orv::eseries {
 
 namespace {
 
+constexpr std::array<double, 3> kE3 = {1.0, 2.2, 4.7};
+constexpr std::array<double, 6> kE6 = {1.0, 1.5, 2.2, 3.3, 4.7, 6.8};
 constexpr std::array<double, 12> kE12 = {1.0, 1.2, 1.5, 1.8, 2.2, 2.7, 3.3, 3.9, 4.7, 5.6, 6.8, 8.2};
 constexpr std::array<double, 24> kE24 = {1.0, 1.1, 1.2, 1.3, 1.5, 1.6, 1.8, 2.0, 2.2, 2.4, 2.7, 3.0,
                                          3.3, 3.6, 3.9, 4.3, 4.7, 5.1, 5.6, 6.2, 6.8, 7.5, 8.2, 9.1};
@@ -32,6 +36,8 @@ const std::array<double, 17> kCapacitorDecades = decades<17>(1e-10);
 std::span<const double> table(int& series) {
   if (series == 0) series = 12;
   if (series == 1) series = 24;
+  if (series == 3) return kE3;
+  if (series == 6) return kE6;
   if (series == 12) return kE12;
   if (series == 24) return kE24;
   return {};
@@ -79,6 +85,27 @@ bool nearestCapacitor(double value, int& series, double* out) {
                            [](double v, double cand) { return static_cast<double>(std::fabs(vb::csng(vb::sub(v, cand)))); });
   if (out) *out = c;
   return true;
+}
+
+int seriesForTolerance(const QString& tolerance) {
+  if (!tolerance.contains(QLatin1Char('%'))) return 0;
+  static const QRegularExpression number(QStringLiteral("\\d+(?:\\.\\d+)?"));
+  double widest = -1;
+  for (const QRegularExpressionMatch& m : number.globalMatch(tolerance))
+    widest = std::max(widest, m.captured().toDouble());
+  if (widest < 0) return 0;
+  if (widest > 20) return 3;
+  if (widest > 10) return 6;
+  if (widest > 5) return 12;
+  return 24;
+}
+
+int seriesWithinTolerance(int series, const QString& tolerance) {
+  if (series == 0) series = 12;
+  if (series == 1) series = 24;
+  const bool known = series == 3 || series == 6 || series == 12 || series == 24;
+  const int implied = seriesForTolerance(tolerance);
+  return known && implied > 0 && implied < series ? implied : series;
 }
 
 }  // namespace orv::eseries

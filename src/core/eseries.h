@@ -1,12 +1,12 @@
 #pragma once
-// E12/E24 preferred-value matching, shared by the IC models, the PFC sizing
-// and the component calculator.
+// E-series preferred-value matching (E3, E6, E12, E24), shared by the IC
+// models, the PFC sizing and the component calculator.
 #include <QString>
 
 namespace orv::eseries {
 
-// Series code: 0 or 12 mean E12, 1 or 24 mean E24; 0 and 1 are rewritten
-// to 12 and 24 in the caller's variable.
+// Series code: 0 or 12 mean E12, 1 or 24 mean E24, 3 and 6 E3 and E6; 0
+// and 1 are rewritten to 12 and 24 in the caller's variable.
 // Candidates are visited decade by decade, series value by series value,
 // ascending; candidate = decade * series value in double precision. The
 // decades are built as the first one times 10, times 10 again, and so on (in
@@ -27,5 +27,17 @@ bool nearestResistor(double value, int& series, double* out);
 // Both raise VbError for a value that is not finite, and when a distance
 // does not fit single precision.
 bool nearestCapacitor(double value, int& series, double* out);
+
+// The series a part's tolerance text implies: the coarsest one whose steps
+// the tolerance still separates (IEC 60063): above 20 % E3, above 10 % E6
+// ("20%"), above 5 % E12 ("10%"), else E24. The largest number of a text
+// with a percent sign counts ("+80/-20%" is E3); 0 for a text without one
+// ("", "trr 75ns").
+int seriesForTolerance(const QString& tolerance);
+// The series code to match a part to: `series` (0 and 1 read as 12 and 24),
+// or the coarser series its tolerance implies. A part sold at 20 % has no
+// value between two E6 steps, whatever finer series the user chose. An
+// unknown code is kept, so the search still tells it.
+int seriesWithinTolerance(int series, const QString& tolerance);
 
 }  // namespace orv::eseries

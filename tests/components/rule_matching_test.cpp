@@ -305,6 +305,56 @@ INSERT INTO "ComponentDescriptions" ("RefDes", "description", "DecPlaces", "MNR"
   EXPECT_EQ(f.calc->store().at(d).description, "kept");
 }
 
+// A BOM line's tolerance caps the series: a part sold at 20 % comes in E6
+// steps whatever the options choose, and sub-ohm sense resistors take the
+// series' values below 1 Ohm.
+TEST(PostProcessing, TheLinesToleranceCoarsensTheSeries) {
+  CalculatorFixture f(R"SQL(
+INSERT INTO "ComponentDescriptions" ("RefDes", "description", "DecPlaces", "MNR", "MNC", "OverrideSeries") VALUES
+  ('PS', 'sense', NULL, 0, 0, NULL), ('PK', 'bus', NULL, 0, 1, NULL), ('PF', 'bus', NULL, 0, 1, ' E24 ');
+)SQL");
+  struct Case {
+    const char* ref;
+    int flags;
+    const char* tolerance;
+    bool e12Options;
+    double value, expected;
+  } cases[] = {
+      // Over-current sense resistors through the BOM's ForceMNR, 1 %: the options' series.
+      {"PS", MatchResistor, "1%", false, 0.29, 0.30},
+      {"PS", MatchResistor, "1%", true, 0.29, 0.27},
+      {"PS", MatchResistor, "1%", false, 0.32, 0.33},
+      {"PS", MatchResistor, "1%", false, 0.38, 0.39},
+      {"PS", MatchResistor, "1%", true, 0.48, 0.47},
+      {"PS", MatchResistor, "1%", false, 1.71, 1.8},
+      {"PS", 0, "1%", false, 0.29, 0.29},  // no matching asked: kept
+      // Electrolytics at 20 %: E6 under E24 options, also when E24 is forced.
+      {"PK", 0, "20%", false, 20e-6, 22e-6},
+      {"PK", 0, "20%", false, 18e-6, 15e-6},
+      {"PK", 0, "20%", true, 39e-6, 33e-6},
+      {"PF", 0, "20%", false, 20e-6, 22e-6},
+      {"PK", 0, "10%", false, 1.6e-9, 1.5e-9},   // E12
+      {"PK", 0, "+80/-20%", false, 33e-6, 22e-6},  // E3
+      {"PK", 0, "5%", false, 20e-6, 20e-6},      // E24 kept
+      {"PK", 0, "", false, 20e-6, 20e-6},        // no tolerance: the options
+  };
+  for (const Case& c : cases) {
+    f.calculator->check("component_match_e12")->setValue(c.e12Options ? 1 : 0);
+    f.calculator->check("component_match_e24")->setValue(c.e12Options ? 0 : 1);
+    f.calc->calculateComponents(false, true);
+    const int p = f.calc->store().createVariableEntry("X");
+    ComponentVariable& v = f.calc->store().at(p);
+    v.reference = c.ref;
+    v.value = Value(c.value);
+    v.flags = c.flags;
+    v.tolerance = c.tolerance;
+    EXPECT_EQ(f.calc->postProcess(p, false), 0) << c.ref;
+    EXPECT_NEAR(f.calc->store().at(p).value.toDouble(), c.expected, c.expected * 1e-9)
+        << c.ref << " " << c.value << " at " << c.tolerance;
+  }
+  EXPECT_FALSE(f.calc->stopProcessing());
+}
+
 TEST(PostProcessing, ValuesWithoutAPreferredValueStopTheRun) {
   CalculatorFixture f("INSERT INTO \"ComponentDescriptions\" (\"RefDes\", \"MNR\") VALUES ('PR', 1);");
   const Value values[] = {Value(0.0), Value(-5.0), Value("N/C"), Value(std::numeric_limits<double>::infinity())};

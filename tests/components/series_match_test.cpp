@@ -17,7 +17,7 @@ TEST(SeriesMatch, SelectorIsRewrittenAndUnknownOnesLeaveTheValue) {
   EXPECT_EQ(series, 12);
   EXPECT_TRUE(messenger.shown().empty());
 
-  series = 6;
+  series = 48;  // no series of ours
   EXPECT_DOUBLE_EQ(findNearestResistor(1234, series, &messenger), 1234);
   EXPECT_DOUBLE_EQ(findNearestCapacitor(4.5e-9, series, &messenger), 4.5e-9);
   ASSERT_EQ(messenger.shown().size(), 2u);

@@ -4,6 +4,7 @@
 
 #include "components/calculator/run_data.h"
 #include "components/series_match.h"
+#include "core/eseries.h"
 #include "core/si.h"
 
 namespace orv::components {
@@ -52,14 +53,18 @@ int ComponentCalculator::postProcess(int position, bool setValueDirectly) {
     return 1;
   }
 
+  // The user's series, or the coarser one the BOM line's tolerance implies:
+  // a 20 % electrolytic comes in E6 steps, not as the E24 value 20 uF.
   QString line = QStringLiteral("%1 = %2 %3 Matched To : ").arg(v.variablename, v.value.toTextOrEmpty(), v.valueunit);
   if (matchR) {
-    int series = overrideSeriesBasedOnBitSettings(selectedSeries_, resistorBits);
+    int series = eseries::seriesWithinTolerance(overrideSeriesBasedOnBitSettings(selectedSeries_, resistorBits),
+                                                v.tolerance);
     line = QStringLiteral("Match Resistor  : ") + line;
     x = find_nearest_resistor(x, series);
   }
   if (matchC) {
-    int series = overrideSeriesBasedOnBitSettings(selectedSeries_, capacitorBits);
+    int series = eseries::seriesWithinTolerance(overrideSeriesBasedOnBitSettings(selectedSeries_, capacitorBits),
+                                                v.tolerance);
     line = QStringLiteral("Match Capacitor : ") + line;
     x = find_nearest_capacitor(x, series);
   }

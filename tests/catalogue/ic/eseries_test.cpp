@@ -57,13 +57,41 @@ TEST(ESeries, SeriesCodes) {
   EXPECT_EQ(series, 24);
   EXPECT_DOUBLE_EQ(out, 1.1e-9);
 
-  series = 6;
+  series = 48;
   out = -1;
   EXPECT_FALSE(eseries::nearestResistor(1234, series, &out));
   EXPECT_EQ(out, -1);
   EXPECT_FALSE(eseries::nearestCapacitor(4.5e-9, series, &out));
   EXPECT_EQ(out, 4.5e-9);  // returned unchanged
-  EXPECT_EQ(series, 6);
+  EXPECT_EQ(series, 48);
+}
+
+TEST(ESeries, CoarseSeriesAndSubOhmValues) {
+  struct Case { double value; int series; double expected; } resistors[] = {
+      {0.29, 12, 0.27}, {0.29, 24, 0.30}, {0.32, 12, 0.33}, {0.38, 24, 0.39}, {0.48, 24, 0.47},
+      {1.71, 24, 1.8},  {0.0155, 6, 0.015}, {3900, 6, 3300}, {3900, 3, 4700}, {1500, 3, 1000},
+  };
+  for (const Case& c : resistors) EXPECT_NEAR(resistor(c.value, c.series), c.expected, c.expected * 1e-12) << c.value;
+  Case capacitors[] = {{20e-6, 6, 22e-6}, {18e-6, 6, 15e-6}, {39e-6, 6, 33e-6}, {42e-6, 6, 47e-6},
+                       {33e-6, 3, 22e-6}, {68e-6, 3, 47e-6}, {150e-9, 3, 100e-9}};
+  for (const Case& c : capacitors) EXPECT_NEAR(capacitor(c.value, c.series), c.expected, c.expected * 1e-12) << c.value;
+}
+
+TEST(ESeries, TheToleranceCapsTheSeries) {
+  struct Implied { const char* tolerance; int series; } implied[] = {
+      {"20%", 6}, {"\u00b120 %", 6}, {"10%", 12}, {"5%", 24}, {"1%", 24}, {"0.5%", 24},
+      {"+80/-20%", 3}, {"40%", 3}, {"trr 75ns", 0}, {"", 0}, {"%", 0},
+  };
+  for (const Implied& c : implied)
+    EXPECT_EQ(eseries::seriesForTolerance(QString::fromUtf8(c.tolerance)), c.series) << c.tolerance;
+  struct Within { int series; const char* tolerance; int expected; } within[] = {
+      {24, "20%", 6}, {1, "20%", 6}, {0, "10%", 12}, {24, "10%", 12}, {12, "5%", 12},
+      {24, "1%", 24}, {1, "", 24},  {0, "trr 75ns", 12},
+      {48, "20%", 48},  // an unknown code stays for the search to tell
+  };
+  for (const Within& c : within)
+    EXPECT_EQ(eseries::seriesWithinTolerance(c.series, QString::fromUtf8(c.tolerance)), c.expected)
+        << c.series << " " << c.tolerance;
 }
 
 TEST(ESeries, NonFiniteValuesRaise) {
