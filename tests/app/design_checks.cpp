@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "bom_checks.h"
 #include "components/calculator/component_calculator.h"
 #include "running_app.h"
 
@@ -100,6 +101,9 @@ constexpr NamedCheck kChecks[] = {
     {"tank equals the operating point", &tankEqualsOperatingPoint},
     {"chokes as wound", &chokesAsWound},
     {"transformer by Faraday's law", &transformerByFaraday},
+    {"capacitors rated for their voltage", &capacitorsRatedForTheirVoltage},
+    {"diodes rated for their voltage", &diodesRatedForTheirVoltage},
+    {"values in their series", &valuesInTheirSeries},
 };
 
 }  // namespace

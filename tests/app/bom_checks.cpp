@@ -1,0 +1,215 @@
+#include "bom_checks.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "design_checks.h"
+
+namespace orv::test {
+
+using components::ComponentVariable;
+
+namespace {
+
+QString num(double x) { return QString::number(x, 'g', 4); }
+
+// ----------------------------------------------------------- voltage ratings
+
+// What a part carries in the design, and what the figure is.
+struct Carried {
+  double volts = 0;
+  bool ac = false;  // rms of the line, else a DC or peak voltage
+  QString what;
+};
+
+bool dcInput(const DesignFacts& d) { return d.inputKey == QLatin1String("DC24"); }
+
+Carried linePeak(const DesignFacts& d) {
+  if (dcInput(d)) return {d.maxLineV, false, QStringLiteral("the highest input")};
+  return {d.maxLineV * std::sqrt(2.0), false, QStringLiteral("the line's peak")};
+}
+Carried bus(const DesignFacts& d) {
+  // The halogen transformer's half-bridge runs from the rectified line.
+  if (!d.tank) return linePeak(d);
+  return {d.busV, false, QStringLiteral("the bus")};
+}
+Carried halfBus(const DesignFacts& d) {
+  const Carried b = bus(d);
+  return {b.volts / 2, false, QStringLiteral("half the bus")};
+}
+
+// "CRES" names CRES, CRES1, CRES2; "D" names D1 .. D4.
+bool named(const QString& ref, const char* stem) {
+  const QLatin1String s(stem);
+  if (!ref.startsWith(s)) return false;
+  for (qsizetype i = s.size(); i < ref.size(); ++i)
+    if (!ref[i].isDigit()) return false;
+  return true;
+}
+
+// The voltage across a capacitor; nullopt for the parts beside the
+// controller and on its heater windings, which see its supply only.
+std::optional<Carried> capacitorCarries(const DesignFacts& d, const QString& ref) {
+  if (ref == QLatin1String("C1")) {
+    if (dcInput(d)) return linePeak(d);
+    return Carried{d.maxLineV, true, QStringLiteral("the line")};
+  }
+  if (ref == QLatin1String("CIN")) return linePeak(d);
+  if (ref == QLatin1String("CBUS")) return bus(d);
+  if (ref == QLatin1String("CBUS1") || ref == QLatin1String("CBUS2")) return halfBus(d);
+  if (named(ref, "CSNUB") || named(ref, "CHB")) return bus(d);
+  if (named(ref, "CDC")) return halfBus(d);
+  if (named(ref, "CRES") || ref == QLatin1String("CP"))
+    return Carried{d.ignitionV, false, QStringLiteral("the ignition peak")};
+  return std::nullopt;
+}
+
+std::optional<Carried> diodeCarries(const DesignFacts& d, const QString& ref) {
+  if (ref == QLatin1String("BR1")) return linePeak(d);
+  // A doubler's diodes and the push-pull secondary's rectifier block the
+  // whole bus; a plain bridge of four the line's peak.
+  if (named(ref, "D"))
+    return dcInput(d) || d.inputKey == QLatin1String("DBL120") ? bus(d) : linePeak(d);
+  if (ref == QLatin1String("DPFC") || ref == QLatin1String("DBOOT")) return bus(d);
+  return std::nullopt;
+}
+
+std::optional<Carried> switchCarries(const DesignFacts& d, const QString& ref) {
+  if (ref == QLatin1String("MHS") || ref == QLatin1String("MLS") || ref == QLatin1String("MPFC")) return bus(d);
+  if (named(ref, "Q")) {
+    // Each push-pull switch blocks twice the input; the halogen
+    // transformer's pair the rectified line.
+    if (dcInput(d)) return Carried{2 * d.maxLineV, false, QStringLiteral("twice the highest input")};
+    return bus(d);
+  }
+  return std::nullopt;
+}
+
+// The voltage a BOM line tells: its rating, else its description, else its
+// value (a text, or a number in volts).
+std::optional<Volts> ratingOf(const ComponentVariable& v) {
+  for (const QString& text : {v.rating, v.description})
+    if (const auto r = voltsIn(text)) return r;
+  if (v.value.isString()) return voltsIn(v.value.toTextOrEmpty());
+  if (v.value.isNumber() && v.valueunit == QLatin1String("V")) return Volts{v.value.toDouble(), false};
+  return std::nullopt;
+}
+
+bool ratedFor(const Volts& rated, const Carried& c) {
+  // An AC rating is rms; against a DC or peak voltage its peak counts.
+  double r = rated.volts;
+  if (rated.ac && !c.ac) r *= std::sqrt(2.0);
+  double carried = c.volts;
+  if (c.ac && !rated.ac) carried *= std::sqrt(2.0);
+  return r >= carried * (1 - 1e-6);
+}
+
+using Carries = std::optional<Carried> (*)(const DesignFacts&, const QString&);
+
+void ratedForTheirVoltage(const DesignFacts& d, Carries carries, QStringList& out) {
+  for (const ComponentVariable& v : d.parts) {
+    const auto c = carries(d, v.reference);
+    if (!c) continue;
+    const auto rated = ratingOf(v);
+    if (!rated) {
+      out << QString("%1 (\"%2\", rating \"%3\") tells no voltage; it carries %4 V, %5")
+                 .arg(v.reference, v.value.toTextOrEmpty(), v.rating, num(c->volts), c->what);
+      continue;
+    }
+    if (!ratedFor(*rated, *c))
+      out << QString("%1 rated %2 V%3 carries %4 V%5, %6")
+                 .arg(v.reference, num(rated->volts), rated->ac ? QStringLiteral("AC") : QString(), num(c->volts),
+                      c->ac ? QStringLiteral(" rms") : QString(), c->what);
+  }
+}
+
+// ---------------------------------------------------------- preferred values
+
+constexpr std::array<double, 3> kE3 = {1.0, 2.2, 4.7};
+constexpr std::array<double, 6> kE6 = {1.0, 1.5, 2.2, 3.3, 4.7, 6.8};
+constexpr std::array<double, 12> kE12 = {1.0, 1.2, 1.5, 1.8, 2.2, 2.7, 3.3, 3.9, 4.7, 5.6, 6.8, 8.2};
+constexpr std::array<double, 24> kE24 = {1.0, 1.1, 1.2, 1.3, 1.5, 1.6, 1.8, 2.0, 2.2, 2.4, 2.7, 3.0,
+                                         3.3, 3.6, 3.9, 4.3, 4.7, 5.1, 5.6, 6.2, 6.8, 7.5, 8.2, 9.1};
+constexpr std::array<double, 96> kE96 = {
+    1.00, 1.02, 1.05, 1.07, 1.10, 1.13, 1.15, 1.18, 1.21, 1.24, 1.27, 1.30, 1.33, 1.37, 1.40, 1.43,
+    1.47, 1.50, 1.54, 1.58, 1.62, 1.65, 1.69, 1.74, 1.78, 1.82, 1.87, 1.91, 1.96, 2.00, 2.05, 2.10,
+    2.15, 2.21, 2.26, 2.32, 2.37, 2.43, 2.49, 2.55, 2.61, 2.67, 2.74, 2.80, 2.87, 2.94, 3.01, 3.09,
+    3.16, 3.24, 3.32, 3.40, 3.48, 3.57, 3.65, 3.74, 3.83, 3.92, 4.02, 4.12, 4.22, 4.32, 4.42, 4.53,
+    4.64, 4.75, 4.87, 4.99, 5.11, 5.23, 5.36, 5.49, 5.62, 5.76, 5.90, 6.04, 6.19, 6.34, 6.49, 6.65,
+    6.81, 6.98, 7.15, 7.32, 7.50, 7.68, 7.87, 8.06, 8.25, 8.45, 8.66, 8.87, 9.09, 9.31, 9.53, 9.76};
+
+bool inSeries(double value, std::span<const double> series) {
+  const double decade = std::pow(10.0, std::floor(std::log10(value)));
+  const double mantissa = value / decade;
+  // 1e-4 takes a value stored in single precision and a decade one
+  // rounding step off.
+  if (std::abs(mantissa / 10 - 1) < 1e-4) return true;
+  return std::any_of(series.begin(), series.end(), [&](double e) { return std::abs(mantissa / e - 1) < 1e-4; });
+}
+
+// The widest percentage a tolerance text gives; nullopt without one.
+std::optional<double> percent(const QString& tolerance) {
+  if (!tolerance.contains(QLatin1Char('%'))) return std::nullopt;
+  static const QRegularExpression number(QStringLiteral("\\d+(?:\\.\\d+)?"));
+  std::optional<double> widest;
+  for (const QRegularExpressionMatch& m : number.globalMatch(tolerance))
+    widest = std::max(widest.value_or(0), m.captured().toDouble());
+  return widest;
+}
+
+struct Series {
+  const char* name;
+  std::span<const double> values;
+};
+
+// The series a part of this tolerance is sold in, finest last.
+std::vector<Series> seriesFor(const QString& tolerance) {
+  const auto p = percent(tolerance);
+  if (!p) return {{"E24", kE24}};
+  if (*p > 20) return {{"E3", kE3}};
+  if (*p > 10) return {{"E6", kE6}};
+  if (*p > 5) return {{"E12", kE12}};
+  if (*p > 2) return {{"E24", kE24}};
+  return {{"E24", kE24}, {"E96", kE96}};
+}
+
+}  // namespace
+
+std::optional<Volts> voltsIn(const QString& text) {
+  static const QRegularExpression re(QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*(k?)V(AC|DC)?(?![A-Za-z])"));
+  const QRegularExpressionMatch m = re.match(text);
+  if (!m.hasMatch()) return std::nullopt;
+  const double scale = m.captured(2).isEmpty() ? 1 : 1000;
+  return Volts{m.captured(1).toDouble() * scale, m.captured(3) == QLatin1String("AC")};
+}
+
+void capacitorsRatedForTheirVoltage(const DesignFacts& d, QStringList& out) {
+  ratedForTheirVoltage(d, &capacitorCarries, out);
+}
+void diodesRatedForTheirVoltage(const DesignFacts& d, QStringList& out) { ratedForTheirVoltage(d, &diodeCarries, out); }
+void switchesRatedForTheirVoltage(const DesignFacts& d, QStringList& out) {
+  ratedForTheirVoltage(d, &switchCarries, out);
+}
+
+void valuesInTheirSeries(const DesignFacts& d, QStringList& out) {
+  for (const ComponentVariable& v : d.parts) {
+    const bool resistor = v.reference.startsWith(QLatin1Char('R')) && v.valueunit == QLatin1String("Ohm");
+    const bool capacitor = v.reference.startsWith(QLatin1Char('C')) && v.valueunit == QLatin1String("F");
+    if ((!resistor && !capacitor) || !v.value.isNumber()) continue;
+    const double x = v.value.toDouble();
+    if (!(x > 0) || !std::isfinite(x)) continue;  // the walk reports these itself
+    const std::vector<Series> sold = seriesFor(v.tolerance);
+    if (std::none_of(sold.begin(), sold.end(), [&](const Series& s) { return inSeries(x, s.values); })) {
+      QStringList names;
+      for (const Series& s : sold) names << QLatin1String(s.name);
+      out << QString("%1 is %2 %3 at \"%4\", no %5 value")
+                 .arg(v.reference, num(x), v.valueunit, v.tolerance, names.join(QStringLiteral(" or ")));
+    }
+  }
+}
+
+}  // namespace orv::test
