@@ -49,7 +49,10 @@ INSERT INTO "CC:SourceVariables" ("Variable", "Source", "SourceUnits") VALUES
   ('input_pmin',                 'Advanced,pmin',                    'W'),
   ('input_vmin',                 'Advanced,vmin',                    'V'),
   -- The transformer designer's part text (DC inputs); a text field, so no unit.
-  ('input_transformer_bom',      'Transformer,tfr_BOMValue',         '');
+  ('input_transformer_bom',      'Transformer,tfr_BOMValue',         ''),
+  -- The primary current it wound the transformer for: the converter's input
+  -- current at the lowest battery voltage.
+  ('input_transformer_current',  'Transformer,tfr_primarycurrent',   'A');
 
 -- A straight line through (0, 0) and (10000, 10000): an interpolation row
 -- over it yields "variable x multiplier / divisor". The second point lies

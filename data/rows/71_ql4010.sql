@@ -35,7 +35,7 @@
 -- | MPFC              | PFC inputs             | boost switch                    | member | component_MPFC (src PFC peak current, src bus): text | -    |     |
 -- | DPFC              | PFC inputs             | boost diode                     | fixed  | -                                                    | A    |     |
 -- | RS                | PFC inputs             | PFC current sense               | member | component_RS (src PFC peak current)                  | Ohm  |     |
--- | RS                | DC24                   | converter current sense         | member | component_RSxDCInput (src min line)                  | Ohm  |     |
+-- | RS                | DC24                   | converter current sense         | member | component_RSxDCInput (src primary current)            | Ohm  |     |
 -- | RBUS              | PFC inputs             | bus divider, low side           | member | component_R9orRBUS (src bus)                         | Ohm  |     |
 -- | RFB1, RFB2        | PFC inputs             | bus divider, high side 2x820k   | fixed  | -                                                    | Ohm  |     |
 -- | CBUS1, CBUS2      | UNIV500                | two bus capacitors in series    | member | component_CBUS12xActivePFC (src bus, power_total)    | F    |     |
@@ -142,7 +142,7 @@ INSERT INTO "BOM:QL4010" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
   ('INDC24', 0, 0, NULL, 'Q1,Q2', 'A', 1,
    NULL, 0, 0, 0, '20', '100V', NULL, NULL),
   ('INDC24', 0, 0, NULL, 'RS', 'Ohm', 0,
-   NULL, 0, 0, 0, NULL, '0.5W', '1%', NULL),
+   NULL, 0, 0, 0, NULL, NULL, '1%', NULL),
   ('INDC24', 0, 0, NULL, 'D1,D2,D3,D4', 'A', 1,
    'Ultrafast Diode', 0, 0, 0, '1', '1000V', NULL, NULL),
   ('INDC24', 0, 0, NULL, 'CBUS', 'F', 0,
@@ -231,8 +231,10 @@ INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Conf
    'input_pfc_inductorcurrent_apk', 'input_run_vdc_bus', NULL, NULL, NULL),
   ('RS', 0, 'UNIV500,UNIV400,LV400,LV300,HV400', NULL, NULL, 'component_RS', 0, 0,
    'input_pfc_inductorcurrent_apk', NULL, NULL, NULL, NULL),
+  -- the push-pull switches' common source resistor senses the primary
+  -- current the transformer designer wound the transformer for
   ('RS', 0, 'DC24', NULL, NULL, 'component_RSxDCInput', 0, 0,
-   'input_minimum_line_voltage', NULL, NULL, NULL, NULL),
+   'input_transformer_current', NULL, NULL, NULL, NULL),
   ('RBUS', 0, NULL, NULL, NULL, 'component_R9orRBUS', 0, 0,
    'input_run_vdc_bus', NULL, NULL, NULL, NULL),
   -- bus capacitors

@@ -7,27 +7,31 @@
 -- step-down output transformer T1. No operating point and no resonant
 -- tank: the controller's members give the current sense RCS and the current
 -- ratings of the bridge diodes and the switches from the line voltage and
--- the lamp power. Offered with the halogen inputs and the "Electronic
--- Transformer" configuration only; the calculator has no inputs for it.
+-- the lamp power; the bridge diodes block the line's peak (600 V parts),
+-- the switches the rectified line (500 V parts), and T1 steps the nominal
+-- line down to the lamp's voltage for the lamp's power. Offered with the
+-- halogen inputs and the "Electronic Transformer" configuration only; the
+-- calculator has no inputs for it.
 --
 -- Stages: "IN<input key>", "ICQL4070", "CFET". Input keys: ET120, ET230.
 --
--- Kinds as in 71_ql4010.sql; rating = the member gives the rating and the
--- BOM row the value. Out: RCS.
+-- Kinds as in 71_ql4010.sql; current = the member gives the current (the
+-- value, in A) and the BOM row the voltage rating; script = the row's
+-- generator code writes the value from the advanced screen. Out: RCS.
 --
 -- | designator        | stage                  | what it is                      | kind   | member (arguments)                                   | unit | out |
 -- |-------------------|------------------------|---------------------------------|--------|------------------------------------------------------|------|-----|
 -- | F1                | ET inputs              | input fuse                      | fixed  | -                                                    | A    |     |
 -- | RV1               | ET inputs              | line varistor                   | fixed  | - (text)                                             | -    |     |
 -- | C1                | ET inputs              | X2 capacitor                    | member | component_C1 (power_total)                           | F    |     |
--- | D1..D4            | ET inputs              | bridge rectifier                | rating | component_D1234 (src min line, power_total)          | V    |     |
+-- | D1..D4            | ET inputs              | bridge rectifier                | current | component_D1234 (src min line, power_total)         | A    |     |
 -- | RSUPPLY           | ET inputs              | start-up resistor               | member | component_RSUPPLY (src min line)                     | Ohm  |     |
 -- | U1                | ICQL4070               | the controller                  | fixed  | - (text "QL4070")                                    | -    |     |
 -- | RCS               | ICQL4070               | half-bridge current sense       | member | component_RCS (src min line, power_total)            | Ohm  | yes |
--- | Q1, Q2            | ICQL4070               | half-bridge switches            | rating | component_Q (src min line, power_total)              | V    |     |
+-- | Q1, Q2            | ICQL4070               | half-bridge switches            | current | component_Q (src min line, power_total)             | A    |     |
 -- | CVCC, CBOOT, DBOOT | ICQL4070              | supply and bootstrap            | fixed  | -                                                    |      |     |
 -- | CHB1, CHB2        | CFET                   | half-bridge capacitors          | fixed  | -                                                    | F    |     |
--- | T1                | CFET                   | halogen output transformer      | fixed  | - (text)                                             | -    |     |
+-- | T1                | CFET                   | halogen output transformer      | script | - (text "<line>:<lamp V>, <lamp W>W")                | -    |     |
 
 INSERT INTO "BOM:QL4070" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow", "RefDes", "ValueUnit", "Fixed",
     "Desc", "RemoveIfNoMatch", "ForceMNR", "ForceMNC", "value", "Rating", "Tolerance", "GeneratorCode") VALUES
@@ -38,8 +42,8 @@ INSERT INTO "BOM:QL4070" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 0, 0, '275VAC', '10mm disc', NULL, NULL),
   ('INET120,INET230', 0, 0, NULL, 'C1', 'F', 0,
    NULL, 0, 0, 0, NULL, '275VAC', '20%', NULL),
-  ('INET120,INET230', 0, 0, NULL, 'D1,D2,D3,D4', 'V', 0,
-   NULL, 0, 0, 0, '600', NULL, NULL, NULL),
+  ('INET120,INET230', 0, 0, NULL, 'D1,D2,D3,D4', 'A', 0,
+   NULL, 0, 0, 0, NULL, '600V', NULL, NULL),
   ('INET120,INET230', 0, 0, NULL, 'RSUPPLY', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, '0.5W', '5%', NULL),
   -- the controller, the half-bridge and its current sense
@@ -47,19 +51,22 @@ INSERT INTO "BOM:QL4070" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 0, 0, 'QL4070', NULL, NULL, NULL),
   ('ICQL4070', 1, 0, NULL, 'RCS', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, '1W', '1%', NULL),
-  ('ICQL4070', 0, 0, NULL, 'Q1,Q2', 'V', 0,
-   NULL, 0, 0, 0, '500', NULL, NULL, NULL),
+  ('ICQL4070', 0, 0, NULL, 'Q1,Q2', 'A', 0,
+   NULL, 0, 0, 0, NULL, '500V', NULL, NULL),
   ('ICQL4070', 0, 0, NULL, 'CVCC', 'uF/F', 1,
    NULL, 0, 0, 0, '10', '25V', '20%', NULL),
   ('ICQL4070', 0, 0, NULL, 'CBOOT', 'nF/F', 1,
    NULL, 0, 0, 0, '100', '25V', '10%', NULL),
   ('ICQL4070', 0, 0, NULL, 'DBOOT', 'A', 1,
    NULL, 0, 0, 0, '1', '1000V', 'trr 75ns', NULL),
-  -- the halogen output: half-bridge capacitors and the step-down transformer
+  -- the halogen output: half-bridge capacitors and the step-down transformer,
+  -- wound from the nominal line (the mean of its limits) to the lamp's rms
+  -- voltage (its running voltage is the peak) for the lamp's power
   ('CFET', 0, 0, NULL, 'CHB1,CHB2', 'nF/F', 1,
    NULL, 0, 0, 0, '100', '400V', '10%', NULL),
   ('CFET', 0, 0, NULL, 'T1', NULL, 1,
-   'Halogen Output Transformer', 0, 0, 0, '230:12, 105W', NULL, NULL, NULL);
+   'Halogen Output Transformer', 0, 0, 0, NULL, NULL, NULL,
+   '$"value", Round((#("Advanced","min_input_voltage") + #("Advanced","max_input_voltage")) / 2) & ":" & Round(#("Advanced","running_lamp_voltage") / Sqr(2)) & ", " & Round(#("Advanced","running_lamp_power")) & "W"');
 
 INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Config", "Function",
     "SetValueDirectly", "functionisvar", "V0", "V1", "V2", "V3", "V4") VALUES
@@ -68,7 +75,7 @@ INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Conf
   -- resistor carry the line current P/V, highest at the lowest line
   ('RCS', 0, NULL, 'QL4070', NULL, 'component_RCS', 0, 0,
    'input_minimum_line_voltage', 'power_total', NULL, NULL, NULL),
-  -- rating-only members: the value (voltage class) stays the BOM's
+  -- the current the parts carry is their value; the voltage is the BOM's
   ('D1,D2,D3,D4', 1, NULL, 'QL4070', NULL, 'component_D1234', 0, 0,
    'input_minimum_line_voltage', 'power_total', NULL, NULL, NULL),
   ('Q1,Q2', 1, NULL, 'QL4070', NULL, 'component_Q', 0, 0,

@@ -4,18 +4,21 @@
 -- A dimming compact-lamp ballast on the QL4060's power stage: the bus
 -- divider R3 + R4 over RBUS (also the external PFC controller's feedback),
 -- the switches MHS and MLS, the tank LRES/CRES and RSUPPLY on the QL4060's
--- members and rows. Its own: the lamp-sense resistor RLS at the bottom of
--- the dimming range (minimum power and lamp voltage), the current sense RCS,
--- the preheat timer CPH, and the over-current resistor ROC of the PFC stage
--- (from the PFC peak current) or of the DC converter (from the minimum
--- input voltage); the rectifier inputs without PFC have no ROC.
+-- members and rows. Its oscillator runs on CT and the frequency resistor RT
+-- (the generic timing formula, as the QL4060's RT), which sets the
+-- full-brightness (maximum) frequency the lamp-sense loop dims down from.
+-- Its own: the lamp-sense resistor RLS at the bottom of the dimming range
+-- (minimum power and lamp voltage), the current sense RCS, the preheat timer
+-- CPH, and the over-current resistor ROC of the PFC stage (from the PFC peak
+-- current) or of the DC converter (from the minimum input voltage); the
+-- rectifier inputs without PFC have no ROC.
 --
 -- Stages: "IN<input key>", "ICQL4100", "CF<configuration code>". Input keys:
 -- UNIV500, UNIV400, LV400, LV300, HV400, DBL120, FBR230, DC24.
 -- Configurations: SLCM, SLVM, DLSCM, DLSVM, DLPCM, DLPVM, DLPVMB.
 --
 -- Kinds as in 71_ql4010.sql; dep = CCOutputDependancy. Out: at most 11 per
--- design (CT, RLS, CPH, RCS, RBUS, LPFC and two or four tank parts).
+-- design (CT, RT, RLS, CPH, RCS, RBUS, LPFC and two or four tank parts).
 --
 -- | designator        | stage                  | what it is                      | kind   | member (arguments)                                   | unit | out |
 -- |-------------------|------------------------|---------------------------------|--------|------------------------------------------------------|------|-----|
@@ -24,6 +27,7 @@
 -- | ROC               | DC24                   | converter over-current resistor | member | component_ROCxDCInput (src min line)                 | Ohm  |     |
 -- | U1                | ICQL4100               | the controller                  | fixed  | - (text "QL4100")                                    | -    |     |
 -- | CT                | ICQL4100               | timing capacitor                | copy   | src cc_ct                                            | F    | yes |
+-- | RT                | ICQL4100               | frequency resistor              | member | component_RT (CT, src ignition f, src max f, zero)   | Ohm  | yes |
 -- | RLS               | ICQL4100               | lamp-sense resistor             | member | component_RLS (src min power, src min lamp voltage)  | Ohm  | yes |
 -- | CPH               | ICQL4100               | preheat timer capacitor         | member | component_CPH (src preheat time)                     | F    | yes |
 -- | RCS               | ICQL4100               | half-bridge current sense       | member | component_RCS (src ignition current)                 | Ohm  | yes |
@@ -85,7 +89,7 @@ INSERT INTO "BOM:QL4100" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
   ('INDC24', 0, 0, NULL, 'Q1,Q2', 'A', 1,
    NULL, 0, 0, 0, '20', '100V', NULL, NULL),
   ('INDC24', 0, 0, NULL, 'RS', 'Ohm', 0,
-   NULL, 0, 0, 0, NULL, '0.5W', '1%', NULL),
+   NULL, 0, 0, 0, NULL, NULL, '1%', NULL),
   ('INDC24', 0, 0, NULL, 'D1,D2,D3,D4', 'A', 1,
    'Ultrafast Diode', 0, 0, 0, '1', '1000V', NULL, NULL),
   ('INDC24', 0, 0, NULL, 'CBUS', 'F', 0,
@@ -100,6 +104,8 @@ INSERT INTO "BOM:QL4100" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 0, 0, 'QL4100', NULL, NULL, NULL),
   ('ICQL4100', 1, 0, NULL, 'CT', 'F', 0,
    NULL, 0, 0, 0, NULL, '50V C0G', '5%', NULL),
+  ('ICQL4100', 1, 0, NULL, 'RT', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, NULL, '1%', NULL),
   ('ICQL4100', 1, 0, NULL, 'RLS', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, NULL, '1%', NULL),
   ('ICQL4100', 1, 0, NULL, 'CPH', 'F', 0,
@@ -152,6 +158,9 @@ INSERT INTO "BOM:QL4100" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
 
 INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Config", "Function",
     "SetValueDirectly", "functionisvar", "V0", "V1", "V2", "V3", "V4") VALUES
+  -- the full-brightness frequency: CT and RT at the maximum frequency
+  ('RT', 0, NULL, 'QL4100', NULL, 'component_RT', 0, 0,
+   'CT', 'input_ignition_frequency', 'input_max_frequency', 'zero', NULL),
   -- the lamp-sense resistor at the bottom of the dimming range
   ('RLS', 0, NULL, 'QL4100', NULL, 'component_RLS', 0, 0,
    'input_pmin', 'input_vmin', NULL, NULL, NULL),

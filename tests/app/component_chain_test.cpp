@@ -4,7 +4,9 @@
 // operating points.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <cmath>
+#include <vector>
 
 #include "catalogue/browser_control.h"
 #include "catalogue/ic/ic_model.h"
@@ -243,4 +245,91 @@ TEST(ComponentChain, TheTransformerRatioFactorReachesTheCalculation) {
   ASSERT_TRUE(a.calc().reset(true));
   ASSERT_TRUE(a.calc().calculateComponents(false, false));
   EXPECT_FLOAT_EQ(shared.transformerRatioFactor, 2.5f);  // not used up by a run
+}
+
+namespace {
+
+// One BOM line the design must show: its value and rating texts, or only
+// that a part of that designator is there (nullptr: not compared).
+struct ExpectedLine {
+  const char* reference;
+  const char* value;
+  const char* rating;
+};
+
+struct DesignCase {
+  const char* ic;
+  const char* input;
+  const char* lamp;
+  const char* configuration;
+  std::vector<ExpectedLine> lines;
+};
+
+// The designators of the parts that block a voltage: switches, diodes,
+// bridges and the bus capacitors.
+bool blocksAVoltage(const QString& reference) {
+  static const QRegularExpression parts(QStringLiteral("^(M|Q\\d|D\\d|DPFC|DBOOT|BR\\d|CBUS)"));
+  return parts.match(reference).hasMatch();
+}
+
+}  // namespace
+
+// Designs whose parts were sized by faulty rules: the compact ballasts'
+// switch class on a 500 V bus, the halogen transformer's columns and output
+// transformer, the push-pull converter's source resistor. Every switch,
+// diode and bus capacitor of each says its voltage.
+TEST(ComponentChain, SwitchDiodeAndBusCapacitorLinesCarryTheirVoltage) {
+  const DesignCase cases[] = {
+      {"QL4060", "90 to 265VAC/500VDC", "T5 28W", "Single lamp/current-mode heating",
+       {{"MHS", "QF301", "600V"}, {"MLS", "QF301", "600V"}}},
+      {"QL4100", "90 to 265VAC/500VDC", "T5 35W", "Dual lamp series/current-mode heating",
+       {{"MHS", "QF302", "600V"}, {"MLS", "QF302", "600V"}, {"MPFC", nullptr, "600V"}}},
+      {"QL4060", "220 to 240VAC/400VDC", "T5 28W", "Single lamp/current-mode heating",
+       {{"MHS", "QF201", "500V"}, {"MPFC", nullptr, "500V"}}},
+      {"QL4010", "90 to 265VAC/500VDC", "T5 28W", "Single lamp/current-mode heating",
+       {{"MHS", "QF301", "600V"}, {"MPFC", nullptr, "600V"}}},
+      {"QL4070", "230VAC halogen transformer", "Halogen 12V 20W", "Electronic Transformer",
+       {{"D1", "1 A", "600V"}, {"Q1", "3 A", "500V"}, {"T1", "230:12, 20W", nullptr}}},
+      {"QL4070", "120VAC halogen transformer", "Halogen 12V 50W", "Electronic Transformer",
+       {{"D1", "1 A", "600V"}, {"Q1", "11 A", "500V"}, {"T1", "120:12, 50W", nullptr}}},
+      {"QL4020", "24VDC", "T5 28W", "Single lamp/current-mode heating",
+       {{"RS", "0.22 Ohm", "2W"}, {"Q1", "20 A", "100V"}, {"RSUPPLY", "1 KOhm", nullptr}}},
+  };
+  Chain a({{"display_graph_op_after_calculate", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  for (const DesignCase& c : cases) {
+    const QString design = QString("%1 / %2 / %3 / %4").arg(c.ic, c.input, c.lamp, c.configuration);
+    SCOPED_TRACE(qPrintable(design));
+    catalogue::BrowserControl& cat = a.app->catalogue();
+    ASSERT_TRUE(cat.find(-1, KindTarget, c.ic, false));
+    ASSERT_TRUE(cat.find(-1, KindInput, c.input, false));
+    ASSERT_TRUE(cat.find(-1, KindLamp, c.lamp, false));
+    ASSERT_TRUE(cat.find(-1, KindConfiguration, c.configuration, false));
+    a.messenger.clear();
+    ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
+    const std::vector<components::BOMLine>& bom = a.engine().bomList().lines();
+    const auto lineOf = [&](const QString& reference) -> const components::BOMLine* {
+      for (const components::BOMLine& l : bom)
+        if (l.reference.split(QLatin1Char(',')).contains(reference)) return &l;
+      return nullptr;
+    };
+    for (const ExpectedLine& e : c.lines) {
+      SCOPED_TRACE(e.reference);
+      const components::BOMLine* l = lineOf(QString::fromLatin1(e.reference));
+      ASSERT_NE(l, nullptr);
+      if (e.value) {
+        EXPECT_EQ(l->value, e.value);
+      }
+      if (e.rating) {
+        EXPECT_EQ(l->rating, e.rating);
+      }
+    }
+    static const QRegularExpression volts(QStringLiteral("\\d+ ?V"));
+    for (const components::BOMLine& l : bom) {
+      if (!blocksAVoltage(l.reference.section(QLatin1Char(','), 0, 0))) continue;
+      EXPECT_TRUE(volts.match(l.rating).hasMatch() || volts.match(l.type).hasMatch())
+          << l.reference.toStdString() << ": " << l.type.toStdString() << ", " << l.value.toStdString() << ", "
+          << l.rating.toStdString();
+    }
+  }
 }

@@ -3,6 +3,8 @@
 // for any IC; the window's test selection and its refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "catalogue/selection_state.h"
 #include "components/debug_utils.h"
 #include "core/db/database.h"
@@ -160,8 +162,17 @@ TEST(DebugUtils, TheShippedDatabaseHasNoFaultForAnyIc) {
     // Parts valued by a name (ICs, transistors, wound parts) carry no unit;
     // every other finding is a fault.
     QStringList faults = t.run(DebugUtils::CheckDescriptions);
-    faults.removeIf([](const QString& l) {
-      return !(l.startsWith("ERROR") || l.startsWith("WARNING: BOM Record")) || l.contains("no value unit specified");
+    // A fixed part whose row's generator code writes its value has one.
+    QStringList generated;
+    const auto scripted = t.db.selectQuiet(SqlStatement(
+        QString(R"(SELECT "RefDes" FROM "BOM:%1" WHERE TRIM(COALESCE("GeneratorCode", '')) <> '')").arg(ic)));
+    ASSERT_TRUE(scripted.has_value());
+    for (int r = 0; r < scripted->recordCount(); ++r) generated << "RefDes '" + scripted->cell(r, 0).toString() + "'";
+    faults.removeIf([&generated](const QString& l) {
+      const bool written = l.contains("Fixed item has no value") &&
+                           std::any_of(generated.begin(), generated.end(), [&l](const QString& g) { return l.contains(g); });
+      return !(l.startsWith("ERROR") || l.startsWith("WARNING: BOM Record")) || l.contains("no value unit specified") ||
+             written;
     });
     EXPECT_TRUE(faults.isEmpty()) << ic.toStdString() << "\n" << faults.join("\n").toStdString();
     const QStringList usage = t.run(DebugUtils::CheckUsage);

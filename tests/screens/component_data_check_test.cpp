@@ -21,7 +21,10 @@
 #include "core/forms/missing_fields.h"
 #include "core/si.h"
 #include "core/vbnum.h"
+#include "frame/window_services.h"
 #include "fixture_db.h"
+#include "magnetics/inductor_screen.h"
+#include "magnetics/transformer_screen.h"
 #include "qstring_print.h"
 #include "scripted_messenger.h"
 #include "screens/advanced_form.h"
@@ -75,6 +78,10 @@ struct ShippedComponentData : ::testing::Test {
   std::unique_ptr<FormModel> advanced;
   SelectionState selection{&db, &registry, &m};
   std::unique_ptr<BrowserControl> browser;
+  UnavailableWindowServices noWindows{&m};
+  // The designers' forms, for the units of the fields the rules read.
+  std::unique_ptr<magnetics::TransformerScreen> transformer;
+  std::unique_ptr<magnetics::InductorScreen> inductor;
   RowSet rules, sources, descriptions, loadInputs, targets;
 
   void SetUp() override {
@@ -88,6 +95,8 @@ struct ShippedComponentData : ::testing::Test {
     advanced = createAdvancedForm(&ctx);
     registry.add(advanced.get());
     browser = std::make_unique<BrowserControl>(&db, &selection, &m, QFileInfo(path).absolutePath() + "/..");
+    transformer = std::make_unique<magnetics::TransformerScreen>(&ctx, &noWindows);
+    inductor = std::make_unique<magnetics::InductorScreen>(&ctx, &noWindows);
     rules = rows(R"(SELECT * FROM "CC:Calculations" ORDER BY rowid)");
     sources = rows(R"(SELECT * FROM "CC:SourceVariables" ORDER BY rowid)");
     descriptions = rows(R"(SELECT * FROM "ComponentDescriptions" ORDER BY rowid)");
@@ -356,9 +365,19 @@ class DesignCheck {
         fault(name, control + " has neither a default nor a source");
       unit = text(data_.loadInputs.cell(li, "ValueUnit"));
     } else if (window == "Transformer" || window == "Inductor") {
-      // The designers' fields: text parts only, no unit to convert.
-      if (!want.isEmpty()) fault(name, "designer fields are read as text");
-      return;
+      // The designers' fields: a text part without a unit, or a number in
+      // a unit its field converts into.
+      FormModel& form = window == "Transformer" ? data_.transformer->form() : data_.inductor->form();
+      const ValueField* f = form.field(control);
+      if (!f) {
+        fault(name, "no " + window + " field " + control);
+        return;
+      }
+      unit = f->baseUnits();
+      if (unit.isEmpty() != want.isEmpty())
+        fault(name, QString("%1 is read %2, its field holds %3")
+                        .arg(control, want.isEmpty() ? "as text" : "in " + want, unit.isEmpty() ? "text" : unit));
+      if (unit.isEmpty()) return;
     } else {
       fault(name, "unknown window " + window);
       return;

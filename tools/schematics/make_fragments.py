@@ -597,7 +597,7 @@ IC_TIMING = {
                ("CPH", "C", "CPH"), ("CVCO", "C", "VCO"), ("ROC", "R", "OC")],
     "QL4090": [("CT", "C", "CT"), ("RT", "R", "RT"), ("RFMIN", "R", "FMIN"), ("RPH", "R", "RPH"),
                ("RCPH", "R", "RPH2"), ("CPH", "C", "CPH"), ("CVCO", "C", "VCO"), ("RLS", "R", "LS")],
-    "QL4100": [("CT", "C", "CT"), ("RLS", "R", "LS"), ("CPH", "C", "CPH")],
+    "QL4100": [("CT", "C", "CT"), ("RT", "R", "RT"), ("RLS", "R", "LS"), ("CPH", "C", "CPH")],
 }
 # The bus divider of the IC stage: upper resistors from the bus, the lower one to ground.
 IC_DIVIDER = {"QL4030": (["RBUS"], "RVDC"), "QL4060": (["R3", "R4"], "RBUS"),

@@ -30,7 +30,8 @@ ModelResult mls(const Args& a, const ModelEnv&);
 ModelResult r9OrRbus(const Args& a, const ModelEnv&);
 ModelResult mpfc(const Args& a, const ModelEnv&);
 ModelResult rs(const Args& a, const ModelEnv&);
-ModelResult rsDcInput(const Args& a, const ModelEnv&);  // also ROCxDCInput of the PFC ICs
+ModelResult rsDcInput(const Args& a, const ModelEnv&);
+ModelResult rocDcInput(const Args& a, const ModelEnv&);
 ModelResult lres(const Args& a, const ModelEnv&);
 ModelResult cres(const Args& a, const ModelEnv&);
 ModelResult mhsOrMls(const Args& a, const ModelEnv&);
@@ -73,7 +74,7 @@ inline constexpr Member kMHSorMLS{"component_MHSorMLS", 2, &mhsOrMls};
 inline constexpr Member kRVBUS{"component_RVBUS", 1, &rvbus};
 inline constexpr Member kLPFC{"component_LPFC", 2, &lpfc};
 inline constexpr Member kRSUPPLY{"component_RSUPPLY", 1, &rsupply};
-// The ICs with a DC input sense their over-current the same way.
-inline constexpr Member kROCxDCInput{"component_ROCxDCInput", 1, &rsDcInput};
+// The over-current resistor of the DC input on the ICs that carry one.
+inline constexpr Member kROCxDCInput{"component_ROCxDCInput", 1, &rocDcInput};
 
 }  // namespace orv::ic::generic
