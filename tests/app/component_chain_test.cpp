@@ -283,7 +283,7 @@ TEST(ComponentChain, SwitchDiodeAndBusCapacitorLinesCarryTheirVoltage) {
       {"QL4060", "90 to 265VAC/500VDC", "T5 28W", "Single lamp/current-mode heating",
        {{"MHS", "QF301", "600V"}, {"MLS", "QF301", "600V"}}},
       {"QL4100", "90 to 265VAC/500VDC", "T5 35W", "Dual lamp series/current-mode heating",
-       {{"MHS", "QF302", "600V"}, {"MLS", "QF302", "600V"}, {"MPFC", nullptr, "600V"}}},
+       {{"MHS", "QF302", "600V"}, {"MLS", "QF302", "600V"}, {"MPFC", nullptr, "600V"}, {"RT", nullptr, nullptr}}},
       {"QL4060", "220 to 240VAC/400VDC", "T5 28W", "Single lamp/current-mode heating",
        {{"MHS", "QF201", "500V"}, {"MPFC", nullptr, "500V"}}},
       {"QL4010", "90 to 265VAC/500VDC", "T5 28W", "Single lamp/current-mode heating",
