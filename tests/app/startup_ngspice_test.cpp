@@ -53,6 +53,12 @@ const DesignKey kLateIgnitions[] = {
     {"QL4060", "90 to 265VAC/400VDC", "T5 35W", "Dual lamp series/current-mode heating"},
 };
 
+// A failing case names its design.
+[[maybe_unused]] void PrintTo(const DesignKey& k, std::ostream* os) {
+  *os << k.ic;
+  if (*k.input) *os << " / " << k.input << " / " << k.lamp << " / " << k.configuration;
+}
+
 bool selectNamed(catalogue::BrowserControl& browser, int kind, const char* name) {
   browser.setup(kind);
   for (const catalogue::ValidItem& item : browser.validItems())
@@ -238,14 +244,25 @@ void StartupAgainstNgspice::checkIgnitions(const std::vector<Ignited>& startups)
   }
 }
 
-TEST_F(StartupAgainstNgspice, StartupIgnitesWhereNgspiceDoes) {
-  const std::vector<Ignited> startups = ignitedStartups(kFamilies);
-  ASSERT_EQ(startups.size(), std::size(kFamilies));
+// One design per test case: each runs ngspice on its own circuit, so the
+// cases spread over the test jobs.
+class StartupIgnitionAgainstNgspice : public StartupAgainstNgspice,
+                                      public testing::WithParamInterface<DesignKey> {};
+
+TEST_P(StartupIgnitionAgainstNgspice, IgnitesWhereNgspiceDoes) {
+  const DesignKey keys[] = {GetParam()};
+  const std::vector<Ignited> startups = ignitedStartups(keys);
+  ASSERT_EQ(startups.size(), 1u);
   checkIgnitions(startups);
 }
 
-TEST_F(StartupAgainstNgspice, LateIgnitionsIgniteWhereNgspiceDoes) {
-  const std::vector<Ignited> startups = ignitedStartups(kLateIgnitions);
-  ASSERT_EQ(startups.size(), std::size(kLateIgnitions));
-  checkIgnitions(startups);
+namespace {
+// Named by the IC and the design's place in its list.
+std::string designKeyName(const testing::TestParamInfo<DesignKey>& p) {
+  return std::string(p.param.ic) + "_" + std::to_string(p.index);
 }
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Families, StartupIgnitionAgainstNgspice, testing::ValuesIn(kFamilies), designKeyName);
+INSTANTIATE_TEST_SUITE_P(LateIgnitions, StartupIgnitionAgainstNgspice, testing::ValuesIn(kLateIgnitions),
+                         designKeyName);
