@@ -106,14 +106,18 @@ QString startupNetlist(const StartupInputs& in, double stepUs, bool throughRun, 
   const double ramp = (noPreheat ? 11000.0 : in.rampTime) * 1e-6;
   const double end =
       untilUs > 0 ? std::min(sweepStart + untilUs * 1e-6, sweepStart + ramp) : sweepStart + ramp + (throughRun ? 1e-3 : 0);
+  // The profile's last point lies past both the run's end and the sweep's:
+  // a run stopped inside the sweep must not put it before the sweep's end,
+  // which gave the source time points that go backwards.
+  const double profileEnd = std::max(end, sweepStart + ramp) + 1e-3;
   o << "* half-bridge start-up with a frequency profile, lamp never ignited\n";
   if (noPreheat) {
     o << "Vf fprof 0 PWL(0 " << num(fst) << " " << num(sweepStart) << " " << num(fst) << " "
-      << num(sweepStart + ramp) << " " << num(frun) << " " << num(end + 1e-3) << " " << num(frun) << ")\n";
+      << num(sweepStart + ramp) << " " << num(frun) << " " << num(profileEnd) << " " << num(frun) << ")\n";
   } else {
     const double fph = in.freqPreheat * 1000;
     o << "Vf fprof 0 PWL(0 " << num(fst) << " 1000u " << num(fph) << " " << num(sweepStart) << " " << num(fph) << " "
-      << num(sweepStart + ramp) << " " << num(frun) << " " << num(end + 1e-3) << " " << num(frun) << ")\n";
+      << num(sweepStart + ramp) << " " << num(frun) << " " << num(profileEnd) << " " << num(frun) << ")\n";
   }
   o << "Bph 0 ph I=V(fprof)\n"
        "Cph ph 0 1 IC=0\n"

@@ -36,10 +36,12 @@ struct NgspiceIgnition {
 // to untilUs after the sweep's start when that comes first. ngspice steps
 // at most stepUs.
 QString startupNetlist(const graphs::StartupInputs& in, double stepUs, bool throughRun, double untilUs = 0);
-// ngspice's largest step in the start-up: at 20 ns the default design
-// ignites within 0.2 % of the sweep and 0.06 % in frequency of a run at
-// 10 ns, at 50 ns the edges of the behavioural oscillator jitter.
-inline constexpr double kStartupStepUs = 0.02;
+// ngspice's largest step in the start-up. At 30 ns every checked design
+// reaches each lamp voltage near its ignition within one switching period
+// (0.6 % of the sweep), 0.2 % in frequency and 1 % in peak voltage of a
+// run at 20 ns, in 60 % of its time; at 50 ns the edges of the behavioural
+// oscillator jitter.
+inline constexpr double kStartupStepUs = 0.03;
 // The ignition run, stopped untilUs after the sweep's start (0: at its end).
 NgspiceJob ignitionJob(const graphs::StartupInputs& in, double untilUs = 0);
 std::optional<NgspiceIgnition> ignitionOf(const NgspiceOutcome& out, const graphs::StartupInputs& in,
