@@ -103,6 +103,7 @@ constexpr NamedCheck kChecks[] = {
     {"transformer by Faraday's law", &transformerByFaraday},
     {"capacitors rated for their voltage", &capacitorsRatedForTheirVoltage},
     {"diodes rated for their voltage", &diodesRatedForTheirVoltage},
+    {"switches rated for their voltage", &switchesRatedForTheirVoltage},
     {"values in their series", &valuesInTheirSeries},
 };
 
