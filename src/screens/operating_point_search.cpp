@@ -1,5 +1,6 @@
 #include "screens/operating_point_search.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -177,6 +178,39 @@ template <OperatingPointSearch::Call C, size_t N>
   return csng(v);
 }
 
+float OperatingPointSearch::preheatVoltageInPlace(const float (&params)[4]) {
+  constexpr size_t index = static_cast<size_t>(Call::PreheatVoltage);
+  const bool numbers = std::isfinite(params[0]) && std::isfinite(params[1]) && std::isfinite(params[2]) &&
+                       std::isfinite(params[3]);
+  if (!resolved_[index].common || hooks_.callModel || !numbers) [[unlikely]]
+    return calculateResult<Call::PreheatVoltage>(params);
+  const std::uint32_t bus = std::bit_cast<std::uint32_t>(params[0]);
+  if (!busTerms_.known || busTerms_.bus != bus) {
+    busTerms_.known = true;
+    busTerms_.bus = bus;
+    try {
+      const ic::op::PreheatBusTerms t = ic::op::preheatBusTerms(params[0]);
+      busTerms_ = {true, true, bus, t.b.v(), t.n.v()};
+    } catch (const VbError&) {
+      busTerms_.ok = false;
+    }
+  }
+  // A raise in either part is the member's trap, as in calculateResult.
+  double v = std::numeric_limits<double>::quiet_NaN();
+  if (busTerms_.ok) {
+    try {
+      v = ic::op::preheatVoltageAtBus(params[1], params[2], params[3], {busTerms_.b, busTerms_.n}).v();
+    } catch (const VbError&) {
+      v = std::numeric_limits<double>::quiet_NaN();
+    }
+  }
+  if (!std::isfinite(v)) [[unlikely]] {
+    calculationFailed_ = true;
+    return 0;
+  }
+  return csng(v);
+}
+
 template <OperatingPointSearch::Call C, size_t N>
 float OperatingPointSearch::calculateOther(const float (&params)[N]) {
   static_assert(N <= kMaxArguments);
@@ -228,7 +262,7 @@ int OperatingPointSearch::calculateOperatingPoints(bool currentMode) {
   calculationFailed_ = false;
   resolveMembers();
   try {
-    w.preheatVoltage = calculateResult<Call::PreheatVoltage>({w.preheatBus, w.l, w.c, w.preheatCurrent});
+    w.preheatVoltage = preheatVoltageInPlace({w.preheatBus, w.l, w.c, w.preheatCurrent});
     if (freeCount_ > 0 && currentMode && !ic::isStartCapTarget(t) &&
         w.preheatVoltage >= preheatVoltageLimit(w))
       return 0;

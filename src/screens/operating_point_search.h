@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -160,6 +161,9 @@ class OperatingPointSearch {
   float calculateResult(const float (&params)[N]);
   template <Call C, size_t N>
   float calculateOther(const float (&params)[N]);
+  // The common preheat-voltage member of calculateResult, with the terms of
+  // the bus voltage kept from the last evaluation at the same bus.
+  float preheatVoltageInPlace(const float (&params)[4]);
   // The model call by name of calculateResult; call names a member of the
   // table above, or is empty for any other name.
   float callModel(std::string_view functionName, std::optional<Call> call, std::span<const Value> args);
@@ -260,6 +264,14 @@ class OperatingPointSearch {
   std::vector<PossibleResult> possibleResults_;
   bool calculationFailed_ = false;
   int freeCount_ = 2;
+  // The preheat voltage's bus terms (b, n) and the bus (its bits) they are
+  // of; not ok when computing them raised.
+  struct BusTerms {
+    bool known = false;
+    bool ok = false;
+    std::uint32_t bus = 0;
+    double b = 0, n = 0;
+  } busTerms_;
   float vinNom_ = 0;
   DesignValues ownValues_;
   DesignValues* values_ = &ownValues_;

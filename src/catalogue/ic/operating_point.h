@@ -42,11 +42,26 @@ inline Num resonance(Num c, Num l) { return 1 / (sqrt(c * l) * detail::kTwoPi); 
 
 inline Num preheatFrequency(Num iph, Num c, Num vph) { return 1.414 * iph / (2 * detail::kPi * c * vph); }
 
+// The terms of the preheat voltage that depend on the bus voltage alone,
+// for a caller that keeps them over many L and C (the sweep).
+struct PreheatBusTerms {
+  Num b, n;
+};
+inline PreheatBusTerms preheatBusTerms(Num vb) {
+  // -vb / pi is -(vb / pi) to the bit, so one division serves both terms.
+  const Num q = vb / detail::kPi;
+  return {f32(sq(q)), f32(-q)};
+}
+
+inline Num preheatVoltageAtBus(Num l, Num c, Num iph, const PreheatBusTerms& bus) {
+  const Num A = f32(sq(iph) * 2 * l / c);
+  return bus.n + sqrt(A + bus.b);
+}
+
 inline Num preheatVoltage(Num vb, Num l, Num c, Num iph) {
   const Num A = f32(sq(iph) * 2 * l / c);
-  const Num B = f32(sq(vb / detail::kPi));
-  const Num N = f32(-vb / detail::kPi);
-  return N + sqrt(A + B);
+  const PreheatBusTerms bus = preheatBusTerms(vb);
+  return bus.n + sqrt(A + bus.b);
 }
 
 inline Num ignitionFrequency(Num vin, Num vign, Num l, Num c) {
