@@ -147,6 +147,29 @@ float OperatingPointSearch::calculateByName(std::string_view functionName, const
   return callModel(functionName, std::nullopt, std::span<const Value>(args.values.data(), args.given));
 }
 
+namespace {
+
+// The member's trap, in place: a raise is no number.
+template <typename F, typename... A>
+[[gnu::always_inline]] inline double trapped(F&& formula, A&&... args) {
+  try {
+    return formula(std::forward<A>(args)...);
+  } catch (const VbError&) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+}
+
+}  // namespace
+
+// A member's answer: one that is no number fails the evaluation.
+[[gnu::always_inline]] inline float OperatingPointSearch::answered(double v) {
+  if (!std::isfinite(v)) [[unlikely]] {
+    calculationFailed_ = true;
+    return 0;
+  }
+  return csng(v);
+}
+
 template <OperatingPointSearch::Call C, size_t N>
 [[gnu::always_inline]] inline float OperatingPointSearch::calculateResult(const float (&params)[N]) {
   constexpr size_t index = static_cast<size_t>(C);
@@ -162,20 +185,9 @@ template <OperatingPointSearch::Call C, size_t N>
   }(std::make_index_sequence<N>{});
   if (!numbers) [[unlikely]]
     for (float p : params) csng(p);
-  double v = 0;
-  // The member's trap, in place.
-  try {
-    v = [&]<size_t... I>(std::index_sequence<I...>) {
-      return ic::detail::formulaNumber(formula(Num(params[I])...));
-    }(std::make_index_sequence<N>{});
-  } catch (const VbError&) {
-    v = std::numeric_limits<double>::quiet_NaN();
-  }
-  if (!std::isfinite(v)) [[unlikely]] {
-    calculationFailed_ = true;
-    return 0;
-  }
-  return csng(v);
+  return answered(trapped([&]<size_t... I>(std::index_sequence<I...>) {
+    return ic::detail::formulaNumber(formula(Num(params[I])...));
+  }, std::make_index_sequence<N>{}));
 }
 
 float OperatingPointSearch::preheatVoltageInPlace(const float (&params)[4]) {
@@ -196,19 +208,9 @@ float OperatingPointSearch::preheatVoltageInPlace(const float (&params)[4]) {
     }
   }
   // A raise in either part is the member's trap, as in calculateResult.
-  double v = std::numeric_limits<double>::quiet_NaN();
-  if (busTerms_.ok) {
-    try {
-      v = ic::op::preheatVoltageAtBus(params[1], params[2], params[3], {busTerms_.b, busTerms_.n}).v();
-    } catch (const VbError&) {
-      v = std::numeric_limits<double>::quiet_NaN();
-    }
-  }
-  if (!std::isfinite(v)) [[unlikely]] {
-    calculationFailed_ = true;
-    return 0;
-  }
-  return csng(v);
+  if (!busTerms_.ok) return answered(std::numeric_limits<double>::quiet_NaN());
+  return answered(trapped(
+      [&] { return ic::op::preheatVoltageAtBus(params[1], params[2], params[3], {busTerms_.b, busTerms_.n}).v(); }));
 }
 
 template <OperatingPointSearch::Call C, size_t N>
@@ -220,12 +222,7 @@ float OperatingPointSearch::calculateOther(const float (&params)[N]) {
     const auto args = [&]<size_t... I>(std::index_sequence<I...>) {
       return std::array<double, N>{static_cast<double>(csng(params[I]))...};
     }(std::make_index_sequence<N>{});
-    const double v = ic::invokeDirect(*r.direct, args);
-    if (!std::isfinite(v)) [[unlikely]] {
-      calculationFailed_ = true;
-      return 0;
-    }
-    return csng(v);
+    return answered(ic::invokeDirect(*r.direct, args));
   }
   const auto args = [&]<size_t... I>(std::index_sequence<I...>) {
     return std::array<Value, N>{Value(csng(params[I]))...};

@@ -164,6 +164,7 @@ class OperatingPointSearch {
   // The common preheat-voltage member of calculateResult, with the terms of
   // the bus voltage kept from the last evaluation at the same bus.
   float preheatVoltageInPlace(const float (&params)[4]);
+  float answered(double v);
   // The model call by name of calculateResult; call names a member of the
   // table above, or is empty for any other name.
   float callModel(std::string_view functionName, std::optional<Call> call, std::span<const Value> args);
