@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/same_name.h"
 #include "core/textfields.h"
 #include "qstring_print.h"
 #include "scripted_messenger.h"
@@ -113,4 +114,29 @@ TEST(StatementParser, ErrorsAndTheirContexts) {
   p.setText(R"(one, two "three four" five)");
   EXPECT_EQ(p.quotedString(""), "three four");
   EXPECT_EQ(p.remaining(), " five");
+}
+
+// The quick comparison answers as Qt's comparison without case does, also
+// where a letter outside ASCII folds to an ASCII one (Kelvin sign, long s)
+// or where only the characters past the ASCII ones differ.
+TEST(TextFields, SameIgnoringCaseAnswersAsQtDoes) {
+  const struct {
+    QString a, b;
+    bool same;
+  } cases[] = {
+      {"RefDes", "REFDES", true},          {"RefDes", "RefDe", false},
+      {"value", "Value", true},            {"Stage", "Stagf", false},
+      {"", "", true},                      {"Ab@", "aB@", true},
+      {"[x]", "{x}", false},               {"K", QString(QChar(0x212A)), true},
+      {"s", QString(QChar(0x017F)), true}, {QString::fromUtf8("Größe"), QString::fromUtf8("GRÖSSE"), false},
+      {QString::fromUtf8("größe"), QString::fromUtf8("GRÖßE"), true},
+      {QString::fromUtf8("Ab\u00e9"), QString::fromUtf8("aB\u00c9"), true},
+      {QString::fromUtf8("Xb\u00e9"), QString::fromUtf8("aB\u00c9"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.a.toStdString() + " / " + c.b.toStdString());
+    EXPECT_EQ(c.a.compare(c.b, Qt::CaseInsensitive) == 0, c.same);
+    EXPECT_EQ(text::sameIgnoringCase(c.a, c.b), c.same);
+    EXPECT_EQ(text::sameIgnoringCase(c.b, c.a), c.same);
+  }
 }

@@ -11,6 +11,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "core/same_name.h"
 #include "core/services/messenger.h"
 #include "core/vbnum.h"
 
@@ -45,11 +46,9 @@ const std::shared_ptr<const RowSet::Rows>& RowSet::emptyRows() {
 }
 
 int RowSet::columnIndex(const QString& name) const {
-  // Case folding maps each UTF-16 unit to one unit, so names of different
-  // lengths never match: the length test spares most of the comparisons
-  // (the callers ask for a column by name in every row they read).
+  // The callers ask for a column by name in every row they read.
   for (int i = 0; i < columns_.size(); ++i)
-    if (columns_[i].size() == name.size() && columns_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    if (text::sameIgnoringCase(columns_[i], name)) return i;
   return -1;
 }
 

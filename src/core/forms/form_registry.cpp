@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/same_name.h"
 #include "core/services/messenger.h"
 
 namespace orv {
@@ -14,13 +15,13 @@ void FormRegistry::remove(FormModel* form) { forms_.erase(std::remove(forms_.beg
 
 FormModel* FormRegistry::find(const QString& name) const {
   for (FormModel* f : forms_)
-    if (f->name().compare(name, Qt::CaseInsensitive) == 0) return f;
+    if (text::sameIgnoringCase(f->name(), name)) return f;
   return nullptr;
 }
 
 int FormRegistry::indexOf(const QString& name, bool report) const {
   for (size_t i = 0; i < forms_.size(); ++i)
-    if (forms_[i]->name().compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    if (text::sameIgnoringCase(forms_[i]->name(), name)) return static_cast<int>(i);
   if (report && messenger_)
     messenger_->msg(QString(), QStringLiteral("GetFormIndexFromName: Could not find form '") + name + QLatin1Char('\''));
   return -1;
