@@ -219,8 +219,50 @@ void WalkChecks::checkSearchByName(const SearchOutcome& chain, const QString& de
     searchByName << design + (a.messenger.shown().empty() ? QString() : ": " + a.messenger.texts().join(" | "));
 }
 
-// The diagrams of one IC's designs are those the fragments compose, and
-// every committed drawing of the IC is shown by one of its designs.
+namespace {
+
+// Terminals of the reference circuits and the controller pins they serve:
+// where the drawing has the part `when` (the terminal's own part unless
+// named), the terminal is joined to one of the pins.
+struct Reaches {
+  const char* terminal;
+  std::vector<const char*> pins;
+  const char* when = nullptr;
+};
+const Reaches kReaches[] = {
+    {"RCS.1", {"U1.CS"}},  // the half-bridge current sense
+    {"MLS.S", {"U1.CS"}},
+    {"RDC.2", {"U1.EOL"}},  // the end-of-life sense from the lamps' return
+    {"RDC.1", {"CDC.1", "CDC1.1"}},
+    {"LPFC.Z", {"U2.ZCD", "U1.ZCD"}},  // the PFC choke's auxiliary winding
+    {"LPFC.2", {"MPFC.D"}},
+    {"LRES.1", {"U1.VS"}},
+    {"LRES1.1", {"U1.VS"}},
+    {"U2.FB", {"RBUS.1"}, "U2.GD"},  // the PFC controller's bus feedback
+    {"U1.FB", {"RBUS.1"}},
+};
+
+// What a drawing's nets lack: a terminal that touches none, a controller
+// pin that a part of the reference circuit does not reach.
+QStringList checkNets(const QString& rel, const QByteArray& svg) {
+  QStringList failures;
+  const schematics::Netlist nets = schematics::readNetlist(svg);
+  for (const QString& e : nets.problems) failures << rel + ": " + e;
+  for (const Reaches& r : kReaches) {
+    if (!nets.net.contains(QString::fromLatin1(r.when ? r.when : r.terminal))) continue;
+    bool reached = false;
+    for (const char* pin : r.pins) reached = reached || nets.joined(r.terminal, pin);
+    if (!reached)
+      failures << rel + ": " + r.terminal + " reaches no " + QStringList(r.pins.begin(), r.pins.end()).join(" or ");
+  }
+  return failures;
+}
+
+}  // namespace
+
+// The diagrams of one IC's designs are those the fragments compose, their
+// parts joined at every terminal, and every committed drawing of the IC is
+// shown by one of its designs.
 QStringList checkComposedDrawings(const QString& ic, const std::vector<schematics::DiagramSpec>& specs) {
   QStringList failures;
   QSet<QString> expected;
@@ -229,9 +271,11 @@ QStringList checkComposedDrawings(const QString& ic, const std::vector<schematic
     expected.insert(rel);
     QFile f(QDir(QString::fromUtf8(kCommittedDrawings)).filePath(rel));
     if (!f.open(QIODevice::ReadOnly)) continue;  // the walk reported it
+    const QByteArray committed = f.readAll();
     const schematics::Composed again = schematics::compose(kFragments, spec);
     failures << again.errors;
-    if (again.svg != f.readAll()) failures << rel + ": differs from what the fragments compose";
+    if (again.svg != committed) failures << rel + ": differs from what the fragments compose";
+    failures << checkNets(rel, committed);
   }
   for (const QString& file : QDir(QDir(QString::fromUtf8(kCommittedDrawings)).filePath(ic)).entryList({"*.svg"}, QDir::Files))
     if (!expected.contains(ic + QLatin1Char('/') + file)) failures << ic + "/" + file + ": no design shows it";

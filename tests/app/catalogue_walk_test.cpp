@@ -10,7 +10,9 @@
 //  - the circuit diagram the schematic viewer opens shows exactly the
 //    designators of the bill of materials;
 //  - that diagram is the one the fragments compose, with the designators the
-//    calculator assembles, and no drawing of the IC is left over;
+//    calculator assembles, and no drawing of the IC is left over; every
+//    part in it touches a net at each terminal, and the parts that serve
+//    the controllers reach their pins;
 //  - the operating-point search through the calls by name gives the same
 //    bits as the chain's direct calls.
 #include <gtest/gtest.h>

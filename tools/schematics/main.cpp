@@ -4,7 +4,7 @@
 // being data/graphics/schematic/ic. Only ICs with fragments are composed.
 // compose_schematics --list prints each drawing's stages and designators.
 // Ends with status 1, writing nothing, when a drawing's designators and its
-// bill of materials disagree.
+// bill of materials disagree or a part's terminal touches no net.
 #include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
     if (!QDir(fragments).exists(spec.ic)) continue;
     schematics::Composed c = schematics::compose(fragments, spec);
     errors << c.errors;
+    if (c.errors.isEmpty())
+      for (const QString& e : schematics::readNetlist(c.svg).problems) errors << spec.name + ": " + e;
     files.emplace_back(spec.ic + QLatin1Char('/') + spec.name + QStringLiteral(".svg"), std::move(c.svg));
   }
   for (const QString& e : errors) std::fprintf(stderr, "%s\n", qPrintable(e));

@@ -13,6 +13,13 @@ connection points below, so any input, IC and configuration drawn here join
 up. Every designator is one <text> at an absolute position (the baseline);
 pin names, net names and the IC's type are drawn as strokes, never as text,
 so that no other text can be read as a designator.
+
+The symbol of every part with a designator is one <g data-pins="..."> that
+holds the symbol's own strokes and its designator; data-pins lists its
+terminals as name:x,y. A pin that exists only with another part is a
+<g data-pins="..." data-of="U1"> of its own, without a designator. Wires are <line> and <polyline> elements outside the
+symbols; the checker joins terminals and wires into nets and refuses a
+terminal that touches none.
 """
 import math
 import os
@@ -30,6 +37,8 @@ Y_VFB = 5000                       # bus divider tap, input -> IC
 Y_GPFC = 5500                      # PFC gate drive, IC -> input
 Y_ISPFC = 6000                     # PFC / converter current sense, input -> IC
 Y_HB = 5800                        # half-bridge midpoint, IC -> configuration
+Y_ZCD = 4800                       # PFC choke's auxiliary winding, input -> IC
+# The end-of-life sense line, IC -> configuration, runs below every part: eol_row(ic).
 FONT = 'font-family="Liberation Sans" font-size="170" fill="%s" stroke="none"' % INK
 
 
@@ -144,6 +153,15 @@ def dot(x, y):
     return '<circle cx="%s" cy="%s" r="40" fill="%s" stroke="none"/>' % (fmt(x), fmt(y), INK)
 
 
+def sym(pins, elements, of=None):
+    """A part's symbol: its strokes and designator, with its terminals by name; or, `of`
+    a part drawn elsewhere, more terminals of that part (pins that exist only with
+    other parts of the design)."""
+    names = " ".join("%s:%s,%s" % (n, fmt(x), fmt(y)) for n, (x, y) in pins)
+    extra = ' data-of="%s"' % of if of else ""
+    return '<g data-pins="%s"%s>\n  %s\n </g>' % (names, extra, "\n  ".join(elements))
+
+
 def terminal(x, y):
     return '<circle cx="%s" cy="%s" r="60" fill="#ffffff"/>' % (fmt(x), fmt(y))
 
@@ -154,8 +172,10 @@ def label(ref, x, y, anchor="start"):
 
 
 def ground(x, y):
-    return ('<path d="M%s,%s V%s M%s,%s H%s M%s,%s H%s M%s,%s H%s"/>'
-            % (fmt(x), fmt(y), fmt(y + 120), fmt(x - 160), fmt(y + 120), fmt(x + 160),
+    """The ground net: a stem from (x, y), which is a wire, and the bars below it."""
+    return (wire((x, y), (x, y + 120)) +
+            '<path d="M%s,%s H%s M%s,%s H%s M%s,%s H%s"/>'
+            % (fmt(x - 160), fmt(y + 120), fmt(x + 160),
                fmt(x - 100), fmt(y + 180), fmt(x + 100), fmt(x - 40), fmt(y + 240), fmt(x + 40)))
 
 
@@ -244,9 +264,10 @@ def two_terminal(kind, ref, a, b, side="r"):
         return e
     else:
         raise ValueError(kind)
-    if ref:
-        e.append(place_label(f, ref, side, gap))
-    return e
+    if not ref:
+        return e
+    e.append(place_label(f, ref, side, gap))
+    return [sym((("1", a), ("2", b)), e)]
 
 
 def nmos(ref, drain, gate_side="l", label_side=None):
@@ -269,7 +290,7 @@ def nmos(ref, drain, gate_side="l", label_side=None):
         e.append(label(ref, x + 120, y + 330))
     else:
         e.append(label(ref, x - 120, y + 330, "end"))
-    return e
+    return [sym((("D", (x, y)), ("G", (x + s * 400, y + 400)), ("S", (x, y + 800))), e)]
 
 
 def npn(ref, collector, base_side="l", label_side=None):
@@ -296,20 +317,25 @@ def ic_box(ref, name, x1, y1, x2, y2, pins):
     e = ['<rect x="%s" y="%s" width="%s" height="%s" stroke-width="22"/>' % (fmt(x1), fmt(y1), fmt(x2 - x1), fmt(y2 - y1)),
          label(ref, x1, y1 - 90)]
     e.append(strokes(name, (x1 + x2) / 2, (y1 + y2) / 2 + 110, 220, "middle"))
+    ends = []
     for side, pos, pin in pins:
         if side == "l":
             e.append(wire((x1 - 200, pos), (x1, pos)))
             e.append(strokes(pin, x1 + 60, pos + 50, 100))
+            ends.append((pin or "GND", (x1 - 200, pos)))
         elif side == "r":
             e.append(wire((x2, pos), (x2 + 200, pos)))
             e.append(strokes(pin, x2 - 60, pos + 50, 100, "end"))
+            ends.append((pin or "GND", (x2 + 200, pos)))
         elif side == "t":
             e.append(wire((pos, y1 - 200), (pos, y1)))
             e.append(strokes(pin, pos, y1 + 160, 100, "middle"))
+            ends.append((pin or "GND", (pos, y1 - 200)))
         else:
             e.append(wire((pos, y2), (pos, y2 + 200)))
             e.append(strokes(pin, pos, y2 - 60, 100, "middle"))
-    return e
+            ends.append((pin or "GND", (pos, y2 + 200)))
+    return [sym(ends, e)]
 
 
 def bridge(ref, cx, cy, r=500):
@@ -322,7 +348,8 @@ def bridge(ref, cx, cy, r=500):
         e.append('<polygon points="%s" fill="%s" stroke-width="8"/>' % (pts(tri), INK))
         e.append('<path d="M%s,%s L%s,%s" stroke-width="16"/>' % (*map(fmt, f.p(75, -90)), *map(fmt, f.p(75, 90))))
     e.append(label(ref, cx + 120, cy - r - 200))
-    return e, {"ac1": top, "ac2": bot, "-": lft, "+": rgt}
+    t = {"ac1": top, "ac2": bot, "-": lft, "+": rgt}
+    return [sym(t.items(), e)], t
 
 
 def lamp(x, y1, y2):
@@ -342,7 +369,7 @@ def cm_choke(ref, x1, y1, y2):
         ym = (y1 + y2) / 2 + dy
         e.append(wire((x1 + 200, ym), (x1 + 600, ym)))
     e.append(label(ref, x1 + 400, y1 - 140, "middle"))
-    return e
+    return [sym((("1", (x1, y1)), ("2", (x1 + 800, y1)), ("3", (x1, y2)), ("4", (x1 + 800, y2))), e)]
 
 
 def winding_v(x, y, turns=4, bulge=1):
@@ -414,6 +441,19 @@ def bus_caps(sh, x, split):
                 two_terminal("CE", "CBUS", (x, 1800), (x, 2600)))
 
 
+def boost_choke(x1, y):
+    """LPFC: the boost winding from (x1, y) to (x1 + 800, y) and, under the core, the
+    auxiliary winding from Z at (x1, y + 240) to G at (x1 + 800, y + 240); both start
+    at their dotted left ends."""
+    e = two_terminal("L", None, (x1, y), (x1 + 800, y))
+    e += two_terminal("W", None, (x1 + 800, y + 240), (x1, y + 240))
+    e += [wire((x1 + 200, y + 90), (x1 + 600, y + 90)), wire((x1 + 200, y + 150), (x1 + 600, y + 150)),
+          '<circle cx="%s" cy="%s" r="28" fill="%s" stroke="none"/>' % (fmt(x1 + 100), fmt(y - 110), INK),
+          '<circle cx="%s" cy="%s" r="28" fill="%s" stroke="none"/>' % (fmt(x1 + 100), fmt(y + 350), INK),
+          label("LPFC", x1 + 400, y - 230, "middle")]
+    return [sym((("1", (x1, y)), ("2", (x1 + 800, y)), ("Z", (x1, y + 240)), ("G", (x1 + 800, y + 240))), e)]
+
+
 def input_pfc(sh, key, ic):
     """Bridge and boost PFC stage; the PFC controller U2 or the IC's own PFC pins drive it."""
     mains_front(sh)
@@ -422,7 +462,12 @@ def input_pfc(sh, key, ic):
     sh.wire(t["+"], (7000, 3600), (7000, 2000), (7800, 2000))
     sh.part("CIN", [wire((7400, 2000), (7400, 2400)), dot(7400, 2000), ground(7400, 3200)] +
             two_terminal("C", "CIN", (7400, 2400), (7400, 3200)))
-    sh.part("LPFC", two_terminal("L", "LPFC", (7800, 2000), (8600, 2000), "t"))
+    has_u2 = IC_HAS_U2[ic]
+    # The auxiliary winding feeds the zero-current detector of the PFC controller:
+    # U2's ZCD pin, or the IC's own (which the IC stage draws at Y_ZCD).
+    zcd = (wire((7800, 2240), (7800, 2560), (8200, 2560), (8200, 8400), (9300, 8400)) if has_u2 else
+           wire((7800, 2240), (7800, 2560), (8200, 2560), (8200, Y_ZCD), (X_IC, Y_ZCD)))
+    sh.part("LPFC", boost_choke(7800, 2000) + [zcd, wire((8600, 2240), (8600, 2400)), ground(8600, 2400)])
     sh.wire((8600, 2000), (9200, 2000))
     sh.dot(9000, 2000)
     sh.part("DPFC", two_terminal("D", "DPFC", (9200, 2000), (10000, 2000), "t"))
@@ -434,7 +479,6 @@ def input_pfc(sh, key, ic):
     sh.wire((9000, gy + 400), (9000, Y_ISPFC + 200))
     sh.part("RS", two_terminal("R", "RS", (9000, Y_ISPFC + 200), (9000, Y_ISPFC + 1000), "l") + [ground(9000, Y_ISPFC + 1000)])
     bus_caps(sh, 10600, key == "UNIV500")
-    has_u2 = IC_HAS_U2[ic]
     divider = key != "FBR230" and IC_INPUT_DIVIDER[ic]
     roc = IC_INPUT_ROC[ic]
     if divider:
@@ -443,7 +487,7 @@ def input_pfc(sh, key, ic):
         sh.part("RBUS", two_terminal("R", "RBUS", (11800, 3600), (11800, 4400)) + [ground(11800, 4400), dot(11800, 3600)])
     if has_u2:
         ux1, uy1, ux2, uy2 = 9500, 7800, 11000, 9000
-        pins = [("t", 9800, "CS"), ("t", 10200, "GD"), ("r", 8200, "VCC"), ("b", 10250, "")]
+        pins = [("t", 9800, "CS"), ("t", 10200, "GD"), ("r", 8200, "VCC"), ("l", 8400, "ZCD"), ("b", 10250, "")]
         if divider:
             pins.append(("t", 10800, "FB"))
         box = ic_box("U2", "PFC", ux1, uy1, ux2, uy2, pins)
@@ -508,7 +552,7 @@ def diode_bridge(sh, refs, cx, cy, r=600):
             e.append(label(ref, lx - 120, ly + (-80 if up else 200), "end"))
         else:
             e.append(label(ref, lx + 120, ly + (-80 if up else 200)))
-        sh.part(ref, e)
+        sh.part(ref, [sym((("A", a), ("K", b)), e)])
     for p_ in (top, bot, lft, rgt):
         sh.dot(*p_)
     return {"ac1": top, "ac2": bot, "-": lft, "+": rgt}
@@ -526,7 +570,8 @@ def input_dc24(sh, ic):
     # T1: centre-tapped primary at x 3900, secondary at x 5100.
     t1 = [winding_v(3900, 2000, 3, 1), winding_v(3900, 2800, 3, 1), winding_v(5100, 2000, 3, -1),
           winding_v(5100, 2800, 3, -1)] + core(4500, 2000, 3600) + [label("T1", 4500, 1800, "middle")]
-    sh.part("T1", t1)
+    sh.part("T1", [sym((("P1", (3900, 2000)), ("PC", (3900, 2800)), ("P2", (3900, 3600)),
+                        ("S1", (5100, 2000)), ("S2", (5100, 3600))), t1)])
     # Switches and their drains.
     sh.wire((3900, 2000), (3900, 1600), (2600, 1600), (2600, 5400))
     sh.wire((3900, 3600), (3900, 4200), (3600, 4200), (3600, 5400))
@@ -606,8 +651,24 @@ IC_LINE_SENSE = {"QL4080": "RAR"}
 
 BOX_X1, BOX_X2, BOX_Y1 = 15000, 17800, 4600
 Y_HO, Y_LO = 5000, 6600
+Y_CS = 7200                      # the half-bridge current sense, RCS to the IC's CS pin
+X_EOL = 17400                    # the IC's end-of-life pin on its bottom edge
+X_VCC = 15600                    # the IC's supply pin on its top edge, clear of the left pins' names
 X_SW = 20400                     # the half-bridge switches
 Y_TIMING, TIMING_STEP = 6600, 550
+
+
+def ic_box_bottom(ic):
+    timing = IC_TIMING[ic]
+    last_left = Y_TIMING + TIMING_STEP * (len(timing) - 1) if timing else Y_LO
+    last_right = 8600 if IC_DIVIDER.get(ic) else (7800 if IC_LINE_SENSE.get(ic) else Y_CS)
+    return max(last_left, last_right) + 500
+
+
+def eol_row(ic):
+    """The end-of-life line from the IC's bottom pin to RDC: below the IC's box and the
+    bus divider of its stage, and below the DC-blocking capacitors of the configuration."""
+    return max(10800, ic_box_bottom(ic) + 450)
 
 
 def ic_stage(sh, ic):
@@ -616,26 +677,30 @@ def ic_stage(sh, ic):
     divider = IC_DIVIDER.get(ic)
     line_sense = IC_LINE_SENSE.get(ic)
     last_left = Y_TIMING + TIMING_STEP * (len(timing) - 1) if timing else Y_LO
-    last_right = 8600 if divider else (7800 if line_sense else Y_LO)
-    box_y2 = max(last_left, last_right) + 500
-    sh.wire((X_IC, Y_BUS), (X_CF, Y_BUS))
+    box_y2 = ic_box_bottom(ic)
+    # Only the halogen configuration takes the bus on; the others' tanks hang on the midpoint.
+    sh.wire((X_IC, Y_BUS), (X_CF if et else X_SW, Y_BUS))
     # Supply: VCC from the input stage, its capacitor, the bootstrap diode and capacitor.
-    sh.wire((X_IC, Y_VCC), (15400, Y_VCC), (15400, BOX_Y1 - 200))
+    sh.wire((X_IC, Y_VCC), (X_VCC, Y_VCC), (X_VCC, BOX_Y1 - 200))
     sh.part("CVCC", two_terminal("C", "CVCC", (14200, Y_VCC), (14200, 4200)) + [ground(14200, 4200), dot(14200, Y_VCC)])
-    sh.part("DBOOT", [wire((15400, Y_VCC), (15800, Y_VCC)), dot(15400, Y_VCC),
+    sh.part("DBOOT", [wire((X_VCC, Y_VCC), (15800, Y_VCC)), dot(X_VCC, Y_VCC),
                       wire((16600, Y_VCC), (17400, Y_VCC), (17400, BOX_Y1 - 200))] +
             two_terminal("D", "DBOOT", (15800, Y_VCC), (16600, Y_VCC), "t"))
     sh.part("CBOOT", [wire((17400, Y_VCC), (21200, Y_VCC), (21200, 4200)), dot(17400, Y_VCC),
                       wire((21200, 5000), (21200, Y_HB)), dot(21200, Y_HB)] +
             two_terminal("C", "CBOOT", (21200, 4200), (21200, 5000)))
-    pins = [("t", 15400, "VCC"), ("t", 17400, "VB"), ("r", Y_HO, "HO"), ("r", Y_HB, "VS"), ("r", Y_LO, "LO"),
-            ("b", 16400, "COM")]
+    pins = [("t", X_VCC, "VCC"), ("t", 17400, "VB"), ("r", Y_HO, "HO"), ("r", Y_HB, "VS"), ("r", Y_LO, "LO"),
+            ("r", Y_CS, "CS"), ("b", 16400, "COM")]
+    if not et:
+        pins.append(("b", X_EOL, "EOL"))
     # Pins that exist with parts of the input stage.
     conditional = []
     if not IC_HAS_U2[ic] and not et:
         conditional.append(("MPFC", Y_GPFC, "PG"))
         if IC_INPUT_DIVIDER[ic]:
             conditional.append(("RFB1", Y_VFB, "FB"))
+    if not IC_HAS_U2[ic] and not et:
+        conditional.append(("LPFC", Y_ZCD, "ZCD"))
     if IC_INPUT_ROC[ic]:
         conditional.append(("ROC", Y_ISPFC, "OC"))
     elif not IC_HAS_U2[ic] and not et:
@@ -648,9 +713,12 @@ def ic_stage(sh, ic):
         pins.append(("r", 8600, "VDC"))
     sh.add(*ic_box("U1", ic, BOX_X1, BOX_Y1, BOX_X2, box_y2, pins))
     sh.add(ground(16400, box_y2 + 200))
+    if not et:
+        sh.wire((X_EOL, box_y2 + 200), (X_EOL, eol_row(ic)), (X_CF, eol_row(ic)))
     for ref, y, pin in conditional:
-        sh.only_with(ref, [wire((X_IC, y), (BOX_X1 - 200, y)), wire((BOX_X1 - 200, y), (BOX_X1, y)),
-                           strokes(pin, BOX_X1 + 60, y + 50, 100)])
+        sh.only_with(ref, [wire((X_IC, y), (BOX_X1 - 200, y)),
+                           sym([(pin, (BOX_X1 - 200, y))], [wire((BOX_X1 - 200, y), (BOX_X1, y)),
+                                                           strokes(pin, BOX_X1 + 60, y + 50, 100)], of="U1")])
     # Timing parts, each from its pin to the ground line at x 13600.
     for k, (ref, kind, pin) in enumerate(timing):
         y = Y_TIMING + TIMING_STEP * k
@@ -681,7 +749,8 @@ def ic_stage(sh, ic):
     # The half bridge.
     hs, ls = ("Q1", "Q2") if et else ("MHS", "MLS")
     sh.wire((X_SW, Y_BUS), (X_SW, Y_HO - 400))
-    sh.dot(X_SW, Y_BUS)
+    if et:
+        sh.dot(X_SW, Y_BUS)
     sh.part(hs, nmos(hs, (X_SW, Y_HO - 400), "l"))
     sh.part(ls, nmos(ls, (X_SW, Y_LO - 400), "l"))
     sh.wire((X_SW, Y_HO + 400), (X_SW, Y_LO - 400))
@@ -693,7 +762,8 @@ def ic_stage(sh, ic):
         else:
             sh.part(ref, [wire((BOX_X2 + 200, y), (18400, y)), wire((19200, y), (X_SW - 400, y))] +
                     two_terminal("R", ref, (18400, y), (19200, y), "t"))
-    sh.part("RCS", two_terminal("R", "RCS", (X_SW, Y_LO + 400), (X_SW, Y_LO + 1200)) + [ground(X_SW, Y_LO + 1200)])
+    sh.part("RCS", [wire((X_SW, Y_LO + 400), (X_SW, Y_CS)), wire((BOX_X2 + 200, Y_CS), (X_SW, Y_CS)), dot(X_SW, Y_CS)] +
+            two_terminal("R", "RCS", (X_SW, Y_CS), (X_SW, Y_CS + 800)) + [ground(X_SW, Y_CS + 800)])
     if not et:
         sh.part("CSNUB", [wire((21800, Y_HB), (21800, 6200)), dot(21800, Y_HB), ground(21800, 7000)] +
                 two_terminal("C", "CSNUB", (21800, 6200), (21800, 7000), "l"))
@@ -771,37 +841,37 @@ def tank(sh, dx, lres, cres, cdc, mode, lamps, ch=(), cp=None, feed=None):
     return (lx - 300, Y_B)
 
 
-def rdc(sh, x, to):
-    sh.wire((X_CF, Y_BUS), (x, Y_BUS))
-    sh.part("RDC", [wire((x, Y_BUS), (x, 5000)), wire((x, 5800), (x, Y_B), to), dot(*to)] +
-            two_terminal("R", "RDC", (x, 5000), (x, 5800)))
+def rdc(sh, x, to, y_eol):
+    """The end-of-life sense resistor from the lamps' return `to` to the IC's EOL line."""
+    sh.part("RDC", [wire(to, (x, Y_B), (x, Y_B + 200)), dot(*to), wire((x, Y_B + 1000), (x, y_eol), (X_CF, y_eol))] +
+            two_terminal("R", "RDC", (x, Y_B + 200), (x, Y_B + 1000)))
 
 
-def config_stage(sh, code):
+def config_stage(sh, code, y_eol):
     if code == "ET":
         config_et(sh)
         return
     sh.wire((X_CF, Y_HB), (23000, Y_HB))
     if code in ("SLCM", "SLVM"):
         ret = tank(sh, 0, "LRES", "CRES", "CDC", code[2:], 1, ["CH1", "CH2"])
-        rdc(sh, 29600, ret)
+        rdc(sh, 29600, ret, y_eol)
     elif code in ("DLSCM", "DLSVM"):
         ret = tank(sh, 0, "LRES", "CRES", "CDC", code[3:], 2, ["CH1", "CH2", "CH3"], cp="CP" if code == "DLSCM" else None)
-        rdc(sh, 29600, ret)
+        rdc(sh, 29600, ret, y_eol)
     elif code in ("DLPCM", "DLPVM"):
         mode = code[3:]
         ret = tank(sh, 0, "LRES1", "CRES1", "CDC1", mode, 1, ["CH1", "CH2"])
         sh.dot(22800, Y_HB)
         tank(sh, 7600, "LRES2", "CRES2", "CDC2", mode, 1, ["CH3", "CH4"])
         sh.wire((22800, Y_HB), (22800, 1800), (30200, 1800), (30200, Y_HB), (30600, Y_HB))
-        rdc(sh, 29600, ret)
+        rdc(sh, 29600, ret, y_eol)
     elif code == "DLPVMB":
-        config_balanced(sh)
+        config_balanced(sh, y_eol)
     else:
         raise ValueError(code)
 
 
-def config_balanced(sh):
+def config_balanced(sh, y_eol):
     """One tank, two lamps in parallel kept at equal current by the balance transformer T2."""
     la, lb = 28000, 31400
     sh.part("LRES", two_terminal("L", "LRES", (23000, Y_HB), (23800, Y_HB), "t"))
@@ -809,10 +879,11 @@ def config_balanced(sh):
     sh.dot(25000, 3000)
     sh.part("CRES", [wire((25000, 3000), (25000, 5800)), wire((25000, 6600), (25000, Y_B)), dot(25000, Y_B)] +
             two_terminal("C", "CRES", (25000, 5800), (25000, 6600)))
+    windings = two_terminal("W", None, (26400, 2600), (25600, 2600)) + two_terminal("W", None, (25600, 3400), (26400, 3400))
+    windings += [wire((25800, 2960), (26200, 2960)), wire((25800, 3040), (26200, 3040)), label("T2", 26000, 2200, "middle")]
     t2 = [wire((25400, 2600), (25400, 3400)), dot(25400, 3000),
-          wire((25400, 2600), (25600, 2600)), wire((25400, 3400), (25600, 3400))]
-    t2 += two_terminal("W", None, (26400, 2600), (25600, 2600)) + two_terminal("W", None, (25600, 3400), (26400, 3400))
-    t2 += [wire((25800, 2960), (26200, 2960)), wire((25800, 3040), (26200, 3040)), label("T2", 26000, 2200, "middle")]
+          wire((25400, 2600), (25600, 2600)), wire((25400, 3400), (25600, 3400)),
+          sym((("1", (25600, 2600)), ("2", (26400, 2600)), ("3", (25600, 3400)), ("4", (26400, 3400))), windings)]
     t2 += [wire((26400, 3400), (la - 300, 3400), (la - 300, Y_TOP_PIN)),
            wire((26400, 2600), (26800, 2600), (26800, 1800), (lb - 300, 1800), (lb - 300, Y_TOP_PIN))]
     sh.part("T2", t2)
@@ -825,7 +896,7 @@ def config_balanced(sh):
     sh.wire((lb - 300, Y_B), (24000, Y_B))
     sh.dot(la - 300, Y_B)
     sh.part("CDC", two_terminal("C", "CDC", (24000, Y_B), (24000, Y_B + 800)) + [ground(24000, Y_B + 800)])
-    rdc(sh, 34000, (lb - 300, Y_B))
+    rdc(sh, 34000, (lb - 300, Y_B), y_eol)
 
 
 def heat_loop_at(sh, ref, lx, yp, feed_y):
@@ -850,9 +921,10 @@ def config_et(sh):
             two_terminal("C", "CHB1", (24000, 1800), (24000, 2600)))
     sh.part("CHB2", two_terminal("C", "CHB2", (24000, 3400), (24000, 4200)) + [ground(24000, 4200)])
     sh.dot(24000, 3000)
-    t1 = [winding_v(25600, 3400, 4, 1), winding_v(26800, 3400, 4, -1)] + core(26200, 3400, 4200)
+    t1 = [sym((("P1", (25600, 3400)), ("P2", (25600, 4200)), ("S1", (26800, 3400)), ("S2", (26800, 4200))),
+              [winding_v(25600, 3400, 4, 1), winding_v(26800, 3400, 4, -1)] + core(26200, 3400, 4200) +
+              [label("T1", 26200, 3200, "middle")])]
     t1 += [wire((25600, 3400), (25600, 3000), (24000, 3000)), wire((25600, 4200), (25600, Y_HB), (X_CF, Y_HB)),
-           label("T1", 26200, 3200, "middle"),
            wire((26800, 3400), (26800, 3000), (28200, 3000), (28200, 3500)),
            wire((26800, 4200), (26800, 4600), (28200, 4600), (28200, 4100)),
            '<circle cx="28200" cy="3800" r="300" stroke-width="18"/>',
@@ -907,7 +979,7 @@ def main():
         write(os.path.join(folder, "%s.svg" % ic), sh.svg())
         for code in configs_of(ic):
             sh = Sheet(X_CF, CONFIG_END.get(code, 30400), code)
-            config_stage(sh, code)
+            config_stage(sh, code, eol_row(ic))
             write(os.path.join(folder, "CF-%s.svg" % code), sh.svg())
 
 

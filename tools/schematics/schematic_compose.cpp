@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <numeric>
+#include <vector>
 
 namespace orv::schematics {
 
@@ -201,6 +203,193 @@ QStringList compareDesignators(const QStringList& texts, const QStringList& refe
     else if (drawn[t] > 1) problems << QStringLiteral("%1 is drawn %2 times").arg(t).arg(drawn[t]);
   }
   return problems;
+}
+
+namespace {
+
+struct Point {
+  qint64 x = 0, y = 0;
+  bool operator==(const Point& o) const { return x == o.x && y == o.y; }
+};
+
+quint64 key(const Point& p) { return (quint64(quint32(qint32(p.x))) << 32) | quint32(qint32(p.y)); }
+
+struct Segment {
+  Point a, b;
+  // Whether p lies on the segment, its ends included (exact: the
+  // drawings' coordinates are whole twips).
+  bool holds(const Point& p) const {
+    const qint64 cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    if (cross != 0) return false;
+    return p.x >= qMin(a.x, b.x) && p.x <= qMax(a.x, b.x) && p.y >= qMin(a.y, b.y) && p.y <= qMax(a.y, b.y);
+  }
+};
+
+struct Symbol {
+  QString of;  // the part whose further terminals these are
+  QString pinsText;
+  QList<QPair<QString, Point>> pins;
+  QStringList refs;
+};
+
+// Whole numbers "x,y x,y ..." (commas or blanks between them).
+bool parsePoints(const QString& text, QList<Point>* out) {
+  const QStringList f = text.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts);
+  if (f.isEmpty() || f.size() % 2) return false;
+  for (int i = 0; i < f.size(); i += 2) {
+    bool okx = false, oky = false;
+    const Point p{f[i].toInt(&okx), f[i + 1].toInt(&oky)};
+    if (!okx || !oky) return false;
+    out->append(p);
+  }
+  return true;
+}
+
+bool parsePins(const QString& text, QList<QPair<QString, Point>>* out) {
+  const QStringList items = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (items.isEmpty()) return false;
+  for (const QString& item : items) {
+    const int colon = item.indexOf(QLatin1Char(':'));
+    QList<Point> p;
+    if (colon <= 0 || !parsePoints(item.mid(colon + 1), &p) || p.size() != 1) return false;
+    out->append({item.left(colon), p[0]});
+  }
+  return true;
+}
+
+QString show(const Point& p) { return QStringLiteral("%1,%2").arg(p.x).arg(p.y); }
+
+}  // namespace
+
+Netlist readNetlist(const QByteArray& svg) {
+  Netlist result;
+  QXmlStreamReader in(svg);
+  std::vector<Segment> wires;
+  std::vector<Symbol> symbols;
+  int depth = 0, symbolDepth = 0, inText = 0;
+  QString text;
+  const auto number = [&](const QString& name, qint64* v) {
+    bool ok = false;
+    *v = in.attributes().value(name).toInt(&ok);
+    return ok;
+  };
+  while (!in.atEnd()) {
+    in.readNext();
+    if (in.isDTD()) {
+      result.problems << QStringLiteral("a document type declaration");
+      return result;
+    }
+    if (in.isStartElement()) {
+      ++depth;
+      const QStringView name = in.name();
+      const QXmlStreamAttributes a = in.attributes();
+      if (name == QLatin1String("g") && a.hasAttribute(QStringLiteral("data-pins"))) {
+        if (symbolDepth) {
+          result.problems << QStringLiteral("a symbol inside a symbol (line %1)").arg(in.lineNumber());
+          continue;
+        }
+        symbolDepth = depth;
+        Symbol s;
+        s.pinsText = a.value(QStringLiteral("data-pins")).toString();
+        s.of = a.value(QStringLiteral("data-of")).toString();
+        if (!parsePins(s.pinsText, &s.pins)) s.pins.clear();
+        symbols.push_back(s);
+      } else if (name == QLatin1String("text")) {
+        if (!inText) text.clear();
+        ++inText;
+      } else if (!symbolDepth && name == QLatin1String("line")) {
+        Segment w;
+        if (number(QStringLiteral("x1"), &w.a.x) && number(QStringLiteral("y1"), &w.a.y) &&
+            number(QStringLiteral("x2"), &w.b.x) && number(QStringLiteral("y2"), &w.b.y))
+          wires.push_back(w);
+        else
+          result.problems << QStringLiteral("a wire off the whole-twip grid (line %1)").arg(in.lineNumber());
+      } else if (!symbolDepth && name == QLatin1String("polyline")) {
+        QList<Point> p;
+        if (!parsePoints(a.value(QStringLiteral("points")).toString(), &p))
+          result.problems << QStringLiteral("a wire off the whole-twip grid (line %1)").arg(in.lineNumber());
+        for (int i = 1; i < p.size(); ++i) wires.push_back({p[i - 1], p[i]});
+      }
+    } else if (in.isEndElement()) {
+      if (in.name() == QLatin1String("text") && inText && --inText == 0) {
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        if (text.size() >= 2 && !text[0].isDigit()) {
+          if (symbolDepth)
+            symbols.back().refs << text;
+          else
+            result.problems << QStringLiteral("%1 is drawn without a symbol and its terminals").arg(text);
+        }
+      }
+      if (depth == symbolDepth) symbolDepth = 0;
+      --depth;
+    } else if (in.isCharacters() && inText) {
+      text += in.text();
+    }
+  }
+  if (in.hasError()) {
+    result.problems << in.errorString();
+    return result;
+  }
+
+  // Every wire end and terminal is a point; a wire joins the points on it.
+  std::vector<Point> points;
+  QHash<quint64, int> index;
+  const auto pointAt = [&](const Point& p) {
+    auto it = index.find(key(p));
+    if (it != index.end()) return *it;
+    points.push_back(p);
+    return *index.insert(key(p), int(points.size()) - 1);
+  };
+  for (const Segment& w : wires) {
+    pointAt(w.a);
+    pointAt(w.b);
+  }
+  QHash<quint64, int> terminalsAt;  // how many symbols have a terminal there
+  for (const Symbol& s : symbols)
+    for (const auto& [pin, p] : s.pins) {
+      pointAt(p);
+      ++terminalsAt[key(p)];
+    }
+  std::vector<int> parent(points.size());
+  std::iota(parent.begin(), parent.end(), 0);
+  const auto find = [&](int i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+  };
+  std::vector<bool> onWire(points.size(), false);
+  for (const Segment& w : wires) {
+    const int root = find(index.value(key(w.a)));
+    for (size_t i = 0; i < points.size(); ++i)
+      if (w.holds(points[i])) {
+        onWire[i] = true;
+        parent[find(int(i))] = find(root);
+      }
+  }
+
+  for (const Symbol& s : symbols) {
+    if (s.refs.size() != (s.of.isEmpty() ? 1 : 0)) {
+      result.problems << QStringLiteral("a symbol%1 with %2 designators [%3]")
+                             .arg(s.of.isEmpty() ? QString() : QStringLiteral(" of ") + s.of)
+                             .arg(s.refs.size())
+                             .arg(s.refs.join(", "));
+      continue;
+    }
+    const QString& ref = s.of.isEmpty() ? s.refs[0] : s.of;
+    if (s.pins.isEmpty()) {
+      result.problems << QStringLiteral("%1: unreadable terminals \"%2\"").arg(ref, s.pinsText);
+      continue;
+    }
+    for (const auto& [pin, p] : s.pins) {
+      const int i = index.value(key(p));
+      const QString name = ref + QLatin1Char('.') + pin;
+      result.net.insert(name, find(i));
+      // Another part's terminal at the same point also makes a contact.
+      const bool sharedTerminal = terminalsAt.value(key(p)) > 1;
+      if (!onWire[size_t(i)] && !sharedTerminal)
+        result.problems << QStringLiteral("%1 at %2 touches no net").arg(name, show(p));
+    }
+  }
+  return result;
 }
 
 }  // namespace orv::schematics

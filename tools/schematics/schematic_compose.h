@@ -18,6 +18,7 @@
 // The composed file is checked against the bill of materials both ways: a
 // designator text without its part, or a part without its text, is an error.
 #include <QByteArray>
+#include <QHash>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -50,5 +51,24 @@ QStringList designatorTexts(const QByteArray& svg, QString* error = nullptr);
 
 // What `texts` and `references` disagree on, both ways, as messages.
 QStringList compareDesignators(const QStringList& texts, const QStringList& references);
+
+// The nets of a drawing. A part's symbol is a `<g data-pins="name:x,y ...">`
+// holding its strokes, its terminals and its one designator text (or, with
+// `data-of="U1"`, further terminals of U1 and no designator); wires are
+// the `<line>` and `<polyline>` elements outside every symbol. A wire joins
+// every terminal or wire end that lies on it; wires that merely cross do not
+// join. Terminals are named "<designator>.<pin>" (for example "RCS.1").
+struct Netlist {
+  QHash<QString, int> net;  // terminal -> net number
+  // A designator drawn outside a symbol, a symbol without exactly one
+  // designator or with an unreadable terminal list, and every terminal
+  // that touches neither a wire nor another part's terminal.
+  QStringList problems;
+  bool joined(const QString& a, const QString& b) const {
+    return net.contains(a) && net.contains(b) && net.value(a) == net.value(b);
+  }
+};
+
+Netlist readNetlist(const QByteArray& svg);
 
 }  // namespace orv::schematics
