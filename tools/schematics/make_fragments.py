@@ -38,6 +38,7 @@ Y_GPFC = 5500                      # PFC gate drive, IC -> input
 Y_ISPFC = 6000                     # PFC / converter current sense, input -> IC
 Y_HB = 5800                        # half-bridge midpoint, IC -> configuration
 Y_ZCD = 4800                       # PFC choke's auxiliary winding, input -> IC
+Y_VDC = 10400                      # the IC stage's bus divider tap, IC -> U2's feedback
 # The end-of-life sense line, IC -> configuration, runs below every part: eol_row(ic).
 FONT = 'font-family="Liberation Sans" font-size="170" fill="%s" stroke="none"' % INK
 
@@ -490,6 +491,8 @@ def input_pfc(sh, key, ic):
         pins = [("t", 9800, "CS"), ("t", 10200, "GD"), ("r", 8200, "VCC"), ("l", 8400, "ZCD"), ("b", 10250, "")]
         if divider:
             pins.append(("t", 10800, "FB"))
+        else:  # fed by the bus divider of the IC stage
+            pins.append(("b", 10700, "FB"))
         box = ic_box("U2", "PFC", ux1, uy1, ux2, uy2, pins)
         box += [wire((9400, gy), (10200, gy), (10200, uy1 - 200)),
                 wire((9000, Y_ISPFC), (9800, Y_ISPFC), (9800, uy1 - 200)), dot(9000, Y_ISPFC),
@@ -497,6 +500,8 @@ def input_pfc(sh, key, ic):
                 ground(10250, uy2 + 200)]
         if divider:
             box += [wire((11800, 3600), (10800, 3600), (10800, uy1 - 200))]
+        else:
+            box += [wire((10700, uy2 + 200), (10700, Y_VDC), (X_IC, Y_VDC))]
         sh.part("U2", box)
     else:
         sh.wire((9400, gy), (X_IC, gy))
@@ -733,9 +738,11 @@ def ic_stage(sh, ic):
                 two_terminal("R", line_sense, (18400, 7800), (19200, 7800), "t") + flag(19200, 7800, "VBUS"))
     if divider:
         upper, lower = divider
+        tapped = IC_HAS_U2[ic]  # the PFC controller of the PFC inputs regulates the bus from the tap
+        x_low = 18250 if tapped else BOX_X2 + 200
         x = 18400
         sh.wire((BOX_X2 + 200, 8600), (x, 8600))
-        sh.dot(BOX_X2 + 200, 8600)
+        sh.dot(x_low, 8600)
         for i, ref in enumerate(upper):
             e = two_terminal("R", ref, (x, 8600), (x + 800, 8600), "t")
             if i + 1 < len(upper):
@@ -744,8 +751,11 @@ def ic_stage(sh, ic):
                 e += flag(x + 800, 8600, "VBUS")
             sh.part(ref, e)
             x += 1000
-        sh.part(lower, [wire((BOX_X2 + 200, 8600), (BOX_X2 + 200, 8800)), ground(BOX_X2 + 200, 9600)] +
-                two_terminal("R", lower, (BOX_X2 + 200, 8800), (BOX_X2 + 200, 9600)))
+        sh.part(lower, [wire((x_low, 8600), (x_low, 8800)), ground(x_low, 9600)] +
+                two_terminal("R", lower, (x_low, 8800), (x_low, 9600)))
+        if tapped:
+            sh.only_with("LPFC", [wire((BOX_X2 + 200, 8600), (BOX_X2 + 200, Y_VDC), (X_IC, Y_VDC)),
+                                  dot(BOX_X2 + 200, 8600)])
     # The half bridge.
     hs, ls = ("Q1", "Q2") if et else ("MHS", "MLS")
     sh.wire((X_SW, Y_BUS), (X_SW, Y_HO - 400))
