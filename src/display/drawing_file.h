@@ -24,8 +24,8 @@ namespace orv::display {
 
 class DrawingFile {
  public:
-  // The largest shipped drawings are schematics of at most 33,969 bytes
-  // and 471 elements, nested at most 4 deep. The limits are some ten times
+  // The largest shipped drawings are schematics of at most 39,267 bytes
+  // and 555 elements, nested at most 5 deep. The limits are some ten times
   // that, and far below the hundreds of thousands of elements that keep
   // QtSvg loading and painting for minutes.
   static constexpr qint64 kMaxBytes = 1024 * 1024;
