@@ -12,6 +12,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "core/forms/form_model.h"
 #include "core/options.h"
 #include "core/services/memory_settings.h"
@@ -201,6 +205,14 @@ TEST(QtFileDialogs, ANameTypedWithoutAnExtensionGetsTheFiltersOne) {
 }
 
 TEST(EventFaultTrap, AFaultEscapingAGestureIsReportedAndTheNextGestureWorks) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Qt's widget and event code is built without exception support, so the
+  // fault thrown through its event delivery skips the destructors of that
+  // delivery's frames: the click's event points and the button's
+  // accessibility entry are never freed. That is Qt's, not ours, and only
+  // when a fault escapes; the leak check leaves this test's allocations out.
+  __lsan::ScopedDisabler qtFramesSkippedByTheFault;
+#endif
   test::ScriptedMessenger m;
   gui::EventFaultTrap trap;
   trap.setMessenger(&m);
