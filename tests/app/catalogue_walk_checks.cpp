@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <cstdlib>
 #include <cstring>
 
 #include "catalogue/ic/ic_model.h"
@@ -10,6 +11,8 @@
 #include "components/bom_list.h"
 #include "components/calculator/component_calculator.h"
 #include "core/design_switch.h"
+#include "core/forms/form_model.h"
+#include "core/forms/value_field.h"
 #include "core/vbnum.h"
 #include "design_checks.h"
 #include "display/validate_schematic.h"
@@ -61,12 +64,31 @@ QStringList listTexts(const display::ValidateSchematic& w, int index) {
 
 }  // namespace
 
-WalkChecks::WalkChecks(RunningApp& app, const std::vector<magnetics::CoreRow>& cores) : a(app), cores_(cores) {}
+WalkChecks::WalkChecks(RunningApp& app, const std::vector<magnetics::CoreRow>& cores)
+    : a(app), cores_(cores), digesting_(std::getenv("ORV_WALK_DIGEST") != nullptr) {}
 WalkChecks::~WalkChecks() = default;
+
+void WalkChecks::addToDigest(const QString& design) {
+  digest << design;
+  components::ComponentCalculator& calc = a.screens().componentCalculator();
+  for (const ComponentVariable& v : calc.store().variables())
+    digest << QString("  %1 %2 = %3 %4 | %5 | %6 | %7")
+                  .arg(v.variablename, v.reference, v.value.toTextOrEmpty(), v.valueunit, v.rating, v.tolerance,
+                       v.description);
+  for (FormModel* form : {a.app->forms().find(window::Advanced), &a.screens().inductor().form(),
+                          &a.screens().transformer().form()})
+    for (const ValueField* f : form->fields())
+      digest << QString("  %1.%2(%3) = %4")
+                    .arg(form->name(), f->name(), QString::number(f->index()), f->rawValue().toTextOrEmpty());
+  for (const components::BOMLine& l : calc.bomList().lines())
+    digest << QString("  bom %1 %2 %3 %4 %5 %6")
+                  .arg(QString::number(l.qty), l.type, l.value, l.rating, l.tolerance, l.reference);
+}
 
 void WalkChecks::operator()(const OfferedDesign& d) {
   ++designs;
   const QString design = d.name();
+  if (digesting_) addToDigest(design);
   checkSizing(d, design);
   checkWindings(design);
   const SearchOutcome chain = outcomeOf(a.screens().search(), true);

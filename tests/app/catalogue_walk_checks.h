@@ -39,8 +39,13 @@ class WalkChecks {
   // The viewer's check is a function of the drawing and the bill's
   // designators in order: designs that share both share its outcome.
   std::map<QString, QString> schematicOutcomes;
+  // With ORV_WALK_DIGEST set: each design's every calculated variable and
+  // bill line, in walk order, so that two builds' results can be compared
+  // whole (a change meant to keep every result to the bit).
+  QStringList digest;
 
  private:
+  void addToDigest(const QString& design);
   void checkSizing(const catalogue::OfferedDesign& d, const QString& design);
   void checkWindings(const QString& design);
   void checkSchematic(const QString& drawing, const QString& design);
@@ -49,6 +54,7 @@ class WalkChecks {
 
   RunningApp& a;
   const std::vector<magnetics::CoreRow>& cores_;
+  bool digesting_ = false;
   std::map<QString, std::optional<QStringList>> committed_;  // by drawing, its designator texts
 };
 

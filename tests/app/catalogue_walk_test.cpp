@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <cstdlib>
 
 #include "catalogue/offered_designs.h"
 #include "catalogue_walk_checks.h"
@@ -123,6 +124,11 @@ TEST_P(CatalogueWalk, EveryDesignOfTheIcCalculatesAndPassesEveryCheck) {
   if (const char* dump = std::getenv("ORV_DESIGN_CHECKS_DUMP")) {
     QFile f(QString::fromLocal8Bit(dump) + QLatin1Char('.') + QLatin1String(part.ic));
     if (f.open(QIODevice::WriteOnly)) f.write(checks.sizing.join("\n").toUtf8());
+  }
+  if (const char* digest = std::getenv("ORV_WALK_DIGEST")) {
+    QFile f(QString::fromLocal8Bit(digest) + QLatin1Char('.') + QLatin1String(part.ic));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(f.fileName());
+    f.write(checks.digest.join("\n").toUtf8());
   }
   EXPECT_TRUE(checks.windings.isEmpty()) << firstOf(checks.windings).toStdString();
   EXPECT_TRUE(checks.schematic.isEmpty()) << firstOf(checks.schematic).toStdString();
