@@ -45,6 +45,7 @@
 
 namespace orv {
 class Database;
+class RowSet;
 class FormModel;
 class FormRegistry;
 class Messenger;
@@ -171,7 +172,10 @@ class ComponentCalculator : public script::CalculatorHost {
   struct RunData;
 
   void loadRunData();
+  // Takes every row of a bill-of-materials table apart once, into run.bomTables under key.
+  static void readBomTable(const RowSet& rows, RunData& run, const QString& key);
   const Rule* bestRule(const QString& name, bool* anyRow, int* ties) const;
+  const Rule* matchRule(const QString& name, bool* anyRow, int* ties) const;
   void layOutOutputs();
   void refreshOutputs();
   void fillBom();

@@ -89,6 +89,21 @@ int ComponentCalculator::ensureCCInputVariableHasAValue(const QString& name) {
 // rules of the same score after it. `anyRow`: some row names the variable
 // or is a list rule at all.
 const ComponentCalculator::Rule* ComponentCalculator::bestRule(const QString& name, bool* anyRow, int* ties) const {
+  // The answer depends only on the name, the rules and the design's keys,
+  // which are the same all through a run.
+  if (!run_->choices) return matchRule(name, anyRow, ties);
+  auto cached = run_->choices->constFind(name);
+  if (cached == run_->choices->cend()) {
+    RunData::RuleChoice choice;
+    choice.best = matchRule(name, &choice.anyRow, &choice.ties);
+    cached = run_->choices->insert(name, choice);
+  }
+  *anyRow = cached->anyRow;
+  *ties = cached->ties;
+  return cached->best;
+}
+
+const ComponentCalculator::Rule* ComponentCalculator::matchRule(const QString& name, bool* anyRow, int* ties) const {
   // The rows the query "Calculate = name or Multiple" gives, in table order.
   std::vector<const Rule*> result;
   {

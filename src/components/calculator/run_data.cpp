@@ -52,7 +52,8 @@ void ComponentCalculator::loadRunData() {
     fresh->descriptions = std::move(run_->descriptions);
     fresh->sourceVariables = std::move(run_->sourceVariables);
     fresh->bomRows = std::move(run_->bomRows);
-    fresh->bomStages = std::move(run_->bomStages);
+    fresh->bomTables = std::move(run_->bomTables);
+    fresh->choicesByDesign = std::move(run_->choicesByDesign);
   } else if (s_.db) {
     // Every row of these tables is read; one that cannot be read (a damaged
     // or an old database) leaves the run without its rules, names or
@@ -148,6 +149,15 @@ void ComponentCalculator::loadRunData() {
     fresh->genericModel = s_.selection->genericTargetModel();
   }
   fresh->inputKey = lineInputKey();
+  fresh->icNameLower = fresh->icName.toLower();
+  fresh->inputKeyLower = fresh->inputKey.toLower();
+  fresh->configCodeLower = fresh->configCode.toLower();
+  fresh->choices = &fresh->choicesByDesign[fresh->inputKey + u'\n' + fresh->icName + u'\n' + fresh->configCode];
+  // The members an IC's model answers by name do not change with the
+  // database: found once for as long as the same models are asked.
+  fresh->members = std::move(run_->members);
+  fresh->membersOwnModel = run_->membersOwnModel;
+  fresh->membersGenericModel = run_->membersGenericModel;
   fresh->loaded = true;
   run_ = std::move(fresh);
 }

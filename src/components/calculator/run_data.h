@@ -70,15 +70,53 @@ struct ComponentCalculator::RunData {
   const ic::IcModel* genericModel = nullptr;
   // Bill-of-materials rows by table name and filter ('1' outputs only).
   QHash<QString, std::optional<RowSet>> bomRows;
-  // Of each bill-of-materials table above that has them, every row's
-  // stage list (trimmed) and output flags, read once: each stage of a run
-  // looks at every row.
-  struct StageRow {
-    QString stages;
+  // Of each bill-of-materials table above, every row's cells as the stage
+  // assembly reads them, taken apart once: each stage of a run looks at
+  // every row, and every run of the same database at the same rows.
+  enum BomColumn : unsigned {
+    kStage, kOutput, kDependency, kDisallow, kValueUnit, kRefDes, kFixed, kDesc, kRemoveIfNoMatch, kForceMnr,
+    kForceMnc, kValue, kRating, kTolerance, kGeneratorCode, kBomColumns
+  };
+  struct BomRow {
+    QString stages;  // trimmed
     bool output = false;
     bool dependency = false;
+    // The entries of the Disallow list; an entry of no known kind keeps
+    // its text for the message that names it.
+    struct Disallow {
+      enum Kind { Ic, Input, Config, Unknown } kind;
+      QString text;  // the name in lower case, or the whole entry
+    };
+    std::vector<Disallow> disallow;
+    QString unit;         // ValueUnit, trimmed
+    QString storedUnit;   // the part before a '/' of a conversion
+    QStringList names;    // RefDes, each trimmed and in upper case
+    bool fixed = false;
+    QString description;
+    bool removeIfNoMatch = false;
+    int32_t flags = 0;    // the forced matching bits
+    QString value, rating, tolerance, generatorCode;  // trimmed
   };
-  QHash<QString, std::vector<StageRow>> bomStages;
+  struct BomTable {
+    std::vector<BomRow> rows;
+    // The columns the table lacks (bits by BomColumn): such a cell is still
+    // asked of the row set by name when a row needs it, so that the failure
+    // names it.
+    unsigned missing = 0;
+  };
+  QHash<QString, BomTable> bomTables;
+  // The run's keys in lower case, as a Disallow entry is compared.
+  QString icNameLower, inputKeyLower, configCodeLower;
+  // The rule each variable name takes on one design (input, IC and
+  // configuration), found once per name and design: every pass asks again
+  // for every open variable.
+  struct RuleChoice {
+    const Rule* best = nullptr;
+    bool anyRow = false;
+    int ties = 0;
+  };
+  QHash<QString, QHash<QString, RuleChoice>> choicesByDesign;  // by the design's keys, then name
+  QHash<QString, RuleChoice>* choices = nullptr;              // the current design's
   // The members a rule's function name reaches in the IC's model and in
   // the generic one, found once per name for the models they were found
   // in: the rules call the same few functions for every part.

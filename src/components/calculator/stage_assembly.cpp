@@ -15,6 +15,66 @@ using namespace cells;
 
 // ---------------------------------------------------------------- stages
 
+namespace {
+
+// The names the stage assembly reads a bill-of-materials row by, in the
+// order of RunData::BomColumn.
+constexpr const char* kBomColumnNames[] = {"Stage",  "CCOutput", "CCOutputDependancy", "Disallow", "ValueUnit",
+                                           "RefDes", "Fixed",    "Desc",               "RemoveIfNoMatch",
+                                           "ForceMNR", "ForceMNC", "value", "Rating", "Tolerance", "GeneratorCode"};
+
+}  // namespace
+
+// Every row of a bill-of-materials table taken apart as the stage assembly
+// reads it: trimmed texts, flags, the Disallow entries and the designators.
+void ComponentCalculator::readBomTable(const RowSet& rows, RunData& run, const QString& key) {
+  static_assert(std::size(kBomColumnNames) == RunData::kBomColumns);
+  RunData::BomTable out;
+  int column[RunData::kBomColumns];
+  for (unsigned c = 0; c < RunData::kBomColumns; ++c) {
+    column[c] = rows.columnIndex(QLatin1String(kBomColumnNames[c]));
+    if (column[c] < 0) out.missing |= 1u << c;
+  }
+  out.rows.reserve(rows.rows().size());
+  for (const std::vector<QVariant>& r : rows.rows()) {
+    static const QVariant kNone;
+    auto cell = [&](unsigned c) -> const QVariant& { return column[c] < 0 ? kNone : r[size_t(column[c])]; };
+    RunData::BomRow row;
+    row.stages = trimmedText(cell(RunData::kStage));
+    row.output = yes(cell(RunData::kOutput));
+    row.dependency = yes(cell(RunData::kDependency));
+    const QString disallow = trimmedText(cell(RunData::kDisallow));
+    if (!disallow.isEmpty()) {
+      for (const QString& raw : disallow.split(QLatin1Char(','))) {
+        const QString ex = raw.trimmed();
+        using D = RunData::BomRow::Disallow;
+        if (ex.startsWith(QLatin1String("IC:")))
+          row.disallow.push_back({D::Ic, ex.mid(3).toLower()});
+        else if (ex.startsWith(QLatin1String("INPUT:")))
+          row.disallow.push_back({D::Input, ex.mid(6).toLower()});
+        else if (ex.startsWith(QLatin1String("CONFIG:")))
+          row.disallow.push_back({D::Config, ex.mid(7).toLower()});
+        else
+          row.disallow.push_back({D::Unknown, ex});
+      }
+    }
+    row.unit = trimmedText(cell(RunData::kValueUnit));
+    row.storedUnit = row.unit.contains(QLatin1Char('/')) ? row.unit.section(QLatin1Char('/'), 0, 0) : row.unit;
+    for (const QString& part : trimmedText(cell(RunData::kRefDes)).split(QLatin1Char(',')))
+      row.names << part.trimmed().toUpper();
+    row.fixed = yes(cell(RunData::kFixed));
+    row.description = trimmedText(cell(RunData::kDesc));
+    row.removeIfNoMatch = yes(cell(RunData::kRemoveIfNoMatch));
+    row.flags = (yes(cell(RunData::kForceMnr)) ? MatchResistor : 0) | (yes(cell(RunData::kForceMnc)) ? MatchCapacitor : 0);
+    row.value = trimmedText(cell(RunData::kValue));
+    row.rating = trimmedText(cell(RunData::kRating));
+    row.tolerance = trimmedText(cell(RunData::kTolerance));
+    row.generatorCode = trimmedText(cell(RunData::kGeneratorCode));
+    out.rows.push_back(std::move(row));
+  }
+  run.bomTables.insert(key, std::move(out));
+}
+
 void ComponentCalculator::componentAddStage(const QString& table, const QString& stageNames,
                                             const QString& stagePostfix, bool generateFullBom,
                                             bool justAddCcVisibleItems) {
@@ -35,77 +95,59 @@ void ComponentCalculator::componentAddStage(const QString& table, const QString&
     run_->bomRows.insert(bomKey, std::move(read));
   }
   std::optional<RowSet>& bomRows = run_->bomRows[bomKey];
+  const RunData::BomTable* bomTable = nullptr;
+  if (bomRows && bomRows->recordCount() > 0) {
+    if (!run_->bomTables.contains(bomKey)) readBomTable(*bomRows, *run_, bomKey);
+    bomTable = &*run_->bomTables.constFind(bomKey);
+  }
   const int stageCount = text::countFields(stageNames, QStringLiteral("/"));
   for (int n = 1; n <= stageCount; ++n) {
     const QString stage = text::getField(stageNames, n, QStringLiteral("/"), false, nullptr).trimmed();
     lastStage = stage;
-    if (!bomRows || bomRows->recordCount() == 0) {
+    if (!bomTable) {
       trace_.line(QStringLiteral("[%1 table %2] no matching records found").arg(stage, table));
       continue;
     }
     RowSet* rows = &*bomRows;
     trace_.line(QStringLiteral("[%1 Variables]").arg(stage));
     const QString wanted = stage + stagePostfix;
-    // Every row of the table is read for every stage: its three columns are
-    // found once, not by name per row. A column the table lacks is still
-    // asked for by name, so that the failure names it.
-    const QString stageName = QStringLiteral("Stage"), outputName = QStringLiteral("CCOutput"),
-                  dependencyName = QStringLiteral("CCOutputDependancy");
-    const int stageColumn = rows->columnIndex(stageName), outputColumn = rows->columnIndex(outputName),
-              dependencyColumn = rows->columnIndex(dependencyName);
-    auto cell = [rows](int column, const QString& name) -> const QVariant& {
-      return column >= 0 ? rows->at(column) : rows->at(name);
+    // A cell of a column the table lacks is asked of the row set by name,
+    // which fails naming the column, at the point where it is first read.
+    auto need = [&](RunData::BomColumn c) {
+      if (bomTable->missing & (1u << c)) (void)rows->at(QLatin1String(kBomColumnNames[c]));
     };
-    const std::vector<RunData::StageRow>* stageRows = nullptr;
-    if (stageColumn >= 0 && outputColumn >= 0 && dependencyColumn >= 0) {
-      auto found = run_->bomStages.constFind(bomKey);
-      if (found == run_->bomStages.cend()) {
-        std::vector<RunData::StageRow> read;
-        read.reserve(rows->rows().size());
-        for (const std::vector<QVariant>& r : rows->rows())
-          read.push_back({trimmedText(r[size_t(stageColumn)]), yes(r[size_t(outputColumn)]),
-                          yes(r[size_t(dependencyColumn)])});
-        found = run_->bomStages.insert(bomKey, std::move(read));
-      }
-      stageRows = &found.value();
-    }
-    QString readStage;
     for (rows->moveFirst(); !rows->eof(); rows->next()) {
-      const RunData::StageRow* row = stageRows ? &(*stageRows)[size_t(rows->absolutePosition())] : nullptr;
-      if (!row) readStage = trimmedText(cell(stageColumn, stageName));
-      const QString& stageText = row ? row->stages : readStage;
-      const bool ccOutput = row ? row->output : yes(cell(outputColumn, outputName));
-      const bool ccDependency = row ? row->dependency : yes(cell(dependencyColumn, dependencyName));
-      if (stageText.isEmpty()) {
+      const RunData::BomRow& row = bomTable->rows[size_t(rows->absolutePosition())];
+      need(RunData::kStage);
+      need(RunData::kOutput);
+      need(RunData::kDependency);
+      if (row.stages.isEmpty()) {
         tellOwned(QStringLiteral("Empty entry in stage field (%1)").arg(table));
         continue;
       }
       // A row this run does not take, or whose list cannot hold the wanted
       // entry, is not split.
-      if (!(ccOutput || ccDependency || generateFullBom) || !stageText.contains(wanted)) continue;
-      for (QStringView entry : QStringTokenizer{stageText, u','}) {
+      if (!(row.output || row.dependency || generateFullBom) || !row.stages.contains(wanted)) continue;
+      for (QStringView entry : QStringTokenizer{row.stages, u','}) {
         if (entry != wanted) continue;
         bool dropped = false;
-        const QString disallow = trimmedText(rows->at("Disallow"));
-        if (!disallow.isEmpty()) {
-          for (const QString& raw : disallow.split(QLatin1Char(','))) {
-            const QString ex = raw.trimmed();
-            if (ex.startsWith(QLatin1String("IC:"))) {
-              if (ex.mid(3).toLower() == run_->icName.toLower()) dropped = true;
-            } else if (ex.startsWith(QLatin1String("INPUT:"))) {
-              if (ex.mid(6).toLower() == run_->inputKey.toLower()) dropped = true;
-            } else if (ex.startsWith(QLatin1String("CONFIG:"))) {
-              if (ex.mid(7).toLower() == run_->configCode.toLower()) dropped = true;
-            } else {
-              tellOwned(QStringLiteral("Invalid entry in disallow field (%1) - '%2' not recognised").arg(table, ex));
-            }
+        need(RunData::kDisallow);
+        for (const RunData::BomRow::Disallow& ex : row.disallow) {
+          switch (ex.kind) {
+            case RunData::BomRow::Disallow::Ic: dropped |= ex.text == run_->icNameLower; break;
+            case RunData::BomRow::Disallow::Input: dropped |= ex.text == run_->inputKeyLower; break;
+            case RunData::BomRow::Disallow::Config: dropped |= ex.text == run_->configCodeLower; break;
+            case RunData::BomRow::Disallow::Unknown:
+              tellOwned(
+                  QStringLiteral("Invalid entry in disallow field (%1) - '%2' not recognised").arg(table, ex.text));
+              break;
           }
         }
         if (dropped) continue;
         s_.progress->progress(1, true);
-        const QString unit = trimmedText(rows->at("ValueUnit"));
-        for (const QString& part : trimmedText(rows->at("RefDes")).split(QLatin1Char(','))) {
-          const QString name = part.trimmed().toUpper();
+        need(RunData::kValueUnit);
+        need(RunData::kRefDes);
+        for (const QString& name : row.names) {
           ++declared;
           if (store_.getVariableEntryNumber(name) >= 0) {
             trace_.line(QStringLiteral("ERROR : Duplicate variable declaration '%1'").arg(name));
@@ -118,22 +160,29 @@ void ComponentCalculator::componentAddStage(const QString& table, const QString&
             continue;
           }
           ComponentVariable& v = store_.at(pos);
-          v.valueunit = unit.contains(QLatin1Char('/')) ? unit.section(QLatin1Char('/'), 0, 0) : unit;
-          v.ccoutput = ccOutput;
+          v.valueunit = row.storedUnit;
+          v.ccoutput = row.output;
           if (justAddCcVisibleItems) continue;
-          const bool fixed = yes(rows->at("Fixed"));
+          need(RunData::kFixed);
           trace_.line(QStringLiteral("Created variable '%1' (index %2)  Type = %3")
                           .arg(name)
                           .arg(pos)
-                          .arg(fixed ? QStringLiteral("Fixed") : QStringLiteral("Variable")));
+                          .arg(row.fixed ? QStringLiteral("Fixed") : QStringLiteral("Variable")));
           v.reference = name;
-          v.description = trimmedText(rows->at("Desc"));
-          v.removeifnomatch = yes(rows->at("RemoveIfNoMatch"));
-          v.fixed = fixed;
-          v.flags = (yes(rows->at("ForceMNR")) ? MatchResistor : 0) | (yes(rows->at("ForceMNC")) ? MatchCapacitor : 0);
+          need(RunData::kDesc);
+          v.description = row.description;
+          need(RunData::kRemoveIfNoMatch);
+          v.removeifnomatch = row.removeIfNoMatch;
+          v.fixed = row.fixed;
+          need(RunData::kForceMnr);
+          need(RunData::kForceMnc);
+          v.flags = row.flags;
           if (assemblyOnly_) continue;
-          calculateVariableFromFixed(pos, trimmedText(rows->at("value")), unit, trimmedText(rows->at("Rating")),
-                                     trimmedText(rows->at("Tolerance")), trimmedText(rows->at("GeneratorCode")));
+          need(RunData::kValue);
+          need(RunData::kRating);
+          need(RunData::kTolerance);
+          need(RunData::kGeneratorCode);
+          calculateVariableFromFixed(pos, row.value, row.unit, row.rating, row.tolerance, row.generatorCode);
         }
       }
     }
