@@ -13,6 +13,8 @@
 // missing-inputs list; the call answers whether that list stayed empty.
 #include <QString>
 #include <QStringList>
+#include <map>
+#include <memory>
 
 namespace orv {
 
@@ -21,6 +23,7 @@ class FormModel;
 class FormRegistry;
 class Messenger;
 class MissingFields;
+class RowSet;
 class ValueField;
 
 // The load sets the windows apply (their LoadID).
@@ -44,6 +47,7 @@ struct LoadInputsDesign {
 class LoadInputs {
  public:
   LoadInputs(Database& db, FormRegistry& forms, MissingFields& missing, Messenger& messenger);
+  ~LoadInputs();
 
   // ApplyLoadInputs. With skipSources the Source column is ignored (units,
   // defaults, locking and visibility still apply). `frames` are containers on
@@ -56,10 +60,19 @@ class LoadInputs {
              FormModel* caller = nullptr, const QStringList& frames = {});
 
  private:
+  struct PlannedRow;
+  struct Plan;
+  // The load set's rows parsed with their windows and fields found: the one
+  // kept from an earlier call while its rows read the same and no window
+  // was added or removed, else a new one. Shared, so a call that a message
+  // lets another call interrupt keeps the plan it is applying.
+  std::shared_ptr<const Plan> planFor(const QString& loadSet, const RowSet& rows);
+
   Database& db_;
   FormRegistry& forms_;
   MissingFields& missing_;
   Messenger& messenger_;
+  std::map<QString, std::shared_ptr<Plan>> plans_;
 };
 
 }  // namespace orv

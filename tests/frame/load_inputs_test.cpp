@@ -267,7 +267,57 @@ TEST(LoadInputs, FaultyRowsAreToldAndApplyWhatTheyCan) {
     EXPECT_EQ(fx.messenger.texts().join(QStringLiteral("¦")), c.message);
     EXPECT_EQ(fx.calc("cc_phimin").style(), c.locked ? ValueField::Calculated : ValueField::Input);
     EXPECT_EQ(fx.calc("cc_phimin").isVisible(), c.visible);
+    // Every call tells its faults again.
+    fx.messenger.clear();
+    EXPECT_EQ(fx.apply(QStringLiteral("Calculator")), c.answer);
+    EXPECT_EQ(fx.messenger.texts().join(QStringLiteral("¦")), c.message);
   }
+}
+
+TEST(LoadInputs, ALaterCallFollowsTheTableTheWindowsAndTheSourcesAsTheyAreThen) {
+  LoadFixture fx(row("Calculator", "Calculator", "cc_phimin", "*", "mH", "5", "Advanced,LValue") +
+                 row("Calculator", "Inductor", "ind_inductance", "*", "mH", "3") +
+                 row("Calculator", "Transformer", "tr_turns", "*", "", "2"));
+  const QString noTransformer = QStringLiteral("GetFormIndexFromName: Could not find form 'Transformer'");
+  EXPECT_TRUE(fx.apply(QStringLiteral("Calculator")));
+  EXPECT_EQ(fx.calc("cc_phimin").getValue(), Value(1.5));
+  EXPECT_EQ(fx.messenger.texts(), QStringList{noTransformer});
+
+  // A source's value is read at every call.
+  fx.advanced.field(QStringLiteral("LValue"))->setValue(Value(0.0025));
+  EXPECT_TRUE(fx.apply(QStringLiteral("Calculator")));
+  EXPECT_EQ(fx.calc("cc_phimin").getValue(), Value(2.5));
+
+  // A row changed in the table.
+  ASSERT_EQ(fx.db.exec(SqlStatement(QStringLiteral(R"(UPDATE "LoadInputs" SET "Source" = 'Advanced,run_frequency', )"
+                                                   R"("ValueUnit" = 'KHz' WHERE "DestinationField" = 'cc_phimin')"))),
+            1);
+  EXPECT_TRUE(fx.apply(QStringLiteral("Calculator")));
+  EXPECT_EQ(fx.calc("cc_phimin").getValue(), Value(45.0));
+
+  // A window that comes and one that goes.
+  FormModel transformer{QStringLiteral("Transformer"), &fx.context};
+  LoadFixture::addField(transformer, "tr_turns", "Turns", "");
+  fx.forms.add(&transformer);
+  fx.forms.remove(&fx.inductor);
+  fx.inductor.field(QStringLiteral("ind_inductance"))->setValue(Value(9.0));
+  fx.messenger.clear();
+  EXPECT_TRUE(fx.apply(QStringLiteral("Calculator")));
+  EXPECT_EQ(fx.messenger.texts(),
+            (QStringList{QStringLiteral("GetFormIndexFromName: Could not find form 'Inductor'"),
+                         QStringLiteral("LoadInput record has empty ValueUnit field")}));
+  EXPECT_EQ(fx.inductor.field(QStringLiteral("ind_inductance"))->getValue(), Value(9.0));
+  fx.forms.remove(&transformer);
+}
+
+TEST(LoadInputs, AFieldAddedAfterACallThatMissedItIsFound) {
+  LoadFixture fx(row("Calculator", "Calculator", "cc_later", "*", "V", "4"));
+  EXPECT_FALSE(fx.apply(QStringLiteral("Calculator")));
+  LoadFixture::addField(fx.calculator, "cc_later", "Later", "V");
+  fx.messenger.clear();
+  EXPECT_TRUE(fx.apply(QStringLiteral("Calculator")));
+  EXPECT_TRUE(fx.messenger.shown().empty()) << fx.messenger.texts().join("\n").toStdString();
+  EXPECT_EQ(fx.calc("cc_later").getValue(), Value(4.0));
 }
 
 TEST(LoadInputs, LockingAndHidingAnEmptyField) {

@@ -8,10 +8,18 @@
 namespace orv {
 
 void FormRegistry::add(FormModel* form) {
-  if (form && std::find(forms_.begin(), forms_.end(), form) == forms_.end()) forms_.push_back(form);
+  if (form && std::find(forms_.begin(), forms_.end(), form) == forms_.end()) {
+    forms_.push_back(form);
+    ++generation_;
+  }
 }
 
-void FormRegistry::remove(FormModel* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
+void FormRegistry::remove(FormModel* form) {
+  const auto end = std::remove(forms_.begin(), forms_.end(), form);
+  if (end == forms_.end()) return;
+  forms_.erase(end, forms_.end());
+  ++generation_;
+}
 
 FormModel* FormRegistry::find(const QString& name) const {
   for (FormModel* f : forms_)

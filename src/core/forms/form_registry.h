@@ -19,6 +19,9 @@ class FormRegistry {
   void add(FormModel* form);
   void remove(FormModel* form);
   const std::vector<FormModel*>& forms() const { return forms_; }
+  // Changes whenever a window is added or removed: what found windows and
+  // fields ahead of time finds them again when it differs.
+  quint64 generation() const { return generation_; }
 
   FormModel* find(const QString& name) const;
   // Position of the window, -1 when none; with report the user is told
@@ -30,6 +33,7 @@ class FormRegistry {
  private:
   Messenger* messenger_;
   std::vector<FormModel*> forms_;
+  quint64 generation_ = 0;
 };
 
 }  // namespace orv
