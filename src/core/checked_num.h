@@ -9,26 +9,39 @@
 
 namespace orv {
 
-// A double whose arithmetic is checked step by step.
-class Num {
+// A double whose arithmetic goes through Steps: the four operations and the
+// negation, each on the doubles (see Num and FlaggedNum).
+template <typename Steps>
+class BasicNum {
  public:
-  constexpr Num() = default;
-  constexpr Num(double v) : v_(v) {}
-  constexpr Num(float v) : v_(v) {}
-  constexpr Num(int v) : v_(v) {}
+  constexpr BasicNum() = default;
+  constexpr BasicNum(double v) : v_(v) {}
+  constexpr BasicNum(float v) : v_(v) {}
+  constexpr BasicNum(int v) : v_(v) {}
   double v() const { return v_; }
 
-  friend Num operator+(Num a, Num b) { return vb::add(a.v_, b.v_); }
-  friend Num operator-(Num a, Num b) { return vb::sub(a.v_, b.v_); }
-  friend Num operator*(Num a, Num b) { return vb::mul(a.v_, b.v_); }
-  friend Num operator/(Num a, Num b) { return vb::div(a.v_, b.v_); }
-  friend Num operator-(Num a) { return -vb::checked(a.v_); }
-  friend bool operator==(Num a, Num b) { return a.v_ == b.v_; }
-  friend std::partial_ordering operator<=>(Num a, Num b) { return a.v_ <=> b.v_; }
+  friend BasicNum operator+(BasicNum a, BasicNum b) { return Steps::add(a.v_, b.v_); }
+  friend BasicNum operator-(BasicNum a, BasicNum b) { return Steps::sub(a.v_, b.v_); }
+  friend BasicNum operator*(BasicNum a, BasicNum b) { return Steps::mul(a.v_, b.v_); }
+  friend BasicNum operator/(BasicNum a, BasicNum b) { return Steps::div(a.v_, b.v_); }
+  friend BasicNum operator-(BasicNum a) { return Steps::negate(a.v_); }
+  friend bool operator==(BasicNum a, BasicNum b) { return a.v_ == b.v_; }
+  friend std::partial_ordering operator<=>(BasicNum a, BasicNum b) { return a.v_ <=> b.v_; }
 
  private:
   double v_ = 0.0;
 };
+
+struct CheckedSteps {
+  static double add(double a, double b) { return vb::add(a, b); }
+  static double sub(double a, double b) { return vb::sub(a, b); }
+  static double mul(double a, double b) { return vb::mul(a, b); }
+  static double div(double a, double b) { return vb::div(a, b); }
+  static double negate(double a) { return -vb::checked(a); }
+};
+
+// A double whose arithmetic is checked step by step.
+using Num = BasicNum<CheckedSteps>;
 
 inline Num sqrt(Num x) { return vb::sqrt(x.v()); }
 inline Num atan(Num x) { return vb::atan(x.v()); }

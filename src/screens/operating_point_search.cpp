@@ -9,6 +9,7 @@
 #include "catalogue/ic/operating_point.h"
 #include "catalogue/selection_state.h"
 #include "core/checked_num.h"
+#include "core/flagged_num.h"
 #include "core/design_switch.h"
 #include "core/forms/form_model.h"
 #include "core/forms/missing_fields.h"
@@ -38,7 +39,10 @@ bool choosesByMargin(int t) { return ic::targetTraits(t) && ic::targetTraits(t)-
 const char* icName(int t) { return ic::targetTraits(t) ? ic::targetTraits(t)->name : ""; }
 
 // A preheat voltage from 2 V above the lamp's maximum on counts as significantly higher.
-float preheatVoltageLimit(const OperatingPointWork& w) { return toFloat(Num(w.maxPreheatVoltage) + 2.0); }
+template <typename N = Num>
+float preheatVoltageLimit(const OperatingPointWork& w) {
+  return toFloat(N(w.maxPreheatVoltage) + 2.0);
+}
 
 // How far the ignition frequency lies above the run frequency.
 float ignitionMargin(const PossibleResult& r) { return toFloat(Num(r.fign) - r.frun); }
@@ -85,17 +89,19 @@ constexpr const ic::Member* kCallMembers[] = {
     &ic::op::kRunFrequency,   &ic::op::kMinRunFrequency,  &ic::op::kIgnitionCurrent,   &ic::op::kResonance,
     &ic::op::kPhiMax,         &ic::op::kPhiMin,
 };
+template <typename N>
 constexpr auto kCallFormulas = std::tuple{
-    &ic::op::preheatVoltage, &ic::op::preheatFrequency, &ic::op::ignitionFrequency, &ic::op::lampResistance,
-    &ic::op::runFrequency,   &ic::op::minRunFrequency,  &ic::op::ignitionCurrent,   &ic::op::resonance,
-    &ic::op::phiMax,         &ic::op::phiMin,
+    &ic::op::preheatVoltage<N>, &ic::op::preheatFrequency<N>, &ic::op::ignitionFrequency<N>,
+    &ic::op::lampResistance<N>, &ic::op::runFrequency<N>,     &ic::op::minRunFrequency<N>,
+    &ic::op::ignitionCurrent<N>, &ic::op::resonance<N>,       &ic::op::phiMax<N>,
+    &ic::op::phiMin<N>,
 };
 constexpr bool callTablesAgree() {
   return []<size_t... I>(std::index_sequence<I...>) {
-    return ((kCallMembers[I]->direct == &ic::detail::formulaDirect<std::get<I>(kCallFormulas)>) && ...);
+    return ((kCallMembers[I]->direct == &ic::detail::formulaDirect<std::get<I>(kCallFormulas<Num>)>) && ...);
   }(std::make_index_sequence<std::size(kCallMembers)>{});
 }
-static_assert(std::tuple_size_v<decltype(kCallFormulas)> == std::size(kCallMembers) && callTablesAgree());
+static_assert(std::tuple_size_v<decltype(kCallFormulas<Num>)> == std::size(kCallMembers) && callTablesAgree());
 
 QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -173,7 +179,7 @@ template <typename F, typename... A>
 template <OperatingPointSearch::Call C, size_t N>
 [[gnu::always_inline]] inline float OperatingPointSearch::calculateResult(const float (&params)[N]) {
   constexpr size_t index = static_cast<size_t>(C);
-  constexpr auto formula = std::get<index>(kCallFormulas);
+  constexpr auto formula = std::get<index>(kCallFormulas<Num>);
   // The members are resolved for this evaluation (calculateOperatingPoints).
   if (!resolved_[index].common || hooks_.callModel) [[unlikely]]
     return calculateOther<C>(params);
@@ -252,37 +258,93 @@ float OperatingPointSearch::callModel(std::string_view functionName, std::option
   return csng(r.result.scalar.toDouble());
 }
 
+// The members of one evaluation through the current IC's model, checked at
+// every step (see calculateResult).
+struct OperatingPointSearch::CheckedMembers {
+  OperatingPointSearch& s;
+  using Number = Num;
+  template <Call C, size_t N>
+  float result(const float (&params)[N]) {
+    return s.calculateResult<C>(params);
+  }
+  float preheatVoltage(const float (&params)[4]) { return s.preheatVoltageInPlace(params); }
+  int evaluate(bool currentMode) { return s.calculateOperatingPoints(currentMode); }
+};
+
+namespace {
+
+template <typename N>
+double numberOf(N r) {
+  return r.v();
+}
+template <typename N>
+double numberOf(const std::optional<N>& r) {
+  return r ? r->v() : std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
+
+// The common formulas of every member in place over FlaggedNum, for a sweep
+// whose members are all common (sweepFlagged). A member without an answer
+// (no run point) fails the evaluation as the checked member does; a refused
+// step is left to the flags.
+struct OperatingPointSearch::FlaggedMembers {
+  OperatingPointSearch& s;
+  using Number = FlaggedNum;
+  template <Call C, size_t N>
+  float result(const float (&params)[N]) {
+    constexpr auto formula = std::get<static_cast<size_t>(C)>(kCallFormulas<FlaggedNum>);
+    const double v = [&]<size_t... I>(std::index_sequence<I...>) {
+      return numberOf(formula(FlaggedNum(params[I])...));
+    }(std::make_index_sequence<N>{});
+    if (!std::isfinite(v)) {
+      s.calculationFailed_ = true;
+      return 0;
+    }
+    return static_cast<float>(v);
+  }
+  float preheatVoltage(const float (&params)[4]) { return result<Call::PreheatVoltage>(params); }
+  [[gnu::always_inline]] int evaluate(bool currentMode) { return s.evaluate(currentMode, *this); }
+};
+
 int OperatingPointSearch::calculateOperatingPoints(bool currentMode) {
+  calculationFailed_ = false;
+  resolveMembers();
+  try {
+    return evaluate(currentMode, CheckedMembers{*this});
+  } catch (const std::exception&) {
+    return 2;
+  }
+}
+
+template <class Members>
+[[gnu::always_inline]] inline int OperatingPointSearch::evaluate(bool currentMode, Members m) {
+  using N = typename Members::Number;
   OperatingPointWork& w = work_;
   const int t = selection_.currentTarget();
   const bool dimming = ic::isDimmingTarget(t);
   calculationFailed_ = false;
-  resolveMembers();
-  try {
-    w.preheatVoltage = preheatVoltageInPlace({w.preheatBus, w.l, w.c, w.preheatCurrent});
-    if (freeCount_ > 0 && currentMode && !ic::isStartCapTarget(t) &&
-        w.preheatVoltage >= preheatVoltageLimit(w))
-      return 0;
-    w.preheatFrequency = calculateResult<Call::PreheatFrequency>({w.preheatCurrent, w.c, w.preheatVoltage});
-    w.ignitionFrequency =
-        calculateResult<Call::IgnitionFrequency>({toFloat(Num(w.runBus) / 2.0), w.maxIgnitionVoltage, w.l, w.c});
-    w.lampResistance = calculateResult<Call::LampResistance>({w.lampVoltage, w.lampPower});
-    if (dimming)
-      w.minLampResistance = calculateResult<Call::LampResistance>({w.minLampVoltage, w.minLampPower});
-    w.runFrequency = calculateResult<Call::RunFrequency>({w.l, w.c, w.lampResistance, w.runBus, w.lampVoltage, w.lampPower});
-    if (freeCount_ > 0 && w.runFrequency < w.ballastRunFrequency) return 0;
-    if (dimming)
-      w.minRunFrequency = calculateResult<Call::MinRunFrequency>({w.l, w.c, w.lampResistance, w.lampVoltage, w.lampPower, w.minDimming,
-                                           w.minLampVoltage, w.minBus});
-    w.ignitionCurrent = calculateResult<Call::IgnitionCurrent>({w.ignitionFrequency, w.c, w.maxIgnitionVoltage});
-    w.resonanceFrequency = calculateResult<Call::Resonance>({w.c, w.l});
-    if (dimming) {
-      w.phiMax = calculateResult<Call::PhiMax>({w.l, w.c, toFloat(Num(w.runFrequency) / 1000.0), w.lampPower, w.lampVoltage});
-      w.phiMin = calculateResult<Call::PhiMin>({w.l, w.c, toFloat(Num(w.minRunFrequency) / 1000.0), w.minDimming,
-                                                      w.lampPower, w.minLampVoltage});
-    }
-  } catch (const std::exception&) {
-    return 2;
+  w.preheatVoltage = m.preheatVoltage({w.preheatBus, w.l, w.c, w.preheatCurrent});
+  if (freeCount_ > 0 && currentMode && !ic::isStartCapTarget(t) && w.preheatVoltage >= preheatVoltageLimit<N>(w))
+    return 0;
+  w.preheatFrequency = m.template result<Call::PreheatFrequency>({w.preheatCurrent, w.c, w.preheatVoltage});
+  w.ignitionFrequency =
+      m.template result<Call::IgnitionFrequency>({toFloat(N(w.runBus) / 2.0), w.maxIgnitionVoltage, w.l, w.c});
+  w.lampResistance = m.template result<Call::LampResistance>({w.lampVoltage, w.lampPower});
+  if (dimming) w.minLampResistance = m.template result<Call::LampResistance>({w.minLampVoltage, w.minLampPower});
+  w.runFrequency = m.template result<Call::RunFrequency>(
+      {w.l, w.c, w.lampResistance, w.runBus, w.lampVoltage, w.lampPower});
+  if (freeCount_ > 0 && w.runFrequency < w.ballastRunFrequency) return 0;
+  if (dimming)
+    w.minRunFrequency = m.template result<Call::MinRunFrequency>(
+        {w.l, w.c, w.lampResistance, w.lampVoltage, w.lampPower, w.minDimming, w.minLampVoltage, w.minBus});
+  w.ignitionCurrent = m.template result<Call::IgnitionCurrent>({w.ignitionFrequency, w.c, w.maxIgnitionVoltage});
+  w.resonanceFrequency = m.template result<Call::Resonance>({w.c, w.l});
+  if (dimming) {
+    w.phiMax = m.template result<Call::PhiMax>(
+        {w.l, w.c, toFloat(N(w.runFrequency) / 1000.0), w.lampPower, w.lampVoltage});
+    w.phiMin = m.template result<Call::PhiMin>(
+        {w.l, w.c, toFloat(N(w.minRunFrequency) / 1000.0), w.minDimming, w.lampPower, w.minLampVoltage});
   }
   return calculationFailed_ ? 2 : 1;
 }
@@ -439,7 +501,6 @@ std::optional<OperatingPointSearch::Flow> OperatingPointSearch::findLC(Pass& pas
 }
 
 bool OperatingPointSearch::sweep(Pass& pass, const FixedLC& fixed, float startC) {
-  OperatingPointWork& w = work_;
   busy(true);
   possibleResults_.clear();
   pass.heating = selection_.configurationInfo(catalogue::InfoHeating);
@@ -450,6 +511,14 @@ bool OperatingPointSearch::sweep(Pass& pass, const FixedLC& fixed, float startC)
   }
   buildPossibleCValues();
   pass.currentMode = pass.heating == kCurrentMode;
+  if (!sweepFlagged(pass, fixed, startC)) sweepGrid(pass, fixed, startC, CheckedMembers{*this});
+  busy(false);
+  return true;
+}
+
+template <class Members>
+void OperatingPointSearch::sweepGrid(const Pass& pass, const FixedLC& fixed, float startC, Members m) {
+  OperatingPointWork& w = work_;
   if (!fixed.l) w.l = csng(0.001);
   for (;;) {  // inductances
     size_t index = 0;
@@ -457,7 +526,7 @@ bool OperatingPointSearch::sweep(Pass& pass, const FixedLC& fixed, float startC)
     for (;;) {  // capacitors
       // The start capacitance of the QL4060/QL4100 applies only while C is free.
       if (!fixed.c) w.c = pass.startCap ? toFloat(Num(startC) / 1e9) : csng(possibleCValues_[index] / 1e9);
-      r = calculateOperatingPoints(pass.currentMode);
+      r = m.evaluate(pass.currentMode);
       ++evaluations_;
       if (freeCount_ == 0 && r != 2) r = 1;
       if (r == 1) storePossibleResult(w.l, w.c, w.preheatCurrent, w.preheatVoltage, w.runFrequency, w.ignitionFrequency);
@@ -467,8 +536,39 @@ bool OperatingPointSearch::sweep(Pass& pass, const FixedLC& fixed, float startC)
     if (!fixed.l) w.l = toFloat(Num(w.l) + 0.0001);
     if (fixed.l || w.l > 0.01f) break;
   }
-  busy(false);
-  return true;
+}
+
+void OperatingPointSearch::sweepGridFlagged(const Pass& pass, const FixedLC& fixed, float startC) {
+  sweepGrid(pass, fixed, startC, FlaggedMembers{*this});
+}
+
+bool OperatingPointSearch::sweepFlagged(const Pass& pass, const FixedLC& fixed, float startC) {
+  resolveMembers();
+  if (hooks_.callModel) return false;
+  const bool dimming = ic::isDimmingTarget(selection_.currentTarget());
+  for (Call c : {Call::PreheatVoltage, Call::PreheatFrequency, Call::IgnitionFrequency, Call::LampResistance,
+                 Call::RunFrequency, Call::IgnitionCurrent, Call::Resonance})
+    if (!resolved_[static_cast<size_t>(c)].common) return false;
+  if (dimming)
+    for (Call c : {Call::MinRunFrequency, Call::PhiMax, Call::PhiMin})
+      if (!resolved_[static_cast<size_t>(c)].common) return false;
+  // Every input of an evaluation is finite, so that a step out of range raises a flag.
+  const OperatingPointWork& w = work_;
+  for (float v : {w.preheatBus, w.preheatCurrent, w.runBus, w.maxIgnitionVoltage, w.lampVoltage, w.lampPower,
+                  w.ballastRunFrequency, w.maxPreheatVoltage, w.minLampVoltage, w.minLampPower, w.minDimming,
+                  w.minBus, w.l, w.c, startC})
+    if (!std::isfinite(v)) return false;
+  const int evaluations = evaluations_;
+  {
+    FaultWatch watch;
+    sweepGridFlagged(pass, fixed, startC);
+    if (!watch.faulted()) return true;
+  }
+  // A step was refused somewhere: the checked sweep finds where, and what
+  // that evaluation gives.
+  evaluations_ = evaluations;
+  possibleResults_.clear();
+  return false;
 }
 
 int OperatingPointSearch::choose(int t) const {

@@ -224,6 +224,24 @@ class OperatingPointSearch {
   // One sweep over the inductances and capacitors into possibleResults();
   // false when the configuration's heating mode is unknown (told).
   bool sweep(Pass& pass, const FixedLC& fixed, float startC);
+  // How an evaluation computes the members: through the current IC's model,
+  // checked at every step, or, where every member it calls is the common
+  // formula, in place over FlaggedNum.
+  struct CheckedMembers;
+  struct FlaggedMembers;
+  template <class Members>
+  int evaluate(bool currentMode, Members members);
+  template <class Members>
+  void sweepGrid(const Pass& pass, const FixedLC& fixed, float startC, Members members);
+  // The sweep over FlaggedNum: a few dozen plain steps per candidate in
+  // place of a test at each. False when it could not be taken (a member
+  // that is not the common formula, a call hook, an input that is not
+  // finite) or a step was refused: then nothing of it is kept, and the
+  // checked sweep runs instead.
+  bool sweepFlagged(const Pass& pass, const FixedLC& fixed, float startC);
+  // Out of the compiler's sight, so that none of its steps moves across the
+  // flags' watch.
+  [[gnu::noipa]] void sweepGridFlagged(const Pass& pass, const FixedLC& fixed, float startC);
   // The sweep and its choice; a start-capacitor IC sweeps again with smaller
   // start capacitors while its choice runs above the ignition frequency.
   std::optional<Choice> sweepAndChoose(Pass& pass, const FixedLC& fixed);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "core/vbnum.h"
@@ -250,5 +251,80 @@ TEST(OperatingPointSearch, FixedLAndC) {
       EXPECT_TRUE(fx.messenger.saw(r.text));
       EXPECT_TRUE(fx.calls.empty());
     }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The sweep computes the common members over plain steps and watches the
+// processor's flags; where a step was refused it sweeps again checked. Both
+// ways give the same bits, also where steps are refused: the checked way is
+// taken through the model calls by name (the fixture's call hook).
+
+namespace {
+
+struct SweepOutcome {
+  bool ok = false;
+  OperatingPointWork work;
+  std::vector<PossibleResult> candidates;
+  int evaluations = 0;
+  QStringList texts;
+};
+
+template <typename T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+struct RefusalCase {
+  const char* what;
+  int target;
+  std::vector<std::pair<const char*, double>> inputs;
+  std::vector<std::pair<const char*, double>> fixed;
+  bool solved;
+};
+
+SweepOutcome sweepOutcome(const RefusalCase& k, bool checked) {
+  SearchFixture fx(k.target, 0);
+  for (const auto& [name, v] : k.inputs) fx.set(name, Value(v));
+  for (const auto& [name, v] : k.fixed) fx.fix(name, v);
+  if (!checked) fx.search->hooks().callModel = nullptr;
+  SweepOutcome o;
+  o.ok = fx.search->calculate(true);
+  o.work = fx.search->work();
+  o.candidates = fx.search->possibleResults();
+  o.evaluations = fx.search->evaluationCount();
+  o.texts = fx.messenger.texts();
+  return o;
+}
+
+}  // namespace
+
+TEST(OperatingPointSearch, TheSweepOverPlainStepsGivesTheCheckedBitsAlsoWhereAStepIsRefused) {
+  const RefusalCase cases[] = {
+      {"nothing refused", 1, {}, {}, true},
+      {"nothing refused, dimming", 2, {}, {}, true},
+      {"nothing refused, start capacitor", 5, {}, {}, true},
+      // A preheat voltage out of single precision for the larger L/C ratios
+      // only: the other candidates are evaluated as usual.
+      {"some preheat voltages refused", 1, {{"preheat_current", 1.3e16}, {"max_preheat_voltage", 1e30}}, {}, true},
+      // The ratio k of the run-point equation overflows single precision for
+      // every candidate that passes its preheat test.
+      {"every run point refused", 1, {{"running_dc_bus_voltage", 1e38}, {"running_lamp_voltage", 0.1}}, {}, false},
+      // Fixed L and C: an evaluation whose preheat voltage is refused fails
+      // and is not stored (the plain steps alone would carry inf into a
+      // "solution").
+      {"the one evaluation refused", 1, {{"preheat_current", 1e25}}, {{"LValue", 3.0}, {"CValue", 4.7}}, false},
+  };
+  for (const RefusalCase& k : cases) {
+    SCOPED_TRACE(k.what);
+    const SweepOutcome checked = sweepOutcome(k, true), flagged = sweepOutcome(k, false);
+    EXPECT_EQ(checked.ok, k.solved) << checked.texts.join("\n").toStdString();
+    EXPECT_EQ(flagged.ok, checked.ok);
+    EXPECT_EQ(flagged.evaluations, checked.evaluations);
+    EXPECT_TRUE(sameBits(flagged.work, checked.work));
+    ASSERT_EQ(flagged.candidates.size(), checked.candidates.size());
+    for (size_t i = 0; i < checked.candidates.size(); ++i)
+      EXPECT_TRUE(sameBits(flagged.candidates[i], checked.candidates[i])) << "candidate " << i;
+    EXPECT_EQ(flagged.texts, checked.texts);
   }
 }

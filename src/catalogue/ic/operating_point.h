@@ -5,10 +5,19 @@
 // numbers, so it is reached by name, through its direct form, and, where
 // the IC's model answers with it, inline in the operating-point sweep.
 #include <optional>
+#include <type_traits>
 
 #include "catalogue/ic/formula_member.h"
 
 namespace orv::ic::op {
+
+// Each formula is written over its number type N: Num, checked at every
+// step, unless a caller asks for another (the sweep's FlaggedNum, see
+// core/flagged_num.h), whose steps are the same and give the same bits. The
+// arguments do not deduce N, so a call with floats or doubles computes over
+// Num.
+template <typename N>
+using Arg = std::type_identity_t<N>;
 
 namespace detail {
 
@@ -24,23 +33,33 @@ using ic::detail::kTwoPi;
 // point; letting sqrt raise there and the member's trap catch it cost more
 // than the rest of the evaluation. The sign is tested first instead, and
 // the member answers Empty, as the trap would have.
-inline std::optional<Num> runRoot(Num l, Num c, Num k, Num power, Num volts) {
-  const Num a = 1 / (c * l) - 2 * sq(power / (c * sq(volts)));
-  const Num discriminant = sq(a) - (1 - sq(k)) / sq(c * l);
+template <typename N>
+inline std::optional<N> runRoot(N l, N c, N k, N power, N volts) {
+  const N a = 1 / (c * l) - 2 * sq(power / (c * sq(volts)));
+  const N discriminant = sq(a) - (1 - sq(k)) / sq(c * l);
   if (discriminant < 0) return std::nullopt;
-  const Num square = a + sqrt(discriminant);
+  const N square = a + sqrt(discriminant);
   if (square < 0) return std::nullopt;
-  const Num kHz = sqrt(square) / kTwoPi / 1000;
+  const N kHz = sqrt(square) / kTwoPi / 1000;
   return kHz * 1000;
 }
 
-inline Num degrees(Num x) { return atan(x) * 360 / 2 / kPi; }
+template <typename N>
+inline N degrees(N x) {
+  return atan(x) * 360 / 2 / kPi;
+}
 
 }  // namespace detail
 
-inline Num resonance(Num c, Num l) { return 1 / (sqrt(c * l) * detail::kTwoPi); }
+template <typename N = Num>
+inline N resonance(Arg<N> c, Arg<N> l) {
+  return 1 / (sqrt(c * l) * detail::kTwoPi);
+}
 
-inline Num preheatFrequency(Num iph, Num c, Num vph) { return 1.414 * iph / (2 * detail::kPi * c * vph); }
+template <typename N = Num>
+inline N preheatFrequency(Arg<N> iph, Arg<N> c, Arg<N> vph) {
+  return 1.414 * iph / (2 * detail::kPi * c * vph);
+}
 
 // The terms of the preheat voltage that depend on the bus voltage alone,
 // for a caller that keeps them over many L and C (the sweep).
@@ -58,71 +77,84 @@ inline Num preheatVoltageAtBus(Num l, Num c, Num iph, const PreheatBusTerms& bus
   return bus.n + sqrt(A + bus.b);
 }
 
-inline Num preheatVoltage(Num vb, Num l, Num c, Num iph) {
-  const Num A = f32(sq(iph) * 2 * l / c);
-  const PreheatBusTerms bus = preheatBusTerms(vb);
-  return bus.n + sqrt(A + bus.b);
+template <typename N = Num>
+inline N preheatVoltage(Arg<N> vb, Arg<N> l, Arg<N> c, Arg<N> iph) {
+  const N A = f32(sq(iph) * 2 * l / c);
+  const N q = vb / detail::kPi;
+  return f32(-q) + sqrt(A + f32(sq(q)));
 }
 
-inline Num ignitionFrequency(Num vin, Num vign, Num l, Num c) {
-  const Num g = 1 + (vin * (4 / Num(detail::kPi))) / vign;
+template <typename N = Num>
+inline N ignitionFrequency(Arg<N> vin, Arg<N> vign, Arg<N> l, Arg<N> c) {
+  const N g = 1 + (vin * (4 / N(detail::kPi))) / vign;
   return sqrt(g / (l * c)) / detail::kTwoPi;
 }
 
-inline Num ignitionCurrent(Num fign, Num c, Num vign) { return detail::kPi * 2 * vign * c * fign; }
+template <typename N = Num>
+inline N ignitionCurrent(Arg<N> fign, Arg<N> c, Arg<N> vign) {
+  return detail::kPi * 2 * vign * c * fign;
+}
 
 // Nothing where the tank has no run point. The lamp resistance is accepted
 // and not used: the lamp is modelled from its voltage and power.
-inline std::optional<Num> runFrequency(Num l, Num c, Num /*lampResistance*/, Num vdc, Num vrun, Num prun) {
-  const Num k = f32(4 * (vdc * 0.5) / vrun / detail::kPi);
-  return detail::runRoot(l, c, k, prun, vrun);
+template <typename N = Num>
+inline std::optional<N> runFrequency(Arg<N> l, Arg<N> c, Arg<N> /*lampResistance*/, Arg<N> vdc, Arg<N> vrun,
+                                     Arg<N> prun) {
+  const N k = f32(4 * (vdc * 0.5) / vrun / detail::kPi);
+  return detail::runRoot<N>(l, c, k, prun, vrun);
 }
 
 // The lamp voltage is a peak value: P = V² / (2R).
-inline Num lampResistance(Num v, Num p) { return sq(v) / (p * 2); }
+template <typename N = Num>
+inline N lampResistance(Arg<N> v, Arg<N> p) {
+  return sq(v) / (p * 2);
+}
 
 inline Num inductance(Num vin, Num eff, Num frun, Num prun) {
   return eff * sq(vin) / (prun * sq(detail::kPi) * sqrt(2) * frun);
 }
 
-inline Num phiMax(Num l, Num c, Num frunKHz, Num prun, Num vrun) {
+template <typename N = Num>
+inline N phiMax(Arg<N> l, Arg<N> c, Arg<N> frunKHz, Arg<N> prun, Arg<N> vrun) {
   using detail::kPi;
-  const Num f = 1000 * frunKHz;
+  const N f = 1000 * frunKHz;
   // ω·c·R − ω·l/R − ω³·c²·l·R with R = V² / (2P): negative is inductive.
-  const Num x = f * 2 * kPi * (c * sq(vrun) / (2 * prun) - 2 * l * prun / sq(vrun)) -
-                cube(f) * 4 * cube(kPi) * sq(c) * l * sq(vrun) / prun;
+  const N x = f * 2 * kPi * (c * sq(vrun) / (2 * prun) - 2 * l * prun / sq(vrun)) -
+              cube(f) * 4 * cube(N(kPi)) * sq(c) * l * sq(vrun) / prun;
   return detail::degrees(x);
 }
 
-inline Num phiMin(Num l, Num c, Num fminKHz, Num fraction, Num prun, Num vmin) {
+template <typename N = Num>
+inline N phiMin(Arg<N> l, Arg<N> c, Arg<N> fminKHz, Arg<N> fraction, Arg<N> prun, Arg<N> vmin) {
   using detail::kPi;
-  const Num f = 1000 * fminKHz;
-  const Num x = f * 2 * kPi * (c * sq(vmin) / (2 * fraction * prun) - 2 * l * fraction * prun / sq(vmin)) -
-                cube(f) * 4 * cube(kPi) * sq(c) * l * sq(vmin) / (fraction * prun);
+  const N f = 1000 * fminKHz;
+  const N x = f * 2 * kPi * (c * sq(vmin) / (2 * fraction * prun) - 2 * l * fraction * prun / sq(vmin)) -
+              cube(f) * 4 * cube(N(kPi)) * sq(c) * l * sq(vmin) / (fraction * prun);
   return detail::degrees(x);
 }
 
 // Nothing where the tank has no run point at the lowest dimming level. R
 // and Vrun are accepted and not used.
-inline std::optional<Num> minRunFrequency(Num l, Num c, Num /*r*/, Num /*vrun*/, Num prun, Num fraction, Num vmin,
-                                          Num vdcMin) {
-  const Num k = 4 * (vdcMin * 0.5) / (vmin * detail::kPi);
-  return detail::runRoot(l, c, k, fraction * prun, vmin);
+template <typename N = Num>
+inline std::optional<N> minRunFrequency(Arg<N> l, Arg<N> c, Arg<N> /*r*/, Arg<N> /*vrun*/, Arg<N> prun,
+                                        Arg<N> fraction, Arg<N> vmin, Arg<N> vdcMin) {
+  const N k = 4 * (vdcMin * 0.5) / (vmin * detail::kPi);
+  return detail::runRoot<N>(l, c, k, fraction * prun, vmin);
 }
 
 // The members in the generic model's order, and the one the dimming ICs add.
-inline constexpr Member kResonance = ic::detail::formulaMember<&resonance>("calculate_resonance");
-inline constexpr Member kPreheatFrequency = ic::detail::formulaMember<&preheatFrequency>("calculate_preheat_frequency");
-inline constexpr Member kPreheatVoltage = ic::detail::formulaMember<&preheatVoltage>("calculate_preheat_voltage");
+inline constexpr Member kResonance = ic::detail::formulaMember<&resonance<>>("calculate_resonance");
+inline constexpr Member kPreheatFrequency = ic::detail::formulaMember<&preheatFrequency<>>("calculate_preheat_frequency");
+inline constexpr Member kPreheatVoltage = ic::detail::formulaMember<&preheatVoltage<>>("calculate_preheat_voltage");
 inline constexpr Member kIgnitionFrequency =
-    ic::detail::formulaMember<&ignitionFrequency>("calculate_ignition_frequency");
-inline constexpr Member kIgnitionCurrent = ic::detail::formulaMember<&ignitionCurrent>("calculate_ignition_current");
-inline constexpr Member kRunFrequency = ic::detail::formulaMember<&runFrequency>("calculate_run_frequency");
-inline constexpr Member kLampResistance = ic::detail::formulaMember<&lampResistance>("calculate_lamp_resistance");
+    ic::detail::formulaMember<&ignitionFrequency<>>("calculate_ignition_frequency");
+inline constexpr Member kIgnitionCurrent = ic::detail::formulaMember<&ignitionCurrent<>>("calculate_ignition_current");
+inline constexpr Member kRunFrequency = ic::detail::formulaMember<&runFrequency<>>("calculate_run_frequency");
+inline constexpr Member kLampResistance = ic::detail::formulaMember<&lampResistance<>>("calculate_lamp_resistance");
 inline constexpr Member kInductance = ic::detail::formulaMember<&inductance>("calculate_l");
-inline constexpr Member kPhiMax = ic::detail::formulaMember<&phiMax>("calculate_phimax");
-inline constexpr Member kPhiMin = ic::detail::formulaMember<&phiMin>("calculate_phimin");
+inline constexpr Member kPhiMax = ic::detail::formulaMember<&phiMax<>>("calculate_phimax");
+inline constexpr Member kPhiMin = ic::detail::formulaMember<&phiMin<>>("calculate_phimin");
 inline constexpr Member kMinRunFrequency =
-    ic::detail::formulaMember<&minRunFrequency>("calculate_min_run_frequency");
+    ic::detail::formulaMember<&minRunFrequency<>>("calculate_min_run_frequency");
 
 }  // namespace orv::ic::op
