@@ -4,45 +4,118 @@
 
 #include "core/files.h"
 #include "core/services/messenger.h"
+#include "core/si.h"
 
 namespace orv::components {
+
+TraceArg TraceArg::text(const Value& v) {
+  if (v.isNull()) (void)v.toText();
+  return {Form::ValueText, v};
+}
+TraceArg TraceArg::textOrEmpty(const Value& v) { return {Form::ValueTextOrEmpty, v}; }
+TraceArg TraceArg::scaled(const Value& v) { return {Form::Scaled, v}; }
+TraceArg TraceArg::prefix(const Value& v) { return {Form::Prefix, v}; }
+TraceArg TraceArg::typeName(const Value& v) { return {Form::TypeName, v}; }
+
+QString TraceArg::toString() const {
+  switch (form_) {
+    case Form::Text: return text_;
+    case Form::Number: return QString::number(number_);
+    case Form::ValueText: return value_.toText();
+    case Form::ValueTextOrEmpty: return value_.toTextOrEmpty();
+    case Form::Scaled: return si::scaleValue(value_).toTextOrEmpty();
+    case Form::Prefix: return si::prefix(value_);
+    case Form::TypeName: return value_.typeName();
+  }
+  return {};
+}
+
+QString Trace::Entries::text(const Entry& e) const {
+  if (e.count == 0) return e.format;
+  const TraceArg* a = args.data() + e.first;
+  if (e.chained) {
+    QString out = e.format;
+    for (int i = 0; i < e.count; ++i) out = a[i].isNumber() ? out.arg(a[i].number()) : out.arg(a[i].toString());
+    return out;
+  }
+  QString t[9];
+  for (int i = 0; i < e.count; ++i) t[i] = a[i].toString();
+  switch (e.count) {
+    case 1: return e.format.arg(t[0]);
+    case 2: return e.format.arg(t[0], t[1]);
+    case 3: return e.format.arg(t[0], t[1], t[2]);
+    case 4: return e.format.arg(t[0], t[1], t[2], t[3]);
+    case 5: return e.format.arg(t[0], t[1], t[2], t[3], t[4]);
+    case 6: return e.format.arg(t[0], t[1], t[2], t[3], t[4], t[5]);
+    case 7: return e.format.arg(t[0], t[1], t[2], t[3], t[4], t[5], t[6]);
+    case 8: return e.format.arg(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]);
+    default: return e.format.arg(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8]);
+  }
+}
 
 int Trace::log(const QString& text, bool show, bool ask) {
   int answer = 0;
   if (show && messenger_) answer = messenger_->msg(QString(), text, ask ? msg::YesNo : msg::Ok);
-  if (keepLines_) lines_.append(text);
+  if (keepLines_) run_.entries.push_back({text});
   if (state_ && !state_->breakMessage.isEmpty() && text == state_->breakMessage && messenger_)
     messenger_->msg(QString(), QStringLiteral("Breakpoint '%1'").arg(text), msg::Ok);
   return answer;
 }
 
-int Trace::open() {
+void Trace::add(const QString& format, bool chained, std::initializer_list<TraceArg> args) {
+  if (!keepLines_) {
+    // Nobody reads the line, unless it is the break text.
+    if (!state_ || state_->breakMessage.isEmpty()) return;
+  } else {
+    run_.entries.push_back({format, quint32(run_.args.size()), quint16(args.size()), chained});
+    run_.args.insert(run_.args.end(), args);
+    if (!state_ || state_->breakMessage.isEmpty()) return;
+  }
+  Entries one;
+  one.args = args;
+  const QString text = one.text({format, 0, quint16(args.size()), chained});
+  if (text == state_->breakMessage && messenger_)
+    messenger_->msg(QString(), QStringLiteral("Breakpoint '%1'").arg(text), msg::Ok);
+}
+
+const QStringList& Trace::lines() const {
+  for (size_t i = size_t(lines_.size()); i < run_.entries.size(); ++i) lines_.append(run_.text(run_.entries[i]));
+  return lines_;
+}
+
+void Trace::clear() {
+  run_.entries.clear();
+  run_.args.clear();
   lines_.clear();
+}
+
+int Trace::open() {
+  clear();
   return file_.isEmpty() || !keepLines_ ? -1 : 0;
 }
 
 int Trace::close(int handle, bool show) {
   if (handle < 0 || file_.isEmpty()) return -1;
   if (holdWrites_ && !show) {
-    heldLines_ = lines_;
+    held_ = run_;
     return -1;
   }
-  heldLines_.reset();
-  if (write(lines_) && show && viewer_) viewer_(file_);
+  held_.reset();
+  if (write(run_) && show && viewer_) viewer_(file_);
   return -1;
 }
 
 void Trace::holdWrites(bool hold) {
   holdWrites_ = hold;
-  if (hold || !heldLines_) return;
-  if (!file_.isEmpty()) write(*heldLines_);
-  heldLines_.reset();
+  if (hold || !held_) return;
+  if (!file_.isEmpty()) write(*held_);
+  held_.reset();
 }
 
-bool Trace::write(const QStringList& lines) const {
+bool Trace::write(const Entries& lines) const {
   QByteArray data;
-  for (const QString& l : lines) {
-    data += l.toUtf8();
+  for (const Entry& e : lines.entries) {
+    data += lines.text(e).toUtf8();
     data += "\r\n";
   }
   // The trace is the program's own scratch file under a fixed name, so it

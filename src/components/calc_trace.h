@@ -16,10 +16,19 @@
 // then keeps its run's lines, and the last run kept is written when the hold
 // ends, so the file ends as it would have, without being rewritten per run.
 // A run closed with show is written at once, as the viewer reads the file.
+//
+// A line can also be given as a format and its arguments (TraceArg); it is
+// made into text only when somebody reads it (lines(), the file, a break
+// text), with the same result as formatting it at once: a long series of
+// runs keeps only the last one's lines, so most lines are never read.
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <vector>
+
+#include "core/value.h"
 
 namespace orv {
 class Messenger;
@@ -31,6 +40,37 @@ namespace orv::components {
 struct TraceState {
   QString breakMessage;   // a logged text equal to it shows a break box
   QString watchVariable;  // a variable the developer watches
+};
+
+// One argument of a trace line, kept as given: a text, a whole number, or
+// a value with the text form it is shown in.
+class TraceArg {
+ public:
+  TraceArg(const QString& text) : form_(Form::Text), text_(text) {}
+  TraceArg(const char16_t* text) = delete;  // a literal is given as QStringLiteral
+  TraceArg(int number) : form_(Form::Number), number_(number) {}
+  TraceArg(qint64 number) : form_(Form::Number), number_(number) {}
+  // Value::toText(); a Null value raises here, as it does there.
+  static TraceArg text(const Value& v);
+  // Value::toTextOrEmpty()
+  static TraceArg textOrEmpty(const Value& v);
+  // si::scaleValue(v).toTextOrEmpty() and si::prefix(v)
+  static TraceArg scaled(const Value& v);
+  static TraceArg prefix(const Value& v);
+  // Value::typeName()
+  static TraceArg typeName(const Value& v);
+
+  bool isNumber() const { return form_ == Form::Number; }
+  qint64 number() const { return number_; }
+  QString toString() const;
+
+ private:
+  enum class Form : quint8 { Text, Number, ValueText, ValueTextOrEmpty, Scaled, Prefix, TypeName };
+  TraceArg(Form form, const Value& v) : form_(form), value_(v) {}
+  Form form_;
+  QString text_;
+  qint64 number_ = 0;
+  Value value_;
 };
 
 class Trace {
@@ -50,6 +90,19 @@ class Trace {
   int log(const QString& text, bool show = false, bool ask = false);
   // A trace line only.
   void line(const QString& text) { log(text, false, false); }
+  // A trace line format.arg(a1, a2, ...) of texts, one call with them all
+  // (one argument: format.arg(a1)).
+  template <class... A>
+  void line(const QString& format, const A&... args) {
+    static_assert(sizeof...(A) >= 1 && sizeof...(A) <= 9);
+    add(format, false, {TraceArg(args)...});
+  }
+  // A trace line format.arg(a1).arg(a2)..., one call per argument, texts
+  // and whole numbers alike.
+  template <class... A>
+  void lineChained(const QString& format, const A&... args) {
+    add(format, true, {TraceArg(args)...});
+  }
 
   // OpenDebugLog: clears the lines and answers the handle, 0 with a trace
   // file, -1 without.
@@ -63,21 +116,37 @@ class Trace {
 
   // Lines of the current run; cleared by open() and clear(). Keeping them
   // can be switched off where nobody reads them (nor a file is written).
-  const QStringList& lines() const { return lines_; }
-  void clear() { lines_.clear(); }
+  const QStringList& lines() const;
+  void clear();
   void setKeepLines(bool keep) { keepLines_ = keep; }
 
  private:
+  // A line as given: its text, or its format with args_[first, first + count).
+  struct Entry {
+    QString format;
+    quint32 first = 0;
+    quint16 count = 0;
+    bool chained = false;
+  };
+  struct Entries {
+    std::vector<Entry> entries;
+    std::vector<TraceArg> args;
+    QString text(const Entry& e) const;
+  };
+
+  void add(const QString& format, bool chained, std::initializer_list<TraceArg> args);
+
   Messenger* messenger_;
   TraceState* state_;
   QString file_;
   std::function<void(const QString&)> viewer_;
-  QStringList lines_;
+  Entries run_;
+  mutable QStringList lines_;  // the texts of run_'s first lines, made when asked
   bool keepLines_ = true;
   bool holdWrites_ = false;
-  std::optional<QStringList> heldLines_;  // the last run closed while held
+  std::optional<Entries> held_;  // the last run closed while held
 
-  bool write(const QStringList& lines) const;
+  bool write(const Entries& lines) const;
 };
 
 }  // namespace orv::components

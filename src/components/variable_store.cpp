@@ -147,18 +147,7 @@ bool VariableStore::vSet(const Value& key, const QString& fieldName, const Value
       case Field::CcOutput: var.ccoutput = toBool(v); break;
       case Field::Remove: var.removeifnomatch = toBool(v); break;
       case Field::Flags: var.flags = vb::clng(v.toDouble()); break;
-      case Field::Value:
-        if (var.reference == QLatin1String("RCS") && nominalInputVoltage_ == 24.0f && !rcsScaled_ &&
-            !v.isEmpty()) {
-          // Single times Single stays Single; anything else is Double.
-          var.value = v.kind() == Value::Kind::Single
-                          ? Value(vb::csng(vb::mul(v.toDouble(), ratioFactor_)))
-                          : Value(vb::mul(v.toDouble(), ratioFactor_));
-          rcsScaled_ = true;
-        } else {
-          var.value = v;
-        }
-        break;
+      case Field::Value: storeValue(var, v); break;
       case Field::Name:
       case Field::Unknown:
         // A failure, not a success: the caller must know nothing was stored.
@@ -170,6 +159,27 @@ bool VariableStore::vSet(const Value& key, const QString& fieldName, const Value
     return false;
   }
   return true;
+}
+
+bool VariableStore::setValue(int position, const Value& v) {
+  try {
+    storeValue(vars_[static_cast<size_t>(position)], v);
+  } catch (const VbError& e) {
+    tell(QStringLiteral("VSET (%1) - error : %2").arg(QString::number(position), e.description()));
+    return false;
+  }
+  return true;
+}
+
+void VariableStore::storeValue(ComponentVariable& var, const Value& v) {
+  if (var.reference == QLatin1String("RCS") && nominalInputVoltage_ == 24.0f && !rcsScaled_ && !v.isEmpty()) {
+    // Single times Single stays Single; anything else is Double.
+    var.value = v.kind() == Value::Kind::Single ? Value(vb::csng(vb::mul(v.toDouble(), ratioFactor_)))
+                                                : Value(vb::mul(v.toDouble(), ratioFactor_));
+    rcsScaled_ = true;
+  } else {
+    var.value = v;
+  }
 }
 
 Value VariableStore::vGet(const Value& key, const QString& fieldName) {

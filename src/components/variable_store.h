@@ -60,6 +60,9 @@ class VariableStore {
   // Stores `v` converted to the field's type. Unknown variable or field:
   // told, false.
   bool vSet(const Value& key, const QString& field, const Value& v);
+  // vSet(position, "value", v) for a valid position, without reading the
+  // key and the field name.
+  bool setValue(int position, const Value& v);
   Value vGet(const Value& key, const QString& field);
   QString vType(const Value& key, const QString& field);
 
@@ -77,6 +80,8 @@ class VariableStore {
  private:
   // Position of a key; -1 when not found.
   int resolve(const Value& key) const;
+  // The value field's store; raises what the scaling raises.
+  void storeValue(ComponentVariable& var, const Value& v);
   void tell(const QString& text) const;
 
   Messenger* messenger_;

@@ -18,6 +18,8 @@
 
 #include "components/calc_trace.h"
 #include "core/services/messenger.h"
+#include "core/si.h"
+#include "core/vbnum.h"
 #include "scripted_messenger.h"
 
 using namespace orv;
@@ -133,6 +135,75 @@ bool put(const QString& path, const QByteArray& data) {
 }
 
 QString reason(int cause) { return QString::fromLocal8Bit(std::strerror(cause)); }
+
+}  // namespace
+
+// A line kept as a format and its arguments reads, in lines() and in the
+// file, exactly as the same format given to QString::arg at once: one call
+// with all the texts (which does not read markers in what it puts in), or
+// one call per argument (which does), and values in the text form named.
+TEST(CalcTrace, KeptLinesReadAsTheTextsFormattedAtOnce) {
+  const QString marks = QStringLiteral("%2 and %1");  // an argument that looks like a format
+  const Value small(4.7e-9), single(0.1f), text(QStringLiteral("630V")), none;
+  struct Case {
+    std::function<void(Trace&)> keep;
+    QString expected;
+  };
+  const Case cases[] = {
+      {[](Trace& t) { t.line(QStringLiteral("plain")); }, QStringLiteral("plain")},
+      {[&](Trace& t) { t.line(QStringLiteral("[%1 Variables]"), marks); }, QStringLiteral("[%1 Variables]").arg(marks)},
+      {[&](Trace& t) { t.line(QStringLiteral("%1 = %2, %3"), marks, QStringLiteral("b"), QStringLiteral("c")); },
+       QStringLiteral("%1 = %2, %3").arg(marks, QStringLiteral("b"), QStringLiteral("c"))},
+      {[&](Trace& t) { t.lineChained(QStringLiteral("'%1' (index %2) %3"), marks, 12, QStringLiteral("Fixed")); },
+       QStringLiteral("'%1' (index %2) %3").arg(marks).arg(12).arg(QStringLiteral("Fixed"))},
+      {[&](Trace& t) {
+         t.line(QStringLiteral("%1 %2%3 (%4 %5) %6"), TraceArg::scaled(small), TraceArg::prefix(small),
+                QStringLiteral("F"), TraceArg::textOrEmpty(small), TraceArg::typeName(small), TraceArg::text(single));
+       },
+       QStringLiteral("%1 %2%3 (%4 %5) %6")
+           .arg(si::scaleValue(small).toTextOrEmpty(), si::prefix(small), QStringLiteral("F"), small.toTextOrEmpty(),
+                small.typeName(), single.toText())},
+      {[&](Trace& t) {
+         t.line(QStringLiteral("%1|%2|%3|%4"), TraceArg::textOrEmpty(none), TraceArg::typeName(none),
+                TraceArg::scaled(text), TraceArg::prefix(text));
+       },
+       QStringLiteral("|Empty|630V|")},
+  };
+  QTemporaryDir dir;
+  Trace trace(nullptr, nullptr);
+  trace.setFile(dir.filePath("CCBomDebug.txt"));
+  trace.holdWrites(true);
+  const int handle = trace.open();
+  QByteArray file;
+  for (const Case& c : cases) {
+    const qsizetype before = trace.lines().size();
+    c.keep(trace);
+    ASSERT_EQ(trace.lines().size(), before + 1);
+    EXPECT_EQ(trace.lines().back(), c.expected);
+    file += c.expected.toUtf8() + "\r\n";
+  }
+  // A value that has no text raises where the line is given, as its text
+  // form would.
+  EXPECT_THROW(trace.line(QStringLiteral("%1"), TraceArg::text(Value::null())), VbError);
+  trace.close(handle, false);
+  trace.open();  // the next run's lines are not the file's
+  trace.line(QStringLiteral("next run %1"), marks);
+  trace.holdWrites(false);
+  EXPECT_EQ(contentOf(trace.file()), file);
+
+  // A kept line is the break text as its text.
+  test::ScriptedMessenger messenger;
+  TraceState state;
+  state.breakMessage = QStringLiteral("Calculating value for variable 'RT'");
+  Trace watched(&messenger, &state);
+  watched.line(QStringLiteral("Calculating value for variable '%1'"), QStringLiteral("CT"));
+  EXPECT_TRUE(messenger.shown().empty());
+  watched.line(QStringLiteral("Calculating value for variable '%1'"), QStringLiteral("RT"));
+  ASSERT_EQ(messenger.shown().size(), 1u);
+  EXPECT_EQ(messenger.shown()[0].text, "Breakpoint 'Calculating value for variable 'RT''");
+}
+
+namespace {
 
 // A trace writing CCBomDebug.txt in a folder of its own, its messages
 // recorded.

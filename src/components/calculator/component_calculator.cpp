@@ -177,7 +177,7 @@ int ComponentCalculator::componentCalculateStages() {
   PassStopRule rule;
   for (;;) {
     trace_.line(QString());
-    trace_.line(QStringLiteral("BOM Variable calculations (Iteration %1) ...").arg(rule.passes() + 1));
+    trace_.lineChained(QStringLiteral("BOM Variable calculations (Iteration %1) ..."), rule.passes() + 1);
     int unresolved = 0;
     for (int i = 0; i < store_.variableCount();) {
       if (stop_) return unresolved;

@@ -34,9 +34,12 @@ bool ComponentCalculator::attemptCalculation(const ic::IcModel* icModel, const i
   ic::ModelResult answer = ic::ModelResult::null();
   for (int attempt = 0; attempt < 2; ++attempt) {
     const ic::IcModel* model = attempt == 0 ? icModel : genericModel;
-    const QString cls = model ? QString::fromLatin1(model->className().data(), qsizetype(model->className().size()))
-                              : QString();
-    trace_.line(QStringLiteral("Calling function %1.%2 (%3)").arg(cls, function, displayVarList));
+    // The class names the run holds are those of its own two models.
+    const bool runModel = model == (attempt == 0 ? run.icModel : run.genericModel);
+    const QString cls = !model      ? QString()
+                        : runModel ? (attempt == 0 ? run.ownClass : run.genericClass)
+                                   : QString::fromLatin1(model->className().data(), qsizetype(model->className().size()));
+    trace_.line(QStringLiteral("Calling function %1.%2 (%3)"), cls, function, displayVarList);
     answer = ic::ModelResult::null();
     if (args.size() > size_t(kMaxArguments)) {
       tellOwned(QStringLiteral("Cannot process this no. of function parameters (%1)").arg(args.size()));
@@ -56,18 +59,23 @@ bool ComponentCalculator::attemptCalculation(const ic::IcModel* icModel, const i
     }
   }
 
+  // The results line "Value = v (type), Rating = ..." is kept as a format
+  // with the values, the usual one to three results; more are made into
+  // text at once.
   QString results;
+  std::vector<TraceArg> parts;
+  const bool deferred = answer.pairs.size() <= 3;
   if (answer.kind == ic::ModelResult::Kind::Scalar) {
     const Value& v = answer.scalar;
     if (v.isString() || v.kind() == Value::Kind::Single) {
-      store_.vSet(position, QStringLiteral("value"), v);
+      store_.setValue(position, v);
       store_.at(position).fixed = true;
     } else {
       // Through its text form, as 15 significant digits; not fixed, so the
       // passes calculate it again.
       double d = 0;
       if (!vb::parseNumber(v.toText(), &d)) d = v.toDouble();
-      store_.vSet(position, QStringLiteral("value"), Value(d));
+      store_.setValue(position, Value(d));
     }
   } else {
     for (const auto& [code, value] : answer.pairs) {
@@ -75,7 +83,7 @@ bool ComponentCalculator::attemptCalculation(const ic::IcModel* icModel, const i
       switch (code) {
         case 0:
           results += QStringLiteral("Value = ");
-          store_.vSet(position, QStringLiteral("value"), value);
+          store_.setValue(position, value);
           store_.at(position).fixed = true;
           break;
         case 1:
@@ -100,10 +108,24 @@ bool ComponentCalculator::attemptCalculation(const ic::IcModel* icModel, const i
           if (failure) failure->clear();
           return fail(QStringLiteral("ERROR: Call to function returned UNKNOWN type in results array"));
       }
-      results += QStringLiteral("%1 (%2)").arg(value.toTextOrEmpty(), value.typeName());
+      if (!deferred) {
+        results += QStringLiteral("%1 (%2)").arg(value.toTextOrEmpty(), value.typeName());
+        continue;
+      }
+      results += QLatin1Char('%') + QString::number(parts.size() + 1) + QStringLiteral(" (%") +
+                 QString::number(parts.size() + 2) + QLatin1Char(')');
+      parts.push_back(TraceArg::textOrEmpty(value));
+      parts.push_back(TraceArg::typeName(value));
     }
   }
-  trace_.line(QStringLiteral("Results are : ") + results);
+  switch (parts.size()) {
+    case 0: trace_.line(QStringLiteral("Results are : ") + results); break;
+    case 2: trace_.line(QStringLiteral("Results are : ") + results, parts[0], parts[1]); break;
+    case 4: trace_.line(QStringLiteral("Results are : ") + results, parts[0], parts[1], parts[2], parts[3]); break;
+    case 6:
+      trace_.line(QStringLiteral("Results are : ") + results, parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
+      break;
+  }
   return true;
 }
 

@@ -26,8 +26,9 @@ int ComponentCalculator::postProcess(int position, bool setValueDirectly) {
     const float f = si::scaleFactor(v.value);
     const Value rounded = si::roundToDigits(Value(vb::csng(vb::mul(v.value.toDouble(), f))), *d->decPlaces);
     // A rounding that fails keeps the value rather than turning it into 0.
-    if (!rounded.isEmpty()) store_.vSet(position, QStringLiteral("value"), Value(vb::div(rounded.toDouble(), f)));
-    trace_.line(QStringLiteral("Component '%1' has been rounded to %2 decimal places").arg(v.reference).arg(*d->decPlaces));
+    if (!rounded.isEmpty()) store_.setValue(position, Value(vb::div(rounded.toDouble(), f)));
+    trace_.lineChained(QStringLiteral("Component '%1' has been rounded to %2 decimal places"), v.reference,
+                       *d->decPlaces);
   }
 
   int32_t resistorBits = (v.flags & MatchResistor) ? v.flags : 0;
@@ -55,21 +56,25 @@ int ComponentCalculator::postProcess(int position, bool setValueDirectly) {
 
   // The user's series, or the coarser one the BOM line's tolerance implies:
   // a 20 % electrolytic comes in E6 steps, not as the E24 value 20 uF.
-  QString line = QStringLiteral("%1 = %2 %3 Matched To : ").arg(v.variablename, v.value.toTextOrEmpty(), v.valueunit);
+  // The line reads "<matches> name = value unit Matched To :  matched unit",
+  // the capacitor's match before the resistor's.
+  const TraceArg before = TraceArg::textOrEmpty(v.value);
   if (matchR) {
     int series = eseries::seriesWithinTolerance(overrideSeriesBasedOnBitSettings(selectedSeries_, resistorBits),
                                                 v.tolerance);
-    line = QStringLiteral("Match Resistor  : ") + line;
     x = find_nearest_resistor(x, series);
   }
   if (matchC) {
     int series = eseries::seriesWithinTolerance(overrideSeriesBasedOnBitSettings(selectedSeries_, capacitorBits),
                                                 v.tolerance);
-    line = QStringLiteral("Match Capacitor : ") + line;
     x = find_nearest_capacitor(x, series);
   }
-  store_.vSet(position, QStringLiteral("value"), Value(x));
-  trace_.line(QStringLiteral("%1 %2 %3").arg(line, Value(x).toText(), v.valueunit));
+  store_.setValue(position, Value(x));
+  const ComponentVariable& matched = store_.at(position);
+  trace_.line(matchR && matchC ? QStringLiteral("Match Capacitor : Match Resistor  : %1 = %2 %3 Matched To :  %4 %5")
+              : matchR         ? QStringLiteral("Match Resistor  : %1 = %2 %3 Matched To :  %4 %5")
+                               : QStringLiteral("Match Capacitor : %1 = %2 %3 Matched To :  %4 %5"),
+              matched.variablename, before, matched.valueunit, TraceArg::text(Value(x)), matched.valueunit);
   return 0;
 }
 

@@ -71,9 +71,8 @@ int ComponentCalculator::ensureCCInputVariableHasAValue(const QString& name) {
   } else if (!sv->sourceUnits.isEmpty()) {
     v.value = Value(si::from(value, field->baseUnits(), sv->sourceUnits, s_.messenger));
     v.valueunit = sv->sourceUnits;
-    trace_.line(QStringLiteral("CC Input variable fetched from field '%1' as %2 %3%4 (%5 %4)")
-                    .arg(sv->source, si::scaleValue(v.value).toTextOrEmpty(), si::prefix(v.value), v.valueunit,
-                         v.value.toTextOrEmpty()));
+    trace_.line(QStringLiteral("CC Input variable fetched from field '%1' as %2 %3%4 (%5 %4)"), sv->source,
+                TraceArg::scaled(v.value), TraceArg::prefix(v.value), v.valueunit, TraceArg::textOrEmpty(v.value));
   } else {
     v.value = value;
     v.valueunit = field->baseUnits();
@@ -161,7 +160,7 @@ int ComponentCalculator::calculateVariableUsingCalculation(int position) {
   if (!run_->loaded) loadRunData();
   const QString name = store_.at(position).variablename;
   trace_.line(QString());
-  trace_.line(QStringLiteral("Calculating value for variable '%1'").arg(name));
+  trace_.line(QStringLiteral("Calculating value for variable '%1'"), name);
 
   int ties = 0;
   bool anyRow = false;
@@ -196,8 +195,7 @@ int ComponentCalculator::calculateVariableUsingCalculation(int position) {
   }
 
   const Rule& rule = *best;
-  const QString conditions =
-      QStringLiteral("input = '%1', target = '%2', config = '%3'").arg(rule.input, rule.target, rule.config);
+  const QString& conditions = rule.conditions;
   if (rule.function.isEmpty() && !rule.setDirectly) {
     shown(QStringLiteral("WARNING: Matched calculation has empty function field (%1 - assuming inital values are OK")
               .arg(conditions));
@@ -206,7 +204,7 @@ int ComponentCalculator::calculateVariableUsingCalculation(int position) {
 
   if (rule.functionIsVar) {
     const QString& source = rule.function;
-    trace_.line(QStringLiteral("Matched with Variable '%1' (%2").arg(source, conditions));
+    trace_.line(rule.matchedLine);
     int src = store_.getVariableEntryNumber(source);
     if (src < 0) {
       if (isVariableACCInputVariable(source)) {
@@ -234,8 +232,8 @@ int ComponentCalculator::calculateVariableUsingCalculation(int position) {
       trace_.line(QStringLiteral("Source variable (%1) does not yet have a value - cannot copy yet").arg(source));
       return 1;
     }
-    store_.vSet(position, QStringLiteral("value"), store_.at(src).value);
-    trace_.line(QStringLiteral("Copied from variable '%1'").arg(source));
+    store_.setValue(position, store_.at(src).value);
+    trace_.line(QStringLiteral("Copied from variable '%1'"), source);
   } else if (rule.setDirectly) {
     const QStringList& a = rule.args;
     if (a.size() < 3) throw VbError(VbError::InvalidCall, QStringLiteral("Subscript out of range"));
@@ -243,9 +241,7 @@ int ComponentCalculator::calculateVariableUsingCalculation(int position) {
     store_.at(position).fixed = true;
   } else {
     const bool interpolation = rule.function.compare(QLatin1String("interpolatevalue"), Qt::CaseInsensitive) == 0;
-    trace_.line((interpolation ? QStringLiteral("Matched Interpolation")
-                               : QStringLiteral("Matched with Function %1(%2)").arg(rule.function, rule.args.join(QStringLiteral(", ")))) +
-                QStringLiteral(" [%1]").arg(conditions));
+    trace_.line(rule.matchedLine);
     if (interpolation && rule.args.size() != 5) {
       stop_ = true;
       shown(QStringLiteral("ERROR : Interpolation requires 3 variables"));
@@ -297,13 +293,13 @@ int ComponentCalculator::calculateVariableUsingCalculation(int position) {
         stop_ = true;
         return 1;
       }
-      store_.vSet(position, QStringLiteral("value"), Value(*v));
-      trace_.line(QStringLiteral("Results of interpolation, %1 = %2").arg(name, Value(*v).toText()));
+      store_.setValue(position, Value(*v));
+      trace_.line(QStringLiteral("Results of interpolation, %1 = %2"), name, TraceArg::text(Value(*v)));
       store_.at(position).fixed = true;
     } else {
       QString failure;
       if (!attemptCalculation(run_->icModel, run_->genericModel, position, rule.function, values,
-                              rule.args.join(QStringLiteral(", ")), &failure)) {
+                              rule.argList, &failure)) {
         stop_ = true;
         const QString cls = run_->genericModel ? QString::fromLatin1(run_->genericModel->className().data(),
                                                                      qsizetype(run_->genericModel->className().size()))

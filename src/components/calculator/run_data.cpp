@@ -95,6 +95,16 @@ void ComponentCalculator::loadRunData() {
           if (a.isEmpty()) break;
           rule.args.append(a);
         }
+        rule.argList = rule.args.join(QStringLiteral(", "));
+        rule.conditions =
+            QStringLiteral("input = '%1', target = '%2', config = '%3'").arg(rule.input, rule.target, rule.config);
+        if (rule.functionIsVar)
+          rule.matchedLine = QStringLiteral("Matched with Variable '%1' (%2").arg(rule.function, rule.conditions);
+        else if (rule.function.compare(QLatin1String("interpolatevalue"), Qt::CaseInsensitive) == 0)
+          rule.matchedLine = QStringLiteral("Matched Interpolation") + QStringLiteral(" [%1]").arg(rule.conditions);
+        else
+          rule.matchedLine = QStringLiteral("Matched with Function %1(%2)").arg(rule.function, rule.argList) +
+                             QStringLiteral(" [%1]").arg(rule.conditions);
         const int at = static_cast<int>(fresh->rules.size());
         if (rule.multiple)
           fresh->multipleRules.push_back(at);
@@ -148,6 +158,11 @@ void ComponentCalculator::loadRunData() {
     fresh->icModel = t >= 0 && t < ic::kTargetCount ? s_.selection->targetObject(t) : nullptr;
     fresh->genericModel = s_.selection->genericTargetModel();
   }
+  auto className = [](const ic::IcModel* m) {
+    return m ? QString::fromLatin1(m->className().data(), qsizetype(m->className().size())) : QString();
+  };
+  fresh->ownClass = className(fresh->icModel);
+  fresh->genericClass = className(fresh->genericModel);
   fresh->inputKey = lineInputKey();
   fresh->icNameLower = fresh->icName.toLower();
   fresh->inputKeyLower = fresh->inputKey.toLower();

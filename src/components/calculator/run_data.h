@@ -37,6 +37,10 @@ struct ComponentCalculator::Rule {
   bool setDirectly = false;
   bool functionIsVar = false;
   QStringList args;  // V0.. up to the first empty one
+  // The rule's own parts of its trace lines, made once when it is read.
+  QString argList;     // args joined by ", "
+  QString conditions;  // input = '..', target = '..', config = '..'
+  QString matchedLine;  // the line that says what the rule does
 };
 
 struct ComponentCalculator::Description {
@@ -127,6 +131,8 @@ struct ComponentCalculator::RunData {
   QHash<QString, Members> members;
   const ic::IcModel* membersOwnModel = nullptr;
   const ic::IcModel* membersGenericModel = nullptr;
+  // The class names of the two models, as the trace gives them.
+  QString ownClass, genericClass;
   // What the database looked like when the tables above were read.
   std::optional<QString> fingerprint;
   // The message for the first of the tables above that could not be read

@@ -109,7 +109,7 @@ void ComponentCalculator::componentAddStage(const QString& table, const QString&
       continue;
     }
     RowSet* rows = &*bomRows;
-    trace_.line(QStringLiteral("[%1 Variables]").arg(stage));
+    trace_.line(QStringLiteral("[%1 Variables]"), stage);
     const QString wanted = stage + stagePostfix;
     // A cell of a column the table lacks is asked of the row set by name,
     // which fails naming the column, at the point where it is first read.
@@ -164,10 +164,8 @@ void ComponentCalculator::componentAddStage(const QString& table, const QString&
           v.ccoutput = row.output;
           if (justAddCcVisibleItems) continue;
           need(RunData::kFixed);
-          trace_.line(QStringLiteral("Created variable '%1' (index %2)  Type = %3")
-                          .arg(name)
-                          .arg(pos)
-                          .arg(row.fixed ? QStringLiteral("Fixed") : QStringLiteral("Variable")));
+          trace_.lineChained(QStringLiteral("Created variable '%1' (index %2)  Type = %3"), name, pos,
+                             row.fixed ? QStringLiteral("Fixed") : QStringLiteral("Variable"));
           v.reference = name;
           need(RunData::kDesc);
           v.description = row.description;
@@ -208,24 +206,25 @@ void ComponentCalculator::calculateVariableFromFixed(int position, const QString
                         .arg(base, valueUnit));
       } else {
         const float stored = si::from(Value(numericValue(value)), display, base, s_.messenger);
-        store_.vSet(position, QStringLiteral("value"), Value(stored));
-        const Value sv = store_.at(position).value;
-        trace_.line(QStringLiteral("Specified as %1 %2, Set as %3 %4%5 (%6 %5)")
-                        .arg(value, display, si::scaleValue(sv).toTextOrEmpty(), si::prefix(sv), base,
-                             sv.toTextOrEmpty()));
+        store_.setValue(position, Value(stored));
+        const Value& sv = store_.at(position).value;
+        trace_.line(QStringLiteral("Specified as %1 %2, Set as %3 %4%5 (%6 %5)"), value, display, TraceArg::scaled(sv),
+                    TraceArg::prefix(sv), base, TraceArg::textOrEmpty(sv));
       }
     } else if (!valueUnit.isEmpty()) {
       v.valueunit = valueUnit;
       if (value.trimmed().isEmpty()) {
         trace_.line(QStringLiteral("Created (no value) - Base Units : %1").arg(valueUnit));
       } else {
-        store_.vSet(position, QStringLiteral("value"), Value(numericValue(value)));
-        trace_.line(QStringLiteral("Set to base SI value of %1 %2").arg(value, valueUnit));
+        store_.setValue(position, Value(numericValue(value)));
+        trace_.line(QStringLiteral("Set to base SI value of %1 %2"), value, valueUnit);
       }
     } else {
-      store_.vSet(position, QStringLiteral("value"), Value(value));
-      trace_.line(value.isEmpty() ? QStringLiteral("WARNING : String has no value")
-                                  : QStringLiteral("Set to string '%1'").arg(value));
+      store_.setValue(position, Value(value));
+      if (value.isEmpty())
+        trace_.line(QStringLiteral("WARNING : String has no value"));
+      else
+        trace_.line(QStringLiteral("Set to string '%1'"), value);
     }
     ComponentVariable& after = store_.at(position);
     // Only a bill-of-materials line needs a description: a helper variable
