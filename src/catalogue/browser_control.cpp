@@ -326,7 +326,7 @@ bool BrowserControl::itemSelect(int kind, int id, ItemSelectOptions options) {
     default: break;
   }
 
-  if (hooks_.startupComplete && hooks_.startupComplete()) performInitialisationAndChecking();
+  if (hooks_.startupComplete && hooks_.startupComplete()) performInitialisationAndChecking(options.resetCalculator);
   if (hooks_.resetBomList) hooks_.resetBomList();
   if (options.checkForConflicts) {
     if (hooks_.checkSelectionsAvailable)
@@ -383,10 +383,10 @@ bool BrowserControl::find(int id, int kind, const QString& name, bool displayInB
   return true;
 }
 
-void BrowserControl::performInitialisationAndChecking() {
+void BrowserControl::performInitialisationAndChecking(bool resetCalculator) {
   if (hooks_.advancedReset) hooks_.advancedReset();
   if (hooks_.advancedSetLayout) hooks_.advancedSetLayout();
-  if (hooks_.calculatorReset) hooks_.calculatorReset(false);
+  if (resetCalculator && hooks_.calculatorReset) hooks_.calculatorReset(false);
   const auto sw = [this](const char* name) {
     return selection_ && isSwitchOn(selection_->advancedField(QString::fromLatin1(name)));
   };

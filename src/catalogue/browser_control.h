@@ -100,6 +100,10 @@ struct ItemSelectOptions {
   bool checkForConflicts = false;
   bool clearFields = false;    // the kind's fields are emptied, nothing is chosen
   bool suppressError = false;  // an item not among ValidItems is not told
+  // False when the caller resets the component calculator itself before
+  // anything reads it (the self-test's chain does for every design): a reset
+  // here would be undone unseen.
+  bool resetCalculator = true;
 };
 
 class BrowserControl : public QObject {
@@ -138,8 +142,9 @@ class BrowserControl : public QObject {
   // foundId/trimmedName receive the ID found and the trimmed name.
   bool find(int id, int kind, const QString& name, bool displayInBrowser, int* foundId = nullptr,
             QString* trimmedName = nullptr);
-  // Resets the screens for the new design and applies its feature switches.
-  void performInitialisationAndChecking();
+  // Resets the screens for the new design and applies its feature switches;
+  // the component calculator is reset unless resetCalculator is false.
+  void performInitialisationAndChecking(bool resetCalculator = true);
 
   // --- item data
 

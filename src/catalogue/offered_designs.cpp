@@ -7,8 +7,10 @@ QString OfferedDesign::name() const {
 }
 
 OfferedDesignWalk forEachOfferedDesign(BrowserControl& browser, const std::function<bool(const OfferedDesign&)>& each,
-                                       const std::function<void()>& beforeDesign, const QString& onlyIc) {
+                                       const std::function<void()>& beforeDesign, const QString& onlyIc,
+                                       ItemSelectOptions select) {
   OfferedDesignWalk walk;
+  const ItemSelectOptions options{.resetCalculator = select.resetCalculator};
   // Each kind's valid items depend on the items chosen before it, so the
   // list is taken after the choice of the kinds above, and copied: the next
   // setup() replaces the browser's own.
@@ -21,25 +23,25 @@ OfferedDesignWalk forEachOfferedDesign(BrowserControl& browser, const std::funct
   for (const ValidItem& ic : valid(KindTarget)) {
     if (!onlyIc.isEmpty() && ic.name != onlyIc) continue;
     icFound = true;
-    if (!browser.itemSelect(KindTarget, ic.id)) {
+    if (!browser.itemSelect(KindTarget, ic.id, options)) {
       walk.notSelected = ic.name;
       return walk;
     }
     for (const ValidItem& in : valid(KindInput)) {
-      if (!browser.itemSelect(KindInput, in.id)) {
+      if (!browser.itemSelect(KindInput, in.id, options)) {
         walk.notSelected = ic.name + sep + in.name;
         return walk;
       }
       for (const ValidItem& lamp : valid(KindLamp)) {
         if (lamp.userData) continue;  // the user's own lamps are no part of the catalogue
-        if (!browser.itemSelect(KindLamp, lamp.id)) {
+        if (!browser.itemSelect(KindLamp, lamp.id, options)) {
           walk.notSelected = ic.name + sep + in.name + sep + lamp.name;
           return walk;
         }
         for (const ValidItem& config : valid(KindConfiguration)) {
           const OfferedDesign design{ic, in, lamp, config};
           if (beforeDesign) beforeDesign();
-          if (!browser.itemSelect(KindConfiguration, config.id)) {
+          if (!browser.itemSelect(KindConfiguration, config.id, options)) {
             walk.notSelected = design.name();
             return walk;
           }

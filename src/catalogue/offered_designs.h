@@ -36,8 +36,11 @@ struct OfferedDesignWalk {
 // before the selection that completes each design (its configuration's).
 // `onlyIc`, when given, limits the walk to that IC's designs; the other ICs
 // are not selected, and an IC the catalogue does not offer is reported as
-// not selected. The walk leaves the last design it reached selected.
+// not selected. Every item is chosen with `select`'s resetCalculator (the
+// other options are the walk's own). The walk leaves the last design it
+// reached selected.
 OfferedDesignWalk forEachOfferedDesign(BrowserControl& browser, const std::function<bool(const OfferedDesign&)>& each,
-                                       const std::function<void()>& beforeDesign = {}, const QString& onlyIc = {});
+                                       const std::function<void()>& beforeDesign = {}, const QString& onlyIc = {},
+                                       ItemSelectOptions select = {});
 
 }  // namespace orv::catalogue

@@ -129,7 +129,9 @@ SelfTestResult SimpleScreen::testAllCalculations() {
           }
           return true;
         },
-        [&] { catcher.reset(); }, selfTest_.onlyIc);
+        [&] { catcher.reset(); }, selfTest_.onlyIc,
+        // runChain resets the calculator of every design before it reads it.
+        {.resetCalculator = false});
     if (!walk.notSelected.isEmpty()) return fail(walk.notSelected, QStringLiteral("not selected"));
     return ok;
   };

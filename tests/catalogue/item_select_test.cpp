@@ -163,6 +163,13 @@ TEST_F(ItemSelectTest, AfterStartupEverySelectionResetsAndAppliesSwitches) {
   EXPECT_EQ(number("pfc_frequency"), 0);
   // The IC row's statement now sees QL4010 as the IC chosen before.
   EXPECT_EQ(number("ballast_run_frequency"), 50);
+
+  // A caller that resets the calculator itself: everything else as before.
+  calls.clear();
+  ASSERT_TRUE(f.browser.itemSelect(KindTarget, 0, {.resetCalculator = false}));
+  std::vector<QString> withoutReset = expected;
+  std::erase(withoutReset, QString("calculatorReset 0"));
+  EXPECT_EQ(calls, withoutReset);
 }
 
 TEST_F(ItemSelectTest, InvalidItemChangesNothing) {
