@@ -7,34 +7,40 @@ namespace orv::components {
 void BomList::reset() {
   lines_.clear();
   references_.clear();
+  firstLineOf_.clear();
 }
-
-namespace {
-
-// Whether a merged reference list ("R1,R2") holds the reference itself.
-bool listsReference(const QString& list, const QString& reference) {
-  for (QStringView part : QStringTokenizer{list, u','})
-    if (part == reference) return true;
-  return false;
-}
-
-}  // namespace
 
 void BomList::add(const QString& type, const QString& value, QString& rating, const QString& tolerance,
                   const QString& reference) {
   references_.append(reference);
   if (type.trimmed().compare(QLatin1String("resistor"), Qt::CaseInsensitive) == 0) rating.clear();
-  for (BOMLine& line : lines_) {
-    // Membership in the merged list, not equality with the whole text:
-    // otherwise a reference added again after a merge raises the quantity.
-    if (listsReference(line.reference, reference)) return;
+  // The lines are taken in order: the first that lists the reference, alone
+  // or merged, ends the search (membership in the merged list, not equality
+  // with the whole text: otherwise a reference added again after a merge
+  // raises the quantity); a line before it of the same part takes it.
+  const auto listed = firstLineOf_.constFind(reference);
+  const size_t end = listed == firstLineOf_.cend() ? lines_.size() : listed.value();
+  const auto index = [this](const QString& added, size_t line) {
+    for (QStringView part : QStringTokenizer{added, u','}) {
+      auto at = firstLineOf_.find(part.toString());
+      if (at == firstLineOf_.end())
+        firstLineOf_.insert(part.toString(), line);
+      else if (line < at.value())
+        at.value() = line;
+    }
+  };
+  for (size_t i = 0; i < end; ++i) {
+    BOMLine& line = lines_[i];
     if (line.type == type && line.value == value && line.rating == rating && line.tolerance == tolerance) {
       ++line.qty;
       line.reference += QLatin1Char(',') + reference;
+      index(reference, i);
       return;
     }
   }
+  if (end < lines_.size()) return;
   lines_.push_back({1, type, value, rating, tolerance, reference});
+  index(reference, lines_.size() - 1);
 }
 
 }  // namespace orv::components

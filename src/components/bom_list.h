@@ -3,6 +3,7 @@
 // line per group of identical components, and every reference designator
 // added in call order. The calculator fills it; the bill-of-materials
 // window, the schematic cross-check and the schematic view read it.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -34,6 +35,10 @@ class BomList {
  private:
   std::vector<BOMLine> lines_;
   QStringList references_;
+  // Each designator on a line (each ","-part of what was added) and the
+  // first line that holds it: a reference is looked for in every line, and
+  // a bill of materials has most of its parts on lines of their own.
+  QHash<QString, size_t> firstLineOf_;
 };
 
 }  // namespace orv::components

@@ -1,5 +1,6 @@
 #include "components/calc_trace.h"
 
+#include <QDateTime>
 #include <QDir>
 
 #include "core/files.h"
@@ -16,6 +17,8 @@ TraceArg TraceArg::textOrEmpty(const Value& v) { return {Form::ValueTextOrEmpty,
 TraceArg TraceArg::scaled(const Value& v) { return {Form::Scaled, v}; }
 TraceArg TraceArg::prefix(const Value& v) { return {Form::Prefix, v}; }
 TraceArg TraceArg::typeName(const Value& v) { return {Form::TypeName, v}; }
+TraceArg TraceArg::localTime(qint64 msecs, const QString& format) { return {Form::LocalTime, format, msecs}; }
+TraceArg TraceArg::localDate(qint64 msecs, const QString& format) { return {Form::LocalDate, format, msecs}; }
 
 QString TraceArg::toString() const {
   switch (form_) {
@@ -26,6 +29,8 @@ QString TraceArg::toString() const {
     case Form::Scaled: return si::scaleValue(value_).toTextOrEmpty();
     case Form::Prefix: return si::prefix(value_);
     case Form::TypeName: return value_.typeName();
+    case Form::LocalTime: return QDateTime::fromMSecsSinceEpoch(number_).time().toString(text_);
+    case Form::LocalDate: return QDateTime::fromMSecsSinceEpoch(number_).date().toString(text_);
   }
   return {};
 }
@@ -84,6 +89,11 @@ const QStringList& Trace::lines() const {
 }
 
 void Trace::clear() {
+  if (held_ == Held::InRun) {
+    std::swap(run_, kept_);
+    kept_.entries.resize(heldCount_);
+    held_ = Held::Kept;
+  }
   run_.entries.clear();
   run_.args.clear();
   lines_.clear();
@@ -97,25 +107,26 @@ int Trace::open() {
 int Trace::close(int handle, bool show) {
   if (handle < 0 || file_.isEmpty()) return -1;
   if (holdWrites_ && !show) {
-    held_ = run_;
+    held_ = Held::InRun;
+    heldCount_ = run_.entries.size();
     return -1;
   }
-  held_.reset();
-  if (write(run_) && show && viewer_) viewer_(file_);
+  held_ = Held::None;
+  if (write(run_, run_.entries.size()) && show && viewer_) viewer_(file_);
   return -1;
 }
 
 void Trace::holdWrites(bool hold) {
   holdWrites_ = hold;
-  if (hold || !held_) return;
-  if (!file_.isEmpty()) write(*held_);
-  held_.reset();
+  if (hold || held_ == Held::None) return;
+  if (!file_.isEmpty()) write(held_ == Held::InRun ? run_ : kept_, held_ == Held::InRun ? heldCount_ : kept_.entries.size());
+  held_ = Held::None;
 }
 
-bool Trace::write(const Entries& lines) const {
+bool Trace::write(const Entries& lines, size_t count) const {
   QByteArray data;
-  for (const Entry& e : lines.entries) {
-    data += lines.text(e).toUtf8();
+  for (size_t i = 0; i < count; ++i) {
+    data += lines.text(lines.entries[i]).toUtf8();
     data += "\r\n";
   }
   // The trace is the program's own scratch file under a fixed name, so it

@@ -59,14 +59,19 @@ class TraceArg {
   static TraceArg prefix(const Value& v);
   // Value::typeName()
   static TraceArg typeName(const Value& v);
+  // The local time or date of an instant (milliseconds since the epoch) in
+  // a QTime or QDate format.
+  static TraceArg localTime(qint64 msecsSinceEpoch, const QString& format);
+  static TraceArg localDate(qint64 msecsSinceEpoch, const QString& format);
 
   bool isNumber() const { return form_ == Form::Number; }
   qint64 number() const { return number_; }
   QString toString() const;
 
  private:
-  enum class Form : quint8 { Text, Number, ValueText, ValueTextOrEmpty, Scaled, Prefix, TypeName };
+  enum class Form : quint8 { Text, Number, ValueText, ValueTextOrEmpty, Scaled, Prefix, TypeName, LocalTime, LocalDate };
   TraceArg(Form form, const Value& v) : form_(form), value_(v) {}
+  TraceArg(Form form, const QString& text, qint64 number) : form_(form), text_(text), number_(number) {}
   Form form_;
   QString text_;
   qint64 number_ = 0;
@@ -144,9 +149,14 @@ class Trace {
   mutable QStringList lines_;  // the texts of run_'s first lines, made when asked
   bool keepLines_ = true;
   bool holdWrites_ = false;
-  std::optional<Entries> held_;  // the last run closed while held
+  // The last run closed while held: run_'s first heldCount_ lines until the
+  // next run starts, then held_ (the two swap their storage, so that no
+  // run's lines are copied).
+  enum class Held { None, InRun, Kept } held_ = Held::None;
+  size_t heldCount_ = 0;
+  Entries kept_;
 
-  bool write(const Entries& lines) const;
+  bool write(const Entries& lines, size_t count) const;
 };
 
 }  // namespace orv::components

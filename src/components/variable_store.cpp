@@ -1,6 +1,7 @@
 #include "components/variable_store.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "core/services/messenger.h"
 #include "core/vbnum.h"
@@ -50,10 +51,12 @@ void VariableStore::tell(const QString& text) const {
 }
 
 int VariableStore::getVariableEntryNumber(const QString& name) const {
-  const QString n = name.trimmed();
-  for (size_t i = 0; i < vars_.size(); ++i)
-    if (vars_[i].variablename == n) return static_cast<int>(i);
-  return -1;
+  if (positionsMoved_) {
+    positions_.clear();
+    for (size_t i = 0; i < vars_.size(); ++i) positions_.insert(vars_[i].variablename, static_cast<int>(i));
+    positionsMoved_ = false;
+  }
+  return positions_.value(name.trimmed(), -1);
 }
 
 int VariableStore::createVariableEntry(const QString& name) {
@@ -64,6 +67,7 @@ int VariableStore::createVariableEntry(const QString& name) {
   ComponentVariable v;
   v.variablename = name.trimmed();
   vars_.push_back(std::move(v));
+  if (!positionsMoved_) positions_.insert(vars_.back().variablename, variableCount() - 1);
   return variableCount() - 1;
 }
 
@@ -80,6 +84,7 @@ bool VariableStore::deleteVariableEntry(const QString& name, int index) {
     return false;
   }
   vars_.erase(vars_.begin() + pos);
+  positionsMoved_ = true;
   return true;
 }
 
@@ -87,10 +92,18 @@ void VariableStore::sortVariablesAlphabetically(bool ascending) {
   // Stable: variables of equal names keep their order. (The list is sorted
   // one way and then the other in each run, so a sort by neighbour swaps
   // took a quadratic number of them.)
-  std::stable_sort(vars_.begin(), vars_.end(), [ascending](const ComponentVariable& a, const ComponentVariable& b) {
-    const int c = QString::compare(a.variablename, b.variablename, Qt::CaseSensitive);
+  // The positions are sorted and the variables moved once each.
+  std::vector<int> order(vars_.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const int c = QString::compare(vars_[size_t(a)].variablename, vars_[size_t(b)].variablename, Qt::CaseSensitive);
     return ascending ? c < 0 : c > 0;
   });
+  std::vector<ComponentVariable> sorted;
+  sorted.reserve(vars_.size());
+  for (int i : order) sorted.push_back(std::move(vars_[size_t(i)]));
+  vars_.swap(sorted);
+  positionsMoved_ = true;
 }
 
 int VariableStore::resolve(const Value& key) const {

@@ -9,6 +9,7 @@
 // number (a position). Field names are matched without regard to case.
 // Every failure is told through the Messenger (no owner, OK) and the store
 // is left unchanged.
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -43,7 +44,10 @@ class VariableStore {
   void setMessenger(Messenger* m) { messenger_ = m; }
 
   // Empties the store.
-  void initialise() { vars_.clear(); }
+  void initialise() {
+    vars_.clear();
+    positions_.clear();
+  }
   int variableCount() const { return static_cast<int>(vars_.size()); }
 
   // Position of the new variable; -1 (told) when the trimmed name exists.
@@ -86,6 +90,11 @@ class VariableStore {
 
   Messenger* messenger_;
   std::vector<ComponentVariable> vars_;
+  // The position of each name (names are given only by createVariableEntry
+  // and are unique): made again after a delete or a sort moved them, as
+  // every rule looks its arguments up by name in every pass.
+  mutable QHash<QString, int> positions_;
+  mutable bool positionsMoved_ = false;
   float nominalInputVoltage_ = 0;
   float ratioFactor_ = 1;
   bool rcsScaled_ = false;

@@ -43,6 +43,14 @@ TEST(BomList, MergeRules) {
   check({{"Diode", "1N4007", "", "", "D1"}, {"Diode", "1N4007", "", "", "D1"}}, {{1, "Diode", "", "D1"}}, 2);
   check({{"Diode", "1N4007", "", "", "D1"}, {"Diode", "1N4007", "", "", "D2"}, {"Diode", "1N4007", "", "", "D2"}},
         {{2, "Diode", "", "D1,D2"}}, 3);
+  // The first line that lists a reference ends the search; a line of the
+  // same part before it still takes it.
+  check({{"Diode", "A", "", "", "D1"}, {"Diode", "B", "", "", "D2"}, {"Diode", "A", "", "", "D2"},
+         {"Diode", "B", "", "", "D2"}, {"Diode", "A", "", "", "D2"}},
+        {{2, "Diode", "", "D1,D2"}, {1, "Diode", "", "D2"}}, 5);
+  // A reference given as a list is listed by each of its entries.
+  check({{"Diode", "A", "", "", "D3,D4"}, {"Diode", "A", "", "", "D4"}, {"Diode", "B", "", "", "D3"}},
+        {{1, "Diode", "", "D3,D4"}}, 3);
   // Only a whole entry of the merged list is the same reference.
   check({{"Diode", "1N4007", "", "", "D10"}, {"Diode", "1N4007", "", "", "D11"}, {"Diode", "1N4007", "", "", "D1"}},
         {{3, "Diode", "", "D10,D11,D1"}}, 3);
@@ -56,4 +64,6 @@ TEST(BomList, ResetEmptiesBoth) {
   list.reset();
   EXPECT_TRUE(list.isEmpty());
   EXPECT_TRUE(list.references().isEmpty());
+  list.add("Resistor", "1", rating, "", "R1");  // a new line: nothing listed it since
+  EXPECT_EQ(list.lines().size(), 1u);
 }

@@ -2,6 +2,10 @@
 // circuit headless, then the rules' kinds, scores and failures one by one.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QRegularExpression>
+#include <ctime>
+
 #include "calculator_fixture.h"
 #include "qstring_print.h"
 
@@ -92,6 +96,38 @@ TEST(ComponentCalculator, WholeReferenceCircuit) {
   EXPECT_EQ(f.output(1)->label(), "RCS");
   EXPECT_EQ(f.output(2)->label(), "CPH");
   EXPECT_FALSE(f.output(3)->isVisible());
+}
+
+// The trace opens with the local time and date at which the run started,
+// in a time zone away from UTC.
+TEST(ComponentCalculator, TheTraceOpensWithTheLocalTimeOfTheRun) {
+  struct Zone {
+    const bool had = qEnvironmentVariableIsSet("TZ");
+    const QByteArray was = qgetenv("TZ");
+    Zone() {
+      qputenv("TZ", "XST-5:30");
+      tzset();
+    }
+    ~Zone() {
+      if (had) qputenv("TZ", was);
+      else qunsetenv("TZ");
+      tzset();
+    }
+  } zone;
+  CalculatorFixture f;
+  QDateTime before = QDateTime::currentDateTime();
+  before = before.addMSecs(-before.time().msec());
+  ASSERT_TRUE(f.calc->calculateComponents(true, false));
+  const QDateTime after = QDateTime::currentDateTime();
+  const QString first = f.calc->trace().lines().value(0);
+  static const QRegularExpression form(
+      QStringLiteral(R"(^Component calculation for IC \S+ - (\d\d:\d\d:\d\d), (\d\d/\d\d/\d{4}) \.\.\. Full BOM : True$)"));
+  const QRegularExpressionMatch m = form.match(first);
+  ASSERT_TRUE(m.hasMatch()) << first.toStdString();
+  const QDateTime at =
+      QDateTime::fromString(m.captured(2) + QLatin1Char(' ') + m.captured(1), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+  EXPECT_GE(at, before) << first.toStdString();
+  EXPECT_LE(at, after) << first.toStdString();
 }
 
 TEST(ComponentCalculator, LayoutOnlyRunPlacesOutputsInDescendingOrder) {

@@ -56,6 +56,29 @@ TEST_F(StoreTest, DeletingKeepsPositionsDense) {
   }
 }
 
+// Every name is found at its position after whatever moved the variables:
+// a delete, a sort either way, a variable created after them.
+TEST_F(StoreTest, NamesAreFoundWhereDeletesAndSortsMovedThem) {
+  const auto everyNameAtItsPosition = [&](const char* after) {
+    const QStringList now = names();
+    for (int i = 0; i < now.size(); ++i) EXPECT_EQ(store.getVariableEntryNumber(now[i]), i) << after << " " << i;
+  };
+  fill({"C2", "a1", "R1", "C10", "D1"});
+  everyNameAtItsPosition("created");
+  store.deleteVariableEntry("", 1);
+  EXPECT_EQ(store.getVariableEntryNumber("a1"), -1);
+  everyNameAtItsPosition("deleted");
+  store.sortVariablesAlphabetically(false);
+  EXPECT_EQ(store.createVariableEntry("B7"), 4);
+  everyNameAtItsPosition("sorted down, then created");
+  store.sortVariablesAlphabetically(true);
+  everyNameAtItsPosition("sorted up");
+  EXPECT_EQ(store.createVariableEntry("R1"), -1);  // still known after the moves
+  store.initialise();
+  EXPECT_EQ(store.getVariableEntryNumber("R1"), -1);
+  EXPECT_EQ(store.createVariableEntry("R1"), 0);
+}
+
 TEST_F(StoreTest, SortsByCharacterCodeBothWays) {
   fill({"C2", "a1", "R1", "C10"});
   store.at(0).rating = "first";

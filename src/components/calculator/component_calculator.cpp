@@ -124,15 +124,16 @@ bool ComponentCalculator::calculateComponents(bool generateFullBom, bool justSet
     int traceHandle = -1;
     if (!justSetupOutputFrame) {
       traceHandle = trace_.open();
-      const QDateTime now = QDateTime::currentDateTime();
-      trace_.line(QStringLiteral("Component calculation for IC %1 - %2, %3 ... Full BOM : %4")
-                      .arg(icName, now.time().toString(QStringLiteral("HH:mm:ss")),
-                           now.date().toString(QStringLiteral("dd/MM/yyyy")),
-                           generateFullBom ? QStringLiteral("True") : QStringLiteral("False")));
+      // The instant is read now, its local time only when the line is read.
+      const qint64 now = QDateTime::currentMSecsSinceEpoch();
+      trace_.line(QStringLiteral("Component calculation for IC %1 - %2, %3 ... Full BOM : %4"), icName,
+                  TraceArg::localTime(now, QStringLiteral("HH:mm:ss")),
+                  TraceArg::localDate(now, QStringLiteral("dd/MM/yyyy")),
+                  generateFullBom ? QStringLiteral("True") : QStringLiteral("False"));
       trace_.line(QString());
-      trace_.line(QStringLiteral("Input Stage  : '%1'").arg(inputStages));
-      trace_.line(QStringLiteral("IC Stage     : '%1'").arg(icStages));
-      trace_.line(QStringLiteral("Config Stage : '%1'").arg(configStages));
+      trace_.line(QStringLiteral("Input Stage  : '%1'"), inputStages);
+      trace_.line(QStringLiteral("IC Stage     : '%1'"), icStages);
+      trace_.line(QStringLiteral("Config Stage : '%1'"), configStages);
       trace_.line(QString());
     }
     const std::pair<const QString*, QString> stages[] = {

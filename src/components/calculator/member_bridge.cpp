@@ -8,6 +8,35 @@ namespace orv::components {
 
 using namespace cells;
 
+namespace {
+
+// The format of the results line for one to three results of the kinds
+// given (0 value, 1 rating, 2 tolerance; -1 none), each "Kind = %n (%n+1)".
+const QString& resultsFormat(int first, int second, int third) {
+  static const std::vector<QString> formats = [] {
+    const char* kinds[] = {"Value = ", "Rating = ", "Tolerance = "};
+    std::vector<QString> out(64);
+    for (int a = 0; a < 4; ++a)
+      for (int b = 0; b < 4; ++b)
+        for (int c = 0; c < 4; ++c) {
+          QString f = QStringLiteral("Results are : ");
+          int marker = 1;
+          for (int kind : {a - 1, b - 1, c - 1}) {
+            if (kind < 0) break;
+            if (marker > 1) f += QStringLiteral(", ");
+            f += QLatin1String(kinds[kind]) + QLatin1Char('%') + QString::number(marker) + QStringLiteral(" (%") +
+                 QString::number(marker + 1) + QLatin1Char(')');
+            marker += 2;
+          }
+          out[size_t(a * 16 + b * 4 + c)] = f;
+        }
+    return out;
+  }();
+  return formats[size_t((first + 1) * 16 + (second + 1) * 4 + (third + 1))];
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- member bridge
 
 bool ComponentCalculator::attemptCalculation(const ic::IcModel* icModel, const ic::IcModel* genericModel, int position,
@@ -64,6 +93,7 @@ bool ComponentCalculator::attemptCalculation(const ic::IcModel* icModel, const i
   // text at once.
   QString results;
   std::vector<TraceArg> parts;
+  int kinds[3] = {-1, -1, -1};
   const bool deferred = answer.pairs.size() <= 3;
   if (answer.kind == ic::ModelResult::Kind::Scalar) {
     const Value& v = answer.scalar;
@@ -79,15 +109,15 @@ bool ComponentCalculator::attemptCalculation(const ic::IcModel* icModel, const i
     }
   } else {
     for (const auto& [code, value] : answer.pairs) {
-      if (!results.isEmpty()) results += QStringLiteral(", ");
+      if (!deferred && !results.isEmpty()) results += QStringLiteral(", ");
       switch (code) {
         case 0:
-          results += QStringLiteral("Value = ");
+          if (!deferred) results += QStringLiteral("Value = ");
           store_.setValue(position, value);
           store_.at(position).fixed = true;
           break;
         case 1:
-          results += QStringLiteral("Rating = ");
+          if (!deferred) results += QStringLiteral("Rating = ");
           if (!value.isString()) {
             if (failure) failure->clear();
             return fail(QStringLiteral("ERROR: Call to function returned a Rating value that wasn't a string"));
@@ -96,7 +126,7 @@ bool ComponentCalculator::attemptCalculation(const ic::IcModel* icModel, const i
           store_.at(position).fixed = true;
           break;
         case 2:
-          results += QStringLiteral("Tolerance = ");
+          if (!deferred) results += QStringLiteral("Tolerance = ");
           if (!value.isString()) {
             if (failure) failure->clear();
             return fail(QStringLiteral("ERROR: Call to function returned a Tolerance value that wasn't a string"));
@@ -112,19 +142,17 @@ bool ComponentCalculator::attemptCalculation(const ic::IcModel* icModel, const i
         results += QStringLiteral("%1 (%2)").arg(value.toTextOrEmpty(), value.typeName());
         continue;
       }
-      results += QLatin1Char('%') + QString::number(parts.size() + 1) + QStringLiteral(" (%") +
-                 QString::number(parts.size() + 2) + QLatin1Char(')');
+      kinds[parts.size() / 2] = code;
       parts.push_back(TraceArg::textOrEmpty(value));
       parts.push_back(TraceArg::typeName(value));
     }
   }
+  const QString& format = resultsFormat(kinds[0], kinds[1], kinds[2]);
   switch (parts.size()) {
     case 0: trace_.line(QStringLiteral("Results are : ") + results); break;
-    case 2: trace_.line(QStringLiteral("Results are : ") + results, parts[0], parts[1]); break;
-    case 4: trace_.line(QStringLiteral("Results are : ") + results, parts[0], parts[1], parts[2], parts[3]); break;
-    case 6:
-      trace_.line(QStringLiteral("Results are : ") + results, parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
-      break;
+    case 2: trace_.line(format, parts[0], parts[1]); break;
+    case 4: trace_.line(format, parts[0], parts[1], parts[2], parts[3]); break;
+    case 6: trace_.line(format, parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]); break;
   }
   return true;
 }

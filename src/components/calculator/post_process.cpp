@@ -59,14 +59,19 @@ int ComponentCalculator::postProcess(int position, bool setValueDirectly) {
   // The line reads "<matches> name = value unit Matched To :  matched unit",
   // the capacitor's match before the resistor's.
   const TraceArg before = TraceArg::textOrEmpty(v.value);
+  auto seriesFor = [&](int32_t bits) {
+    const std::pair<int, QString> key{overrideSeriesBasedOnBitSettings(selectedSeries_, bits), v.tolerance};
+    auto known = run_->seriesWithin.constFind(key);
+    if (known == run_->seriesWithin.cend())
+      known = run_->seriesWithin.insert(key, eseries::seriesWithinTolerance(key.first, key.second));
+    return known.value();
+  };
   if (matchR) {
-    int series = eseries::seriesWithinTolerance(overrideSeriesBasedOnBitSettings(selectedSeries_, resistorBits),
-                                                v.tolerance);
+    int series = seriesFor(resistorBits);
     x = find_nearest_resistor(x, series);
   }
   if (matchC) {
-    int series = eseries::seriesWithinTolerance(overrideSeriesBasedOnBitSettings(selectedSeries_, capacitorBits),
-                                                v.tolerance);
+    int series = seriesFor(capacitorBits);
     x = find_nearest_capacitor(x, series);
   }
   store_.setValue(position, Value(x));

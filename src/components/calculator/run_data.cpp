@@ -51,6 +51,8 @@ void ComponentCalculator::loadRunData() {
     fresh->multipleRules = std::move(run_->multipleRules);
     fresh->descriptions = std::move(run_->descriptions);
     fresh->sourceVariables = std::move(run_->sourceVariables);
+    fresh->descriptionOf = std::move(run_->descriptionOf);
+    fresh->sourceVariableOf = std::move(run_->sourceVariableOf);
     fresh->bomRows = std::move(run_->bomRows);
     fresh->bomTables = std::move(run_->bomTables);
     fresh->choicesByDesign = std::move(run_->choicesByDesign);
@@ -171,6 +173,7 @@ void ComponentCalculator::loadRunData() {
   // The members an IC's model answers by name do not change with the
   // database: found once for as long as the same models are asked.
   fresh->members = std::move(run_->members);
+  fresh->seriesWithin = std::move(run_->seriesWithin);
   fresh->membersOwnModel = run_->membersOwnModel;
   fresh->membersGenericModel = run_->membersGenericModel;
   fresh->loaded = true;
@@ -178,13 +181,17 @@ void ComponentCalculator::loadRunData() {
 }
 
 const ComponentCalculator::Description* ComponentCalculator::description(const QString& reference) const {
+  auto known = run_->descriptionOf.constFind(reference);
+  if (known != run_->descriptionOf.cend()) return known.value();
   auto it = run_->descriptions.constFind(foldKey(reference));
-  return it == run_->descriptions.constEnd() ? nullptr : &it.value();
+  return run_->descriptionOf.insert(reference, it == run_->descriptions.constEnd() ? nullptr : &it.value()).value();
 }
 
 const ComponentCalculator::SourceVariable* ComponentCalculator::sourceVariable(const QString& name) const {
+  auto known = run_->sourceVariableOf.constFind(name);
+  if (known != run_->sourceVariableOf.cend()) return known.value();
   auto it = run_->sourceVariables.constFind(foldKey(name.trimmed()));
-  return it == run_->sourceVariables.constEnd() ? nullptr : &it.value();
+  return run_->sourceVariableOf.insert(name, it == run_->sourceVariables.constEnd() ? nullptr : &it.value()).value();
 }
 
 }  // namespace orv::components

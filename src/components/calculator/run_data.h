@@ -69,6 +69,10 @@ struct ComponentCalculator::RunData {
   std::vector<int> multipleRules;
   QHash<QString, Description> descriptions;       // key folded
   QHash<QString, SourceVariable> sourceVariables;  // key folded
+  // The answers of the two tables above by the name as asked (none: null),
+  // found once per name: the passes ask for the same names again and again.
+  QHash<QString, const Description*> descriptionOf;
+  QHash<QString, const SourceVariable*> sourceVariableOf;
   QString icName, configCode, inputKey;
   const ic::IcModel* icModel = nullptr;
   const ic::IcModel* genericModel = nullptr;
@@ -107,6 +111,14 @@ struct ComponentCalculator::RunData {
     // asked of the row set by name when a row needs it, so that the failure
     // names it.
     unsigned missing = 0;
+    // The rows a stage entry reaches, in table order: each row whose list
+    // holds the entry, with how many times, and each row with an empty
+    // list (0 times), which is told of at every stage. Found once per entry.
+    struct Reach {
+      quint32 row;
+      quint32 times;
+    };
+    QHash<QString, std::vector<Reach>> reach;
   };
   QHash<QString, BomTable> bomTables;
   // The run's keys in lower case, as a Disallow entry is compared.
@@ -131,6 +143,9 @@ struct ComponentCalculator::RunData {
   QHash<QString, Members> members;
   const ic::IcModel* membersOwnModel = nullptr;
   const ic::IcModel* membersGenericModel = nullptr;
+  // The preferred-value series by the series asked for and a tolerance
+  // text, as the matching narrows it; the same few are asked for each part.
+  QHash<std::pair<int, QString>, int> seriesWithin;
   // The class names of the two models, as the trace gives them.
   QString ownClass, genericClass;
   // What the database looked like when the tables above were read.

@@ -95,10 +95,10 @@ void ComponentCalculator::componentAddStage(const QString& table, const QString&
     run_->bomRows.insert(bomKey, std::move(read));
   }
   std::optional<RowSet>& bomRows = run_->bomRows[bomKey];
-  const RunData::BomTable* bomTable = nullptr;
+  RunData::BomTable* bomTable = nullptr;
   if (bomRows && bomRows->recordCount() > 0) {
     if (!run_->bomTables.contains(bomKey)) readBomTable(*bomRows, *run_, bomKey);
-    bomTable = &*run_->bomTables.constFind(bomKey);
+    bomTable = &*run_->bomTables.find(bomKey);
   }
   const int stageCount = text::countFields(stageNames, QStringLiteral("/"));
   for (int n = 1; n <= stageCount; ++n) {
@@ -112,24 +112,37 @@ void ComponentCalculator::componentAddStage(const QString& table, const QString&
     trace_.line(QStringLiteral("[%1 Variables]"), stage);
     const QString wanted = stage + stagePostfix;
     // A cell of a column the table lacks is asked of the row set by name,
-    // which fails naming the column, at the point where it is first read.
+    // which fails naming the column, at the point where it is first read:
+    // the stage list and the output flags of the first row.
+    quint32 at = 0;
     auto need = [&](RunData::BomColumn c) {
-      if (bomTable->missing & (1u << c)) (void)rows->at(QLatin1String(kBomColumnNames[c]));
+      if (bomTable->missing & (1u << c)) (void)rows->cell(int(at), QLatin1String(kBomColumnNames[c]));
     };
-    for (rows->moveFirst(); !rows->eof(); rows->next()) {
-      const RunData::BomRow& row = bomTable->rows[size_t(rows->absolutePosition())];
-      need(RunData::kStage);
-      need(RunData::kOutput);
-      need(RunData::kDependency);
+    need(RunData::kStage);
+    need(RunData::kOutput);
+    need(RunData::kDependency);
+    auto reach = bomTable->reach.constFind(wanted);
+    if (reach == bomTable->reach.cend()) {
+      std::vector<RunData::BomTable::Reach> found;
+      for (size_t r = 0; r < bomTable->rows.size(); ++r) {
+        const QString& list = bomTable->rows[r].stages;
+        quint32 times = 0;
+        // A list that does not hold the entry as text is not split.
+        if (list.contains(wanted))
+          for (QStringView entry : QStringTokenizer{list, u','}) times += entry == wanted;
+        if (times > 0 || list.isEmpty()) found.push_back({quint32(r), times});
+      }
+      reach = bomTable->reach.insert(wanted, std::move(found));
+    }
+    for (const RunData::BomTable::Reach& reached : reach.value()) {
+      at = reached.row;
+      const RunData::BomRow& row = bomTable->rows[at];
       if (row.stages.isEmpty()) {
         tellOwned(QStringLiteral("Empty entry in stage field (%1)").arg(table));
         continue;
       }
-      // A row this run does not take, or whose list cannot hold the wanted
-      // entry, is not split.
-      if (!(row.output || row.dependency || generateFullBom) || !row.stages.contains(wanted)) continue;
-      for (QStringView entry : QStringTokenizer{row.stages, u','}) {
-        if (entry != wanted) continue;
+      if (!(row.output || row.dependency || generateFullBom)) continue;
+      for (quint32 time = 0; time < reached.times; ++time) {
         bool dropped = false;
         need(RunData::kDisallow);
         for (const RunData::BomRow::Disallow& ex : row.disallow) {
