@@ -1,6 +1,7 @@
 #include "catalogue/browser_control.h"
 
 #include <algorithm>
+#include <map>
 
 #include "catalogue/asset_path.h"
 #include "catalogue/data_statement.h"
@@ -26,9 +27,27 @@ const char* kPlural[] = {"target ICs", "line inputs", "lamp groups", "lamp confi
 
 }  // namespace
 
+struct BrowserControl::Listings {
+  struct Group {
+    RowSet read;
+    std::vector<const LampNumberColumn*> lampColumns;  // checked when the items were built
+    std::vector<ValidItem> items;
+  };
+  std::map<std::pair<int, int>, Group> groups;  // by kind and group
+  RowSet lampTags;
+  std::vector<const LampNumberColumn*> lampColumns;  // found from lampTags
+};
+
 BrowserControl::BrowserControl(Database* db, SelectionState* selection, Messenger* messenger, QString assetsDir,
                                QObject* parent)
-    : QObject(parent), db_(db), selection_(selection), messenger_(messenger), assetsDir_(std::move(assetsDir)) {}
+    : QObject(parent),
+      db_(db),
+      selection_(selection),
+      messenger_(messenger),
+      assetsDir_(std::move(assetsDir)),
+      listings_(std::make_unique<Listings>()) {}
+
+BrowserControl::~BrowserControl() = default;
 
 void BrowserControl::tell(const QString& text) const {
   if (messenger_) messenger_->msg(QString(), text, msg::Ok, 0);
@@ -46,6 +65,7 @@ bool BrowserControl::groupsLoaded(int kind) const {
 
 void BrowserControl::resetGroupCache() {
   for (CacheSlot& s : cache_) s = CacheSlot{};
+  *listings_ = Listings{};
 }
 
 const GroupRecord* BrowserControl::groupAt(int listPosition) const {
@@ -180,18 +200,10 @@ void BrowserControl::setup(int kind, std::vector<PullDownEntry>* pullDown) {
                               sql::ident(QStringLiteral("Include")), sql::ident(QStringLiteral("Group"))),
                      {entry.group}));
     if (!rs) continue;
-    for (int r = 0; r < rs->recordCount(); ++r) {
-      if (kind == KindLamp && !usableLamp(*rs, r, checkedLampColumns)) continue;
-      ValidItem it;
-      it.group = rs->cell(r, QStringLiteral("Group")).toInt();
-      it.id = rs->cell(r, QStringLiteral("ID")).toInt();
-      it.name = cellText(rs->cell(r, QStringLiteral("Name")));
-      it.pullDownName = cellText(rs->cell(r, QStringLiteral("PullDownName"))).trimmed();
-      if (it.pullDownName.isEmpty()) it.pullDownName = it.name;
-      it.userData = rs->columnIndex(QStringLiteral("UserData")) >= 0 && cellBool(rs->cell(r, QStringLiteral("UserData")));
+    for (const ValidItem& it : groupItems(kind, entry.group, *rs, checkedLampColumns)) {
       if (pullDown)
         pullDown->push_back({it.userData ? QStringLiteral("User:") + it.pullDownName : it.pullDownName, it.id});
-      validItems_.push_back(std::move(it));
+      validItems_.push_back(it);
     }
   }
   if (!unusableLampsToTell_.isEmpty()) {
@@ -207,12 +219,33 @@ void BrowserControl::setup(int kind, std::vector<PullDownEntry>* pullDown) {
   if (kind < kItemKindCount) selectionFrameCaption_ = QStringLiteral("Available ") + QString::fromLatin1(kPlural[kind]);
 }
 
-std::vector<const LampNumberColumn*> BrowserControl::lampColumnsToCheck() const {
+const std::vector<ValidItem>& BrowserControl::groupItems(int kind, int group, const RowSet& rows,
+                                                         const std::vector<const LampNumberColumn*>& lampColumns) {
+  Listings::Group& kept = listings_->groups[{kind, group}];
+  if (&kept.read.rows() == &rows.rows() && kept.lampColumns == lampColumns) return kept.items;
+  kept = Listings::Group{rows, lampColumns, {}};
+  for (int r = 0; r < rows.recordCount(); ++r) {
+    // A lamp left out is told of once (usableLamp): a kept listing has nothing new to tell.
+    if (kind == KindLamp && !usableLamp(rows, r, lampColumns)) continue;
+    ValidItem it;
+    it.group = rows.cell(r, QStringLiteral("Group")).toInt();
+    it.id = rows.cell(r, QStringLiteral("ID")).toInt();
+    it.name = cellText(rows.cell(r, QStringLiteral("Name")));
+    it.pullDownName = cellText(rows.cell(r, QStringLiteral("PullDownName"))).trimmed();
+    if (it.pullDownName.isEmpty()) it.pullDownName = it.name;
+    it.userData = rows.columnIndex(QStringLiteral("UserData")) >= 0 && cellBool(rows.cell(r, QStringLiteral("UserData")));
+    kept.items.push_back(std::move(it));
+  }
+  return kept.items;
+}
+
+std::vector<const LampNumberColumn*> BrowserControl::lampColumnsToCheck() {
   std::vector<const LampNumberColumn*> out;
   if (!db_) return out;
   const auto tags = db_->selectQuiet(SqlStatement(QStringLiteral("SELECT * FROM %1 WHERE %2 = 0 ORDER BY rowid")
                                                       .arg(itemTable(KindLamp), sql::ident(QStringLiteral("RecordType")))));
   if (!tags || tags->recordCount() == 0) return out;
+  if (&listings_->lampTags.rows() == &tags->rows()) return listings_->lampColumns;
   for (const LampNumberColumn& c : lampNumberColumns()) {
     const QString column = QString::fromLatin1(c.column);
     if (tags->columnIndex(column) < 0) continue;
@@ -223,6 +256,8 @@ std::vector<const LampNumberColumn*> BrowserControl::lampColumnsToCheck() const 
     });
     if (feedsValues) out.push_back(&c);
   }
+  listings_->lampTags = *tags;
+  listings_->lampColumns = out;
   return out;
 }
 

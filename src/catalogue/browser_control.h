@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -112,6 +113,7 @@ class BrowserControl : public QObject {
   // Pictures are looked up under assetsDir. Nothing is owned.
   BrowserControl(Database* db, SelectionState* selection, Messenger* messenger, QString assetsDir,
                  QObject* parent = nullptr);
+  ~BrowserControl() override;
 
   void setHooks(CatalogueHooks hooks) { hooks_ = std::move(hooks); }
   CatalogueHooks& hooks() { return hooks_; }
@@ -212,7 +214,16 @@ class BrowserControl : public QObject {
   // in unusableLampsToTell_ for one message.
   bool usableLamp(const RowSet& rows, int row, const std::vector<const LampNumberColumn*>& columns);
   // The lamp number columns whose tags name value fields.
-  std::vector<const LampNumberColumn*> lampColumnsToCheck() const;
+  std::vector<const LampNumberColumn*> lampColumnsToCheck();
+  // The valid items of one group read from its rows (the rows of the item
+  // table in that group).
+  const std::vector<ValidItem>& groupItems(int kind, int group, const RowSet& rows,
+                                           const std::vector<const LampNumberColumn*>& lampColumns);
+  // What setup() built from each read, kept with the read: while a read
+  // answers the same rows (a read snapshot's, over the self-test's thousands
+  // of selections), nothing is built or checked again.
+  struct Listings;
+  std::unique_ptr<Listings> listings_;
   QStringList toldUnusableLamps_, unusableLampsToTell_;
 
   int currentKind_ = 0;

@@ -197,3 +197,32 @@ INSERT INTO "DATA:LAMP" ("RecordType","ID","Group","Include","UserData","Name","
   f.browser.setup(KindLamp);
   EXPECT_EQ(f.m.shown().size(), 1u);
 }
+
+// Inside a read snapshot (the self-test's) the listings are built once from
+// the rows it answers; a write ends it, and the next listing follows the
+// rows as they are then.
+TEST(CatalogueRules, ListingsInsideAReadSnapshotFollowAWrite) {
+  const QString lamps = R"sql(
+UPDATE "DATA:LAMP" SET "Max (%)" = 'max' WHERE "RecordType" = 0;
+INSERT INTO "DATA:LAMP" ("RecordType","ID","Group","Include","UserData","Name","Max (%)") VALUES
+  (2, 1, 0, 1, 1, 'Over 100 %', '150'), (2, 2, 0, 1, 1, 'T8 36W', '100');
+)sql";
+  test::CatalogueFixture f(kItems + lamps + groupRow("LAMP", 0, "Lamps", true, ""));
+  const auto names = [&f] {
+    f.browser.setup(KindLamp);
+    QStringList out;
+    for (const ValidItem& it : f.browser.validItems()) out << it.name;
+    return out;
+  };
+  ReadSnapshot snapshot(f.db);
+  ASSERT_TRUE(snapshot.active());
+  for (int listing = 0; listing < 2; ++listing) EXPECT_EQ(names(), (QStringList{"T5 28W", "T8 36W"}));
+  EXPECT_EQ(f.m.shown().size(), 1u);
+
+  // The percentage no longer feeds a value field, and a lamp is renamed.
+  ASSERT_EQ(f.db.exec(SqlStatement(R"sql(UPDATE "DATA:LAMP" SET "Max (%)" = '#pmin' WHERE "RecordType" = 0)sql")), 1);
+  ASSERT_EQ(f.db.exec(SqlStatement(R"(UPDATE "DATA:LAMP" SET "Name" = 'T8 58W' WHERE "ID" = 2)")), 1);
+  EXPECT_FALSE(snapshot.active());
+  EXPECT_EQ(names(), (QStringList{"T5 28W", "Over 100 %", "T8 58W"}));
+  EXPECT_EQ(f.m.shown().size(), 1u);
+}
