@@ -3,6 +3,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/forms/window_names.h"
 #include "core/heap.h"
@@ -140,6 +141,7 @@ void GraphTimeDomainScreen::setScalesFromSliders() {
 }
 
 bool GraphTimeDomainScreen::generate() {
+  ranSinceUnload_ = true;
   duration_ = graph_->generateTimeDomain();
   clearHistory();
   emit stateChanged();
@@ -441,9 +443,12 @@ void GraphTimeDomainScreen::unload() {
   if (rcl_->isVisible()) windowOps_.saveAndHide(*rcl_);
   form_->unload();
   rcl_->unload();
+  const bool heldRun = std::exchange(ranSinceUnload_, false) || !graph_->result().samples.empty();
   graph_->clearResult();
   // What the run left in the heap; its samples' storage stays for the next.
-  returnFreedMemory();
+  // Every selection unloads the window: without a run since, there is
+  // nothing new to return, and walking the whole heap is not free.
+  if (heldRun) returnFreedMemory();
   formLoad();
   emit stateChanged();
 }

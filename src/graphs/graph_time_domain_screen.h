@@ -221,6 +221,7 @@ class GraphTimeDomainScreen : public QObject, public Printable {
   std::vector<std::pair<double, double>> history_{{0, 0}};
   int timeline_ = 1;
   bool autofit_ = true;
+  bool ranSinceUnload_ = false;  // a start-up simulation ran since the window was last unloaded
   std::array<bool, TraceCount> shown_{};
   std::array<Slider, 2> sliders_{};
   ScrollBar scroll_;
