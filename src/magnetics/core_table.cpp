@@ -69,26 +69,33 @@ int findCore(const std::vector<CoreRow>& rows, const QString& name) {
   return -1;
 }
 
-std::optional<std::vector<CoreRow>> readCoreTable(Database& db) {
-  const auto rs = db.select(
-      SqlStatement("SELECT \"Core Size\", \"Le Value\", \"Ae Value\", \"Core Factor\", "
-                   "\"Winding Area\", \"Maximum Allowable Gap\" FROM \"INDUCTOR:Core Types\" "
-                   "ORDER BY \"Winding Area\" ASC, rowid"),
-      Database::EmptyIs::Success);
-  if (!rs) return std::nullopt;
+std::optional<RowSet> readCoreTableRows(Database& db) {
+  return db.select(SqlStatement("SELECT \"Core Size\", \"Le Value\", \"Ae Value\", \"Core Factor\", "
+                                "\"Winding Area\", \"Maximum Allowable Gap\" FROM \"INDUCTOR:Core Types\" "
+                                "ORDER BY \"Winding Area\" ASC, rowid"),
+                   Database::EmptyIs::Success);
+}
+
+std::vector<CoreRow> coreRowsOf(const RowSet& rs) {
   std::vector<CoreRow> rows;
-  rows.reserve(rs->recordCount());
-  for (int r = 0; r < rs->recordCount(); ++r) {
+  rows.reserve(rs.recordCount());
+  for (int r = 0; r < rs.recordCount(); ++r) {
     CoreRow row;
-    row.name = rs->cell(r, 0).toString();
-    row.le = Value::fromVariant(rs->cell(r, 1));
-    row.ae = Value::fromVariant(rs->cell(r, 2));
-    row.cf = Value::fromVariant(rs->cell(r, 3));
-    row.windingArea = Value::fromVariant(rs->cell(r, 4));
-    row.maxGap = Value::fromVariant(rs->cell(r, 5));
+    row.name = rs.cell(r, 0).toString();
+    row.le = Value::fromVariant(rs.cell(r, 1));
+    row.ae = Value::fromVariant(rs.cell(r, 2));
+    row.cf = Value::fromVariant(rs.cell(r, 3));
+    row.windingArea = Value::fromVariant(rs.cell(r, 4));
+    row.maxGap = Value::fromVariant(rs.cell(r, 5));
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+std::optional<std::vector<CoreRow>> readCoreTable(Database& db) {
+  const auto rs = readCoreTableRows(db);
+  if (!rs) return std::nullopt;
+  return coreRowsOf(*rs);
 }
 
 }  // namespace orv::magnetics

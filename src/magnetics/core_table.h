@@ -12,6 +12,7 @@
 
 namespace orv {
 class Database;
+class RowSet;
 }
 
 namespace orv::magnetics {
@@ -54,5 +55,8 @@ int findCore(const std::vector<CoreRow>& rows, const QString& name);
 // Reads the table in ascending winding area; an empty table is a
 // successful read. std::nullopt when the read fails.
 std::optional<std::vector<CoreRow>> readCoreTable(Database& db);
+// The same in two steps: the table's rows as read, and the cores they hold.
+std::optional<RowSet> readCoreTableRows(Database& db);
+std::vector<CoreRow> coreRowsOf(const RowSet& rows);
 
 }  // namespace orv::magnetics

@@ -1,5 +1,6 @@
 #include "magnetics/designer_screen.h"
 
+#include "core/db/database.h"
 #include "core/services/messenger.h"
 #include "frame/command_keys.h"
 #include "frame/feature_switch.h"
@@ -67,15 +68,26 @@ bool DesignerScreen::advancedSwitch(const char* name) const {
   return featureSwitchOn(services_.advanced, QString::fromLatin1(name));
 }
 
-std::optional<std::vector<CoreRow>> DesignerScreen::readCores() const {
-  std::optional<std::vector<CoreRow>> rows;
-  if (services_.database) rows = readCoreTable(*services_.database);
+struct DesignerScreen::CoreRead {
+  RowSet read;
+  std::shared_ptr<const std::vector<CoreRow>> usable;
+  QStringList skipped;
+};
+
+std::shared_ptr<const std::vector<CoreRow>> DesignerScreen::readCores() const {
+  std::optional<RowSet> rows;
+  if (services_.database) rows = readCoreTableRows(*services_.database);
   if (!rows) {
     say(QString::fromLatin1(kCoreTableUnreadable));
-    return rows;
+    return nullptr;
   }
-  QStringList skipped;
-  std::vector<CoreRow> usable = usableCores(*rows, &skipped);
+  if (!coreRead_ || &coreRead_->read.rows() != &rows->rows()) {
+    auto fresh = std::make_unique<CoreRead>();
+    fresh->read = *rows;
+    fresh->usable = std::make_shared<const std::vector<CoreRow>>(usableCores(coreRowsOf(*rows), &fresh->skipped));
+    coreRead_ = std::move(fresh);
+  }
+  const QStringList& skipped = coreRead_->skipped;
   // Told once for the same rows, not on every design that reads the table.
   QStringList& told = *services_.skippedCoresTold;
   if (!skipped.isEmpty() && skipped != told)
@@ -83,7 +95,7 @@ std::optional<std::vector<CoreRow>> DesignerScreen::readCores() const {
                        "designed with; correct them in Edit User Data :¬") +
         skipped.join(QStringLiteral("¬")));
   told = skipped;
-  return usable;
+  return coreRead_->usable;
 }
 
 void DesignerScreen::fillCoreBox(ComboModel& box, CheckModel& fix, const QStringList& names, int fallback) {

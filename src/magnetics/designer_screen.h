@@ -91,7 +91,8 @@ class DesignerScreen : public QObject {
   void setUpToolbar();
   void say(const QString& text) const;
   bool advancedSwitch(const char* name) const;
-  std::optional<std::vector<CoreRow>> readCores() const;  // says so when it cannot
+  // The usable cores; nullptr, and says so, when the table cannot be read.
+  std::shared_ptr<const std::vector<CoreRow>> readCores() const;
   // Fills a core box with the core table's names. A core the user fixed
   // stays chosen while the table has it; otherwise the box shows entry
   // `fallback` (nothing when the list is shorter), and a fixed core that has
@@ -106,6 +107,13 @@ class DesignerScreen : public QObject {
   DesignerServices services_;
   DesignerHooks hooks_;
   uint32_t colours_[2] = {kCoreFreeColour, kCoreFreeColour};
+
+ private:
+  // The last read of the core table with the cores it gave: while a read
+  // answers the same rows (a read snapshot's, over the self-test's
+  // thousands of designs), the cores are not converted and checked again.
+  struct CoreRead;
+  mutable std::unique_ptr<const CoreRead> coreRead_;
 };
 
 // The core box shows a name: its list entry when it has one.

@@ -161,6 +161,22 @@ TEST_F(InductorScreenTest, AReloadOfTheCoreListKeepsTheInputsAndTheFixedCores) {
   EXPECT_TRUE(fix(0).isChecked());
 }
 
+// Inside a read snapshot (the self-test's) the cores it answers are taken
+// once; a core saved meanwhile ends it and is in the next list.
+TEST_F(InductorScreenTest, ACoreSavedInsideAReadSnapshotIsInTheNextList) {
+  f.useCopyOfTheDatabase();
+  ReadSnapshot snapshot(f.db);
+  ASSERT_TRUE(snapshot.active());
+  screen.reloadCores();
+  const QStringList cores = core(0).items();
+  screen.reloadCores();
+  EXPECT_EQ(core(0).items(), cores);
+  f.addUserCore(QStringLiteral("User core"), 0.5);
+  EXPECT_FALSE(snapshot.active());
+  screen.reloadCores();
+  EXPECT_EQ(core(0).items(), QStringList{QStringLiteral("User core")} + cores);
+}
+
 TEST_F(InductorScreenTest, ZeroLampVoltageIsAnErrorNotAnInfiniteCurrent) {
   f.set("running_lamp_voltage", 0.0);
   EXPECT_FALSE(screen.calculate(true));
