@@ -22,15 +22,15 @@ TraceArg TraceArg::localDate(qint64 msecs, const QString& format) { return {Form
 
 QString TraceArg::toString() const {
   switch (form_) {
-    case Form::Text: return text_;
+    case Form::Text: return value_.toText();
     case Form::Number: return QString::number(number_);
     case Form::ValueText: return value_.toText();
     case Form::ValueTextOrEmpty: return value_.toTextOrEmpty();
     case Form::Scaled: return si::scaleValue(value_).toTextOrEmpty();
     case Form::Prefix: return si::prefix(value_);
     case Form::TypeName: return value_.typeName();
-    case Form::LocalTime: return QDateTime::fromMSecsSinceEpoch(number_).time().toString(text_);
-    case Form::LocalDate: return QDateTime::fromMSecsSinceEpoch(number_).date().toString(text_);
+    case Form::LocalTime: return QDateTime::fromMSecsSinceEpoch(number_).time().toString(value_.toText());
+    case Form::LocalDate: return QDateTime::fromMSecsSinceEpoch(number_).date().toString(value_.toText());
   }
   return {};
 }
@@ -67,15 +67,7 @@ int Trace::log(const QString& text, bool show, bool ask) {
   return answer;
 }
 
-void Trace::add(const QString& format, bool chained, std::initializer_list<TraceArg> args) {
-  if (!keepLines_) {
-    // Nobody reads the line, unless it is the break text.
-    if (!state_ || state_->breakMessage.isEmpty()) return;
-  } else {
-    run_.entries.push_back({format, quint32(run_.args.size()), quint16(args.size()), chained});
-    run_.args.insert(run_.args.end(), args);
-    if (!state_ || state_->breakMessage.isEmpty()) return;
-  }
+void Trace::breakAt(const QString& format, bool chained, std::initializer_list<TraceArg> args) {
   Entries one;
   one.args = args;
   const QString text = one.text({format, 0, quint16(args.size()), chained});

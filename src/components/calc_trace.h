@@ -46,7 +46,7 @@ struct TraceState {
 // a value with the text form it is shown in.
 class TraceArg {
  public:
-  TraceArg(const QString& text) : form_(Form::Text), text_(text) {}
+  TraceArg(const QString& text) : form_(Form::Text), value_(text) {}
   TraceArg(const char16_t* text) = delete;  // a literal is given as QStringLiteral
   TraceArg(int number) : form_(Form::Number), number_(number) {}
   TraceArg(qint64 number) : form_(Form::Number), number_(number) {}
@@ -71,11 +71,10 @@ class TraceArg {
  private:
   enum class Form : quint8 { Text, Number, ValueText, ValueTextOrEmpty, Scaled, Prefix, TypeName, LocalTime, LocalDate };
   TraceArg(Form form, const Value& v) : form_(form), value_(v) {}
-  TraceArg(Form form, const QString& text, qint64 number) : form_(form), text_(text), number_(number) {}
+  TraceArg(Form form, const QString& text, qint64 number) : form_(form), number_(number), value_(text) {}
   Form form_;
-  QString text_;
   qint64 number_ = 0;
-  Value value_;
+  Value value_;  // a text (a format for a time) is kept as a Value too
 };
 
 class Trace {
@@ -100,13 +99,22 @@ class Trace {
   template <class... A>
   void line(const QString& format, const A&... args) {
     static_assert(sizeof...(A) >= 1 && sizeof...(A) <= 9);
-    add(format, false, {TraceArg(args)...});
+    if (keepLines_) {
+      run_.entries.push_back({format, quint32(run_.args.size()), quint16(sizeof...(A)), false});
+      (run_.args.emplace_back(args), ...);
+    }
+    if (state_ && !state_->breakMessage.isEmpty()) breakAt(format, false, {TraceArg(args)...});
   }
   // A trace line format.arg(a1).arg(a2)..., one call per argument, texts
   // and whole numbers alike.
   template <class... A>
   void lineChained(const QString& format, const A&... args) {
-    add(format, true, {TraceArg(args)...});
+    static_assert(sizeof...(A) >= 1 && sizeof...(A) <= 9);
+    if (keepLines_) {
+      run_.entries.push_back({format, quint32(run_.args.size()), quint16(sizeof...(A)), true});
+      (run_.args.emplace_back(args), ...);
+    }
+    if (state_ && !state_->breakMessage.isEmpty()) breakAt(format, true, {TraceArg(args)...});
   }
 
   // OpenDebugLog: clears the lines and answers the handle, 0 with a trace
@@ -139,7 +147,8 @@ class Trace {
     QString text(const Entry& e) const;
   };
 
-  void add(const QString& format, bool chained, std::initializer_list<TraceArg> args);
+  // The break box for a line given as a format, when its text is the break text.
+  void breakAt(const QString& format, bool chained, std::initializer_list<TraceArg> args);
 
   Messenger* messenger_;
   TraceState* state_;

@@ -99,10 +99,11 @@ void VariableStore::sortVariablesAlphabetically(bool ascending) {
     const int c = QString::compare(vars_[size_t(a)].variablename, vars_[size_t(b)].variablename, Qt::CaseSensitive);
     return ascending ? c < 0 : c > 0;
   });
-  std::vector<ComponentVariable> sorted;
-  sorted.reserve(vars_.size());
-  for (int i : order) sorted.push_back(std::move(vars_[size_t(i)]));
-  vars_.swap(sorted);
+  sorted_.clear();
+  sorted_.reserve(vars_.capacity());
+  for (int i : order) sorted_.push_back(std::move(vars_[size_t(i)]));
+  vars_.swap(sorted_);
+  sorted_.clear();
   positionsMoved_ = true;
 }
 

@@ -95,6 +95,7 @@ class VariableStore {
   // every rule looks its arguments up by name in every pass.
   mutable QHash<QString, int> positions_;
   mutable bool positionsMoved_ = false;
+  std::vector<ComponentVariable> sorted_;  // the sort's room, kept with its size
   float nominalInputVoltage_ = 0;
   float ratioFactor_ = 1;
   bool rcsScaled_ = false;

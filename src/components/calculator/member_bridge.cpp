@@ -95,6 +95,7 @@ bool ComponentCalculator::attemptCalculation(const ic::IcModel* icModel, const i
   std::vector<TraceArg> parts;
   int kinds[3] = {-1, -1, -1};
   const bool deferred = answer.pairs.size() <= 3;
+  if (deferred) parts.reserve(answer.pairs.size() * 2);
   if (answer.kind == ic::ModelResult::Kind::Scalar) {
     const Value& v = answer.scalar;
     if (v.isString() || v.kind() == Value::Kind::Single) {

@@ -8,6 +8,15 @@
 // of materials.
 namespace orv::components {
 
+namespace {
+// The output fields' name, made once: the layout and the refresh look the
+// eleven fields up by it in every run.
+const QString& outputField() {
+  static const QString name = QString::fromLatin1(kOutputField);
+  return name;
+}
+}  // namespace
+
 void addOutputFields(FormModel& form) {
   Control* frame = form.addControl(Control::Type::Frame, QString::fromLatin1(kOutputsFrame));
   frame->setCaption(QStringLiteral("Components"));
@@ -44,7 +53,7 @@ void ComponentCalculator::layOutOutputs() {
         initial = first;
         running += 150;
       }
-      if (ValueField* f = form ? form->field(QString::fromLatin1(kOutputField), laid) : nullptr) {
+      if (ValueField* f = form ? form->field(outputField(), laid) : nullptr) {
         TwipsRect g = f->geometry();
         g.top = running + 90;
         f->setGeometry(g);
@@ -62,14 +71,14 @@ void ComponentCalculator::layOutOutputs() {
   }
   if (form)
     for (int i = 0; i < kOutputFieldCount; ++i)
-      if (ValueField* f = form->field(QString::fromLatin1(kOutputField), i)) f->setVisible(i < laid);
+      if (ValueField* f = form->field(outputField(), i)) f->setVisible(i < laid);
 }
 
 void ComponentCalculator::refreshOutputs() {
   FormModel* form = calculatorForm();
   if (!form) return;
   for (int i = 0; i < kOutputFieldCount; ++i) {
-    ValueField* f = form->field(QString::fromLatin1(kOutputField), i);
+    ValueField* f = form->field(outputField(), i);
     if (!f || !f->isVisible()) continue;
     const int p = store_.getVariableEntryNumber(f->label());
     if (p < 0) {

@@ -13,23 +13,19 @@ namespace orv::components {
 using namespace cells;
 
 namespace {
-// A text that changes whenever the database may have changed: the
-// connection, the rows it changed, its changes to the tables themselves
-// (a dropped or altered table changes no row), and the commits of other
-// connections. nullopt when it cannot be told (then nothing is kept
-// between runs).
-std::optional<QString> databaseFingerprint(Database& db) {
+// What changes whenever the database may have changed: the connection, the
+// rows it changed, its changes to the tables themselves (a dropped or
+// altered table changes no row), and the commits of other connections.
+// nullopt when it cannot be told (then nothing is kept between runs).
+std::optional<DatabaseFingerprint> databaseFingerprint(Database& db) {
   const QVariant h = db.handle().driver() ? db.handle().driver()->handle() : QVariant();
   if (!h.isValid() || !h.constData()) return std::nullopt;
   const auto rows = db.selectQuiet(SqlStatement(
       "SELECT total_changes(), data_version, schema_version FROM pragma_data_version, pragma_schema_version"));
   if (!rows || rows->recordCount() != 1) return std::nullopt;
-  return QStringLiteral("%1|%2|%3|%4|%5")
-      .arg(db.path())
-      .arg(reinterpret_cast<quintptr>(*static_cast<void* const*>(h.constData())))
-      .arg(rows->cell(0, 0).toLongLong())
-      .arg(rows->cell(0, 1).toLongLong())
-      .arg(rows->cell(0, 2).toLongLong());
+  return DatabaseFingerprint{
+      db.path(), reinterpret_cast<quintptr>(*static_cast<void* const*>(h.constData())),
+      rows->cell(0, 0).toLongLong(), rows->cell(0, 1).toLongLong(), rows->cell(0, 2).toLongLong()};
 }
 }  // namespace
 

@@ -30,6 +30,15 @@ inline constexpr int kMaxArguments = 9;
 
 namespace orv::components {
 
+// What a database looked like: its file, its connection, the rows that
+// connection changed, and its data and schema versions.
+struct DatabaseFingerprint {
+  QString path;
+  quintptr connection = 0;
+  qint64 changes = 0, dataVersion = 0, schemaVersion = 0;
+  bool operator==(const DatabaseFingerprint&) const = default;
+};
+
 struct ComponentCalculator::Rule {
   QString calculate;
   bool multiple = false;
@@ -149,7 +158,7 @@ struct ComponentCalculator::RunData {
   // The class names of the two models, as the trace gives them.
   QString ownClass, genericClass;
   // What the database looked like when the tables above were read.
-  std::optional<QString> fingerprint;
+  std::optional<DatabaseFingerprint> fingerprint;
   // The message for the first of the tables above that could not be read
   // (named, with the database's reason); "" when all were read.
   QString unreadable;
