@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "catalogue/ic/operating_point.h"
@@ -56,7 +57,16 @@ OperatingPointSearch::OperatingPointSearch(FormModel& advanced, catalogue::Selec
   buildPossibleCValues();
 }
 
-ValueField& OperatingPointSearch::field(const char* name) const { return advancedField(advanced_, name); }
+ValueField& OperatingPointSearch::field(const char* name) const {
+  // A calculation reads and writes some forty fields, each several times;
+  // finding one by its text costs a conversion and a hash each time. The
+  // form keeps its fields as long as it lives, so each name (each literal)
+  // is looked up once.
+  if (const auto it = fields_.find(name); it != fields_.end()) return *it->second;
+  ValueField& f = advancedField(advanced_, name);
+  fields_.emplace(name, &f);
+  return f;
+}
 
 bool OperatingPointSearch::isPfcInput() const {
   return isSwitchOn(field("line_input_pfc").getValue());
@@ -282,21 +292,64 @@ double numberOf(const std::optional<N>& r) {
   return r ? r->v() : std::numeric_limits<double>::quiet_NaN();
 }
 
+// A term of a formula that depends on some of its arguments alone, kept
+// while those arguments keep their bits.
+template <size_t K, typename T>
+struct KeptTerm {
+  std::array<std::uint32_t, K> key{};
+  bool known = false;
+  T value{};
+
+  template <typename F>
+  const T& of(const std::array<float, K>& args, F&& compute) {
+    std::array<std::uint32_t, K> bits;
+    for (size_t i = 0; i < K; ++i) bits[i] = std::bit_cast<std::uint32_t>(args[i]);
+    if (!known || bits != key) {
+      value = compute();
+      key = bits;
+      known = true;
+    }
+    return value;
+  }
+};
+
 }  // namespace
 
 // The common formulas of every member in place over FlaggedNum, for a sweep
-// whose members are all common (sweepFlagged). A member without an answer
+// whose members are all common (sweepFlagged). The terms that depend on the
+// sweep's inputs alone (the bus, the lamp, the ignition voltage) are
+// computed once, not for every candidate: the same steps on the same
+// arguments, so the same bits and the same flags. A member without an answer
 // (no run point) fails the evaluation as the checked member does; a refused
 // step is left to the flags.
 struct OperatingPointSearch::FlaggedMembers {
   OperatingPointSearch& s;
   using Number = FlaggedNum;
+  using F = FlaggedNum;
+  KeptTerm<1, ic::op::PreheatBusTerms<F>> bus{};
+  KeptTerm<2, F> ignitionGain{}, runRatio{};
+  KeptTerm<2, double> lampResistance{};
+
   template <Call C, size_t N>
-  float result(const float (&params)[N]) {
-    constexpr auto formula = std::get<static_cast<size_t>(C)>(kCallFormulas<FlaggedNum>);
-    const double v = [&]<size_t... I>(std::index_sequence<I...>) {
-      return numberOf(formula(FlaggedNum(params[I])...));
-    }(std::make_index_sequence<N>{});
+  float result(const float (&p)[N]) {
+    double v = 0;
+    if constexpr (C == Call::PreheatVoltage) {
+      const auto& terms = bus.of({p[0]}, [&] { return ic::op::preheatBusTerms<F>(p[0]); });
+      v = ic::op::preheatVoltageAtBus<F>(p[1], p[2], p[3], terms).v();
+    } else if constexpr (C == Call::IgnitionFrequency) {
+      const F g = ignitionGain.of({p[0], p[1]}, [&] { return ic::op::ignitionGain<F>(p[0], p[1]); });
+      v = ic::op::ignitionFrequencyAtGain<F>(p[2], p[3], g).v();
+    } else if constexpr (C == Call::RunFrequency) {
+      const F k = runRatio.of({p[3], p[4]}, [&] { return ic::op::runRatio<F>(p[3], p[4]); });
+      v = numberOf(ic::op::detail::runRoot<F>(p[0], p[1], k, p[5], p[4]));
+    } else if constexpr (C == Call::LampResistance) {
+      v = lampResistance.of({p[0], p[1]}, [&] { return ic::op::lampResistance<F>(p[0], p[1]).v(); });
+    } else {
+      constexpr auto formula = std::get<static_cast<size_t>(C)>(kCallFormulas<F>);
+      v = [&]<size_t... I>(std::index_sequence<I...>) {
+        return numberOf(formula(F(p[I])...));
+      }(std::make_index_sequence<N>{});
+    }
     if (!std::isfinite(v)) {
       s.calculationFailed_ = true;
       return 0;
@@ -311,14 +364,15 @@ int OperatingPointSearch::calculateOperatingPoints(bool currentMode) {
   calculationFailed_ = false;
   resolveMembers();
   try {
-    return evaluate(currentMode, CheckedMembers{*this});
+    CheckedMembers members{*this};
+    return evaluate(currentMode, members);
   } catch (const std::exception&) {
     return 2;
   }
 }
 
 template <class Members>
-[[gnu::always_inline]] inline int OperatingPointSearch::evaluate(bool currentMode, Members m) {
+[[gnu::always_inline]] inline int OperatingPointSearch::evaluate(bool currentMode, Members& m) {
   using N = typename Members::Number;
   OperatingPointWork& w = work_;
   const int t = selection_.currentTarget();

@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/ic/ic_model.h"
@@ -230,7 +231,7 @@ class OperatingPointSearch {
   struct CheckedMembers;
   struct FlaggedMembers;
   template <class Members>
-  int evaluate(bool currentMode, Members members);
+  int evaluate(bool currentMode, Members& members);
   template <class Members>
   void sweepGrid(const Pass& pass, const FixedLC& fixed, float startC, Members members);
   // The sweep over FlaggedNum: a few dozen plain steps per candidate in
@@ -305,6 +306,8 @@ class OperatingPointSearch {
   int localCounter_ = 0;
   // Without a graph window the user is told once per run, not after every calculation.
   bool graphUnavailableSaid_ = false;
+  // The fields of the advanced form found so far, by the literal naming them.
+  mutable std::unordered_map<const char*, ValueField*> fields_;
 };
 
 }  // namespace orv

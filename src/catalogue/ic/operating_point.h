@@ -63,31 +63,42 @@ inline N preheatFrequency(Arg<N> iph, Arg<N> c, Arg<N> vph) {
 
 // The terms of the preheat voltage that depend on the bus voltage alone,
 // for a caller that keeps them over many L and C (the sweep).
+template <typename N = Num>
 struct PreheatBusTerms {
-  Num b, n;
+  N b, n;
 };
-inline PreheatBusTerms preheatBusTerms(Num vb) {
+template <typename N = Num>
+inline PreheatBusTerms<N> preheatBusTerms(Arg<N> vb) {
   // -vb / pi is -(vb / pi) to the bit, so one division serves both terms.
-  const Num q = vb / detail::kPi;
+  const N q = vb / detail::kPi;
   return {f32(sq(q)), f32(-q)};
 }
 
-inline Num preheatVoltageAtBus(Num l, Num c, Num iph, const PreheatBusTerms& bus) {
-  const Num A = f32(sq(iph) * 2 * l / c);
+template <typename N = Num>
+inline N preheatVoltageAtBus(Arg<N> l, Arg<N> c, Arg<N> iph, const PreheatBusTerms<N>& bus) {
+  const N A = f32(sq(iph) * 2 * l / c);
   return bus.n + sqrt(A + bus.b);
 }
 
 template <typename N = Num>
 inline N preheatVoltage(Arg<N> vb, Arg<N> l, Arg<N> c, Arg<N> iph) {
-  const N A = f32(sq(iph) * 2 * l / c);
-  const N q = vb / detail::kPi;
-  return f32(-q) + sqrt(A + f32(sq(q)));
+  return preheatVoltageAtBus<N>(l, c, iph, preheatBusTerms<N>(vb));
+}
+
+// The term of the ignition frequency that depends on the voltages alone.
+template <typename N = Num>
+inline N ignitionGain(Arg<N> vin, Arg<N> vign) {
+  return 1 + (vin * (4 / N(detail::kPi))) / vign;
+}
+
+template <typename N = Num>
+inline N ignitionFrequencyAtGain(Arg<N> l, Arg<N> c, Arg<N> g) {
+  return sqrt(g / (l * c)) / detail::kTwoPi;
 }
 
 template <typename N = Num>
 inline N ignitionFrequency(Arg<N> vin, Arg<N> vign, Arg<N> l, Arg<N> c) {
-  const N g = 1 + (vin * (4 / N(detail::kPi))) / vign;
-  return sqrt(g / (l * c)) / detail::kTwoPi;
+  return ignitionFrequencyAtGain<N>(l, c, ignitionGain<N>(vin, vign));
 }
 
 template <typename N = Num>
@@ -95,13 +106,19 @@ inline N ignitionCurrent(Arg<N> fign, Arg<N> c, Arg<N> vign) {
   return detail::kPi * 2 * vign * c * fign;
 }
 
+// The ratio k of the half-bridge fundamental to the lamp voltage, in single
+// precision.
+template <typename N = Num>
+inline N runRatio(Arg<N> vdc, Arg<N> vrun) {
+  return f32(4 * (vdc * 0.5) / vrun / detail::kPi);
+}
+
 // Nothing where the tank has no run point. The lamp resistance is accepted
 // and not used: the lamp is modelled from its voltage and power.
 template <typename N = Num>
 inline std::optional<N> runFrequency(Arg<N> l, Arg<N> c, Arg<N> /*lampResistance*/, Arg<N> vdc, Arg<N> vrun,
                                      Arg<N> prun) {
-  const N k = f32(4 * (vdc * 0.5) / vrun / detail::kPi);
-  return detail::runRoot<N>(l, c, k, prun, vrun);
+  return detail::runRoot<N>(l, c, runRatio<N>(vdc, vrun), prun, vrun);
 }
 
 // The lamp voltage is a peak value: P = V² / (2R).
