@@ -91,8 +91,21 @@ InductorScreen::InductorScreen(FormContext* context, WindowServices* toolbarServ
     : DesignerScreen(QString::fromLatin1(kWindowName), QString::fromLatin1(kCaption), context, toolbarServices,
                      parent) {
   buildInductorForm(*form_);
-  for (int t = 0; t < 2; ++t)
+  for (int t = 0; t < 2; ++t) {
+    tabs_[static_cast<size_t>(t)] = {
+        .inductance = &field("ind_inductance", t),
+        .peakCurrent = &field("ind_peakignitioncurrent", t),
+        .runningCurrent = &field("ind_runningcurrent", t),
+        .gap = &field("ind_gapsize", t),
+        .al = &field("ind_al", t),
+        .turns = &field("ind_numberofturns", t),
+        .wire = &field("ind_primarydiameter", t),
+        .flux = &field("ind_peakfluxdensity", t),
+        .core = form_->combo(QStringLiteral("ind_comboCore"), t),
+        .fix = form_->check(QStringLiteral("ind_checkFixCore"), t),
+    };
     connect(&fixCore(t), &CheckModel::valueChanged, this, [this, t] { fixCoreClicked(t); });
+  }
 }
 
 InductorScreen::~InductorScreen() = default;
@@ -100,8 +113,8 @@ InductorScreen::~InductorScreen() = default;
 ValueField& InductorScreen::field(const char* name, int tab) const {
   return *form_->field(QString::fromLatin1(name), tab);
 }
-ComboModel& InductorScreen::coreBox(int tab) const { return *form_->combo(QStringLiteral("ind_comboCore"), tab); }
-CheckModel& InductorScreen::fixCore(int tab) const { return *form_->check(QStringLiteral("ind_checkFixCore"), tab); }
+ComboModel& InductorScreen::coreBox(int tab) const { return *tabs_[static_cast<size_t>(tab)].core; }
+CheckModel& InductorScreen::fixCore(int tab) const { return *tabs_[static_cast<size_t>(tab)].fix; }
 
 int InductorScreen::currentTab() const {
   const TabStripModel* strip = form_->tabStrip(QStringLiteral("output_tabstrip"));
@@ -116,13 +129,12 @@ void InductorScreen::load() {
 }
 
 void InductorScreen::clearValues(int tab, bool clearInputs) {
-  for (const char* name : {"ind_al", "ind_numberofturns", "ind_peakfluxdensity", "ind_primarydiameter"})
-    field(name, tab).clear();
-  if (!fixCore(tab).isChecked()) showCoreName(coreBox(tab), QString());
-  if (!field("ind_gapsize", tab).isFixed()) field("ind_gapsize", tab).clear();
+  const TabControls& c = tabs_[static_cast<size_t>(tab)];
+  for (ValueField* f : {c.al, c.turns, c.flux, c.wire}) f->clear();
+  if (!c.fix->isChecked()) showCoreName(*c.core, QString());
+  if (!c.gap->isFixed()) c.gap->clear();
   if (clearInputs)
-    for (const char* name : {"ind_inductance", "ind_peakignitioncurrent", "ind_runningcurrent"})
-      field(name, tab).clear();
+    for (ValueField* f : {c.inductance, c.peakCurrent, c.runningCurrent}) f->clear();
 }
 
 void InductorScreen::initialise() {
@@ -169,7 +181,7 @@ bool InductorScreen::calculate(bool fix) {
   for (int t = Resonant; t <= last && ok; ++t) {
     if (fix) {
       fixCore(t).setValue(0);
-      field("ind_gapsize", t).setFixed(false);
+      tabs_[static_cast<size_t>(t)].gap->setFixed(false);
     }
     clearValues(t, true);
     ok = loadInputs(t);
@@ -199,11 +211,11 @@ bool InductorScreen::loadInputs(int tab) {
       // 1.5 P / Vpk: the lamp's rms current (P / (Vpk / sqrt 2)) with the
       // margin for the resonant capacitor's current. A zero lamp voltage
       // raises here instead of giving an infinite current.
-      field("ind_runningcurrent", Resonant).setValue(Value(static_cast<float>(f32(1.5 * p / v).v())));
+      tabs_[Resonant].runningCurrent->setValue(Value(static_cast<float>(f32(1.5 * p / v).v())));
     } else {
-      const Num peak = field("ind_peakignitioncurrent", Pfc).getValue(false).toDouble();
+      const Num peak = tabs_[Pfc].peakCurrent->getValue(false).toDouble();
       // The line-frequency rms of the triangular envelope.
-      field("ind_runningcurrent", Pfc).setValue(Value(static_cast<float>(f32(peak / 2 / vb::sqrt(2)).v())));
+      tabs_[Pfc].runningCurrent->setValue(Value(static_cast<float>(f32(peak / 2 / vb::sqrt(2)).v())));
     }
   } catch (const VbError& e) {
     say(QString::fromLatin1(inductor_msg::kCalculationError) +
@@ -221,12 +233,12 @@ bool InductorScreen::designInductor(int tab) {
   InductorInputs in;
   // An inductance or current that is no positive number is refused by name
   // before any core is tried.
+  const TabControls& c = tabs_[static_cast<size_t>(tab)];
   QuantityCheck check;
-  for (const char* name : {"ind_inductance", "ind_peakignitioncurrent", "ind_runningcurrent"})
-    check.positive(field(name, tab));
-  in.inductanceMh = field("ind_inductance", tab).getValue(false);
-  in.peakCurrent = field("ind_peakignitioncurrent", tab).getValue(false);
-  in.runningCurrent = field("ind_runningcurrent", tab).getValue(false);
+  for (ValueField* f : {c.inductance, c.peakCurrent, c.runningCurrent}) check.positive(*f);
+  in.inductanceMh = c.inductance->getValue(false);
+  in.peakCurrent = c.peakCurrent->getValue(false);
+  in.runningCurrent = c.runningCurrent->getValue(false);
   if (missing && !missing->isEmpty(true)) return false;
   if (!check.ok()) {
     say(check.message(QString::fromLatin1(inductor_msg::kCalculationError)));
@@ -238,7 +250,7 @@ bool InductorScreen::designInductor(int tab) {
   if (!cores) return false;
   in.coreFixed = fixCore(tab).isChecked();
   in.coreName = coreBox(tab).text();
-  ValueField& gap = field("ind_gapsize", tab);
+  ValueField& gap = *c.gap;
   in.gapFixed = gap.isFixed();
   in.gapMm = gap.getValue(false);
 
@@ -249,10 +261,10 @@ bool InductorScreen::designInductor(int tab) {
     return false;
   }
   gap.setValue(Value(r.gapMm));
-  field("ind_al", tab).setValue(Value(r.alNh));
-  field("ind_numberofturns", tab).setValue(Value(r.turns));
-  field("ind_primarydiameter", tab).setValue(Value(r.wireMm));
-  field("ind_peakfluxdensity", tab).setValue(Value(r.fluxMt));
+  c.al->setValue(Value(r.alNh));
+  c.turns->setValue(Value(r.turns));
+  c.wire->setValue(Value(r.wireMm));
+  c.flux->setValue(Value(r.fluxMt));
   if (!r.message.isEmpty()) say(r.message);  // the flux warning: the design stands
   return true;
 }

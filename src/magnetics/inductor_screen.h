@@ -8,6 +8,8 @@
 //
 // It is created hidden; only reInitialise() shows it, so the calculate
 // chain designs on a hidden window. A user close hides it.
+#include <array>
+
 #include "core/forms/window_names.h"
 #include "frame/print_service.h"
 #include "magnetics/designer_screen.h"
@@ -69,6 +71,15 @@ class InductorScreen : public DesignerScreen, public Printable {
   void refreshCoreBoxColour(int tab);
   void fillCoreLists();
 
+  // Each tab's controls, found once: the calculate chain designs through
+  // them for every design.
+  struct TabControls {
+    ValueField *inductance, *peakCurrent, *runningCurrent;
+    ValueField *gap, *al, *turns, *wire, *flux;
+    ComboModel* core;
+    CheckModel* fix;
+  };
+  std::array<TabControls, 2> tabs_{};
   bool loaded_ = false;
   bool pfcTab_ = true;
 };
