@@ -56,7 +56,9 @@ int VariableStore::getVariableEntryNumber(const QString& name) const {
     for (size_t i = 0; i < vars_.size(); ++i) positions_.insert(vars_[i].variablename, static_cast<int>(i));
     positionsMoved_ = false;
   }
-  return positions_.value(name.trimmed(), -1);
+  // Most names come trimmed already: they are looked up as they are.
+  const bool trimmed = name.isEmpty() || (!name.front().isSpace() && !name.back().isSpace());
+  return positions_.value(trimmed ? name : name.trimmed(), -1);
 }
 
 int VariableStore::createVariableEntry(const QString& name) {

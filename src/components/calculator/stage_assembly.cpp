@@ -211,8 +211,10 @@ void ComponentCalculator::calculateVariableFromFixed(int position, const QString
     v.rating = rating;
     v.tolerance = tolerance;
     if (valueUnit.contains(QLatin1Char('/'))) {
-      const QString display = valueUnit.section(QLatin1Char('/'), 0, 0).trimmed();
-      const QString base = valueUnit.section(QLatin1Char('/'), 1).trimmed();
+      // The parts before and after the first '/' (what section() gives).
+      const qsizetype slash = valueUnit.indexOf(QLatin1Char('/'));
+      const QString display = QStringView(valueUnit).left(slash).trimmed().toString();
+      const QString base = QStringView(valueUnit).mid(slash + 1).trimmed().toString();
       v.valueunit = base;
       if (value.trimmed().isEmpty()) {
         trace_.line(QStringLiteral("Warning! Created (no value, but unit conversion specified) - Base Units : %1 (%2)")
