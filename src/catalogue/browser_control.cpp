@@ -19,6 +19,32 @@ namespace {
 
 QString itemTable(int kind) { return sql::ident(QStringLiteral("DATA:") + itemKindName(kind)); }
 
+// The reads of a kind's item table. Their text is the same for every
+// selection, so it is built once per kind.
+struct ItemReads {
+  QString groupItems;  // the included items of one group
+  QString tagRow;      // the FieldTags row
+  QString item;        // one item by ID
+
+  static ItemReads of(int kind) {
+    const QString type = sql::ident(QStringLiteral("RecordType"));
+    return {QStringLiteral("SELECT * FROM %1 WHERE %2 = 2 AND %3 <> 0 AND %4 = ? ORDER BY rowid")
+                .arg(itemTable(kind), type, sql::ident(QStringLiteral("Include")), sql::ident(QStringLiteral("Group"))),
+            QStringLiteral("SELECT * FROM %1 WHERE %2 = 0 ORDER BY rowid").arg(itemTable(kind), type),
+            QStringLiteral("SELECT * FROM %1 WHERE %2 = 2 AND %3 = ? ORDER BY rowid")
+                .arg(itemTable(kind), type, sql::ident(QStringLiteral("ID")))};
+  }
+};
+
+ItemReads itemReads(int kind) {
+  static const std::array<ItemReads, kItemKindCount> kinds = [] {
+    std::array<ItemReads, kItemKindCount> all;
+    for (int k = 0; k < kItemKindCount; ++k) all[static_cast<size_t>(k)] = ItemReads::of(k);
+    return all;
+  }();
+  return kind >= 0 && kind < kItemKindCount ? kinds[static_cast<size_t>(kind)] : ItemReads::of(kind);
+}
+
 QString cellText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 bool cellBool(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
@@ -192,13 +218,10 @@ void BrowserControl::setup(int kind, std::vector<PullDownEntry>* pullDown) {
 
   const std::vector<const LampNumberColumn*> checkedLampColumns =
       kind == KindLamp ? lampColumnsToCheck() : std::vector<const LampNumberColumn*>{};
+  const ItemReads reads = itemReads(kind);
   for (const GroupListEntry& entry : groupList_) {
     if (!db_) break;
-    auto rs = db_->selectQuiet(
-        SqlStatement(QStringLiteral("SELECT * FROM %1 WHERE %2 = 2 AND %3 <> 0 AND %4 = ? ORDER BY rowid")
-                         .arg(itemTable(kind), sql::ident(QStringLiteral("RecordType")),
-                              sql::ident(QStringLiteral("Include")), sql::ident(QStringLiteral("Group"))),
-                     {entry.group}));
+    auto rs = db_->selectQuiet(SqlStatement(reads.groupItems, {entry.group}));
     if (!rs) continue;
     for (const ValidItem& it : groupItems(kind, entry.group, *rs, checkedLampColumns)) {
       if (pullDown)
@@ -242,8 +265,7 @@ const std::vector<ValidItem>& BrowserControl::groupItems(int kind, int group, co
 std::vector<const LampNumberColumn*> BrowserControl::lampColumnsToCheck() {
   std::vector<const LampNumberColumn*> out;
   if (!db_) return out;
-  const auto tags = db_->selectQuiet(SqlStatement(QStringLiteral("SELECT * FROM %1 WHERE %2 = 0 ORDER BY rowid")
-                                                      .arg(itemTable(KindLamp), sql::ident(QStringLiteral("RecordType")))));
+  const auto tags = db_->selectQuiet(SqlStatement(itemReads(KindLamp).tagRow));
   if (!tags || tags->recordCount() == 0) return out;
   if (&listings_->lampTags.rows() == &tags->rows()) return listings_->lampColumns;
   for (const LampNumberColumn& c : lampNumberColumns()) {
@@ -473,17 +495,13 @@ void BrowserControl::loadSelectionItemData(int kind, int id) {
   const QString word = itemKindName(kind);
   std::optional<RowSet> tags;
   if (db_)
-    tags = db_->selectQuiet(SqlStatement(QStringLiteral("SELECT * FROM %1 WHERE %2 = 0 ORDER BY rowid")
-                                             .arg(itemTable(kind), sql::ident(QStringLiteral("RecordType")))));
+    tags = db_->selectQuiet(SqlStatement(itemReads(kind).tagRow));
   if (!tags || tags->recordCount() == 0) {
     tell(QStringLiteral("Could not find FieldTags in table DATA:%1] table").arg(word));
     return;
   }
   if (id < 0) return;
-  auto item = db_->selectQuiet(SqlStatement(QStringLiteral("SELECT * FROM %1 WHERE %2 = 2 AND %3 = ? ORDER BY rowid")
-                                                .arg(itemTable(kind), sql::ident(QStringLiteral("RecordType")),
-                                                     sql::ident(QStringLiteral("ID"))),
-                                            {id}));
+  auto item = db_->selectQuiet(SqlStatement(itemReads(kind).item, {id}));
   if (!item || item->recordCount() == 0) {
     tell(QStringLiteral("Could not find [DATA:%1] table entry for ID %2").arg(word).arg(id));
     return;
