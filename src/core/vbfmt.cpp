@@ -1,5 +1,6 @@
 #include "core/vbfmt.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -12,8 +13,8 @@ QString generalNumber(double value, int significant) {
   // to_chars is locale-independent and matches printf's %g in the C locale.
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, significant);
-  QString s = QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
-  return s.replace(QLatin1Char('e'), QLatin1Char('E'));
+  std::replace(buf, res.ptr, 'e', 'E');
+  return QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
 }
 
 namespace {
