@@ -51,11 +51,6 @@ void VariableStore::tell(const QString& text) const {
 }
 
 int VariableStore::getVariableEntryNumber(const QString& name) const {
-  if (positionsMoved_) {
-    positions_.clear();
-    for (size_t i = 0; i < vars_.size(); ++i) positions_.insert(vars_[i].variablename, static_cast<int>(i));
-    positionsMoved_ = false;
-  }
   // Most names come trimmed already: they are looked up as they are.
   const bool trimmed = name.isEmpty() || (!name.front().isSpace() && !name.back().isSpace());
   return positions_.value(trimmed ? name : name.trimmed(), -1);
@@ -69,7 +64,7 @@ int VariableStore::createVariableEntry(const QString& name) {
   ComponentVariable v;
   v.variablename = name.trimmed();
   vars_.push_back(std::move(v));
-  if (!positionsMoved_) positions_.insert(vars_.back().variablename, variableCount() - 1);
+  positions_.insert(vars_.back().variablename, variableCount() - 1);
   return variableCount() - 1;
 }
 
@@ -85,8 +80,11 @@ bool VariableStore::deleteVariableEntry(const QString& name, int index) {
     tell(QStringLiteral("Cannot delete variable - no valid index found"));
     return false;
   }
+  // The names after it move up by one.
+  positions_.remove(vars_[size_t(pos)].variablename);
+  for (auto it = positions_.begin(); it != positions_.end(); ++it)
+    if (it.value() > pos) --it.value();
   vars_.erase(vars_.begin() + pos);
-  positionsMoved_ = true;
   return true;
 }
 
@@ -106,7 +104,8 @@ void VariableStore::sortVariablesAlphabetically(bool ascending) {
   for (int i : order) sorted_.push_back(std::move(vars_[size_t(i)]));
   vars_.swap(sorted_);
   sorted_.clear();
-  positionsMoved_ = true;
+  // The same names at their new places.
+  for (size_t i = 0; i < vars_.size(); ++i) positions_[vars_[i].variablename] = static_cast<int>(i);
 }
 
 int VariableStore::resolve(const Value& key) const {

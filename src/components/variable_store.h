@@ -91,10 +91,9 @@ class VariableStore {
   Messenger* messenger_;
   std::vector<ComponentVariable> vars_;
   // The position of each name (names are given only by createVariableEntry
-  // and are unique): made again after a delete or a sort moved them, as
-  // every rule looks its arguments up by name in every pass.
-  mutable QHash<QString, int> positions_;
-  mutable bool positionsMoved_ = false;
+  // and are unique), kept up with deletes and sorts, as every rule looks its
+  // arguments up by name in every pass.
+  QHash<QString, int> positions_;
   std::vector<ComponentVariable> sorted_;  // the sort's room, kept with its size
   float nominalInputVoltage_ = 0;
   float ratioFactor_ = 1;
