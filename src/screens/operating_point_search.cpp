@@ -573,13 +573,18 @@ bool OperatingPointSearch::sweep(Pass& pass, const FixedLC& fixed, float startC)
 template <class Members>
 void OperatingPointSearch::sweepGrid(const Pass& pass, const FixedLC& fixed, float startC, Members m) {
   OperatingPointWork& w = work_;
+  // The capacitors in farads, the same for every inductance.
+  std::array<float, 8> farads{};
+  if (!fixed.c && !pass.startCap)
+    for (size_t i = 0; i < farads.size(); ++i) farads[i] = csng(possibleCValues_.at(i) / 1e9);
+  const float startFarads = !fixed.c && pass.startCap ? toFloat(Num(startC) / 1e9) : 0;
   if (!fixed.l) w.l = csng(0.001);
   for (;;) {  // inductances
     size_t index = 0;
     int r = 0;
     for (;;) {  // capacitors
       // The start capacitance of the QL4060/QL4100 applies only while C is free.
-      if (!fixed.c) w.c = pass.startCap ? toFloat(Num(startC) / 1e9) : csng(possibleCValues_[index] / 1e9);
+      if (!fixed.c) w.c = pass.startCap ? startFarads : farads[index];
       r = m.evaluate(pass.currentMode);
       ++evaluations_;
       if (freeCount_ == 0 && r != 2) r = 1;
