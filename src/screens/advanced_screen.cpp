@@ -178,10 +178,18 @@ void AdvancedScreen::showTabstripForSelection(int kind) {
 }
 
 void AdvancedScreen::reset() {
-  for (const char* frame : {"frame_operating_points", "frame_pfc_components", "frame_pfc_ontime", "frame_phase_angle"})
-    clearValuesInFrame(*form_, QString::fromLatin1(frame));
+  static const QStringList calculatedFrames = {QStringLiteral("frame_operating_points"),
+                                               QStringLiteral("frame_pfc_components"),
+                                               QStringLiteral("frame_pfc_ontime"), QStringLiteral("frame_phase_angle")};
   ValueField* power = field(QStringLiteral("pfc_input_power"));
-  if (power && !power->isFixed()) clearValuesInFrame(*form_, QStringLiteral("frame_pfc_input_power"));
+  const bool powerFrame = power && !power->isFixed();
+  // Every selection resets the window: its frames' fields are cleared in one
+  // pass over its controls.
+  for (Control* c : form_->controls())
+    if (c->type() == Control::Type::ValueField &&
+        (calculatedFrames.contains(c->container()) ||
+         (powerFrame && c->container() == QLatin1String("frame_pfc_input_power"))))
+      static_cast<ValueField*>(c)->clear();
   for (const char* name : {"LValue", "CValue"})
     if (ValueField* f = field(QString::fromLatin1(name)); f && !f->isFixed()) f->clear();
 }

@@ -223,6 +223,10 @@ TEST(AdvancedScreen, ResetKeepsFixedValuesAndTheOnTime) {
     EXPECT_TRUE(s.form.field(f)->isItEmpty()) << f;
   for (const char* f : {"pfc_input_power", "CValue", "ballast_run_frequency"})
     EXPECT_FALSE(s.form.field(f)->isItEmpty()) << f;
+  // A PFC input power the user did not fix is the previous design's.
+  s.form.field("pfc_input_power")->setFixed(false);
+  s.screen.reset();
+  EXPECT_TRUE(s.form.field("pfc_input_power")->isItEmpty());
 }
 
 TEST(AdvancedScreen, DimmingLevelsRelabelTheirFields) {
