@@ -273,6 +273,8 @@ float OperatingPointSearch::callModel(std::string_view functionName, std::option
 struct OperatingPointSearch::CheckedMembers {
   OperatingPointSearch& s;
   using Number = Num;
+  const int target = s.selection_.currentTarget();
+  const bool dimming = ic::isDimmingTarget(target), startCap = ic::isStartCapTarget(target);
   template <Call C, size_t N>
   float result(const float (&params)[N]) {
     return s.calculateResult<C>(params);
@@ -326,6 +328,9 @@ struct OperatingPointSearch::FlaggedMembers {
   OperatingPointSearch& s;
   using Number = FlaggedNum;
   using F = FlaggedNum;
+  // The IC does not change within a sweep.
+  const int target = s.selection_.currentTarget();
+  const bool dimming = ic::isDimmingTarget(target), startCap = ic::isStartCapTarget(target);
   KeptTerm<1, ic::op::PreheatBusTerms<F>> bus{};
   KeptTerm<2, F> ignitionGain{}, runRatio{};
   KeptTerm<2, double> lampResistance{};
@@ -372,15 +377,13 @@ int OperatingPointSearch::calculateOperatingPoints(bool currentMode) {
 }
 
 template <class Members>
-[[gnu::always_inline]] inline int OperatingPointSearch::evaluate(bool currentMode, Members& m) {
+inline int OperatingPointSearch::evaluate(bool currentMode, Members& m) {
   using N = typename Members::Number;
   OperatingPointWork& w = work_;
-  const int t = selection_.currentTarget();
-  const bool dimming = ic::isDimmingTarget(t);
+  const bool dimming = m.dimming;
   calculationFailed_ = false;
   w.preheatVoltage = m.preheatVoltage({w.preheatBus, w.l, w.c, w.preheatCurrent});
-  if (freeCount_ > 0 && currentMode && !ic::isStartCapTarget(t) && w.preheatVoltage >= preheatVoltageLimit<N>(w))
-    return 0;
+  if (freeCount_ > 0 && currentMode && !m.startCap && w.preheatVoltage >= preheatVoltageLimit<N>(w)) return 0;
   w.preheatFrequency = m.template result<Call::PreheatFrequency>({w.preheatCurrent, w.c, w.preheatVoltage});
   w.ignitionFrequency =
       m.template result<Call::IgnitionFrequency>({toFloat(N(w.runBus) / 2.0), w.maxIgnitionVoltage, w.l, w.c});
@@ -578,22 +581,25 @@ void OperatingPointSearch::sweepGrid(const Pass& pass, const FixedLC& fixed, flo
   if (!fixed.c && !pass.startCap)
     for (size_t i = 0; i < farads.size(); ++i) farads[i] = csng(possibleCValues_.at(i) / 1e9);
   const float startFarads = !fixed.c && pass.startCap ? toFloat(Num(startC) / 1e9) : 0;
-  if (!fixed.l) w.l = csng(0.001);
+  // The sweep's flags in locals, so that they are not read again after every candidate.
+  const bool freeL = !fixed.l, freeC = !fixed.c, listC = freeC && !pass.startCap, currentMode = pass.currentMode;
+  const bool noneFree = freeCount_ == 0;
+  if (freeL) w.l = csng(0.001);
   for (;;) {  // inductances
     size_t index = 0;
     int r = 0;
     for (;;) {  // capacitors
       // The start capacitance of the QL4060/QL4100 applies only while C is free.
-      if (!fixed.c) w.c = pass.startCap ? startFarads : farads[index];
-      r = m.evaluate(pass.currentMode);
+      if (freeC) w.c = listC ? farads[index] : startFarads;
+      r = m.evaluate(currentMode);
       ++evaluations_;
-      if (freeCount_ == 0 && r != 2) r = 1;
+      if (noneFree && r != 2) r = 1;
       if (r == 1) storePossibleResult(w.l, w.c, w.preheatCurrent, w.preheatVoltage, w.runFrequency, w.ignitionFrequency);
-      if (!fixed.c && !pass.startCap) ++index;
-      if (fixed.c || pass.startCap || r == 1 || index > 7) break;
+      if (listC) ++index;
+      if (!listC || r == 1 || index > 7) break;
     }
-    if (!fixed.l) w.l = toFloat(Num(w.l) + 0.0001);
-    if (fixed.l || w.l > 0.01f) break;
+    if (freeL) w.l = toFloat(Num(w.l) + 0.0001);
+    if (!freeL || w.l > 0.01f) break;
   }
 }
 

@@ -231,7 +231,7 @@ class OperatingPointSearch {
   struct CheckedMembers;
   struct FlaggedMembers;
   template <class Members>
-  int evaluate(bool currentMode, Members& members);
+  [[gnu::always_inline]] int evaluate(bool currentMode, Members& members);
   template <class Members>
   void sweepGrid(const Pass& pass, const FixedLC& fixed, float startC, Members members);
   // The sweep over FlaggedNum: a few dozen plain steps per candidate in
