@@ -285,15 +285,6 @@ struct OperatingPointSearch::CheckedMembers {
 
 namespace {
 
-template <typename N>
-double numberOf(N r) {
-  return r.v();
-}
-template <typename N>
-double numberOf(const std::optional<N>& r) {
-  return r ? r->v() : std::numeric_limits<double>::quiet_NaN();
-}
-
 // A term of a formula that depends on some of its arguments alone, kept
 // while those arguments keep their bits.
 template <size_t K, typename T>
@@ -346,13 +337,13 @@ struct OperatingPointSearch::FlaggedMembers {
       v = ic::op::ignitionFrequencyAtGain<F>(p[2], p[3], g).v();
     } else if constexpr (C == Call::RunFrequency) {
       const F k = runRatio.of({p[3], p[4]}, [&] { return ic::op::runRatio<F>(p[3], p[4]); });
-      v = numberOf(ic::op::detail::runRoot<F>(p[0], p[1], k, p[5], p[4]));
+      v = ic::detail::formulaNumber(ic::op::detail::runRoot<F>(p[0], p[1], k, p[5], p[4]));
     } else if constexpr (C == Call::LampResistance) {
       v = lampResistance.of({p[0], p[1]}, [&] { return ic::op::lampResistance<F>(p[0], p[1]).v(); });
     } else {
       constexpr auto formula = std::get<static_cast<size_t>(C)>(kCallFormulas<F>);
       v = [&]<size_t... I>(std::index_sequence<I...>) {
-        return numberOf(formula(F(p[I])...));
+        return ic::detail::formulaNumber(formula(F(p[I])...));
       }(std::make_index_sequence<N>{});
     }
     if (!std::isfinite(v)) {

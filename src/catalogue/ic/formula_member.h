@@ -24,10 +24,11 @@ struct FormulaArity<R (*)(A...)> : std::integral_constant<size_t, sizeof...(A)> 
 template <auto F>
 inline constexpr size_t kFormulaArity = FormulaArity<decltype(F)>::value;
 
-// The formula's answer as a double; nothing is NaN.
+// The formula's answer as a double, over whichever number type it was
+// computed; nothing is NaN.
 template <typename R>
-inline double formulaNumber(R r) {
-  if constexpr (std::is_same_v<R, Num>)
+inline double formulaNumber(const R& r) {
+  if constexpr (requires { r.v(); })
     return r.v();
   else
     return r ? r->v() : std::numeric_limits<double>::quiet_NaN();
