@@ -65,22 +65,34 @@ const ControlDef kDefinition[] = {
     buttonDef("ShowDatasheet", 2, "Datasheet", "Show datasheet for transformer"),
 };
 
-constexpr const char* kOutputs[] = {"tfr_al", "tfr_primarycurrent", "tfr_primaryinductance", "tfr_primaryturns",
-                                    "tfr_primarydiameter", "tfr_secondaryturns", "tfr_secondarydiameter"};
-
 }  // namespace
 
 TransformerScreen::TransformerScreen(FormContext* context, WindowServices* toolbarServices, QObject* parent)
     : DesignerScreen(QString::fromLatin1(kWindowName), QString::fromLatin1(kCaption), context, toolbarServices,
                      parent) {
   buildForm(*form_, kDefinition);
+  const auto field = [this](const char* name) { return form_->field(QString::fromLatin1(name)); };
+  c_ = {
+      .inputVoltage = field("tfr_inputvoltage"),
+      .power = field("tfr_totalballastpower"),
+      .outputVoltage = field("tfr_outputvoltage"),
+      .frequency = field("tfr_runfrequency"),
+      .flux = field("tfr_peakfluxdensity"),
+      .imag = field("tfr_imag"),
+      .al = field("tfr_al"),
+      .primaryCurrent = field("tfr_primarycurrent"),
+      .primaryTurns = field("tfr_primaryturns"),
+      .primaryWire = field("tfr_primarydiameter"),
+      .secondaryTurns = field("tfr_secondaryturns"),
+      .secondaryWire = field("tfr_secondarydiameter"),
+      .primaryInductance = field("tfr_primaryinductance"),
+      .bomValue = field("tfr_BOMValue"),
+      .core = form_->combo(QStringLiteral("tfr_ComboCore")),
+      .fix = form_->check(QStringLiteral("tfr_fixcoresize")),
+  };
 }
 
 TransformerScreen::~TransformerScreen() = default;
-
-ValueField& TransformerScreen::field(const char* name) const { return *form_->field(QString::fromLatin1(name)); }
-ComboModel& TransformerScreen::coreBox() const { return *form_->combo(QStringLiteral("tfr_ComboCore")); }
-CheckModel& TransformerScreen::fixCore() const { return *form_->check(QStringLiteral("tfr_fixcoresize")); }
 
 void TransformerScreen::load() {
   if (loaded_) return;
@@ -93,10 +105,12 @@ void TransformerScreen::showFixCoreState() { setCoreBoxColour(0, fixCore().isChe
 
 void TransformerScreen::clearValues(bool reload) {
   if (reload && services_.loadInputs) services_.loadInputs(QString::fromLatin1(kLoadSet), true);
-  for (const char* name : kOutputs) field(name).clear();
+  for (ValueField* f : {c_.al, c_.primaryCurrent, c_.primaryInductance, c_.primaryTurns, c_.primaryWire,
+                        c_.secondaryTurns, c_.secondaryWire})
+    f->clear();
   // The bill-of-materials text goes too: a design that then fails leaves no
   // earlier transformer for the component calculation to read.
-  field("tfr_BOMValue").clear();
+  c_.bomValue->clear();
   if (!fixCore().isChecked()) showCoreName(coreBox(), QString());
   showFixCoreState();
 }
@@ -138,13 +152,13 @@ bool TransformerScreen::loadTheInputs() {
   MissingFields* missing = services_.missing;
   if (missing && !missing->isEmpty(false)) return false;
   if (missing) missing->reset();
-  const Value p = field("tfr_totalballastpower").getValue(true);
-  const Value vin = field("tfr_inputvoltage").getValue(true);
+  const Value p = c_.power->getValue(true);
+  const Value vin = c_.inputVoltage->getValue(true);
   if (missing && !missing->isEmpty(true)) return false;
   try {
     // A zero input voltage raises here instead of giving an infinite current.
     const float imag = magnetisingCurrent(vb::csng(p.toDouble()), vb::csng(vin.toDouble()));
-    field("tfr_imag").setValue(Value(imag));
+    c_.imag->setValue(Value(imag));
   } catch (const VbError& e) {
     say(QString::fromLatin1(transformer_msg::kCalculationError) +
         QStringLiteral("¬The magnetising current could not be found from the power and the input voltage : ") +
@@ -169,14 +183,13 @@ bool TransformerScreen::designTransformer() {
   // Voltages, power, frequency, current and flux: each must be a positive
   // number, refused by name before any core is tried.
   QuantityCheck check;
-  for (const char* name : {"tfr_inputvoltage", "tfr_totalballastpower", "tfr_outputvoltage", "tfr_runfrequency",
-                           "tfr_imag", "tfr_peakfluxdensity"})
-    check.positive(field(name));
-  const Value vin = field("tfr_inputvoltage").getValue(false);
-  const Value p = field("tfr_totalballastpower").getValue(false);
-  const Value vout = field("tfr_outputvoltage").getValue(false);
-  const Value b = field("tfr_peakfluxdensity").getValue(false);
-  const Value f = field("tfr_runfrequency").getValue(false);
+  for (ValueField* f : {c_.inputVoltage, c_.power, c_.outputVoltage, c_.frequency, c_.imag, c_.flux})
+    check.positive(*f);
+  const Value vin = c_.inputVoltage->getValue(false);
+  const Value p = c_.power->getValue(false);
+  const Value vout = c_.outputVoltage->getValue(false);
+  const Value b = c_.flux->getValue(false);
+  const Value f = c_.frequency->getValue(false);
   if (missing && !missing->isEmpty(true)) return false;
   if (!check.ok()) {
     say(check.message(QString::fromLatin1(transformer_msg::kCalculationError)));
@@ -193,7 +206,7 @@ bool TransformerScreen::designTransformer() {
     in.power = vb::csng(p.toDouble());
     in.outputVoltage = vb::csng(vout.toDouble());
     in.maxInputVoltage = highestInputVoltage();
-    in.magnetisingCurrent = vb::csng(field("tfr_imag").getValue(false).toDouble());
+    in.magnetisingCurrent = vb::csng(c_.imag->getValue(false).toDouble());
     in.frequencyKHz = vb::csng(f.toDouble());
     in.peakFluxMt = b;
     in.coreFixed = fixCore().isChecked();
@@ -207,15 +220,15 @@ bool TransformerScreen::designTransformer() {
     say(r.message);
     return false;
   }
-  field("tfr_al").setValue(Value(r.alNh));
-  field("tfr_primarycurrent").setValue(Value(r.primaryCurrent));
-  field("tfr_primaryinductance").setValue(Value(r.primaryInductanceMh));
-  field("tfr_primaryturns").setValue(Value(r.primaryTurnsText));
-  field("tfr_secondaryturns").setValue(Value(r.secondaryTurns));
-  field("tfr_primarydiameter").setValue(Value(r.primaryWireMm));
-  field("tfr_secondarydiameter").setValue(Value(r.secondaryWireMm));
+  c_.al->setValue(Value(r.alNh));
+  c_.primaryCurrent->setValue(Value(r.primaryCurrent));
+  c_.primaryInductance->setValue(Value(r.primaryInductanceMh));
+  c_.primaryTurns->setValue(Value(r.primaryTurnsText));
+  c_.secondaryTurns->setValue(Value(r.secondaryTurns));
+  c_.primaryWire->setValue(Value(r.primaryWireMm));
+  c_.secondaryWire->setValue(Value(r.secondaryWireMm));
   if (services_.designValues) services_.designValues->transformerRatioFactor = r.ratioFactor;
-  field("tfr_BOMValue").setValue(Value(r.bomValue));
+  c_.bomValue->setValue(Value(r.bomValue));
   return true;
 }
 

@@ -50,13 +50,21 @@ class TransformerScreen : public DesignerScreen, public Printable {
   void showDatasheetClicked();
 
  private:
-  ValueField& field(const char* name) const;
-  ComboModel& coreBox() const;
-  CheckModel& fixCore() const;
+  ComboModel& coreBox() const { return *c_.core; }
+  CheckModel& fixCore() const { return *c_.fix; }
   void showFixCoreState();
   void fillCoreList();
   float highestInputVoltage() const;  // V; 0 when the design gives none
 
+  // The window's controls, found once: every design reads and writes them.
+  struct Controls {
+    ValueField *inputVoltage, *power, *outputVoltage, *frequency, *flux, *imag;
+    ValueField *al, *primaryCurrent, *primaryTurns, *primaryWire, *secondaryTurns, *secondaryWire,
+        *primaryInductance, *bomValue;
+    ComboModel* core;
+    CheckModel* fix;
+  };
+  Controls c_{};
   bool loaded_ = false;
 };
 
