@@ -98,23 +98,13 @@ class Trace {
   // (one argument: format.arg(a1)).
   template <class... A>
   void line(const QString& format, const A&... args) {
-    static_assert(sizeof...(A) >= 1 && sizeof...(A) <= 9);
-    if (keepLines_) {
-      run_.entries.push_back({format, quint32(run_.args.size()), quint16(sizeof...(A)), false});
-      (run_.args.emplace_back(args), ...);
-    }
-    if (state_ && !state_->breakMessage.isEmpty()) breakAt(format, false, {TraceArg(args)...});
+    add(format, false, args...);
   }
   // A trace line format.arg(a1).arg(a2)..., one call per argument, texts
   // and whole numbers alike.
   template <class... A>
   void lineChained(const QString& format, const A&... args) {
-    static_assert(sizeof...(A) >= 1 && sizeof...(A) <= 9);
-    if (keepLines_) {
-      run_.entries.push_back({format, quint32(run_.args.size()), quint16(sizeof...(A)), true});
-      (run_.args.emplace_back(args), ...);
-    }
-    if (state_ && !state_->breakMessage.isEmpty()) breakAt(format, true, {TraceArg(args)...});
+    add(format, true, args...);
   }
 
   // OpenDebugLog: clears the lines and answers the handle, 0 with a trace
@@ -147,6 +137,16 @@ class Trace {
     QString text(const Entry& e) const;
   };
 
+  // A line given as a format and its arguments (line, lineChained).
+  template <class... A>
+  void add(const QString& format, bool chained, const A&... args) {
+    static_assert(sizeof...(A) >= 1 && sizeof...(A) <= 9);
+    if (keepLines_) {
+      run_.entries.push_back({format, quint32(run_.args.size()), quint16(sizeof...(A)), chained});
+      (run_.args.emplace_back(args), ...);
+    }
+    if (state_ && !state_->breakMessage.isEmpty()) breakAt(format, chained, {TraceArg(args)...});
+  }
   // The break box for a line given as a format, when its text is the break text.
   void breakAt(const QString& format, bool chained, std::initializer_list<TraceArg> args);
 
@@ -159,7 +159,7 @@ class Trace {
   bool keepLines_ = true;
   bool holdWrites_ = false;
   // The last run closed while held: run_'s first heldCount_ lines until the
-  // next run starts, then held_ (the two swap their storage, so that no
+  // next run starts, then kept_ (the two swap their storage, so that no
   // run's lines are copied).
   enum class Held { None, InRun, Kept } held_ = Held::None;
   size_t heldCount_ = 0;
