@@ -218,15 +218,8 @@ bool LoadInputs::apply(const QString& loadSet, const LoadInputsDesign& design, b
 
   missing_.reset();
   if (caller && !frames.isEmpty()) {
-    // The frames hidden, and their fields cleared and hidden, in one pass
-    // over the window's controls.
-    for (const QString& frame : frames)
-      if (Control* f = caller->control(frame)) f->setVisible(false);
-    for (Control* c : caller->controls())
-      if (frames.contains(c->container())) {
-        if (c->type() == Control::Type::ValueField) static_cast<ValueField*>(c)->clear();
-        c->setVisible(false);
-      }
+    clearValuesInFrames(*caller, frames);
+    setFramesVisible(*caller, frames, false);
   }
 
   const std::optional<RowSet> rs = db_.selectQuiet(

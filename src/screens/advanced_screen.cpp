@@ -178,18 +178,11 @@ void AdvancedScreen::showTabstripForSelection(int kind) {
 }
 
 void AdvancedScreen::reset() {
-  static const QStringList calculatedFrames = {QStringLiteral("frame_operating_points"),
-                                               QStringLiteral("frame_pfc_components"),
-                                               QStringLiteral("frame_pfc_ontime"), QStringLiteral("frame_phase_angle")};
+  QStringList frames = {QStringLiteral("frame_operating_points"), QStringLiteral("frame_pfc_components"),
+                        QStringLiteral("frame_pfc_ontime"), QStringLiteral("frame_phase_angle")};
   ValueField* power = field(QStringLiteral("pfc_input_power"));
-  const bool powerFrame = power && !power->isFixed();
-  // Every selection resets the window: its frames' fields are cleared in one
-  // pass over its controls.
-  for (Control* c : form_->controls())
-    if (c->type() == Control::Type::ValueField &&
-        (calculatedFrames.contains(c->container()) ||
-         (powerFrame && c->container() == QLatin1String("frame_pfc_input_power"))))
-      static_cast<ValueField*>(c)->clear();
+  if (power && !power->isFixed()) frames << QStringLiteral("frame_pfc_input_power");
+  clearValuesInFrames(*form_, frames);
   for (const char* name : {"LValue", "CValue"})
     if (ValueField* f = field(QString::fromLatin1(name)); f && !f->isFixed()) f->clear();
 }

@@ -156,14 +156,16 @@ bool FormModel::onSelectedTab(const Control& c) const {
   return !strip || c.tab() < 0 || c.tab() == strip->selected();
 }
 
-void setFrameVisible(FormModel& form, const QString& frame, bool visible) {
-  if (Control* f = form.control(frame)) f->setVisible(visible);
-  for (Control* c : form.controlsIn(frame)) c->setVisible(visible);
+void setFramesVisible(FormModel& form, const QStringList& frames, bool visible) {
+  for (const QString& frame : frames)
+    if (Control* f = form.control(frame)) f->setVisible(visible);
+  for (Control* c : form.controls())
+    if (frames.contains(c->container())) c->setVisible(visible);
 }
 
-void clearValuesInFrame(FormModel& form, const QString& frame) {
-  for (Control* c : form.controlsIn(frame))
-    if (c->type() == Control::Type::ValueField) static_cast<ValueField*>(c)->clear();
+void clearValuesInFrames(FormModel& form, const QStringList& frames) {
+  for (Control* c : form.controls())
+    if (c->type() == Control::Type::ValueField && frames.contains(c->container())) static_cast<ValueField*>(c)->clear();
 }
 
 }  // namespace orv

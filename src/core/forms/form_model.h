@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -107,9 +108,14 @@ class FormModel : public QObject {
   QHash<std::pair<QString, int>, Control*> byName_;
 };
 
-// Shows or hides a frame and every control directly inside it.
-void setFrameVisible(FormModel& form, const QString& frame, bool visible);
-// Clears every value field directly inside a frame.
-void clearValuesInFrame(FormModel& form, const QString& frame);
+// Shows or hides frames and every control directly inside them, in one
+// pass over the window's controls.
+void setFramesVisible(FormModel& form, const QStringList& frames, bool visible);
+inline void setFrameVisible(FormModel& form, const QString& frame, bool visible) {
+  setFramesVisible(form, {frame}, visible);
+}
+// Clears every value field directly inside the frames, in one pass over the
+// window's controls.
+void clearValuesInFrames(FormModel& form, const QStringList& frames);
 
 }  // namespace orv
