@@ -213,8 +213,10 @@ INSERT INTO "BOM:QL4010" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 0, 0, NULL, NULL, '1%', NULL),
   -- soft start: U2's 10 uA charges CSS to 2.5 V in 0.25 s, about the time
   -- the current limit takes to charge the bus capacitor
-  ('INDC24', 0, 0, NULL, 'CSS', 'uF/F', 1,
-   NULL, 0, 0, 0, '1', '25V', '10%', NULL),
+  -- (1 uF written in farads: through "uF/F" it is stored in single
+  -- precision, a hair below 1e-6, and the bill would read "1000 nF")
+  ('INDC24', 0, 0, NULL, 'CSS', 'F', 1,
+   NULL, 0, 0, 0, '1E-6', '25V', '10%', NULL),
   -- the feedback: RFB1 + RFB2 over RFB3 to U2's 2.5 V. The top is split in
   -- two so that each holds 198 V of the bus (57 % of a 0.5 W film resistor's
   -- 350 V), 33 mW each; RFB3 is computed and matched: 15 kOhm under 2 x 1.18

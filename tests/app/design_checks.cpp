@@ -6,6 +6,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "bench_checks.h"
 #include "bom_checks.h"
 #include "catalogue/ic/target_traits.h"
 #include "catalogue/selection_state.h"
@@ -187,6 +188,7 @@ constexpr NamedCheck kChecks[] = {
     {"fuse holds the input current", &fuseHoldsTheInputCurrent},
     {"line chokes carry the input current", &lineChokesCarryTheInputCurrent},
     {"timing gives the designed frequencies", &timingGivesTheDesignedFrequencies},
+    {"values as makers write them", &valuesAsMakersWriteThem},
 };
 
 }  // namespace

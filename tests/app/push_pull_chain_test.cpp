@@ -52,7 +52,7 @@ TEST(PushPullChain, TheConverterHoldsTheBusOfTwoWorkedDesignsOverTheBatteryRange
         {"RFB3", "15 KOhm", ""},
         {"RCOMP", "820 KOhm", ""},
         {"CCOMP", "8.2 nF", "50V"},
-        {"CSS", "1000 nF", "25V"},
+        {"CSS", "1 uF", "25V"},
         {"CT2", "1000 pF", "50V C0G"},
         {"RT2", "11 KOhm", ""}}},
       {"QL4020", "TC-L 24W", "Dual lamp series/voltage-mode heating",
