@@ -8,6 +8,15 @@
 
 namespace orv::gui {
 
+void GuardedApplication::nameProgram() {
+  QApplication::setOrganizationName(QStringLiteral("Orvane"));
+  QApplication::setApplicationName(QStringLiteral("Orvane"));
+  // No display name: Qt would append it to every title it hands the window
+  // manager, and the captions that name the program already would name it
+  // twice ("Orvane Development Tools — Orvane"). The windows' titles are
+  // their captions.
+}
+
 bool EventFaultTrap::run(const std::function<bool()>& deliver) {
   try {
     return deliver();

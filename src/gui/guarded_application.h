@@ -32,6 +32,9 @@ class EventFaultTrap {
 class GuardedApplication : public QApplication {
  public:
   GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  // The names the settings and the per-user folders are kept under; the
+  // window titles are the windows' captions alone.
+  static void nameProgram();
   EventFaultTrap& trap() { return trap_; }
   bool notify(QObject* receiver, QEvent* event) override;
 

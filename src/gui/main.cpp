@@ -22,9 +22,7 @@ using namespace orv;
 
 int main(int argc, char** argv) {
   gui::GuardedApplication app(argc, argv);
-  QApplication::setOrganizationName(QStringLiteral("Orvane"));
-  QApplication::setApplicationName(QStringLiteral("Orvane"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
+  gui::GuardedApplication::nameProgram();
   // Windows come and go during start-up; the program ends through its
   // shutdown road, not when the last window closes.
   QApplication::setQuitOnLastWindowClosed(false);

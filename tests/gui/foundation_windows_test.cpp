@@ -25,6 +25,7 @@
 #include "gui/guarded_application.h"
 #include "core/vbnum.h"
 #include "scripted_messenger.h"
+#include "qstring_print.h"
 #include "gui/options_window.h"
 #include "gui/qt_services.h"
 #include "gui/qt_sound_player.h"
@@ -240,6 +241,23 @@ TEST(EventFaultTrap, AFaultEscapingAGestureIsReportedAndTheNextGestureWorks) {
   // A library's own exception is caught too.
   EXPECT_FALSE(trap.run([]() -> bool { throw std::runtime_error("disk gone"); }));
   EXPECT_TRUE(m.saw("(disk gone)"));
+}
+
+// The window manager shows every window's caption as it stands. A display
+// name of the program's own would be appended to each title Qt hands it, and
+// the captions that name the program already ("Orvane Development Tools")
+// would read "Orvane Development Tools — Orvane".
+TEST(GuardedApplication, TheProgramsNameIsAddedToNoWindowTitle) {
+  const QString organisation = QCoreApplication::organizationName(), name = QCoreApplication::applicationName();
+  gui::GuardedApplication::nameProgram();
+  EXPECT_EQ(QCoreApplication::organizationName(), "Orvane");
+  EXPECT_EQ(QCoreApplication::applicationName(), "Orvane");
+  // Without a display name of its own the display name is the application
+  // name, which Qt does not append to titles.
+  QCoreApplication::setApplicationName(QStringLiteral("Probe"));
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Probe");
+  QCoreApplication::setOrganizationName(organisation);
+  QCoreApplication::setApplicationName(name);
 }
 
 TEST(QtUrlOpener, RefusesAnythingButWebAddresses) {
