@@ -12,7 +12,6 @@ namespace orv::components {
 
 namespace {
 
-constexpr int kWidth = 5520;
 constexpr int kInputFrameHeight = 1080;
 constexpr int kButtonHeight = 375;
 

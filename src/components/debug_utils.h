@@ -52,7 +52,8 @@ class DebugUtils : public QObject {
   enum Test : int { CheckDescriptions = 0, CheckUsage = 1, CheckAllCalculations = 2 };
   // IC positions the usage table holds (TargetNo 0..199).
   static constexpr int kUsageEntries = 200;
-  // Window heights and places in twips.
+  // The window's width, heights and places in twips.
+  static constexpr int kWidth = 5520;
   static constexpr int kInputFrameTop = 765;
   static constexpr int kButtonTopAlone = 1080;
   static constexpr int kHeightAlone = 1995;

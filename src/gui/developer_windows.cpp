@@ -1,5 +1,7 @@
 #include "gui/developer_windows.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -147,13 +149,34 @@ DebugUtilsWindow::DebugUtilsWindow(components::DebugUtils& tools, QWidget* paren
   view_ = new FormControlsView(tools.form(), area_, factory);
   if (XButton* b = view_->button(QStringLiteral("CommandStartCheck")))
     connect(b, &XButton::clicked, t, [t] { t->startCheck(); });
-  const TwipsRect g = tools.form().geometry();
-  resize(px(g.width), px(g.height - 300));
+  // The tools are laid out in twips and nothing in them stretches: the
+  // window keeps the size of the chosen test's layout and cannot be
+  // resized, so the window manager hangs no resize handle under it (it
+  // showed as a strip of empty frame lines below the Start Check button).
+  setFixedSize(insideOf(tools.form().geometry()));
+}
+
+QSize DebugUtilsWindow::insideOf(const TwipsRect& outer) {
+  // The design's width, and its 300 twips for the title bar and the
+  // borders whatever frame the window manager draws: a layout has one
+  // size, before the window is first framed and after, however often the
+  // tests are chosen (the model's width is the framed window's, reported
+  // back).
+  return QSize(px(components::DebugUtils::kWidth), std::max(1, px(outer.height - 300)));
 }
 
 void DebugUtilsWindow::resizeEvent(QResizeEvent* e) {
   FormWindow::resizeEvent(e);
   area_->resize(e->size());
+}
+
+void DebugUtilsWindow::applyPlace(const TwipsRect& r, bool withSize) {
+  if (withSize) {
+    // r is the model's geometry, into which the resize reports back.
+    const TwipsRect outer = r;
+    setFixedSize(insideOf(outer));
+  }
+  FormWindow::applyPlace(r, withSize);
 }
 
 }  // namespace orv::gui

@@ -54,8 +54,11 @@ class DebugUtilsWindow : public FormWindow {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void applyPlace(const TwipsRect& r, bool withSize) override;
 
  private:
+  // The size inside the frame of a window whose outer rectangle is outer.
+  static QSize insideOf(const TwipsRect& outer);
   QWidget* area_;
   FormControlsView* view_;
 };

@@ -60,11 +60,13 @@ class FormWindow : public QWidget {
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
   void changeEvent(QEvent* e) override;
+  // The model asks for a place (and with withSize, a size); r is the
+  // outer rectangle.
+  virtual void applyPlace(const TwipsRect& r, bool withSize);
 
  private:
   void reportGeometry();
   void reportFutureGeometry();
-  void applyPlace(const TwipsRect& r, bool withSize);
   void showFromModel();
   // The frame the window manager puts round this window: the one seen on
   // it, or before it has been seen the one last seen on any window.

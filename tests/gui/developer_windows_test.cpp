@@ -50,6 +50,40 @@ TEST(DeveloperToolsWindow, InputFrameHoldsItsControlsAndLabelsFit) {
   }
 }
 
+// The tools are laid out in twips and nothing in them stretches: each
+// test's layout gives the window its size, and the window offers no
+// resizing, so the window manager draws no resize handle under it.
+TEST(DeveloperToolsWindow, TakesEachLayoutsSizeAndCannotBeResized) {
+  components::DebugUtils tools(nullptr, nullptr, nullptr, nullptr, nullptr);
+  gui::DebugUtilsWindow window(tools);
+  window.show();
+  QApplication::processEvents();
+  EXPECT_EQ(window.minimumSize(), window.maximumSize());
+  tools.testSelected(components::DebugUtils::CheckDescriptions);
+  QApplication::processEvents();
+  const int alone = window.height(), width = window.width();
+  struct Case {
+    const char* name;
+    int test;
+    bool taller;  // the input frame is shown
+  } cases[] = {{"use", components::DebugUtils::CheckUsage, true},
+               {"all calculations", components::DebugUtils::CheckAllCalculations, false},
+               {"use again", components::DebugUtils::CheckUsage, true},
+               {"descriptions", components::DebugUtils::CheckDescriptions, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tools.testSelected(c.test);
+    QApplication::processEvents();
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(window.size(), window.maximumSize());
+    EXPECT_EQ(window.width(), width);
+    if (c.taller)
+      EXPECT_GT(window.height(), alone);
+    else
+      EXPECT_EQ(window.height(), alone);
+  }
+}
+
 namespace {
 
 // The trace viewer's window on a trace file of the given text.
