@@ -74,8 +74,12 @@ INSERT INTO "BOM:QL4020" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 0, 0, NULL, '1W', '1%', NULL),
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RBUS', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, '0.25W', '1%', NULL),
+  -- U2's divider holds the bus in RFB1 + RFB2 over RBUS: 249 V each on the
+  -- 500 V bus, above the 200 V a 0.25 W film resistor works to (the
+  -- limiting element voltage of general-purpose 0207 metal-film parts in
+  -- makers' data sheets). 0.5 W parts work to 350 V; 75 mW each.
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RFB1,RFB2', 'KOhm/Ohm', 1,
-   NULL, 0, 0, 0, '820', '0.25W', '1%', NULL),
+   'High-Voltage Resistor', 0, 0, 0, '820', '0.5W, 350V', '1%', NULL),
   -- two electrolytics in series with their balancing resistors (71_ql4010.sql)
   ('INUNIV500', 0, 0, NULL, 'CBUS1,CBUS2', 'F', 0,
    NULL, 0, 0, 0, NULL, '400V', '20%', NULL),

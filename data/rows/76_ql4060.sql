@@ -50,8 +50,12 @@ INSERT INTO "BOM:QL4060" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 0, 0, NULL, '275VAC', '20%', NULL),
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'L2', 'mH/H', 0,
    NULL, 0, 0, 0, '1', NULL, '20%', NULL),
+  -- the 1.5 MOhm start-up resistor holds the bus less the 15 V supply: 485 V
+  -- on the 500 V bus, 358 V behind the doubler, above the 350 V a 0.5 W film
+  -- resistor works to; a high-voltage (metal-glaze) resistor of 0.5 W works
+  -- to 1 kV and more in makers' data sheets. 0.16 W at most.
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'RSUPPLY', 'Ohm', 0,
-   NULL, 0, 0, 0, NULL, '0.5W', '5%', NULL),
+   NULL, 0, 0, 0, NULL, '0.5W, 1000V', '5%', NULL),
   -- boost PFC inputs
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INFBR230', 0, 0, NULL, 'BR1', 'A', 1,
    NULL, 0, 0, 0, '4', '600V', NULL, NULL),

@@ -50,8 +50,12 @@ INSERT INTO "BOM:QL4070" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
   ('INET120,INET230', 0, 0, NULL, 'D1,D2,D3,D4', 'A', 1,
    NULL, 0, 0, 0, NULL, '600V', NULL,
    '$"value", Int(#("Advanced","running_lamp_power") / #("Advanced","min_input_voltage")) + 1'),
+  -- the start-up resistor holds the rectified line, 358 V at its peak on the
+  -- highest 230 V line, above the 350 V a 0.5 W film resistor works to; a
+  -- high-voltage (metal-glaze) resistor of 0.5 W works to 1 kV and more in
+  -- makers' data sheets
   ('INET120,INET230', 0, 0, NULL, 'RSUPPLY', 'Ohm', 0,
-   NULL, 0, 0, 0, NULL, '0.5W', '5%', NULL),
+   NULL, 0, 0, 0, NULL, '0.5W, 1000V', '5%', NULL),
   -- the controller, the half-bridge and its current sense
   ('ICQL4070', 0, 0, NULL, 'U1', NULL, 1,
    NULL, 0, 0, 0, 'QL4070', NULL, NULL, NULL),

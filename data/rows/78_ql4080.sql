@@ -113,8 +113,12 @@ INSERT INTO "BOM:QL4080" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 1, 0, NULL, '0.5W', '1%', NULL),
   ('ICQL4080', 0, 0, NULL, 'RAR', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, NULL, '1%', NULL),
+  -- 2 MOhm holds the whole bus less RVDC's 4 V: 496 V on the 500 V bus, 396 V
+  -- on 400 V, above the 350 V a 0.5 W film resistor works to. A high-voltage
+  -- (metal-glaze) resistor of 0.5 W works to 1 kV and more in makers' data
+  -- sheets; 0.12 W.
   ('ICQL4080', 0, 0, NULL, 'RBUS', 'MOhm/Ohm', 1,
-   NULL, 0, 0, 0, '2', '0.5W', '1%', NULL),
+   'High-Voltage Resistor', 0, 0, 0, '2', '0.5W, 1000V', '1%', NULL),
   ('ICQL4080', 0, 0, NULL, 'RVDC', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, '0.25W', '1%', NULL),
   -- the switches' class follows the bus at the highest line (bus_highest,

@@ -2,8 +2,11 @@
 // bench engineer reads their bill of materials.
 #include <gtest/gtest.h>
 
+#include "bench_checks.h"
 #include "components/bom_list.h"
 #include "components/calculator/component_calculator.h"
+#include "design_checks.h"
+#include "magnetics/core_table.h"
 #include "qstring_print.h"
 #include "running_app.h"
 
@@ -11,10 +14,15 @@ using namespace orv;
 
 namespace {
 
-QString billValue(test::RunningApp& a, const QString& reference) {
+const components::BOMLine* billLine(test::RunningApp& a, const QString& reference) {
   for (const components::BOMLine& l : a.screens().componentCalculator().bomList().lines())
-    if (l.reference.split(QLatin1Char(',')).contains(reference)) return l.value;
-  return QStringLiteral("(not in the bill)");
+    if (l.reference.split(QLatin1Char(',')).contains(reference)) return &l;
+  return nullptr;
+}
+
+QString billValue(test::RunningApp& a, const QString& reference) {
+  const components::BOMLine* l = billLine(a, reference);
+  return l ? l->value : QStringLiteral("(not in the bill)");
 }
 
 }  // namespace
@@ -27,4 +35,37 @@ TEST(BenchChain, TheSoftStartCapacitorReadsAsItsMakerWritesIt) {
   ASSERT_TRUE(a.selectDesign("QL4020", "24VDC", "TC-L 24W", "Dual lamp series/voltage-mode heating"));
   ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
   EXPECT_EQ(billValue(a, "CSS"), "1 uF");
+}
+
+// On the 500 V bus the resistors that hold it are parts made for it: the
+// QL4080's 2 MOhm RBUS (496 V) and the QL4060's 1.5 MOhm start-up resistor
+// (485 V) high-voltage 0.5 W parts, U2's divider tops (249 V each) 0.5 W
+// parts of 350 V; the bill names each with its voltage.
+TEST(BenchChain, TheResistorsOnTheBusAreMadeForIt) {
+  struct Worked {
+    const char* ic;
+    const char* configuration;
+    const char* reference;
+    const char* line;  // type | value | rating
+  } designs[] = {
+      {"QL4080", "Single, current mode", "RBUS", "High-Voltage Resistor | 2 M Ohm | 0.5W, 1000V"},
+      {"QL4060", "Single, voltage mode", "RSUPPLY", "Start-up Resistor | 1.5 M Ohm | 0.5W, 1000V"},
+      {"QL4010", "Dual series, current mode", "RFB1", "High-Voltage Resistor | 820 KOhm | 0.5W, 350V"},
+  };
+  test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  const auto cores = magnetics::readCoreTable(a.app->database());
+  ASSERT_TRUE(cores);
+  for (const Worked& w : designs) {
+    SCOPED_TRACE(w.ic);
+    ASSERT_TRUE(a.selectDesign(w.ic, "90 to 265VAC/500VDC", "T5 14W", w.configuration));
+    ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
+    const components::BOMLine* l = billLine(a, w.reference);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(QStringList({l->type, l->value, l->rating}).join(" | "), w.line);
+    const QString name = QString("%1 / 500VDC / T5 14W / %2").arg(w.ic, w.configuration);
+    QStringList faults;
+    test::resistorsWithinTheirWorkingVoltage(test::readDesignFacts(a, name, QLatin1String(w.ic), *cores), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+  }
 }

@@ -1,13 +1,99 @@
 #include "bench_checks.h"
 
 #include <cmath>
+#include <vector>
 
+#include "bom_checks.h"
 #include "core/si.h"
 #include "design_checks.h"
+#include "resistor_checks.h"
 
 namespace orv::test {
 
 using components::ComponentVariable;
+
+namespace {
+
+// The controller's supply, which the start-up resistor feeds.
+constexpr double kVcc = 15;
+
+QString num(double x) { return QString::number(x, 'g', 4); }
+
+struct Carried {
+  const ComponentVariable* part;
+  double volts;
+  QString what;
+};
+
+void startUp(const DesignFacts& d, std::vector<Carried>& out) {
+  if (!ohmsOf(d, "RSUPPLY")) return;
+  double v = 0;
+  QString what;
+  if (d.inputKey == QLatin1String("DC24")) {
+    v = d.maxLineV - kVcc;
+    what = QStringLiteral("the highest battery voltage less the supply");
+  } else if (!d.tank) {
+    v = d.maxLineV * std::sqrt(2.0);
+    what = QStringLiteral("the highest line's peak");
+  } else {
+    const Stress bus = highestBus(d);
+    v = bus.volts - kVcc;
+    what = bus.what + QStringLiteral(" less the supply");
+  }
+  out.push_back({billPart(d, "RSUPPLY"), v, what});
+}
+
+void dividers(const DesignFacts& d, std::vector<Carried>& out) {
+  static const std::vector<std::vector<const char*>> kChains = {
+      {"RFB1", "RFB2", "RBUS"}, {"RFB1", "RFB2", "RFB3"}, {"RBUS", "RVDC"}, {"R3", "R4", "RBUS"}};
+  const Stress bus = highestBus(d);
+  for (const auto& chain : kChains) {
+    std::vector<std::pair<const ComponentVariable*, double>> parts;
+    for (const char* ref : chain)
+      if (const std::optional<double> r = ohmsOf(d, ref)) parts.push_back({billPart(d, ref), *r});
+    if (parts.size() != chain.size()) continue;
+    double total = 0;
+    for (const auto& p : parts) total += p.second;
+    for (const auto& [v, r] : parts)
+      out.push_back({v, bus.volts * r / total, QString("its share of %1 V, %2").arg(num(bus.volts), bus.what)});
+  }
+}
+
+void halves(const DesignFacts& d, std::vector<Carried>& out) {
+  const Stress bus = highestBus(d);
+  for (const char* ref : {"RBAL1", "RBAL2", "RDC"})
+    if (ohmsOf(d, ref)) out.push_back({billPart(d, ref), bus.volts / 2, QString("half %1 V, %2").arg(num(bus.volts), bus.what)});
+}
+
+}  // namespace
+
+std::optional<double> workingVoltage(const ComponentVariable& v) {
+  for (const QString& text : {v.rating, v.description})
+    if (const std::optional<Volts> named = voltsIn(text)) return named->volts;
+  std::optional<double> watts = wattsIn(v.rating);
+  if (!watts) watts = wattsIn(v.description);
+  if (!watts) return std::nullopt;
+  for (const PowerClass& c : kWorkingVoltages)
+    if (*watts <= c.watts * (1 + 1e-9)) return c.volts;
+  return kWorkingVoltages[std::size(kWorkingVoltages) - 1].volts;
+}
+
+void resistorsWithinTheirWorkingVoltage(const DesignFacts& d, QStringList& out) {
+  std::vector<Carried> carried;
+  startUp(d, carried);
+  dividers(d, carried);
+  halves(d, carried);
+  for (const Carried& c : carried) {
+    const ComponentVariable& v = *c.part;
+    const std::optional<double> working = workingVoltage(v);
+    if (!working)
+      out << QString("%1 (%2 Ohm, rating \"%3\") tells no working voltage; it carries %4 V, %5")
+                 .arg(v.reference, num(v.value.toDouble()), v.rating, num(c.volts), c.what);
+    else if (c.volts > *working * (1 + 1e-6))
+      out << QString("%1 (%2 Ohm, \"%3\") works to %4 V and carries %5 V, %6")
+                 .arg(v.reference, num(v.value.toDouble()), v.rating, num(*working), num(c.volts), c.what);
+  }
+}
 
 void valuesAsMakersWriteThem(const DesignFacts& d, QStringList& out) {
   // The bill writes a value as its number to two places in the prefix its

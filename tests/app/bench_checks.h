@@ -1,13 +1,41 @@
 #pragma once
 // More of what a bench engineer reads in a bill of materials before
-// ordering: every capacitor and resistor value reads as makers write it
-// ("1 uF", not "1000 nF").
+// ordering:
+//  - every resistor that holds a share of the bus or of the line stays
+//    within its working voltage (the maker's limiting element voltage, DC
+//    or peak): the start-up resistor RSUPPLY the highest bus less the
+//    controller's 15 V supply (the highest battery voltage, or the highest
+//    line's peak where the bus is the rectified line itself), the bus
+//    dividers (RFB1 + RFB2 + RBUS, RFB1 + RFB2 + RFB3, RBUS + RVDC, R3 + R4
+//    + RBUS) each its share of the highest bus, the balancing resistors
+//    RBAL1 and RBAL2 half of it, RDC from the lamps' return half of it;
+//  - every capacitor and resistor value reads as makers write it ("1 uF",
+//    not "1000 nF").
+// A resistor that names its voltage ("0.5W, 350V", "500V") works to it;
+// one that names only its power works to what a film resistor of that size
+// is made for (kWorkingVoltages).
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "components/variable_store.h"
 
 namespace orv::test {
 
 struct DesignFacts;
+
+// Axial film resistors' limiting element voltage by size, as makers' data
+// sheets give it for their general-purpose metal-film and carbon-film
+// parts: up to 0.25 W 200 V, 0.5 W 350 V, 1 W to 3 W 500 V.
+struct PowerClass {
+  double watts, volts;
+};
+inline constexpr PowerClass kWorkingVoltages[] = {{0.25, 200}, {0.5, 350}, {3, 500}};
+
+// A resistor's working voltage: the voltage its rating or its description
+// names, else that of its power class; nothing when it names neither.
+std::optional<double> workingVoltage(const components::ComponentVariable& v);
+void resistorsWithinTheirWorkingVoltage(const DesignFacts& d, QStringList& out);
 
 void valuesAsMakersWriteThem(const DesignFacts& d, QStringList& out);
 

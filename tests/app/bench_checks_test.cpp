@@ -38,3 +38,74 @@ TEST(BenchChecks, ValuesReadAsMakersWriteThem) {
     EXPECT_EQ(found, c.fault.isEmpty() ? QStringList() : QStringList{c.fault}) << qPrintable(c.part.reference);
   }
 }
+
+// A resistor works to the voltage it names, else to its size's: 0.25 W
+// 200 V, 0.5 W 350 V, 1 W to 3 W 500 V.
+TEST(BenchChecks, WorkingVoltageOfAResistor) {
+  struct Case {
+    const char* rating;
+    const char* description;
+    std::optional<double> volts;
+  } cases[] = {
+      {"0.25W", "Resistor", 200},
+      {"0.5W", "Start-up Resistor", 350},
+      {"2W", "Start-up Resistor", 500},
+      {"0.5W, 1000V", "High-Voltage Resistor", 1000},
+      {"500V", "Start-up Resistor, 3W", 500},  // the voltage named, the power in the type
+      {"", "Resistor", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(workingVoltage(part("R", Value(1e6), "Ohm", c.rating, "1%", c.description)), c.volts)
+        << c.rating << " / " << c.description;
+}
+
+// What each resistor on the bus or the line holds: the start-up resistor
+// the bus less the 15 V supply, a divider's parts their share, the
+// balancing resistors and RDC half the bus.
+TEST(BenchChecks, ResistorsWithinTheirWorkingVoltage) {
+  auto pfc500 = [] {
+    DesignFacts d;
+    d.inputKey = "UNIV500";
+    d.pfc = true;
+    d.busV = 500;
+    d.maxLineV = 265;
+    return d;
+  };
+  struct Case {
+    const char* what;
+    std::vector<ComponentVariable> parts;
+    QStringList faults;
+  } cases[] = {
+      {"a 0.5 W start-up resistor on 500 V",
+       {part("RSUPPLY", Value(1.5e6), "Ohm", "0.5W")},
+       {"RSUPPLY (1.5e+06 Ohm, \"0.5W\") works to 350 V and carries 485 V, the PFC bus less the supply"}},
+      {"a high-voltage one", {part("RSUPPLY", Value(1.5e6), "Ohm", "0.5W, 1000V")}, {}},
+      {"0.25 W divider tops on 500 V",
+       {part("RFB1", Value(820e3), "Ohm", "0.25W"), part("RFB2", Value(820e3), "Ohm", "0.5W, 350V"),
+        part("RBUS", Value(8250.0), "Ohm", "0.25W")},
+       {"RFB1 (8.2e+05 Ohm, \"0.25W\") works to 200 V and carries 248.7 V, its share of 500 V, the PFC bus"}},
+      {"2 MOhm over RVDC",
+       {part("RBUS", Value(2e6), "Ohm", "0.5W"), part("RVDC", Value(16200.0), "Ohm", "0.25W")},
+       {"RBUS (2e+06 Ohm, \"0.5W\") works to 350 V and carries 496 V, its share of 500 V, the PFC bus"}},
+      {"balancing resistors and RDC at half the bus",
+       {part("RBAL1", Value(2e6), "Ohm", "0.5W"), part("RBAL2", Value(2e6), "Ohm", "0.25W"),
+        part("RDC", Value(1e5), "Ohm", "2W")},
+       {"RBAL2 (2e+06 Ohm, \"0.25W\") works to 200 V and carries 250 V, half 500 V, the PFC bus"}},
+      {"a text value is no part", {part("RDC", Value("Do Not Place"), "Ohm", "2W")}, {}},
+      {"a rating that tells nothing",
+       {part("RSUPPLY", Value(1.5e6), "Ohm", "")},
+       {"RSUPPLY (1.5e+06 Ohm, rating \"\") tells no working voltage; it carries 485 V, the PFC bus less the supply"}},
+  };
+  for (const Case& c : cases) {
+    DesignFacts d = pfc500();
+    d.parts = c.parts;
+    EXPECT_EQ(run(&resistorsWithinTheirWorkingVoltage, d), c.faults) << c.what;
+  }
+  // From the battery: the highest input less the supply.
+  DesignFacts dc;
+  dc.inputKey = "DC24";
+  dc.maxLineV = 28;
+  dc.busV = 400;
+  dc.parts = {part("RSUPPLY", Value(1000.0), "Ohm", "0.5W")};
+  EXPECT_EQ(run(&resistorsWithinTheirWorkingVoltage, dc), QStringList());
+}

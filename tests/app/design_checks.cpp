@@ -189,6 +189,7 @@ constexpr NamedCheck kChecks[] = {
     {"line chokes carry the input current", &lineChokesCarryTheInputCurrent},
     {"timing gives the designed frequencies", &timingGivesTheDesignedFrequencies},
     {"values as makers write them", &valuesAsMakersWriteThem},
+    {"resistors within their working voltage", &resistorsWithinTheirWorkingVoltage},
 };
 
 }  // namespace

@@ -10,8 +10,9 @@
 // tolerance implies; the resistors whose dissipation the design fixes stay
 // within half their rating, the half-bridge's current sense meets the
 // controller's threshold at the ignition current and the PFC and push-pull
-// current limits trip above their peak (resistor_checks.h); the values read
-// as makers write them (bench_checks.h).
+// current limits trip above their peak (resistor_checks.h); the resistors
+// that hold the bus or the line stay within their working voltage and the
+// values read as makers write them (bench_checks.h).
 //
 // The checks are a pure function of a design's results (its bill-of-materials
 // variables and the designers' outputs), so any walk over the catalogue can

@@ -29,11 +29,6 @@ constexpr double kPi = 3.14159265;
 
 QString num(double x) { return QString::number(x, 'g', 4); }
 
-const ComponentVariable* part(const DesignFacts& d, const char* ref) {
-  for (const ComponentVariable& v : d.parts)
-    if (v.reference == QLatin1String(ref)) return &v;
-  return nullptr;
-}
 
 // A resistor's value in ohms; nullopt for a text ("Do Not Place", "N/C").
 std::optional<double> ohms(const ComponentVariable& v) {
@@ -43,17 +38,12 @@ std::optional<double> ohms(const ComponentVariable& v) {
   return r;
 }
 
-std::optional<double> ohmsOf(const DesignFacts& d, const char* ref) {
-  const ComponentVariable* v = part(d, ref);
-  if (!v) return std::nullopt;
-  return ohms(*v);
-}
 
 bool dcInput(const DesignFacts& d) { return d.inputKey == QLatin1String("DC24"); }
 
 // The tanks the half-bridge drives: two resonant chokes in the parallel
 // configurations with a tank per lamp, else one.
-int tanks(const DesignFacts& d) { return part(d, "LRES1") && part(d, "LRES2") ? 2 : 1; }
+int tanks(const DesignFacts& d) { return billPart(d, "LRES1") && billPart(d, "LRES2") ? 2 : 1; }
 
 // One tank's running current (rms): what flows in its resonant choke at
 // the operating point (the lamp's and the resonant capacitor's currents in
@@ -130,7 +120,7 @@ void dividers(const DesignFacts& d, std::vector<std::pair<const ComponentVariabl
     for (const char* ref : chain) {
       const std::optional<double> r = ohmsOf(d, ref);
       if (!r) break;
-      parts.push_back({part(d, ref), *r});
+      parts.push_back({billPart(d, ref), *r});
     }
     if (parts.size() != chain.size()) continue;
     double total = 0;
@@ -177,6 +167,18 @@ std::optional<double> csThreshold(const DesignFacts& d) {
 }
 
 }  // namespace
+
+const ComponentVariable* billPart(const DesignFacts& d, const char* ref) {
+  for (const ComponentVariable& v : d.parts)
+    if (v.reference == QLatin1String(ref)) return &v;
+  return nullptr;
+}
+
+std::optional<double> ohmsOf(const DesignFacts& d, const char* ref) {
+  const ComponentVariable* v = billPart(d, ref);
+  if (!v) return std::nullopt;
+  return ohms(*v);
+}
 
 std::optional<double> wattsIn(const QString& text) {
   static const QRegularExpression re(QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*(m?)W(?![A-Za-z])"));

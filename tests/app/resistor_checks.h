@@ -36,6 +36,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "components/variable_store.h"
+
 namespace orv::test {
 
 struct DesignFacts;
@@ -43,6 +45,11 @@ struct DesignFacts;
 void resistorsWithinTheirDissipation(const DesignFacts& d, QStringList& out);
 void currentSenseAtIgnition(const DesignFacts& d, QStringList& out);
 void currentLimitsAboveTheirPeak(const DesignFacts& d, QStringList& out);
+
+// The bill's part of that reference; nothing when the design has none.
+const components::ComponentVariable* billPart(const DesignFacts& d, const char* ref);
+// A resistor's value in ohms; nothing for a text ("Do Not Place", "N/C").
+std::optional<double> ohmsOf(const DesignFacts& d, const char* ref);
 
 // The power a BOM text names: "0.25W", "2W", "500mW".
 std::optional<double> wattsIn(const QString& text);
