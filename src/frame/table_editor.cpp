@@ -22,6 +22,7 @@ constexpr int kFirstButtonLeft = 60;  // the navigation buttons' left margin
 constexpr int kDataGap = 200;
 
 const QString kNoRecords = QStringLiteral("No Records");
+const QString kNewRecord = QStringLiteral("New Record");
 
 bool sameName(const QString& a, const QString& b) {
   return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
@@ -796,6 +797,10 @@ void TableEditor::newRecord() {
   listEnabled_ = true;
   focus_ = fields_.empty() ? -1 : 0;
   isNew_ = true;
+  // Not the last count: that would read "No Records" or "3 of 12" over a
+  // record that is in no count yet. Showing a record (after a save, a move
+  // or a list choice) counts again.
+  countText_ = kNewRecord;
   recordSetHasChanged();
   untouchedNew_ = true;  // until the user changes a field
 }

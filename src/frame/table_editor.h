@@ -211,6 +211,7 @@ class TableEditor : public QObject {
   bool built() const { return built_; }
   QString selectionCaption() const { return selectionCaption_; }
   QString dataCaption() const { return dataCaption_; }
+  // "2 of 5", "No Records", or "New Record" while a new record is typed.
   QString recordCountText() const { return countText_; }
   QString searchText() const { return searchText_; }
   // The record source as the messages name it.

@@ -6,6 +6,7 @@
 
 #include "core/db/database.h"
 #include "fixture_db.h"
+#include "qstring_print.h"
 #include "scripted_messenger.h"
 
 using namespace orv;
@@ -209,6 +210,46 @@ TEST_F(TableEditorTest, AnUntouchedNewRecordIsLeftWithoutAQuestion) {
   ed.typeText(1, "99");
   m.answer(msg::Cancel);
   EXPECT_FALSE(ed.recordSetOKToProceed());
+}
+
+// While a new record is being typed the record count says so, whatever it
+// said before; a failed save keeps saying it, and saving or leaving the new
+// record shows the count of the record shown then.
+TEST_F(TableEditorTest, TheRecordCountSaysANewRecordIsBeingEntered) {
+  struct Case {
+    const char* how;
+    int rowsBefore;  // user cores left before New
+    std::function<void(TableEditor&)> leave;
+    const char* after;
+  } cases[] = {
+      {"saved on an empty table", 0, [](TableEditor& e) { e.save(); }, "1 of 1"},
+      {"saved after three rows", 3, [](TableEditor& e) { e.save(); }, "4 of 4"},
+      {"left by a move", 3, [](TableEditor& e) { e.moveFirst(); }, "1 of 3"},
+      {"left by a list entry", 3, [](TableEditor& e) { e.chooseListEntry(2); }, "3 of 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ASSERT_TRUE(db.execScript(R"(DELETE FROM "INDUCTOR:Core Types" WHERE "UserData" <> 0;
+      INSERT INTO "INDUCTOR:Core Types" ("Core Size", "Le Value", "Winding Area", "UserData", "Include")
+        VALUES ('O''Brien 50%', 44, 50, 1, 1), ('U10', 20, 10, 1, 1), ('U30', 50, 90, 1, 1);)"));
+    buildCores();
+    m.rule("Are you sure you wish to delete this Record ?", msg::Yes);
+    for (int i = c.rowsBefore; i < 3; ++i) ed.deleteRecord();
+    ASSERT_EQ(ed.recordCountText(), c.rowsBefore ? "1 of 3" : "No Records");
+    ed.newRecord();
+    EXPECT_EQ(ed.recordCountText(), "New Record");
+    ed.save();  // the core size is required
+    EXPECT_TRUE(m.saw("Field 'Core Size' Must have a value"));
+    EXPECT_EQ(ed.recordCountText(), "New Record");
+    ed.typeText(0, "AA new");
+    ed.typeText(1, "12.5");
+    ed.typeText(2, "33");
+    EXPECT_EQ(ed.recordCountText(), "New Record");
+    m.answer(msg::No);  // leaving asks first
+    c.leave(ed);
+    EXPECT_EQ(ed.recordCountText(), c.after);
+    m.clear();
+  }
 }
 
 TEST_F(TableEditorTest, AFailedSaveKeepsTheRecordAndTheUsersEdits) {

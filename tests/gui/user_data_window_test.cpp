@@ -91,7 +91,7 @@ TEST(EditUserDataWindow, CaptionsReadWithoutARecordAsWithOne) {
     SCOPED_TRACE(newRecord ? "a new record" : "no record");
     if (newRecord) screen.editor().newRecord();
     QCoreApplication::processEvents();
-    ASSERT_EQ(screen.editor().recordCountText(), "No Records");
+    ASSERT_EQ(screen.editor().recordCountText(), newRecord ? "New Record" : "No Records");
     QGroupBox* data = nullptr;
     for (QGroupBox* g : window.findChildren<QGroupBox*>())
       if (g->title().endsWith(QLatin1String(" Details"))) data = g;
