@@ -368,8 +368,13 @@ INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Conf
   ('RSUPPLY', 0, NULL, NULL, NULL, 'component_RSUPPLY', 0, 0,
    'input_minimum_line_voltage', NULL, NULL, NULL, NULL),
   -- PFC stage
-  ('LPFC', 0, NULL, NULL, NULL, 'component_LPFC', 0, 0,
-   'input_pfc_inductor', 'input_pfc_inductorcurrent_apk', NULL, NULL, NULL),
+  -- the choke is rated for the most the switch's current limit lets
+  -- through, 0.55 V / (0.99 RS) with the controllers' threshold 10 % high and
+  -- RS 1 % low: 1.28 to 1.42 times the peak at the lowest line, which
+  -- component_LPFC's 1.15 times the peak falls short of (the choke would
+  -- saturate before the limit trips)
+  ('LPFC', 0, NULL, NULL, NULL, 'component_LPFCAtLimit', 0, 0,
+   'input_pfc_inductor', 'RS', NULL, NULL, NULL),
   ('MPFC', 0, NULL, NULL, NULL, 'component_MPFC', 0, 0,
    'input_pfc_inductorcurrent_apk', 'input_run_vdc_bus', NULL, NULL, NULL),
   -- RS sets the current limit of the PFC switch at 0.5 V over RS: at 1.2

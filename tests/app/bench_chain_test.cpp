@@ -69,3 +69,18 @@ TEST(BenchChain, TheResistorsOnTheBusAreMadeForIt) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
   }
 }
+
+// The QL4080's 14 W choke peaks at 0.5 A at the lowest line; RS 0.82 Ohm
+// lets up to 0.68 A through before the limit trips, and the bill rates the
+// choke for 0.7 A, not the 0.6 A of 1.15 times the peak.
+TEST(BenchChain, ThePfcChokeIsRatedForItsCurrentLimit) {
+  test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  ASSERT_TRUE(a.selectDesign("QL4080", "90 to 265VAC/500VDC", "T5 14W", "Single, current mode"));
+  ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
+  const components::BOMLine* rs = billLine(a, "RS");
+  const components::BOMLine* choke = billLine(a, "LPFC");
+  ASSERT_TRUE(rs && choke);
+  EXPECT_EQ(rs->value, "0.82 Ohm");
+  EXPECT_EQ(QStringList({choke->value, choke->rating}).join(" | "), "8.7 mH | 0.7 Apk");
+}

@@ -1,5 +1,6 @@
 #include "bench_checks.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <vector>
 
@@ -66,6 +67,20 @@ void halves(const DesignFacts& d, std::vector<Carried>& out) {
 }
 
 }  // namespace
+
+double highestTrip(double rsOhms) { return 0.5 * 1.1 / (0.99 * rsOhms); }
+
+void pfcChokeRatedForItsLimit(const DesignFacts& d, QStringList& out) {
+  const ComponentVariable* choke = billPart(d, "LPFC");
+  const std::optional<double> rs = ohmsOf(d, "RS");
+  if (!d.pfc || !choke || !rs) return;
+  static const QRegularExpression re(QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*Apk"));
+  const QRegularExpressionMatch m = re.match(choke->rating);
+  const double trip = highestTrip(*rs);
+  if (!m.hasMatch() || m.captured(1).toDouble() < trip * (1 - 1e-6))
+    out << QString("LPFC rated \"%1\" below %2 A, the highest trip of RS %3 Ohm's current limit")
+               .arg(choke->rating, num(trip), num(*rs));
+}
 
 std::optional<double> workingVoltage(const ComponentVariable& v) {
   for (const QString& text : {v.rating, v.description})

@@ -37,6 +37,13 @@ inline constexpr PowerClass kWorkingVoltages[] = {{0.25, 200}, {0.5, 350}, {3, 5
 std::optional<double> workingVoltage(const components::ComponentVariable& v);
 void resistorsWithinTheirWorkingVoltage(const DesignFacts& d, QStringList& out);
 
+// The PFC choke LPFC is rated for the most its current limit lets through
+// before it trips: 0.5 V over RS with the controllers' threshold 10 % high
+// and RS 1 % low (as currentLimitsAboveTheirPeak takes its lowest), else
+// it saturates before the limit acts.
+double highestTrip(double rsOhms);
+void pfcChokeRatedForItsLimit(const DesignFacts& d, QStringList& out);
+
 void valuesAsMakersWriteThem(const DesignFacts& d, QStringList& out);
 
 }  // namespace orv::test

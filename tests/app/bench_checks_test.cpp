@@ -109,3 +109,26 @@ TEST(BenchChecks, ResistorsWithinTheirWorkingVoltage) {
   dc.parts = {part("RSUPPLY", Value(1000.0), "Ohm", "0.5W")};
   EXPECT_EQ(run(&resistorsWithinTheirWorkingVoltage, dc), QStringList());
 }
+
+// The PFC choke's rating against the most its limit lets through: 0.82 Ohm
+// trips at 0.678 A at most, which 0.6 Apk (1.15 times a 0.5 A peak) does not
+// cover.
+TEST(BenchChecks, PfcChokeRatedForItsCurrentLimit) {
+  EXPECT_NEAR(highestTrip(0.82), 0.6775, 1e-4);
+  struct Case {
+    bool pfc;
+    const char* rating;
+    QStringList faults;
+  } cases[] = {
+      {true, "0.6 Apk", {"LPFC rated \"0.6 Apk\" below 0.6775 A, the highest trip of RS 0.82 Ohm's current limit"}},
+      {true, "0.7 Apk", {}},
+      {true, "", {"LPFC rated \"\" below 0.6775 A, the highest trip of RS 0.82 Ohm's current limit"}},
+      {false, "0.6 Apk", {}},  // no PFC stage: RS is another stage's sense
+  };
+  for (const Case& c : cases) {
+    DesignFacts d;
+    d.pfc = c.pfc;
+    d.parts = {part("LPFC", Value(8.7e-3), "H", c.rating), part("RS", Value(0.82), "Ohm", "1W")};
+    EXPECT_EQ(run(&pfcChokeRatedForItsLimit, d), c.faults) << c.rating;
+  }
+}

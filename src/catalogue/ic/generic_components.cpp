@@ -27,15 +27,18 @@ ModelResult halfBridgeSwitch(Num volts, Num power, bool mlsPosition) {
 
 QString volts(Num v) { return plainNumber(v) + QLatin1Char('V'); }
 
-// A choke's current rating: the current it carries rounded up to 0.1 A, so
-// the rating covers it (to the nearest tenth, 2.04 A read "2.0A"). A current
-// within a billionth of a tenth is that tenth.
-QString ampsRating(Num current) {
+// A current rounded up to 0.1 A, so a rating covers it (to the nearest
+// tenth, 2.04 A read 2.0). A current within a billionth of a tenth is that
+// tenth.
+double tenthsUp(Num current) {
   const double tenths = vb::checked(current.v()) * 10;
   double up = std::ceil(tenths);
   if (up - tenths > 1 - 1e-9) up -= 1;
-  return oneDecimal(up / 10) + QLatin1Char('A');
+  return up / 10;
 }
+
+// A choke's current rating: the current it carries rounded up to 0.1 A.
+QString ampsRating(Num current) { return oneDecimal(tenthsUp(current)) + QLatin1Char('A'); }
 
 }  // namespace
 
@@ -248,6 +251,17 @@ ModelResult rvbus(const Args& a, const ModelEnv&) { return valueOf(5440 / (arg(a
 ModelResult lpfc(const Args& a, const ModelEnv&) {
   const Num l = arg(a, 0), ipk = arg(a, 1);
   return valueAndRating(l, plainNumber(roundToDigits(1.15 * ipk, 1)) + QStringLiteral(" Apk"));
+}
+
+ModelResult lpfcAtLimit(const Args& a, const ModelEnv&) {
+  // The choke carries what the switch's current limit lets through before
+  // it trips: 0.5 V over RS, at most 0.55 V / (0.99 RS) with the PFC
+  // controllers' threshold 10 % high and RS 1 % low, up to 1.42 times the
+  // peak at the lowest line that component_LPFC's 1.15 covers. A choke rated
+  // below it saturates before the limit acts. Rated for that current
+  // rounded up to 0.1 A.
+  const Num l = arg(a, 0), rs = arg(a, 1);
+  return valueAndRating(l, plainNumber(Num(tenthsUp(0.55 / (0.99 * rs)))) + QStringLiteral(" Apk"));
 }
 
 ModelResult rsupply(const Args& a, const ModelEnv&) { return valueOf((1.414 * arg(a, 0) + 10) / 0.0004); }

@@ -34,6 +34,7 @@ ModelResult rsDcInput(const Args& a, const ModelEnv&);  // also ROCxDCInput of t
 ModelResult cbusAtLeast(const Args& a, const ModelEnv&);
 ModelResult rbal(const Args& a, const ModelEnv&);
 ModelResult f1(const Args& a, const ModelEnv&);
+ModelResult lpfcAtLimit(const Args& a, const ModelEnv&);
 ModelResult f1Dc(const Args& a, const ModelEnv&);
 ModelResult lres(const Args& a, const ModelEnv&);
 ModelResult cres(const Args& a, const ModelEnv&);
@@ -92,5 +93,8 @@ inline constexpr Member kRBAL{"component_RBAL", 2, &rbal};
 // battery not below 10 A.
 inline constexpr Member kF1{"component_F1", 2, &f1};
 inline constexpr Member kF1xDC{"component_F1xDC", 2, &f1Dc};
+// Ours: the PFC choke from its inductance and the switch's current sense
+// RS, rated for the most the current limit lets through (value and rating).
+inline constexpr Member kLPFCAtLimit{"component_LPFCAtLimit", 2, &lpfcAtLimit};
 
 }  // namespace orv::ic::generic

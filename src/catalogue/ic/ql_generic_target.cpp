@@ -61,6 +61,7 @@ constexpr Member kMembers[] = {
     generic::kRBAL,
     generic::kF1,
     generic::kF1xDC,
+    generic::kLPFCAtLimit,
 };
 }  // namespace
 

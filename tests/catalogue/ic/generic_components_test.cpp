@@ -113,6 +113,22 @@ TEST(GenericComponents, LineFiltersAndBusCapacitors) {
   });
 }
 
+// The PFC choke rated for the most its current limit lets through, 0.55 V
+// over 0.99 RS, rounded up to 0.1 A.
+TEST(GenericComponents, PfcChokeRatedForItsCurrentLimit) {
+  runCases({
+      // 0.82 Ohm for a 0.5 A peak: the limit reaches 0.678 A.
+      {"component_LPFCAtLimit", values({8.7e-3, 0.82}), {{0, 8.7e-3}, {1, "0.7 Apk"}}},
+      // 0.13 Ohm for a 3 A peak: 4.27 A, where component_LPFC gives 3.5 A.
+      {"component_LPFCAtLimit", values({1e-3, 0.13}), {{0, 1e-3}, {1, "4.3 Apk"}}},
+      // A limit on a tenth stays on it: 0.55 / (0.99 x 0.5) = 1.111 A -> 1.2;
+      // 0.55 / (0.99 x 0.55 / 0.99 / 2) = 2 A exactly -> 2.
+      {"component_LPFCAtLimit", values({1e-3, 0.5}), {{0, 1e-3}, {1, "1.2 Apk"}}},
+      {"component_LPFCAtLimit", values({1e-3, 0.55 / 0.99 / 2}), {{0, 1e-3}, {1, "2 Apk"}}},
+  });
+  EXPECT_EQ(call(kGenericOnly, "component_LPFCAtLimit", {1e-3, 0}).status, Dispatch::Status::Failed);
+}
+
 TEST(GenericComponents, SenseResistorsAndSupplies) {
   runCases({
       {"component_RVDC", values({140}), {{0, 130000.0}}},
