@@ -533,7 +533,12 @@ void TableEditor::typeText(int field, const QString& text) {
 
 void TableEditor::clickCheck(int field, bool checked) {
   if (field < 0 || field >= static_cast<int>(rows_.size())) return;
-  rows_[static_cast<size_t>(field)].checked = checked;
+  Row& r = rows_[static_cast<size_t>(field)];
+  if (r.checked == checked) {
+    emit changed();
+    return;
+  }
+  r.checked = checked;
   if (fieldsEnabled_ && dataEnabled_) recordSetHasChanged();
 }
 
@@ -572,6 +577,12 @@ void TableEditor::choosePulldown(int field, int entry) {
     return;
   }
   if (entry < 0 || entry >= static_cast<int>(f.pulldowns.size())) return;
+  // The entry already shown, chosen again, changes nothing: it must not
+  // count as an edit that leaving the record asks about.
+  if (entry == r.selected) {
+    emit changed();
+    return;
+  }
   r.selected = entry;
   r.text = f.pulldowns[static_cast<size_t>(entry)].display.toString();
   r.backColour = f.pulldowns[static_cast<size_t>(entry)].colour;

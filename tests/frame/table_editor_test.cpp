@@ -252,6 +252,48 @@ TEST_F(TableEditorTest, TheRecordCountSaysANewRecordIsBeingEntered) {
   }
 }
 
+// Only a new value is a change: choosing the entry a pulldown already
+// shows, or setting a check box to the state it has, changes nothing, so
+// leaving the record asks nothing and Save stays off.
+TEST_F(TableEditorTest, ChoosingTheValueAFieldAlreadyHoldsIsNoChange) {
+  struct Case {
+    const char* how;
+    bool newRecord;
+    std::function<void(TableEditor&)> gesture;
+    bool changes;
+  } cases[] = {
+      {"the shown entry again", false, [](TableEditor& e) { e.choosePulldown(1, 2); }, false},
+      {"another entry", false, [](TableEditor& e) { e.choosePulldown(1, 0); }, true},
+      {"another entry and back", false, [](TableEditor& e) { e.choosePulldown(1, 0), e.choosePulldown(1, 2); }, true},
+      {"the tick it has", false, [](TableEditor& e) { e.clickCheck(2, true); }, false},
+      {"the other tick", false, [](TableEditor& e) { e.clickCheck(2, false); }, true},
+      {"a new record's first entry again", true, [](TableEditor& e) { e.choosePulldown(1, 0); }, false},
+      {"a new record's other entry", true, [](TableEditor& e) { e.choosePulldown(1, 1); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    m.clear();
+    ed.initialise();
+    ed.addSelector("Select Lamp", "Name");
+    ed.addField("Name", "Name", TableEditor::KindText, 79);
+    ed.addField("Compact Yes/No", "Compact Yes/No", TableEditor::KindPulldown, 64);
+    for (const char* e : {"CFL", "Linear", "Halogen"}) ed.addPulldown(-1, e, e, 0xFFFFFF);
+    ed.addField("Has RDC", "Has RDC Yes/No", TableEditor::KindCheck);
+    ed.editDatabase(&db, "DATA:LAMP", Rows::UserRowsOnly);
+    ASSERT_EQ(field(1), "Halogen");
+    ASSERT_TRUE(ed.rows()[2].checked);
+    if (c.newRecord) ed.newRecord();
+    c.gesture(ed);
+    if (!c.newRecord) {
+      EXPECT_EQ(ed.recordChanged(), c.changes);
+      EXPECT_EQ(ed.saveEnabled(), c.changes);
+    }
+    if (c.changes) m.answer(msg::No);  // an unexpected question fails the test
+    EXPECT_TRUE(ed.recordSetOKToProceed());
+    EXPECT_EQ(m.saw("This Record has been modified"), c.changes);
+  }
+}
+
 TEST_F(TableEditorTest, AFailedSaveKeepsTheRecordAndTheUsersEdits) {
   buildCores();
   ed.typeText(0, "");  // required
