@@ -397,9 +397,15 @@ INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Conf
   ('CIN', 0, 'DC24', NULL, NULL, 'component_CINxPushPull', 0, 0,
    'input_transformer_current', 'input_minimum_line_voltage', 'input_maximum_line_voltage',
    'input_transformer_frequency', NULL),
-  ('LOUT', 0, 'DC24', NULL, NULL, 'component_LOUTxPushPull', 0, 0,
+  -- LOUT's inductance from the ripple; its rating the most RS's current
+  -- limit lets through T1 at start-up, 0.55 V / (0.99 RS) (U2's threshold
+  -- 10 % high, RS 1 % low), which the limit at the nominal 0.5 V falls 4 to
+  -- 14 % short of
+  ('lout_inductance', 0, 'DC24', NULL, NULL, 'component_LOUTxPushPull', 0, 0,
    'input_transformer_current', 'input_minimum_line_voltage', 'input_maximum_line_voltage',
    'input_run_vdc_bus', 'input_transformer_frequency'),
+  ('LOUT', 0, 'DC24', NULL, NULL, 'component_LOUTAtLimit', 0, 0,
+   'lout_inductance', 'RS', 'input_minimum_line_voltage', 'input_run_vdc_bus', NULL),
   ('RT2', 0, 'DC24', NULL, NULL, 'component_RT2xPushPull', 0, 0,
    'CT2', 'input_transformer_frequency', NULL, NULL, NULL),
   ('RFB3', 0, 'DC24', NULL, NULL, 'component_RFB3xPushPull', 0, 0,

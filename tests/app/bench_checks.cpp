@@ -70,16 +70,41 @@ void halves(const DesignFacts& d, std::vector<Carried>& out) {
 
 double highestTrip(double rsOhms) { return 0.5 * 1.1 / (0.99 * rsOhms); }
 
+namespace {
+
+// The current a choke's rating names ("0.7 Apk"); nothing when it names none.
+std::optional<double> peakAmpsIn(const QString& text) {
+  static const QRegularExpression re(QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*Apk"));
+  const QRegularExpressionMatch m = re.match(text);
+  if (!m.hasMatch()) return std::nullopt;
+  return m.captured(1).toDouble();
+}
+
+}  // namespace
+
 void pfcChokeRatedForItsLimit(const DesignFacts& d, QStringList& out) {
   const ComponentVariable* choke = billPart(d, "LPFC");
   const std::optional<double> rs = ohmsOf(d, "RS");
   if (!d.pfc || !choke || !rs) return;
-  static const QRegularExpression re(QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*Apk"));
-  const QRegularExpressionMatch m = re.match(choke->rating);
+  const std::optional<double> rated = peakAmpsIn(choke->rating);
   const double trip = highestTrip(*rs);
-  if (!m.hasMatch() || m.captured(1).toDouble() < trip * (1 - 1e-6))
+  if (!rated || *rated < trip * (1 - 1e-6))
     out << QString("LPFC rated \"%1\" below %2 A, the highest trip of RS %3 Ohm's current limit")
                .arg(choke->rating, num(trip), num(*rs));
+}
+
+void outputChokeRatedForItsLimit(const DesignFacts& d, QStringList& out) {
+  const ComponentVariable* choke = billPart(d, "LOUT");
+  const std::optional<double> rs = ohmsOf(d, "RS");
+  if (!choke || !rs || !d.transformer) return;
+  const std::optional<WoundTransformer> w = readWoundTransformer(d.transformer->bomText);
+  if (!w || w->secondaryTurns <= 0) return;  // the transformer's checks name it
+  const double trip = highestTrip(*rs);
+  const double bus = trip * w->halfTurns / w->secondaryTurns;
+  const std::optional<double> rated = peakAmpsIn(choke->rating);
+  if (!rated || *rated < bus * (1 - 1e-6))
+    out << QString("LOUT rated \"%1\" below %2 A, RS %3 Ohm's highest trip %4 A through T1 %5")
+               .arg(choke->rating, num(bus), num(*rs), num(trip), d.transformer->bomText);
 }
 
 std::optional<double> workingVoltage(const ComponentVariable& v) {

@@ -43,6 +43,10 @@ void resistorsWithinTheirWorkingVoltage(const DesignFacts& d, QStringList& out);
 // it saturates before the limit acts.
 double highestTrip(double rsOhms);
 void pfcChokeRatedForItsLimit(const DesignFacts& d, QStringList& out);
+// The push-pull converter's output choke LOUT likewise, for the highest trip
+// of U2's limit on RS (the same 0.5 V +/-10 % over a 1 % part) seen through
+// T1's turns, one primary half's over the secondary's.
+void outputChokeRatedForItsLimit(const DesignFacts& d, QStringList& out);
 
 void valuesAsMakersWriteThem(const DesignFacts& d, QStringList& out);
 

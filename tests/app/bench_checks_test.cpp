@@ -132,3 +132,28 @@ TEST(BenchChecks, PfcChokeRatedForItsCurrentLimit) {
     EXPECT_EQ(run(&pfcChokeRatedForItsLimit, d), c.faults) << c.rating;
   }
 }
+
+// The push-pull converter's LOUT against RS 68 mOhm's highest trip, 8.17 A
+// on the primary, 0.327 A through 9T+9T over 225T.
+TEST(BenchChecks, OutputChokeRatedForItsCurrentLimit) {
+  struct Case {
+    const char* rating;
+    const char* transformer;
+    QStringList faults;
+  } cases[] = {
+      {"0.3 Apk", "9T+9T 3x0.6mm, 225T",
+       {"LOUT rated \"0.3 Apk\" below 0.3268 A, RS 0.068 Ohm's highest trip 8.17 A through T1 9T+9T 3x0.6mm, 225T"}},
+      {"0.33 Apk", "9T+9T 3x0.6mm, 225T", {}},
+      {"0.3 Apk", "8T+8T 3x0.6mm, 225T", {}},  // 0.29 A through 8:225
+      {"0.3 Apk", "no winding", {}},           // the transformer's checks name it
+  };
+  for (const Case& c : cases) {
+    DesignFacts d;
+    d.inputKey = "DC24";
+    TransformerFacts t;
+    t.bomText = QLatin1String(c.transformer);
+    d.transformer = t;
+    d.parts = {part("LOUT", Value(0.0238), "H", c.rating), part("RS", Value(0.068), "Ohm", "3W")};
+    EXPECT_EQ(run(&outputChokeRatedForItsLimit, d), c.faults) << c.rating << " / " << c.transformer;
+  }
+}

@@ -191,6 +191,7 @@ constexpr NamedCheck kChecks[] = {
     {"values as makers write them", &valuesAsMakersWriteThem},
     {"resistors within their working voltage", &resistorsWithinTheirWorkingVoltage},
     {"PFC choke rated for its current limit", &pfcChokeRatedForItsLimit},
+    {"output choke rated for its current limit", &outputChokeRatedForItsLimit},
 };
 
 }  // namespace

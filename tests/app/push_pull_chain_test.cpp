@@ -47,7 +47,9 @@ TEST(PushPullChain, TheConverterHoldsTheBusOfTwoWorkedDesignsOverTheBatteryRange
         {"TVS1", "64V", "Vc 103V, 1500W, 1.1W avg"},
         {"Q1", "20 A", "150V"},
         {"RS", "56 mOhm", "3W"},
-        {"LOUT", "18.4 mH", "0.37 Apk"},
+        // rated for RS's highest trip, 0.55 V / (0.99 x 56 mOhm) = 9.92 A,
+        // through 9:225
+        {"LOUT", "18.4 mH", "0.4 Apk"},
         {"RFB1", "1.18 M Ohm", "0.5W, 350V"},
         {"RFB3", "15 KOhm", ""},
         {"RCOMP", "820 KOhm", ""},
@@ -60,7 +62,7 @@ TEST(PushPullChain, TheConverterHoldsTheBusOfTwoWorkedDesignsOverTheBatteryRange
        {{"T1", "13T+13T 2x0.6mm, 325T", ""},
         {"CIN", "47 uF", "50V, 1.6A rms"},
         {"TVS1", "64V", "Vc 103V, 1500W, 0.7W avg"},
-        {"LOUT", "34.7 mH", "0.21 Apk"},
+        {"LOUT", "34.7 mH", "0.23 Apk"},  // RS's highest trip through 13:325
         {"RFB3", "15 KOhm", ""},
         {"RT2", "12 KOhm", ""}}},
   };

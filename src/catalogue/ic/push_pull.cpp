@@ -115,6 +115,19 @@ ModelResult lout(const Args& a, const ModelEnv&) {
                                                  QStringLiteral(" Apk"));
 }
 
+ModelResult loutAtLimit(const Args& a, const ModelEnv&) {
+  // At start-up, while the bus capacitor charges, LOUT carries what the
+  // current limit lets through T1: the limit designed for at the nominal
+  // threshold (component_LOUTxPushPull's rating) falls short by the
+  // threshold's 10 % and RS's 1 %, and by RS's step to its series. RS's own
+  // limit at its highest, 0.55 V / (0.99 RS), through one primary half's
+  // turns over the secondary's, rounded up to 0.01 A.
+  const Num l = arg(a, 0), rs = arg(a, 1), vmin = arg(a, 2), vbus = arg(a, 3);
+  const Num trip = kCurrentLimit * (1 + kLimitTolerance) / ((1 - kSenseTolerance) * rs);
+  const Num toBus = kDesignDuty * vmin / vbus;
+  return valueAndRating(l, plainNumber(upTo(trip * toBus, 0.01)) + QStringLiteral(" Apk"));
+}
+
 ModelResult tvs(const Args& a, const ModelEnv&) {
   // A suppressor from each drain to ground: the switch that turns off holds
   // twice the input while the other conducts, and T1's leakage inductance

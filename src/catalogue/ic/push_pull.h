@@ -42,6 +42,10 @@ inline constexpr double kMagnetisingShare = 0.1;
 // The current limit over the peak at full load: it covers RS's and the
 // limit's tolerance, and never trips in normal running.
 inline constexpr double kTripMargin = 1.25;
+// The limit's spread: U2's threshold within 10 % over temperature and parts,
+// RS a 1 % part.
+inline constexpr double kLimitTolerance = 0.10;
+inline constexpr double kSenseTolerance = 0.01;
 
 // The primary's peak at full load and the current limit, from Ip.
 Num fullLoadPeak(Num ip);
@@ -52,6 +56,7 @@ Num tripCurrent(Num ip);
 ModelResult rs(const Args& a, const ModelEnv&);       // (Ip)
 ModelResult cin(const Args& a, const ModelEnv&);      // (Ip, Vmin, Vmax, f)
 ModelResult lout(const Args& a, const ModelEnv&);     // (Ip, Vmin, Vmax, Vbus, f)
+ModelResult loutAtLimit(const Args& a, const ModelEnv&);  // (L, RS, Vmin, Vbus)
 ModelResult tvs(const Args& a, const ModelEnv&);      // (Ip, Vmin, Vmax, Vbus, f, Ns)
 ModelResult rfb3(const Args& a, const ModelEnv&);     // (Vbus, RFB1, RFB2)
 ModelResult rt2(const Args& a, const ModelEnv&);      // (CT2, f)
@@ -59,6 +64,9 @@ ModelResult rt2(const Args& a, const ModelEnv&);      // (CT2, f)
 inline constexpr Member kRSxPushPull{"component_RSxPushPull", 1, &rs};
 inline constexpr Member kCINxPushPull{"component_CINxPushPull", 4, &cin};
 inline constexpr Member kLOUTxPushPull{"component_LOUTxPushPull", 5, &lout};
+// LOUT of that inductance rated for the most RS's current limit lets
+// through T1 (value and rating).
+inline constexpr Member kLOUTAtLimit{"component_LOUTAtLimit", 4, &loutAtLimit};
 inline constexpr Member kTVSxPushPull{"component_TVSxPushPull", 6, &tvs};
 inline constexpr Member kRFB3xPushPull{"component_RFB3xPushPull", 3, &rfb3};
 inline constexpr Member kRT2xPushPull{"component_RT2xPushPull", 2, &rt2};

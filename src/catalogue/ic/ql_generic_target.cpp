@@ -54,6 +54,7 @@ constexpr Member kMembers[] = {
     push_pull::kRSxPushPull,
     push_pull::kCINxPushPull,
     push_pull::kLOUTxPushPull,
+    push_pull::kLOUTAtLimit,
     push_pull::kTVSxPushPull,
     push_pull::kRFB3xPushPull,
     push_pull::kRT2xPushPull,

@@ -60,6 +60,11 @@ TEST(PushPullMembers, TheConvertersPartsOfAWorkedDesign) {
       // Half the bus current, 0.111 A, of ripple at 28 V: 400 x 0.429 / (84 kHz x
       // 0.0555 A) = 18.4 mH; the current limit through 25:1, 0.369 A.
       {"component_LOUTxPushPull", values({4.44, 20, 28, 400, 42000}), {{0, 0.0184}, {1, "0.37 Apk"}}},
+      // RS 68 mOhm lets up to 0.55 / (0.99 x 0.068) = 8.17 A through the
+      // primary, 0.327 A through 25:1.
+      {"component_LOUTAtLimit", values({0.0238, 0.068, 20, 400}), {{0, 0.0238}, {1, "0.33 Apk"}}},
+      // 39 mOhm: 14.2 A, 0.57 A.
+      {"component_LOUTAtLimit", values({0.0101, 0.039, 20, 400}), {{0, 0.0101}, {1, "0.57 Apk"}}},
       // Stand-off 64 V above 1.1 x 56 V, clamping at 103 V. 11 turns per
       // half: 0.605 uH; 1.65e-5 J at 7.38 A, 0.69 W at 42 kHz, 1.52 W with
       // the supply's share 103 / 47.
