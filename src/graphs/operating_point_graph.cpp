@@ -173,11 +173,16 @@ bool OperatingPointGraph::printOn(PrintCanvas& page) {
   printWidth_ = vb::clng(deviceWidth / k);
   printHeight_ = vb::clng(deviceHeight / k);
   // The print's clip reaches 64 pixels left of the plot area, 128 right and
-  // 64 below it.
-  const double left = printLeft_ - 64.0, top = printTop_;
-  const double width = printWidth_ + 192.0, height = printHeight_ + 64.0;
+  // 64 below it; the picture ends at the printable area's edges all the
+  // same. Laid out to the clip's right edge it ran past the page's right
+  // edge (by 730 twips on a page with the 1200-twip margin), a blank strip
+  // off the printable area.
+  const double pageRight = page.pageWidth() / k, pageBottom = page.pageHeight() / k;  // plot pixels
+  const double left = std::max(printLeft_ - 64.0, 0.0), top = printTop_;
+  const double width = std::min(printLeft_ + printWidth_ + 128.0, pageRight) - left;
+  const double height = std::min(printTop_ + printHeight_ + 64.0, pageBottom) - top;
   bool ok = false;
-  if (printWidth_ > 0 && printHeight_ > 0) {
+  if (printWidth_ > 0 && printHeight_ > 0 && width > 0 && height > 0) {
     const double scale = std::clamp(dpi, kPlotDpi, kPrintPictureDpi) / kPlotDpi;  // picture pixels per plot pixel
     QImage picture(static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)),
                    QImage::Format_RGB32);

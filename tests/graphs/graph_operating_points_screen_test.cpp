@@ -119,7 +119,7 @@ namespace orv::graphs {
 namespace {
 
 struct PagePrinter : PrintService {
-  explicit PagePrinter(double widthTwips, double heightTwips) : canvas(widthTwips, heightTwips, 600) {}
+  PagePrinter(double widthTwips, double heightTwips, double dpi = 600) : canvas(widthTwips, heightTwips, dpi) {}
   PrintCanvas& printer() override { return canvas; }
   void setGraphicsModes() override {}
   void printFormCaption(FormModel&, bool) override {}
@@ -149,10 +149,10 @@ TEST(GraphOperatingPointsScreen, ThePrintKeepsTheGraphsShapeAndItsAxisTitle) {
       return o.kind == RecordingCanvas::Kind::Picture;
     });
     ASSERT_NE(pic, ops.end());
-    // The picture reaches 64 plot pixels left of the plot area, 128 right
-    // of it and 64 below it (600 dpi: 6.25 printer pixels to the plot pixel).
+    // The plot area lies between the page's margins; the picture reaches 64
+    // plot pixels below it (600 dpi: 6.25 printer pixels to the plot pixel).
     const double k = 600 / OperatingPointGraph::kPlotDpi, twipsPerPixel = 1440.0 / 600;
-    const double plotW = (pic->x2 - pic->x1) / twipsPerPixel - 192 * k;
+    const double plotW = (c.width - 2 * GraphOperatingPointsScreen::kPrintMargin) / twipsPerPixel;
     const double plotH = (pic->y2 - pic->y1) / twipsPerPixel - 64 * k;
     if (c.heightLimited)
       EXPECT_NEAR(plotH, c.height / twipsPerPixel - 3000, k);
@@ -162,12 +162,42 @@ TEST(GraphOperatingPointsScreen, ThePrintKeepsTheGraphsShapeAndItsAxisTitle) {
     // The title "V Lamp / V in" stands left of the ratio axis's numbers
     // (which are centred 30 plot pixels right of the print place).
     const QImage& img = pic->picture;
-    const double scale = img.width() / (plotW / k + 192);  // picture pixels per plot pixel
+    const double scale = img.width() / ((pic->x2 - pic->x1) / twipsPerPixel / k);  // picture pixels per plot pixel
     int inked = 0;
     for (int y = 0; y < img.height(); ++y)
       for (int x = static_cast<int>((64 + 3) * scale); x < static_cast<int>((64 + 22) * scale); ++x)
         inked += qGray(img.pixel(x, y)) < 128;
     EXPECT_GT(inked, 20);
+  }
+}
+
+// The printed picture lies on the printable area, whatever the page and
+// the printer's resolution: nothing of it is laid beyond the page's right
+// edge or below its bottom.
+TEST(GraphOperatingPointsScreen, ThePrintedPictureStaysOnThePrintableArea) {
+  struct Case {
+    const char* page;
+    double width, height, dpi;  // twips, dots per inch
+  } cases[] = {{"portrait at 600 dpi", 11906, 16838, 600},
+               {"landscape at 600 dpi", 16838, 11906, 600},
+               {"portrait at 300 dpi", 11906, 16838, 300},
+               {"letter at 1200 dpi", 12240, 15840, 1200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    WindowFixture fx;
+    fx.screen->drawGraph();
+    fx.screen->resize(804, 502);
+    PagePrinter printer(c.width, c.height, c.dpi);
+    fx.screen->printScreen(printer);
+    const auto& ops = printer.canvas.ops();
+    const auto pic = std::find_if(ops.begin(), ops.end(), [](const RecordingCanvas::Op& o) {
+      return o.kind == RecordingCanvas::Kind::Picture;
+    });
+    ASSERT_NE(pic, ops.end());
+    const double dot = 1440.0 / c.dpi;  // twips
+    EXPECT_GE(pic->x1, -dot);
+    EXPECT_LE(pic->x2, c.width + dot);
+    EXPECT_LE(pic->y2, c.height + dot);
   }
 }
 

@@ -553,7 +553,9 @@ TEST(OperatingPointGraph, MarkerLabelsStandClearOfArrowsAndCurves) {
 }
 
 // On a page in pixel scale the print is one picture at the print place,
-// covering the print's clip, with the graph laid out in plot pixels over the
+// covering the print's clip as far as the printable area reaches (the clip
+// reaches 64 plot pixels left and 128 right of the plot, further than the
+// 500-pixel margin at the finer resolutions), with the graph laid out in plot pixels over the
 // print size whatever the printer's resolution, so its markers are as large
 // next to its text as on the screen; a page too small for the print size
 // prints none.
@@ -578,21 +580,26 @@ TEST(OperatingPointGraph, PrintOnAPagePaintsThePlotAtThePrintPlace) {
     const double twipsPerPixel = 1440 / dpi;
     const double k = dpi / OperatingPointGraph::kPlotDpi;  // printer pixels per plot pixel
     const double left = std::round(500 / k), top = std::round(2000 / k);
-    EXPECT_NEAR(op.x1, (left - 64) * k * twipsPerPixel, 1e-6);
+    // The picture starts 64 plot pixels left of the plot, or at the page's
+    // left edge when the print place is nearer to it (at 1200 dpi).
+    const double reachLeft = left - std::max(left - 64, 0.0);  // plot pixels
+    EXPECT_NEAR(op.x1, (left - reachLeft) * k * twipsPerPixel, 1e-6);
     EXPECT_NEAR(op.y1, top * k * twipsPerPixel, 1e-6);
-    EXPECT_NEAR(op.x2 - op.x1, (w + 192 * k) * twipsPerPixel, k * twipsPerPixel);
+    const double right = std::min(left * k + w + 128 * k, page.pageWidth());  // printer pixels
+    EXPECT_NEAR(op.x2, right * twipsPerPixel, k * twipsPerPixel);
+    EXPECT_LE(op.x2, 11906 + twipsPerPixel);
     EXPECT_NEAR(op.y2 - op.y1, (h + 64 * k) * twipsPerPixel, k * twipsPerPixel);
     // The picture is at most 300 per inch of paper.
     const double scale = std::clamp(dpi, OperatingPointGraph::kPlotDpi, OperatingPointGraph::kPrintPictureDpi) /
                          OperatingPointGraph::kPlotDpi;  // picture pixels per plot pixel
-    EXPECT_LE(op.picture.width(), std::ceil((w / k + 192) * scale) + 1);
+    EXPECT_LE(op.picture.width(), std::ceil((right / k - (left - reachLeft)) * scale) + 1);
     EXPECT_LE(op.picture.width() / ((op.x2 - op.x1) / 1440), OperatingPointGraph::kPrintPictureDpi + 1);
     // Every marker is a white circle of 14 plot pixels with a black rim.
     const auto black = [](QRgb c) { return qAlpha(c) > 128 && qRed(c) < 64 && qGreen(c) < 64 && qBlue(c) < 64; };
     ASSERT_GE(fx.graph->drawnMarkers().size(), 3u);
     for (const DrawnMarker& m : fx.graph->drawnMarkers()) {
       SCOPED_TRACE(m.label.toStdString());
-      const int cx = static_cast<int>(std::lround((m.at.x() + 64) * scale));
+      const int cx = static_cast<int>(std::lround((m.at.x() + reachLeft) * scale));
       const int cy = static_cast<int>(std::lround(m.at.y() * scale));
       EXPECT_GT(qGray(op.picture.pixel(cx, cy)), 200);
       int rim = 0;
@@ -603,7 +610,7 @@ TEST(OperatingPointGraph, PrintOnAPagePaintsThePlotAtThePrintPlace) {
       EXPECT_GT(rim, 0.7 * 3.14159 * 14 * scale);
     }
     // The ratio axis runs down the plot's left side (50 pixels into the print).
-    const int axisX = static_cast<int>((64 + 50) * scale);
+    const int axisX = static_cast<int>((reachLeft + 50) * scale);
     int dark = 0;
     const auto inked = [&](int x, int y) {
       const QRgb c = op.picture.pixel(x, y);
