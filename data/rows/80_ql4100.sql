@@ -149,8 +149,12 @@ INSERT INTO "BOM:QL4100" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 0, 0, NULL, '25V', '10%', NULL),
   ('ICQL4100', 1, 0, NULL, 'RCS', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, '2W', '1%', NULL),
+  -- the bus divider's top, R3 + R4 over RBUS: each holds about half the
+  -- bus, 250 V on the 500 V bus, a 0.5 W film part's 350 V; named so, for a
+  -- plain "Resistor" line of the bill shows no rating and a smaller part
+  -- (a 0.1 W chip resistor works to 50 to 75 V) would be ordered by it
   ('ICQL4100', 0, 1, NULL, 'R3,R4', 'MOhm/Ohm', 1,
-   NULL, 0, 0, 0, '1', '0.5W', '1%', NULL),
+   'High-Voltage Resistor', 0, 0, 0, '1', '0.5W, 350V', '1%', NULL),
   ('ICQL4100', 1, 0, NULL, 'RBUS', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, '0.25W', '1%', NULL),
   -- the switches' class follows the bus at the highest line (bus_highest,

@@ -39,8 +39,9 @@ TEST(BenchChain, TheSoftStartCapacitorReadsAsItsMakerWritesIt) {
 
 // On the 500 V bus the resistors that hold it are parts made for it: the
 // QL4080's 2 MOhm RBUS (496 V) and the QL4060's 1.5 MOhm start-up resistor
-// (485 V) high-voltage 0.5 W parts, U2's divider tops (249 V each) 0.5 W
-// parts of 350 V; the bill names each with its voltage.
+// (485 V) high-voltage 0.5 W parts, U2's divider tops (249 V each) and the
+// QL4100's R3 and R4 (249 V each) 0.5 W parts of 350 V; the bill names each
+// with its voltage.
 TEST(BenchChain, TheResistorsOnTheBusAreMadeForIt) {
   struct Worked {
     const char* ic;
@@ -51,6 +52,7 @@ TEST(BenchChain, TheResistorsOnTheBusAreMadeForIt) {
       {"QL4080", "Single, current mode", "RBUS", "High-Voltage Resistor | 2 M Ohm | 0.5W, 1000V"},
       {"QL4060", "Single, voltage mode", "RSUPPLY", "Start-up Resistor | 1.5 M Ohm | 0.5W, 1000V"},
       {"QL4010", "Dual series, current mode", "RFB1", "High-Voltage Resistor | 820 KOhm | 0.5W, 350V"},
+      {"QL4100", "Single, voltage mode", "R3", "High-Voltage Resistor | 1 M Ohm | 0.5W, 350V"},
   };
   test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
@@ -65,7 +67,9 @@ TEST(BenchChain, TheResistorsOnTheBusAreMadeForIt) {
     EXPECT_EQ(QStringList({l->type, l->value, l->rating}).join(" | "), w.line);
     const QString name = QString("%1 / 500VDC / T5 14W / %2").arg(w.ic, w.configuration);
     QStringList faults;
-    test::resistorsWithinTheirWorkingVoltage(test::readDesignFacts(a, name, QLatin1String(w.ic), *cores), faults);
+    const test::DesignFacts facts = test::readDesignFacts(a, name, QLatin1String(w.ic), *cores);
+    test::resistorsWithinTheirWorkingVoltage(facts, faults);
+    test::resistorsRatedInTheBill(facts, faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
   }
 }

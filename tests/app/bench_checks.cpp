@@ -118,11 +118,30 @@ std::optional<double> workingVoltage(const ComponentVariable& v) {
   return kWorkingVoltages[std::size(kWorkingVoltages) - 1].volts;
 }
 
-void resistorsWithinTheirWorkingVoltage(const DesignFacts& d, QStringList& out) {
+namespace {
+
+std::vector<Carried> carriedVoltages(const DesignFacts& d) {
   std::vector<Carried> carried;
   startUp(d, carried);
   dividers(d, carried);
   halves(d, carried);
+  return carried;
+}
+
+}  // namespace
+
+void resistorsRatedInTheBill(const DesignFacts& d, QStringList& out) {
+  for (const Carried& c : carriedVoltages(d)) {
+    const ComponentVariable& v = *c.part;
+    if (c.volts <= kSmallestWorkingVoltage || v.description.trimmed().compare(QLatin1String("resistor"), Qt::CaseInsensitive) != 0)
+      continue;
+    out << QString("%1 (%2 Ohm, \"%3\") carries %4 V, %5, on a plain \"Resistor\" line that shows no rating")
+               .arg(v.reference, num(v.value.toDouble()), v.rating, num(c.volts), c.what);
+  }
+}
+
+void resistorsWithinTheirWorkingVoltage(const DesignFacts& d, QStringList& out) {
+  const std::vector<Carried> carried = carriedVoltages(d);
   for (const Carried& c : carried) {
     const ComponentVariable& v = *c.part;
     const std::optional<double> working = workingVoltage(v);

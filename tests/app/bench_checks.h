@@ -36,6 +36,11 @@ inline constexpr PowerClass kWorkingVoltages[] = {{0.25, 200}, {0.5, 350}, {3, 5
 // names, else that of its power class; nothing when it names neither.
 std::optional<double> workingVoltage(const components::ComponentVariable& v);
 void resistorsWithinTheirWorkingVoltage(const DesignFacts& d, QStringList& out);
+// The bill writes no rating on a line of the plain type "Resistor" (the
+// bill's rule); a resistor of those above that carries more than the
+// smallest chip resistors work to has a type that keeps its rating.
+inline constexpr double kSmallestWorkingVoltage = 50;
+void resistorsRatedInTheBill(const DesignFacts& d, QStringList& out);
 
 // The PFC choke LPFC is rated for the most its current limit lets through
 // before it trips: 0.5 V over RS with the controllers' threshold 10 % high

@@ -157,3 +157,19 @@ TEST(BenchChecks, OutputChokeRatedForItsCurrentLimit) {
     EXPECT_EQ(run(&outputChokeRatedForItsLimit, d), c.faults) << c.rating << " / " << c.transformer;
   }
 }
+
+// A plain "Resistor" line of the bill shows no rating: a resistor that holds
+// a share of the bus above 50 V takes a type that keeps it.
+TEST(BenchChecks, ResistorsOnTheBusRatedInTheBill) {
+  DesignFacts d;
+  d.inputKey = "UNIV500";
+  d.pfc = true;
+  d.busV = 500;
+  d.maxLineV = 265;
+  d.parts = {part("R3", Value(1e6), "Ohm", "0.5W", "1%", "Resistor"),
+             part("R4", Value(1e6), "Ohm", "0.5W, 350V", "1%", "High-Voltage Resistor"),
+             part("RBUS", Value(10e3), "Ohm", "0.25W", "1%", "Resistor")};  // 2.5 V
+  EXPECT_EQ(run(&resistorsRatedInTheBill, d),
+            QStringList{"R3 (1e+06 Ohm, \"0.5W\") carries 248.8 V, its share of 500 V, the PFC bus, on a plain "
+                        "\"Resistor\" line that shows no rating"});
+}

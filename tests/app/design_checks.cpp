@@ -190,6 +190,7 @@ constexpr NamedCheck kChecks[] = {
     {"timing gives the designed frequencies", &timingGivesTheDesignedFrequencies},
     {"values as makers write them", &valuesAsMakersWriteThem},
     {"resistors within their working voltage", &resistorsWithinTheirWorkingVoltage},
+    {"resistors on the bus rated in the bill", &resistorsRatedInTheBill},
     {"PFC choke rated for its current limit", &pfcChokeRatedForItsLimit},
     {"output choke rated for its current limit", &outputChokeRatedForItsLimit},
 };
