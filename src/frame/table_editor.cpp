@@ -23,6 +23,7 @@ constexpr int kDataGap = 200;
 
 const QString kNoRecords = QStringLiteral("No Records");
 const QString kNewRecord = QStringLiteral("New Record");
+const QString kDeleteQuestion = QStringLiteral("Are you sure you wish to delete this Record ?");
 
 bool sameName(const QString& a, const QString& b) {
   return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
@@ -789,7 +790,9 @@ void TableEditor::clearFields() {
 
 void TableEditor::newRecord() {
   if (!built_ || !recordSetOKToProceed()) return;
+  if (!isNew_) listBeforeNew_ = listSelection_;  // a New over a new record keeps the first one's
   dataEnabled_ = true;
+  deleteEnabled_ = true;  // Delete drops the new record, on an empty table too
   enableFields(false);
   listEnabled_ = false;
   listSelection_ = -1;
@@ -817,10 +820,13 @@ void TableEditor::newRecord() {
 }
 
 void TableEditor::deleteRecord() {
-  if (!built_ || !records_ || !recordsOpen_ || records_->recordCount() <= 0) return;
-  if (!messenger_ ||
-      messenger_->msg(QString(), QStringLiteral("Are you sure you wish to delete this Record ?"), msg::YesNo) !=
-          msg::Yes)
+  if (!built_) return;
+  if (isNew_) {
+    dropNewRecord();
+    return;
+  }
+  if (!records_ || !recordsOpen_ || records_->recordCount() <= 0) return;
+  if (!messenger_ || messenger_->msg(QString(), kDeleteQuestion, msg::YesNo) != msg::Yes)
     return;
   const int idx = listSelection_;
   if (!records_->remove()) {
@@ -842,6 +848,26 @@ void TableEditor::deleteRecord() {
       openRecordSource(currentSelector_, -1, false);
   }
   reQuery();
+}
+
+void TableEditor::dropNewRecord() {
+  // The record set's current row is still the stored record shown before
+  // New: removing it here would delete a record the user is not looking at,
+  // whose place the new one has taken on screen. Only the new record goes.
+  if (!untouchedNew_ && (!messenger_ || messenger_->msg(QString(), kDeleteQuestion, msg::YesNo) != msg::Yes))
+    return;
+  if (records_) records_->cancelUpdate();
+  clearFields();
+  recordSetResetChanged();
+  if (recordsOpen_ && records_ && records_->recordCount() > 0 && !records_->bof() && !records_->eof()) {
+    if (!fixed_ && listBeforeNew_ < list_.size()) listSelection_ = listBeforeNew_;
+    showRecord();
+    return;
+  }
+  // No stored record was shown before New: the editor is empty again.
+  dataEnabled_ = deleteEnabled_ = false;
+  countText_ = kNoRecords;
+  emit changed();
 }
 
 // ---- moving --------------------------------------------------------------

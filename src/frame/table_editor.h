@@ -191,6 +191,8 @@ class TableEditor : public QObject {
   void pickDate(const QDate& date);  // the date picker's calendar closed
   void save();
   void newRecord();
+  // Deletes the stored record shown; while a new record is typed, drops
+  // that new record instead and shows again what was shown before New.
   void deleteRecord();
   // Resizing (twips).
   void resize(int width, int height);
@@ -281,6 +283,7 @@ class TableEditor : public QObject {
   bool saveRecord();
   bool writeRecord();
   void clearFields();
+  void dropNewRecord();
   void enableFields(bool on);
   QVariant accessFieldValue(const QString& name, const QVariant& value, bool set);
   void move(Move how);
@@ -317,6 +320,7 @@ class TableEditor : public QObject {
   bool dataEnabled_ = true, fieldsEnabled_ = true, saveEnabled_ = false, deleteEnabled_ = true;
   bool changed_ = false, isNew_ = false;
   bool untouchedNew_ = false;  // a new record no field of which the user changed
+  int listBeforeNew_ = -1;     // the list entry selected when New was pressed
   quint32 backColour_ = 0xC0C0C0;
   DatePicker picker_;
   int focus_ = -1;

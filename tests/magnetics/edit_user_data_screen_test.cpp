@@ -7,6 +7,7 @@
 
 #include "core/db/database.h"
 #include "fixture_db.h"
+#include "qstring_print.h"
 #include "scripted_messenger.h"
 
 using namespace orv;
@@ -87,6 +88,73 @@ TEST_F(EditUserDataScreenTest, ANewCoreGetsOnlyTheUserMarksAndReloadsTheDesigner
   m.rule("Are you sure", msg::Yes);
   ed.deleteRecord();
   EXPECT_EQ(designerReloads, 2);
+}
+
+// Delete while a new record is typed is about that new record, not about
+// the stored one shown before New (still the record set's current row): the
+// stored rows stay, in the list and on disk, the new record is dropped and
+// the record shown before comes back (or the empty page). No keeps typing;
+// an untouched new record has nothing to lose and goes without a question.
+TEST_F(EditUserDataScreenTest, DeleteWhileANewRecordIsTypedDropsItAndKeepsEveryStoredRecord) {
+  ASSERT_TRUE(db.execScript(R"(INSERT INTO "DATA:LAMP" ("ID", "Name", "UserData", "RecordType", "Group",
+    "Compact Yes/No", "Has RDC Yes/No") VALUES (901, 'Second bench lamp', 1, 2, 9, 'Linear', 'No');)"));
+  const QStringList both{"Old bench lamp", "Second bench lamp"};
+  auto storedUserRows = [this](const char* sql) {
+    QStringList out;
+    auto rs = db.select(SqlStatement(sql), Database::EmptyIs::Success);
+    if (rs)
+      for (const auto& r : rs->rows()) out << r[0].toString();
+    return out;
+  };
+  const char* lampsSql = R"(SELECT "Name" FROM "DATA:LAMP" WHERE "UserData" <> 0 ORDER BY "Name")";
+  const char* coresSql = R"(SELECT "Core Size" FROM "INDUCTOR:Core Types" WHERE "UserData" <> 0)";
+  struct Case {
+    const char* how;
+    bool cores;         // the core page, which holds no user core
+    const char* typed;  // into the first field; nullptr: untouched
+    int answer;         // to "Are you sure ...", 0: not asked
+    bool staysNew;
+    const char* shown;  // the first field afterwards
+    const char* count;
+  } cases[] = {
+      {"typed, deleted", false, "Bench T8 36W", msg::Yes, false, "Second bench lamp", "2 of 2"},
+      {"typed, not deleted", false, "Bench T8 36W", msg::No, true, "Bench T8 36W", "New Record"},
+      {"untouched", false, nullptr, 0, false, "Second bench lamp", "2 of 2"},
+      {"typed on the empty core page", true, "E30/15/7", msg::Yes, false, "", "No Records"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    m.clear();
+    browserUnloads = designerReloads = 0;
+    if (c.cores)
+      screen.initialiseInductor();
+    else
+      screen.initialiseLamp();
+    TableEditor& ed = screen.editor();
+    if (!c.cores) {
+      ASSERT_EQ(ed.recordList(), both);
+      ed.chooseListEntry(1);
+    }
+    ed.newRecord();
+    EXPECT_TRUE(ed.deleteEnabled());
+    if (c.typed) ed.typeText(0, c.typed);
+    if (c.answer) m.answer(c.answer);  // an unexpected question fails the test
+    ed.deleteRecord();
+    EXPECT_EQ(m.count("Are you sure you wish to delete this Record ?"), c.answer ? 1 : 0);
+    EXPECT_EQ(storedUserRows(lampsSql), both);
+    EXPECT_TRUE(storedUserRows(coresSql).isEmpty());
+    EXPECT_EQ(ed.recordList(), c.cores ? QStringList() : both);
+    EXPECT_EQ(ed.isNewRecord(), c.staysNew);
+    EXPECT_EQ(ed.rows()[0].text, QString(c.shown));
+    EXPECT_EQ(ed.recordCountText(), QString(c.count));
+    EXPECT_EQ(browserUnloads + designerReloads, 0);  // nothing stored changed
+    if (c.staysNew) continue;
+    EXPECT_FALSE(ed.saveEnabled());
+    EXPECT_TRUE(ed.recordSetOKToProceed());  // nothing left to ask about
+    EXPECT_EQ(ed.listSelection(), c.cores ? -1 : 1);
+    EXPECT_EQ(ed.dataFrameEnabled(), !c.cores);
+    EXPECT_EQ(ed.deleteEnabled(), !c.cores);
+  }
 }
 
 // Every row of a page lies inside the editor's data frame, whichever page
