@@ -33,7 +33,7 @@
 -- | CVCO              | ICQL4080               | ignition ramp capacitor         | member | component_CVCO (src ignition ramp time, RPH)         | F    | yes |
 -- | RCS               | ICQL4080               | half-bridge current sense       | member | component_RCS (ignition_current_total)               | Ohm  | yes |
 -- | ROC               | ICQL4080               | PFC over-current resistor       | member | component_ROC (src PFC peak current)                 | Ohm  |     |
--- | RAR               | ICQL4080               | line-sense resistor             | member | component_RARx (src min line, src max line, src bus): table | Ohm |  |
+-- | RAR               | ICQL4080               | line-sense resistor, RSUPPLY's foot to LSN | member | component_RARx (src min line, src max line, src bus): table | Ohm |  |
 -- | RBUS              | ICQL4080               | bus divider, high side 2 MOhm   | fixed  | -                                                    | Ohm  |     |
 -- | RVDC              | ICQL4080               | bus divider, low side           | member | component_RVDC (RBUS, src bus)                       | Ohm  |     |
 -- | CSNUB             | ICQL4080               | half-bridge snubber             | member | component_CSNUB (src bus): 1.2 nF or 1 nF, 630 V     | F    |     |
@@ -57,8 +57,9 @@ INSERT INTO "BOM:QL4080" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'L2', 'mH/H', 0,
    NULL, 0, 0, 0, '1', NULL, '20%', NULL),
   -- the start-up resistor's member writes the voltage it stands as its
-  -- rating; its power is in its type: 3 W, twice the 1.07 W that 220 kOhm
-  -- takes from a 500 V bus
+  -- rating; its power is in its type: 3 W, more than twice the 1.07 W that
+  -- 220 kOhm would take from a 500 V bus on its own (with RAR below it in the
+  -- chain to LSN it takes 0.68 W)
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RSUPPLY', 'Ohm', 0,
    'Start-up Resistor, 3W', 0, 0, 0, NULL, NULL, '5%', NULL),
   -- boost PFC inputs: the controller drives the boost switch itself
@@ -111,8 +112,14 @@ INSERT INTO "BOM:QL4080" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
   -- the user's own ROC of the QL4020 and QL4040
   ('ICQL4080', 0, 0, NULL, 'ROC', 'Ohm', 0,
    NULL, 0, 1, 0, NULL, '0.5W', '1%', NULL),
+  -- RAR is the lower end of the start-up chain: the bus less the supply's
+  -- 15 V at LSN across RSUPPLY + RAR, RAR's share 99 V on the 500 V bus
+  -- (485 V x 56.2 / 276.2 kOhm), 81 to 87 V on 400 V, 57 V on 300 V, inside
+  -- the 200 V and 100 V its member writes as its rating. It dissipates at
+  -- most 0.17 W (1.76 mA in 56.2 kOhm): a 0.5 W part keeps it at half its
+  -- rating, which a 0.25 W part would not.
   ('ICQL4080', 0, 0, NULL, 'RAR', 'Ohm', 0,
-   NULL, 0, 0, 0, NULL, NULL, '1%', NULL),
+   'Line Sense Resistor, 0.5W', 0, 0, 0, NULL, NULL, '1%', NULL),
   -- 2 MOhm holds the whole bus less RVDC's 4 V: 496 V on the 500 V bus, 396 V
   -- on 400 V, above the 350 V a 0.5 W film resistor works to. A high-voltage
   -- (metal-glaze) resistor of 0.5 W works to 1 kV and more in makers' data

@@ -2,13 +2,19 @@
 // bench engineer reads their bill of materials.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 #include "bench_checks.h"
+#include "catalogue_walk_checks.h"
 #include "components/bom_list.h"
 #include "components/calculator/component_calculator.h"
 #include "design_checks.h"
 #include "magnetics/core_table.h"
 #include "qstring_print.h"
+#include "resistor_checks.h"
 #include "running_app.h"
+#include "schematic_compose.h"
 
 using namespace orv;
 
@@ -87,4 +93,46 @@ TEST(BenchChain, ThePfcChokeIsRatedForItsCurrentLimit) {
   ASSERT_TRUE(rs && choke);
   EXPECT_EQ(rs->value, "0.82 Ohm");
   EXPECT_EQ(QStringList({choke->value, choke->rating}).join(" | "), "8.7 mH | 0.7 Apk");
+}
+
+// The QL4080's line-sense resistor is the foot of the start-up chain: the
+// 500 V bus through RSUPPLY 220 kOhm and RAR 56.2 kOhm to the LSN pin near
+// the 15 V supply. Drawn from the bus straight to LSN, RAR held 500 V and
+// took 8.9 mA, 4.45 W, and burnt at the first power-up; at the chain's foot
+// it holds 98.7 V of the 485 V and takes 1.76 mA, 0.173 W, within half the
+// 0.5 W its line names and the 200 V of its rating, and the drawing joins
+// it there.
+TEST(BenchChain, TheLineSenseResistorIsTheFootOfTheStartUpChain) {
+  test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  const auto cores = magnetics::readCoreTable(a.app->database());
+  ASSERT_TRUE(cores);
+  ASSERT_TRUE(a.selectDesign("QL4080", "90 to 265VAC/500VDC", "T5 14W", "Single, current mode"));
+  ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
+  const components::BOMLine* sense = billLine(a, "RAR");
+  ASSERT_TRUE(sense);
+  EXPECT_EQ(QStringList({sense->type, sense->value, sense->rating}).join(" | "),
+            "Line Sense Resistor, 0.5W | 56.2 KOhm | 200V");
+  EXPECT_EQ(billValue(a, "RSUPPLY"), "220 KOhm");
+
+  const test::DesignFacts facts = test::readDesignFacts(a, "QL4080 / 500VDC / T5 14W / SLCM", "QL4080", *cores);
+  const std::optional<double> rSupply = test::ohmsOf(facts, "RSUPPLY"), rSense = test::ohmsOf(facts, "RAR");
+  ASSERT_TRUE(rSupply && rSense);
+  const double amps = (500.0 - 15.0) / (*rSupply + *rSense);
+  EXPECT_NEAR(amps * 1e3, 1.756, 0.001);
+  EXPECT_NEAR(amps * *rSense, 98.69, 0.01);
+  EXPECT_NEAR(amps * amps * *rSense, 0.1733, 0.0001);
+  QStringList faults;
+  test::resistorsWithinTheirDissipation(facts, faults);
+  test::resistorsWithinTheirWorkingVoltage(facts, faults);
+  EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+
+  QFile drawing(QDir(QString::fromUtf8(test::kCommittedDrawings)).filePath("QL4080/QL4080-UNIV500-SLCM.svg"));
+  ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
+  const schematics::Netlist nets = schematics::readNetlist(drawing.readAll());
+  EXPECT_TRUE(nets.problems.isEmpty()) << nets.problems.join("\n").toStdString();
+  EXPECT_TRUE(nets.joined("RAR.1", "RSUPPLY.2"));
+  EXPECT_TRUE(nets.joined("RAR.2", "U1.LSN"));
+  EXPECT_FALSE(nets.joined("RAR.1", "RSUPPLY.1")) << "RAR drawn from the bus";
+  EXPECT_FALSE(nets.joined("RSUPPLY.2", "U1.VCC")) << "the chain's foot held at the supply";
 }

@@ -26,8 +26,9 @@ struct Carried {
   QString what;
 };
 
+// The start-up chain: RSUPPLY, and the QL4080's RAR from its foot to LSN,
+// each its share.
 void startUp(const DesignFacts& d, std::vector<Carried>& out) {
-  if (!ohmsOf(d, "RSUPPLY")) return;
   double v = 0;
   QString what;
   if (d.inputKey == QLatin1String("DC24")) {
@@ -41,7 +42,12 @@ void startUp(const DesignFacts& d, std::vector<Carried>& out) {
     v = bus.volts - kVcc;
     what = bus.what + QStringLiteral(" less the supply");
   }
-  out.push_back({billPart(d, "RSUPPLY"), v, what});
+  for (const char* ref : {"RSUPPLY", "RAR"}) {
+    if (!ohmsOf(d, ref)) continue;
+    const double share = startUpShare(d, ref);
+    out.push_back({billPart(d, ref), v * share,
+                   share < 1 ? QString("its share of %1 V, %2").arg(num(v), what) : what});
+  }
 }
 
 void dividers(const DesignFacts& d, std::vector<Carried>& out) {

@@ -5,7 +5,8 @@
 //    within its working voltage (the maker's limiting element voltage, DC
 //    or peak): the start-up resistor RSUPPLY the highest bus less the
 //    controller's 15 V supply (the highest battery voltage, or the highest
-//    line's peak where the bus is the rectified line itself), the bus
+//    line's peak where the bus is the rectified line itself), shared with
+//    the QL4080's RAR below it in the chain to the LSN pin, the bus
 //    dividers (RFB1 + RFB2 + RBUS, RFB1 + RFB2 + RFB3, RBUS + RVDC, R3 + R4
 //    + RBUS) each its share of the highest bus, the balancing resistors
 //    RBAL1 and RBAL2 half of it, RDC from the lamps' return half of it;

@@ -80,6 +80,14 @@ TEST(BenchChecks, ResistorsWithinTheirWorkingVoltage) {
        {part("RSUPPLY", Value(1.5e6), "Ohm", "0.5W")},
        {"RSUPPLY (1.5e+06 Ohm, \"0.5W\") works to 350 V and carries 485 V, the PFC bus less the supply"}},
       {"a high-voltage one", {part("RSUPPLY", Value(1.5e6), "Ohm", "0.5W, 1000V")}, {}},
+      // The line-sense resistor at the start-up chain's foot: 485 V x 56.2 /
+      // 276.2 kOhm is 98.69 V; under 150 kOhm, 132.2 V.
+      {"the start-up chain's foot",
+       {part("RSUPPLY", Value(220e3), "Ohm", "500V"), part("RAR", Value(56.2e3), "Ohm", "200V")}, {}},
+      {"a 100 V foot under too small a start-up resistor",
+       {part("RSUPPLY", Value(150e3), "Ohm", "500V"), part("RAR", Value(56.2e3), "Ohm", "100V")},
+       {"RAR (5.62e+04 Ohm, \"100V\") works to 100 V and carries 132.2 V, its share of 485 V, the PFC bus less the "
+        "supply"}},
       {"0.25 W divider tops on 500 V",
        {part("RFB1", Value(820e3), "Ohm", "0.25W"), part("RFB2", Value(820e3), "Ohm", "0.5W, 350V"),
         part("RBUS", Value(8250.0), "Ohm", "0.25W")},

@@ -266,6 +266,10 @@ const Reaches kReaches[] = {
     {"LRES1.1", {"U1.VS"}},
     {"U2.FB", {"RBUS.1"}, "U2.GD"},  // the PFC controller's bus feedback
     {"U1.FB", {"RBUS.1"}},
+    // The QL4080's line-sense resistor is the foot of the start-up chain,
+    // from RSUPPLY to LSN; drawn from the bus it burns.
+    {"RAR.1", {"RSUPPLY.2"}},
+    {"RAR.2", {"U1.LSN"}},
     // The push-pull converter: its feedback from the bus divider, its
     // oscillator, soft start and compensation, the sense resistor at its CS
     // pin, a suppressor at each drain and the choke into the bus capacitor.

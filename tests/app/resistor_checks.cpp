@@ -96,18 +96,24 @@ std::optional<Dissipated> currentSense(const DesignFacts& d, double r) {
   return Dissipated{i * i * r, QString("%1 A rms of the PFC switch at the lowest line").arg(num(i))};
 }
 
-std::optional<Dissipated> startUp(const DesignFacts& d, double r) {
-  if (dcInput(d)) {
-    const double v = d.maxLineV - kVcc;
-    return Dissipated{v * v / r, QString("%1 V, the highest input less the supply").arg(num(v))};
-  }
+// RSUPPLY, or RAR below it in the start-up chain: its share of what the
+// chain holds.
+std::optional<Dissipated> startUp(const DesignFacts& d, const char* ref, double r) {
+  const double share = startUpShare(d, ref);
+  const auto dissipated = [&](double chain, const QString& what) {
+    const double v = chain * share;
+    const QString held = share < 1 ? QString("%1 V, its share of %2 V, ").arg(num(v), num(chain))
+                                   : QString("%1 V, ").arg(num(v));
+    return Dissipated{v * v / r, held + what};
+  };
+  if (dcInput(d)) return dissipated(d.maxLineV - kVcc, QStringLiteral("the highest input less the supply"));
   if (!d.tank) {
     // From the rectified line without a capacitor: its rms at most.
-    return Dissipated{d.maxLineV * d.maxLineV / r, QString("%1 V rms, the highest line").arg(num(d.maxLineV))};
+    const double v = d.maxLineV * share;
+    return Dissipated{v * v / r, QString("%1 V rms, the highest line").arg(num(v))};
   }
   const Stress bus = highestBus(d);
-  const double v = bus.volts - kVcc;
-  return Dissipated{v * v / r, QString("%1 V, %2 less the supply").arg(num(v), bus.what)};
+  return dissipated(bus.volts - kVcc, bus.what + QStringLiteral(" less the supply"));
 }
 
 // The bus dividers: chains of resistors across the bus, top first.
@@ -140,7 +146,8 @@ std::vector<std::pair<const ComponentVariable*, Dissipated>> dissipations(const 
     std::optional<Dissipated> p;
     if (v.reference == QLatin1String("RCS")) p = halfBridgeSense(d, *r);
     else if (v.reference == QLatin1String("RS")) p = currentSense(d, *r);
-    else if (v.reference == QLatin1String("RSUPPLY")) p = startUp(d, *r);
+    else if (v.reference == QLatin1String("RSUPPLY")) p = startUp(d, "RSUPPLY", *r);
+    else if (v.reference == QLatin1String("RAR")) p = startUp(d, "RAR", *r);
     else if (v.reference == QLatin1String("RDC")) {
       const Stress bus = highestBus(d);
       p = Dissipated{bus.volts * bus.volts / 4 / *r, QString("%1 V, half %2").arg(num(bus.volts / 2), bus.what)};
@@ -178,6 +185,13 @@ std::optional<double> ohmsOf(const DesignFacts& d, const char* ref) {
   const ComponentVariable* v = billPart(d, ref);
   if (!v) return std::nullopt;
   return ohms(*v);
+}
+
+double startUpShare(const DesignFacts& d, const char* ref) {
+  const std::optional<double> supply = ohmsOf(d, "RSUPPLY"), sense = ohmsOf(d, "RAR");
+  if (!supply || !sense) return 1;
+  const double r = QLatin1String(ref) == QLatin1String("RAR") ? *sense : *supply;
+  return r / (*supply + *sense);
 }
 
 std::optional<double> wattsIn(const QString& text) {

@@ -18,7 +18,9 @@
 //  - RS: the PFC switch's RMS current at the lowest line in transition
 //    mode; the push-pull converter's common source the primary current;
 //  - RSUPPLY: the bus (the battery for a DC input, the rectified line for
-//    the QL4070) less the controller's 15 V supply across it;
+//    the QL4070) less the controller's 15 V supply across it; the QL4080's
+//    line-sense resistor RAR runs from RSUPPLY's foot to the LSN pin, which
+//    sits near the supply, and the two share that voltage by their values;
 //  - the bus dividers RFB1 + RFB2 + RBUS (the PFC stage's), RFB1 + RFB2 +
 //    RFB3 (the push-pull converter's), RBUS + RVDC, R3 + R4 + RBUS: the
 //    highest bus across the chain;
@@ -30,8 +32,7 @@
 // carry their pins' currents of micro- to milliamperes, not the power
 // stage's; the gate resistors RGH
 // and RGL, whose loss the switches' gate charge sets, which the rows do not
-// give; and the QL4080's RAR, drawn from the bus to a sense pin whose input
-// the rows do not describe.
+// give.
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -50,6 +51,9 @@ void currentLimitsAboveTheirPeak(const DesignFacts& d, QStringList& out);
 const components::ComponentVariable* billPart(const DesignFacts& d, const char* ref);
 // A resistor's value in ohms; nothing for a text ("Do Not Place", "N/C").
 std::optional<double> ohmsOf(const DesignFacts& d, const char* ref);
+// The share of the start-up chain's voltage that RSUPPLY or RAR holds: all
+// of it without the other, else its value over the two's sum.
+double startUpShare(const DesignFacts& d, const char* ref);
 
 // The power a BOM text names: "0.25W", "2W", "500mW".
 std::optional<double> wattsIn(const QString& text);

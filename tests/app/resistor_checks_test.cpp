@@ -94,6 +94,24 @@ TEST(ResistorChecks, EachResistorWithinHalfItsRating) {
       {"UNIV400", {resistor("RSUPPLY", 330e3, "400V")},
        {"RSUPPLY (3.3e+05 Ohm, rating \"400V\") tells no power; it dissipates 0.4492 W at 385 V, the PFC bus less "
         "the supply"}},
+      // The line-sense resistor at the start-up chain's foot: 385 V across
+      // 220 + 56.2 kOhm, 78.34 V and 0.1092 W on RAR, 306.7 V and 0.4275 W
+      // on RSUPPLY.
+      {"UNIV400", {resistor("RAR", 56.2e3, "100V"), resistor("RSUPPLY", 220e3, "400V", "Start-up Resistor, 3W")},
+       {"RAR (5.62e+04 Ohm, rating \"100V\") tells no power; it dissipates 0.1092 W at 78.34 V, its share of 385 V, "
+        "the PFC bus less the supply"}},
+      {"UNIV400", {resistor("RSUPPLY", 220e3, "0.5W"), resistor("RAR", 56.2e3, "100V", "Line Sense Resistor, 0.5W")},
+       {"RSUPPLY (2.2e+05 Ohm) rated 0.5 W dissipates 0.4275 W at 306.7 V, its share of 385 V, the PFC bus less the "
+        "supply, above 50 % of its rating"}},
+      // 100 kOhm under 220 kOhm: 120.3 V, 0.1448 W, above half of 0.25 W.
+      {"UNIV400", {resistor("RAR", 100e3, "100V", "Line Sense Resistor, 0.25W"), resistor("RSUPPLY", 220e3, "400V", "3W")},
+       {"RAR (1e+05 Ohm) rated 0.25 W dissipates 0.1448 W at 120.3 V, its share of 385 V, the PFC bus less the supply, "
+        "above 50 % of its rating"}},
+      {"UNIV400", {resistor("RAR", 100e3, "100V", "Line Sense Resistor, 0.5W"), resistor("RSUPPLY", 220e3, "400V", "3W")}, {}},
+      // Without a start-up resistor above it RAR holds the whole chain.
+      {"UNIV400", {resistor("RAR", 56.2e3, "100V", "Line Sense Resistor, 0.5W")},
+       {"RAR (5.62e+04 Ohm) rated 0.5 W dissipates 2.637 W at 385 V, the PFC bus less the supply, above 50 % of its "
+        "rating"}},
       // 28 V less 15 V across 1 kOhm from the battery.
       {"DC24", {resistor("RSUPPLY", 1000, "0.25W")},
        {"RSUPPLY (1000 Ohm) rated 0.25 W dissipates 0.169 W at 13 V, the highest input less the supply, above 50 % "

@@ -697,7 +697,11 @@ IC_TIMING = {
 # The bus divider of the IC stage: upper resistors from the bus, the lower one to ground.
 IC_DIVIDER = {"QL4030": (["RBUS"], "RVDC"), "QL4060": (["R3", "R4"], "RBUS"),
               "QL4080": (["RBUS"], "RVDC"), "QL4100": (["R3", "R4"], "RBUS")}
+# The line-sense resistor: the lower end of the start-up chain, from RSUPPLY's foot
+# (the input stage's start-up line) to the IC's LSN pin on its top edge, which
+# sits near the supply's 15 V; it holds its share of the bus, never the bus.
 IC_LINE_SENSE = {"QL4080": "RAR"}
+X_LSN = 17000                    # the LSN pin on the IC's top edge, between VCC and VB
 
 BOX_X1, BOX_X2, BOX_Y1 = 15000, 17800, 4600
 Y_HO, Y_LO = 5000, 6600
@@ -711,7 +715,7 @@ Y_TIMING, TIMING_STEP = 6600, 550
 def ic_box_bottom(ic):
     timing = IC_TIMING[ic]
     last_left = Y_TIMING + TIMING_STEP * (len(timing) - 1) if timing else Y_LO
-    last_right = 8600 if IC_DIVIDER.get(ic) else (7800 if IC_LINE_SENSE.get(ic) else Y_CS)
+    last_right = 8600 if IC_DIVIDER.get(ic) else Y_CS
     return max(last_left, last_right) + 500
 
 
@@ -731,8 +735,18 @@ def ic_stage(sh, ic):
     # Only the halogen configuration takes the bus on; the others' tanks hang on the midpoint.
     sh.wire((X_IC, Y_BUS), (X_CF if et else X_SW, Y_BUS))
     # Supply: VCC from the input stage, its capacitor, the bootstrap diode and capacitor.
-    sh.wire((X_IC, Y_VCC), (X_VCC, Y_VCC), (X_VCC, BOX_Y1 - 200))
-    sh.part("CVCC", two_terminal("C", "CVCC", (14200, Y_VCC), (14200, 4200)) + [ground(14200, 4200), dot(14200, Y_VCC)])
+    # With a line-sense resistor the input stage's start-up line feeds RAR (clear of
+    # RSUPPLY's designator, above the supply line; its lead to LSN crosses the
+    # bootstrap diode's unjoined), and VCC begins at CVCC.
+    if line_sense:
+        sh.wire((X_IC, Y_VCC), (13600, Y_VCC), (13600, 2200), (13800, 2200))
+        sh.part(line_sense, two_terminal("R", line_sense, (13800, 2200), (14600, 2200), "t") +
+                [wire((14600, 2200), (X_LSN, 2200), (X_LSN, BOX_Y1 - 200))])
+        sh.wire((14200, Y_VCC), (X_VCC, Y_VCC), (X_VCC, BOX_Y1 - 200))
+        sh.part("CVCC", two_terminal("C", "CVCC", (14200, Y_VCC), (14200, 4200)) + [ground(14200, 4200)])
+    else:
+        sh.wire((X_IC, Y_VCC), (X_VCC, Y_VCC), (X_VCC, BOX_Y1 - 200))
+        sh.part("CVCC", two_terminal("C", "CVCC", (14200, Y_VCC), (14200, 4200)) + [ground(14200, 4200), dot(14200, Y_VCC)])
     sh.part("DBOOT", [wire((X_VCC, Y_VCC), (15800, Y_VCC)), dot(X_VCC, Y_VCC),
                       wire((16600, Y_VCC), (17400, Y_VCC), (17400, BOX_Y1 - 200))] +
             two_terminal("D", "DBOOT", (15800, Y_VCC), (16600, Y_VCC), "t"))
@@ -758,7 +772,7 @@ def ic_stage(sh, ic):
     for k, (ref, kind, pin) in enumerate(timing):
         pins.append(("l", Y_TIMING + TIMING_STEP * k, pin))
     if line_sense:
-        pins.append(("r", 7800, "LSN"))
+        pins.append(("t", X_LSN, "LSN"))
     if divider:
         pins.append(("r", 8600, "VDC"))
     sh.add(*ic_box("U1", ic, BOX_X1, BOX_Y1, BOX_X2, box_y2, pins))
@@ -778,9 +792,6 @@ def ic_stage(sh, ic):
         sh.add(ground(13600, last_left))
         for k in range(1, len(timing) - 1):
             sh.dot(13600, Y_TIMING + TIMING_STEP * k)
-    if line_sense:
-        sh.part(line_sense, [wire((BOX_X2 + 200, 7800), (18400, 7800))] +
-                two_terminal("R", line_sense, (18400, 7800), (19200, 7800), "t") + flag(19200, 7800, "VBUS"))
     if divider:
         upper, lower = divider
         tapped = IC_HAS_U2[ic]  # the PFC controller of the PFC inputs regulates the bus from the tap
