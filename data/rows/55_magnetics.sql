@@ -15,14 +15,16 @@
 --   sheets: E16/8/5 A_e 20.1, l_e 37.6; E20/10/6 32.1 / 46.3; E25/13/7
 --   52.5 / 57.5. The computed rows agree with those sheets within 1.5 %.
 --   ETD sizes: the Ferroxcube ETD data sheets (ETD29/16/10, ETD34/17/11,
---   ETD39/20/13, ETD44/22/15, 2008-09-01), whose l_e x A_e equals their V_e
---   (ETD44/22/15: l_e 103, A_e 173, V_e 17800; its printed C1 0.60 is
---   l_e / A_e = 0.595 to two figures, which the row keeps).
+--   ETD39/20/13, ETD44/22/15, ETD49/25/16, 2008-09-01), whose l_e x A_e
+--   equals their V_e (ETD44/22/15: l_e 103, A_e 173, V_e 17800; its printed
+--   C1 0.60 is l_e / A_e = 0.595 to two figures, which the row keeps;
+--   ETD49/25/16: l_e 114, A_e 211, V_e 24000, C1 0.54).
 --
 -- "Winding Area" (mm^2) is the winding cross-section of the coil former, not
 -- the bare core window:
 --   ETD sizes: the Ferroxcube coil-former data sheets (CPH-ETD29 97 mm^2,
---   CPH-ETD34 123 mm^2, CPH-ETD39 177 mm^2, CPH-ETD44 214 mm^2).
+--   CPH-ETD34 123 mm^2, CPH-ETD39 177 mm^2, CPH-ETD44 214 mm^2, CPH-ETD49
+--   273 mm^2).
 --   E and EFD sizes: 55 % of one bare winding window D x (E - F) of the IEC
 --   mid-tolerance dimensions. The former's flanges, tube and the clearance
 --   to the core take about 0.7 mm on each side of these small windows, which
@@ -34,13 +36,14 @@
 -- ETD legs), to 0.1 mm. Beyond that the fringing field around the gap
 -- reaches well into the winding and its eddy losses grow quickly; the
 -- makers' own gapped ranges stay inside it (Ferroxcube EFD20/10/7 A63:
--- 0.96 mm against 1.1 mm here). ETD39's and ETD44's quarters (3.2 and
--- 3.8 mm) are held to 3 mm, the largest gap the designer accepts when the
+-- 0.96 mm against 1.1 mm here). ETD39's, ETD44's and ETD49's quarters
+-- (3.2, 3.8 and 4.2 mm) are held to 3 mm, the largest gap the designer accepts when the
 -- user fixes one.
 -- Centre legs (IEC 63093-8 nominal, F x C): E13 3.7 x 3.7, E16 4.7 x 4.7,
 -- E19 4.75 x 4.85, E20 5.9 x 5.9, E25 7.5 x 7.5, E30 7.2 x 7.3,
 -- E32 9.5 x 9.5, EFD15 5.3 x 2.4, EFD20 8.9 x 4.5, EFD25 11.4 x 5.2,
--- EFD30 14.6 x 4.9; ETD29 9.8, ETD34 11.1, ETD39 12.8, ETD44 15.2 round.
+-- EFD30 14.6 x 4.9; ETD29 9.8, ETD34 11.1, ETD39 12.8, ETD44 15.2, ETD49
+-- 16.7 round.
 --
 -- "Number of Pins on Former": the pin count of a common horizontal
 -- through-hole former of the size (the makers' coil-former ranges).
@@ -63,7 +66,11 @@ INSERT INTO "INDUCTOR:Core Types"
   ('ETD 34/17/11',   78.6,   97.1,  0.809,  123.0,  2.8,  20),  -- former sheet
   ('ETD 39/20/13',   92.2,  125.0,  0.737,  177.0,  3.0,  20),  -- former sheet
   -- the PFC choke of a 160 W ballast wound at 5 A/mm^2 fits no smaller core
-  ('ETD 44/22/15',  103.0,  173.0,  0.595,  214.0,  3.0,  18);  -- former sheet
+  ('ETD 44/22/15',  103.0,  173.0,  0.595,  214.0,  3.0,  18),  -- former sheet
+  -- the PFC choke of a 160 W ballast held below 0.3 T up to the highest
+  -- trip of its switch's current limit (1.28 times its peak) fits no
+  -- smaller core
+  ('ETD 49/25/16',  114.0,  211.0,  0.540,  273.0,  3.0,  20);  -- former sheet
 
 -- Load sets of the designers (every IC: a designer runs only where the
 -- design allows it).

@@ -31,10 +31,10 @@
 -- | BR1               | PFC inputs, FBR230     | bridge rectifier                | fixed  | -                                                    | A    |     |
 -- | CIN               | PFC inputs             | rectified-line film capacitor   | fixed  | -                                                    | F    |     |
 -- | U2                | PFC inputs, DC24       | PFC / push-pull controller      | fixed  | - (text)                                             | -    |     |
--- | LPFC              | PFC inputs             | boost inductor                  | member | component_LPFC (src PFC inductor, src PFC peak current) | H | yes |
+-- | LPFC              | PFC inputs             | boost inductor                  | member | component_LPFCAtLimit (src PFC inductor, RS)         | H    | yes |
 -- | MPFC              | PFC inputs             | boost switch                    | member | component_MPFC (src PFC peak current, src bus): text | -    |     |
 -- | DPFC              | PFC inputs             | boost diode                     | fixed  | -                                                    | A    |     |
--- | RS                | PFC inputs             | PFC current sense               | member | component_RS (pfc_limit_current)                     | Ohm  |     |
+-- | RS                | PFC inputs             | PFC current sense               | member | component_RSxPFC (src PFC peak current)              | Ohm  |     |
 -- | RS                | DC24                   | converter current sense         | member | component_RSxPushPull (src Ip: primary current)      | Ohm  |     |
 -- | RBUS              | PFC inputs             | bus divider, low side           | member | component_R9orRBUS (src bus)                         | Ohm  |     |
 -- | RFB1, RFB2        | PFC inputs             | bus divider, high side 2x820k   | fixed  | -                                                    | Ohm  |     |
@@ -82,7 +82,6 @@
 -- | line_va           | helper                 | the input's volt-amperes        | interp | power_total / (efficiency x power factor), by input  | VA   |     |
 -- | zero              | helper                 | the members' unused Rdt         | interp | src lamp power x 0                                   | -    |     |
 -- | ignition_current_total | helper            | the low side's ignition current | interp | src ignition current x 2 for DLPCM/DLPVM, else x 1   | A    |     |
--- | pfc_limit_current | helper                 | the PFC switch's current limit  | interp | src PFC peak current x 1.2                           | A    |     |
 -- | bus_highest       | helper                 | the bus at the highest line     | interp | src bus; src max line x 1.414 (FBR230), x 2.828 (DBL120) | V |     |
 -- | cbus_rule         | helper                 | the bus capacitors' rule        | member | as in the CBUS rows above                            | F    |     |
 --
@@ -377,15 +376,15 @@ INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Conf
    'input_pfc_inductor', 'RS', NULL, NULL, NULL),
   ('MPFC', 0, NULL, NULL, NULL, 'component_MPFC', 0, 0,
    'input_pfc_inductorcurrent_apk', 'input_run_vdc_bus', NULL, NULL, NULL),
-  -- RS sets the current limit of the PFC switch at 0.5 V over RS: at 1.2
-  -- times the choke's peak, the E24 value nearest puts it at 1.14 to 1.26
-  -- times the peak, and still above the peak with the controller's
+  -- RS sets the current limit of the PFC switch at 0.5 V over RS: the E24
+  -- value nearest 0.5 V over 1.2 times the choke's peak puts it at 1.14 to
+  -- 1.26 times the peak, and still above the peak with the controller's
   -- threshold 10 % low and RS 1 % high (the limit would otherwise sit at
-  -- the peak itself, and below it for half the designs)
-  ('pfc_limit_current', 0, NULL, NULL, NULL, 'interpolatevalue', 0, 0,
-   'input_pfc_inductorcurrent_apk', 'Scale', 'Identity', '6', '5'),
-  ('RS', 0, 'UNIV500,UNIV400,LV400,LV300,HV400', NULL, NULL, 'component_RS', 0, 0,
-   'pfc_limit_current', NULL, NULL, NULL, NULL),
+  -- the peak itself, and below it for half the designs). The inductor
+  -- designer winds the choke for the highest trip of the same RS, so the
+  -- member holds the rule for both
+  ('RS', 0, 'UNIV500,UNIV400,LV400,LV300,HV400', NULL, NULL, 'component_RSxPFC', 0, 0,
+   'input_pfc_inductorcurrent_apk', NULL, NULL, NULL, NULL),
   -- the push-pull converter (members of ours, catalogue/ic/push_pull.h),
   -- from the primary current and the frequency the transformer designer
   -- wound the transformer for: the switches' common source resistor at the

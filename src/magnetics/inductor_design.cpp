@@ -32,8 +32,14 @@ class Designer {
     // A choke of no inductance, or one that carries no current, has no
     // design: the turns and the flux would come out as zero.
     if (!(l > 0) || !(ipk > 0) || !(irun > 0)) throw VbError(VbError::InvalidCall);
+    // The flux is that of the highest current the choke carries: a choke
+    // whose current limit trips above the peak saturates before it trips
+    // when its core is held below the limit only at the peak. A limit below
+    // the peak does not lower it.
+    const Num limit = in.limitCurrent.isEmpty() ? ipk : Num(in.limitCurrent.toDouble());
+    if (!(limit > 0)) throw VbError(VbError::InvalidCall);
     l_ = l.v();
-    ipk_ = ipk.v();
+    fluxCurrent_ = (limit > ipk ? limit : ipk).v();
     wire_ = wireFor(irun.v());
   }
 
@@ -50,7 +56,7 @@ class Designer {
     e.al = al.v();
     e.turns = static_cast<float>(turns.v());
     e.need = static_cast<float>(f32(turns * wire_.turnArea / kFill).v());
-    e.flux = (Num(ipk_) * (turns * 1e6) * al / core_.ae).v();
+    e.flux = (Num(fluxCurrent_) * (turns * 1e6) * al / core_.ae).v();
     return e;
   }
 
@@ -99,7 +105,7 @@ class Designer {
  private:
   const std::vector<CoreRow>& cores_;
   InductorResult& r_;
-  double l_ = 0, ipk_ = 0;
+  double l_ = 0, fluxCurrent_ = 0;
   Wire wire_;
   CoreFigures core_;
   double gap_ = 0;

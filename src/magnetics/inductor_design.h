@@ -1,7 +1,8 @@
 #pragma once
 // Sizing of one choke: wire from the running current, then a core and an air
 // gap from the core table on which the winding fits the coil former and the
-// peak flux stays below the limit. Four modes, by what the user fixed:
+// peak flux stays below the limit (at the most current the choke's
+// protection lets through, where it has one above the peak). Four modes, by what the user fixed:
 //   A  core and gap free   first core (ascending winding area) whose gap
 //                          search fits the winding with B < 0.3 T
 //   B  core fixed          gap search on that core
@@ -39,6 +40,11 @@ struct InductorInputs {
   Value inductanceMh;    // mH
   Value peakCurrent;     // A peak
   Value runningCurrent;  // A rms
+  // The most current the choke carries before a current limit trips (A
+  // peak), where one lets more than the peak through: the PFC choke's
+  // switch limit (ic::pfcLimitCurrent). The flux is held below the limit at
+  // it and reported there. Empty: the peak current.
+  Value limitCurrent;
   bool coreFixed = false;
   QString coreName;      // the core box text (used when coreFixed)
   bool gapFixed = false;
@@ -54,7 +60,7 @@ struct InductorResult {
   double alNh = 0;     // whole part of AL in nH
   float turns = 0;
   double wireMm = 0;   // after the 0.2 mm minimum
-  double fluxMt = 0;   // whole part of B in mT
+  double fluxMt = 0;   // whole part of B in mT, at the limit current where given
   // The untruncated figures behind them.
   double al = 0;       // H per turn^2
   double fluxT = 0;

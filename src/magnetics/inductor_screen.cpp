@@ -6,6 +6,7 @@
 #include "core/checked_num.h"
 #include "core/forms/missing_fields.h"
 #include "core/forms/quantity_check.h"
+#include "catalogue/ic/pfc_current_limit.h"
 #include "catalogue/ic/target_traits.h"
 #include "core/vbnum.h"
 #include "frame/form_definition.h"
@@ -258,6 +259,27 @@ bool InductorScreen::loadInputs(int tab) {
   return true;
 }
 
+std::optional<Value> InductorScreen::pfcLimitCurrent(const Value& typedPeak) {
+  // The PFC switch's current limit lets up to its highest trip through the
+  // choke, by the rule the bill sizes RS with. The bill sizes RS from the
+  // advanced screen's peak; a peak typed here that is higher raises the
+  // limit with it, one that is lower does not lower it below the bill's.
+  Num peak = typedPeak.toDouble();
+  ValueField* advanced = services_.advanced ? services_.advanced->field(QStringLiteral("max_pfc_current")) : nullptr;
+  if (advanced && !advanced->isItEmpty()) {
+    const Value v = advanced->getValue(false);
+    if (v.isNumber() && Num(v.toDouble()) > peak) peak = v.toDouble();
+  }
+  try {
+    return Value(ic::pfcLimitCurrent(peak).v());
+  } catch (const VbError& e) {
+    say(QString::fromLatin1(inductor_msg::kCalculationError) +
+        QStringLiteral("¬The PFC switch's current limit could not be found from the peak current : ") +
+        e.description());
+    return std::nullopt;
+  }
+}
+
 std::vector<RunPoint> InductorScreen::runPoints() const {
   FormModel* advanced = services_.advanced;
   const auto read = [advanced](const char* name) {
@@ -294,6 +316,11 @@ bool InductorScreen::designInductor(int tab) {
   if (!check.ok()) {
     say(check.message(QString::fromLatin1(inductor_msg::kCalculationError)));
     return false;
+  }
+  if (tab == Pfc) {
+    const std::optional<Value> limit = pfcLimitCurrent(in.peakCurrent);
+    if (!limit) return false;
+    in.limitCurrent = *limit;
   }
   refreshCoreBoxColour(tab);
 

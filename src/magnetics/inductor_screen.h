@@ -9,6 +9,7 @@
 // It is created hidden; only reInitialise() shows it, so the calculate
 // chain designs on a hidden window. A user close hides it.
 #include <array>
+#include <optional>
 
 #include "core/forms/window_names.h"
 #include "frame/print_service.h"
@@ -75,6 +76,10 @@ class InductorScreen : public DesignerScreen, public Printable {
   // The tank's run points as the operating-point search left them on the
   // advanced screen (an empty field is reported missing).
   std::vector<RunPoint> runPoints() const;
+  // The most current the PFC switch's limit lets through the choke, from
+  // the larger of the peak typed on the tab and the advanced screen's;
+  // nothing (told) when it cannot be found.
+  std::optional<Value> pfcLimitCurrent(const Value& typedPeak);
 
   // Each tab's controls, found once: the calculate chain designs through
   // them for every design.

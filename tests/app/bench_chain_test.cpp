@@ -136,3 +136,35 @@ TEST(BenchChain, TheLineSenseResistorIsTheFootOfTheStartUpChain) {
   EXPECT_FALSE(nets.joined("RAR.1", "RSUPPLY.1")) << "RAR drawn from the bus";
   EXPECT_FALSE(nets.joined("RSUPPLY.2", "U1.VCC")) << "the chain's foot held at the supply";
 }
+
+// The QL4010's T8 58 W choke peaks at 0.8 A at the lowest line; RS 0.51 Ohm
+// lets up to 1.089 A through before the limit trips. Wound for the peak it
+// took 76 turns on an EFD 20/10/7 (AL 119 nH), 236 mT at the peak and 321 mT
+// at the limit, where a ferrite saturates; wound for the limit it takes 95
+// turns on an E 20/10/6 (AL 77 nH), 249 mT there.
+TEST(BenchChain, ThePfcChokeStaysBelowSaturationAtItsCurrentLimit) {
+  test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  ASSERT_TRUE(a.selectDesign("QL4010", "220 to 240VAC/400VDC", "T8 58W", "Single, current mode"));
+  ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
+  const components::BOMLine* choke = billLine(a, "LPFC");
+  ASSERT_TRUE(choke);
+  EXPECT_EQ(billValue(a, "RS"), "0.51 Ohm");
+  EXPECT_EQ(choke->rating, "1.1 Apk");
+  FormModel& designer = a.screens().inductor().form();
+  const auto out = [&](const char* f) { return designer.field(QLatin1String(f), 1)->getValue().toDouble(); };
+  const QString core = designer.combo(QStringLiteral("ind_comboCore"), 1)->text();
+  EXPECT_EQ(core, "E 20/10/6");
+  EXPECT_EQ(out("ind_peakignitioncurrent"), 0.8);
+  EXPECT_EQ(out("ind_numberofturns"), 95);
+  EXPECT_EQ(out("ind_al"), 77);
+  EXPECT_EQ(out("ind_peakfluxdensity"), 249);
+  const auto cores = magnetics::readCoreTable(a.app->database());
+  ASSERT_TRUE(cores);
+  const int row = magnetics::findCore(*cores, core);
+  ASSERT_GE(row, 0);
+  const double ae = (*cores)[static_cast<size_t>(row)].ae.toDouble() * 1e-6;
+  const double flux = 95 * 77e-9 * test::highestTrip(0.51) / ae;
+  EXPECT_NEAR(flux, 0.249, 0.001);
+  EXPECT_LT(flux, 0.3);
+}

@@ -113,6 +113,29 @@ void outputChokeRatedForItsLimit(const DesignFacts& d, QStringList& out) {
                .arg(choke->rating, num(bus), num(*rs), num(trip), d.transformer->bomText);
 }
 
+void pfcChokeBelowSaturationAtItsLimit(const DesignFacts& d, QStringList& out) {
+  constexpr double kFluxLimitT = 0.3;
+  const std::optional<double> rs = ohmsOf(d, "RS");
+  if (!d.pfc || !rs) return;
+  for (const ChokeFacts& k : d.chokes) {
+    if (k.tab != 1) continue;
+    const int row = d.cores ? magnetics::findCore(*d.cores, k.core) : -1;
+    if (row < 0) {
+      out << QString("PFC choke on core \"%1\", which the table lacks").arg(k.core);
+      continue;
+    }
+    const double ae = (*d.cores)[static_cast<size_t>(row)].ae.toDouble() * 1e-6;
+    const double trip = highestTrip(*rs);
+    const double flux = k.turns * k.alNh * 1e-9 * trip / ae;
+    // The field shows the flux cut to a whole mT, from an AL the field cuts
+    // to a whole nH as well.
+    if (!(flux < kFluxLimitT) || flux > (k.fluxFieldMt + 1) / 1000)
+      out << QString("PFC choke: %1 turns on %2 (AL %3 nH) at %4 A, the highest trip of RS %5 Ohm, reach %6 mT "
+                     "(its field %7 mT)")
+                 .arg(num(k.turns), k.core, num(k.alNh), num(trip), num(*rs), num(flux * 1000), num(k.fluxFieldMt));
+  }
+}
+
 std::optional<double> workingVoltage(const ComponentVariable& v) {
   for (const QString& text : {v.rating, v.description})
     if (const std::optional<Volts> named = voltsIn(text)) return named->volts;

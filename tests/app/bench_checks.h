@@ -49,6 +49,11 @@ void resistorsRatedInTheBill(const DesignFacts& d, QStringList& out);
 // it saturates before the limit acts.
 double highestTrip(double rsOhms);
 void pfcChokeRatedForItsLimit(const DesignFacts& d, QStringList& out);
+// The PFC choke as wound (turns, AL, the core's Ae) stays below the
+// designer's 0.3 T at that highest trip, where a ferrite still takes it,
+// and the designer's "Peak Flux Density" shows that flux (to its whole mT),
+// not the lower one at the peak.
+void pfcChokeBelowSaturationAtItsLimit(const DesignFacts& d, QStringList& out);
 // The push-pull converter's output choke LOUT likewise, for the highest trip
 // of U2's limit on RS (the same 0.5 V +/-10 % over a 1 % part) seen through
 // T1's turns, one primary half's over the secondary's.

@@ -181,3 +181,47 @@ TEST(BenchChecks, ResistorsOnTheBusRatedInTheBill) {
             QStringList{"R3 (1e+06 Ohm, \"0.5W\") carries 248.8 V, its share of 500 V, the PFC bus, on a plain "
                         "\"Resistor\" line that shows no rating"});
 }
+
+// The PFC choke's flux at the highest trip of its limit, from its turns,
+// AL and core: the QL4010's T8 58 W choke (0.8 A peak, RS 0.51 Ohm, up to
+// 1.089 A) wound for the peak on an EFD 20/10/7 showed 236 mT and reaches
+// 321 mT at the limit; wound for the limit on an E 20/10/6 it reaches 249.
+TEST(BenchChecks, PfcChokeBelowSaturationAtItsCurrentLimit) {
+  const std::vector<magnetics::CoreRow> cores{
+      {"EFD 20/10/7", Value(47.2), Value(30.7), Value(1.537), Value(27.6), Value(1.1)},
+      {"E 20/10/6", Value(46.4), Value(32.0), Value(1.447), Value(34.4), Value(1.5)}};
+  struct Case {
+    const char* what;
+    bool pfc;
+    int tab;
+    const char* core;
+    double turns, alNh, fieldMt;
+    QStringList faults;
+  } cases[] = {
+      {"wound for the peak", true, 1, "EFD 20/10/7", 76, 119, 236,
+       {"PFC choke: 76 turns on EFD 20/10/7 (AL 119 nH) at 1.089 A, the highest trip of RS 0.51 Ohm, reach 320.9 "
+        "mT (its field 236 mT)"}},
+      {"wound for the limit", true, 1, "E 20/10/6", 95, 77, 249, {}},
+      {"below 0.3 T with its field at the peak", true, 1, "E 20/10/6", 95, 77, 183,
+       {"PFC choke: 95 turns on E 20/10/6 (AL 77 nH) at 1.089 A, the highest trip of RS 0.51 Ohm, reach 249 mT "
+        "(its field 183 mT)"}},
+      {"on a core the table lacks", true, 1, "PQ 20/16", 95, 77, 249,
+       {"PFC choke on core \"PQ 20/16\", which the table lacks"}},
+      {"the resonant choke", true, 0, "EFD 20/10/7", 76, 119, 236, {}},
+      {"no PFC stage", false, 1, "EFD 20/10/7", 76, 119, 236, {}},
+  };
+  for (const Case& c : cases) {
+    DesignFacts d;
+    d.pfc = c.pfc;
+    d.cores = &cores;
+    d.parts = {part("RS", Value(0.51), "Ohm", "1W")};
+    ChokeFacts k;
+    k.tab = c.tab;
+    k.core = QLatin1String(c.core);
+    k.turns = c.turns;
+    k.alNh = c.alNh;
+    k.fluxFieldMt = c.fieldMt;
+    d.chokes = {k};
+    EXPECT_EQ(run(&pfcChokeBelowSaturationAtItsLimit, d), c.faults) << c.what;
+  }
+}

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "catalogue/ic/ic_model.h"
+#include "catalogue/ic/pfc_current_limit.h"
 #include "catalogue/offered_designs.h"
 #include "components/bom_list.h"
 #include "components/calculator/component_calculator.h"
@@ -145,7 +146,8 @@ void WalkChecks::checkSizing(const OfferedDesign& d, const QString& design) {
 }
 
 // With the core and gap free, the chokes (the PFC choke where the line
-// input has a PFC stage) find a core with the peak flux below 0.3 T, and
+// input has a PFC stage) find a core with the peak flux below 0.3 T (the
+// PFC choke's at the highest trip of its current limit), and
 // a DC input's push-pull transformer fits its former.
 void WalkChecks::checkWindings(const QString& design) {
   using namespace magnetics;
@@ -169,6 +171,8 @@ void WalkChecks::checkWindings(const QString& design) {
       lpfc.inductanceMh = value("pfc_inductor");
       lpfc.peakCurrent = value("max_pfc_current");
       lpfc.runningCurrent = Value(flowingChokeCurrent(a, icName, 1));
+      // Held below the limit up to the highest trip of the switch's limit.
+      lpfc.limitCurrent = Value(ic::pfcLimitCurrent(value("max_pfc_current").toDouble()).v());
       const InductorResult p = designInductor(lpfc, cores_);
       check("PFC choke", p.message, p.ok);
       ++chokesWound;

@@ -192,6 +192,7 @@ constexpr NamedCheck kChecks[] = {
     {"resistors within their working voltage", &resistorsWithinTheirWorkingVoltage},
     {"resistors on the bus rated in the bill", &resistorsRatedInTheBill},
     {"PFC choke rated for its current limit", &pfcChokeRatedForItsLimit},
+    {"PFC choke below saturation at its current limit", &pfcChokeBelowSaturationAtItsLimit},
     {"output choke rated for its current limit", &outputChokeRatedForItsLimit},
 };
 
@@ -340,6 +341,7 @@ DesignFacts readDesignFacts(RunningApp& a, const QString& name, const QString& i
     k.turns = out("ind_numberofturns");
     k.alNh = out("ind_al");
     k.wireMm = out("ind_primarydiameter");
+    k.fluxFieldMt = out("ind_peakfluxdensity");
     k.core = chokes.combo(QStringLiteral("ind_comboCore"), tab)->text();
     k.flowingCurrentA = flowingChokeCurrent(a, ic, tab);
     d.chokes.push_back(k);

@@ -11,8 +11,9 @@
 // within half their rating, the half-bridge's current sense meets the
 // controller's threshold at the ignition current and the PFC and push-pull
 // current limits trip above their peak (resistor_checks.h); the resistors
-// that hold the bus or the line stay within their working voltage and the
-// values read as makers write them (bench_checks.h).
+// that hold the bus or the line stay within their working voltage, the PFC
+// choke is rated for and stays below saturation at the highest trip of its
+// current limit, and the values read as makers write them (bench_checks.h).
 //
 // The checks are a pure function of a design's results (its bill-of-materials
 // variables and the designers' outputs), so any walk over the catalogue can
@@ -39,6 +40,7 @@ struct ChokeFacts {
   double turns = 0;
   double alNh = 0;
   double wireMm = 0;
+  double fluxFieldMt = 0;  // the designer's "Peak Flux Density" (whole mT)
   QString core;
   // The rms current that flows in it, worked out here from the operating
   // point: the lamp's and the resonant capacitor's currents in quadrature

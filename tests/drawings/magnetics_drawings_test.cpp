@@ -158,7 +158,7 @@ TEST(MagneticsDrawings, EveryOutlineAgreesWithTheCoreTable) {
 
 TEST(MagneticsDrawings, EveryFileKeepsToTheDrawingContract) {
   const QStringList files = committedFiles();
-  ASSERT_EQ(files.size(), 7 + 15);  // the winding drawings and one outline per core
+  ASSERT_EQ(files.size(), 7 + 16);  // the winding drawings and one outline per core
   for (const QString& name : files) {
     const QByteArray svg = readAll(QDir(kCommitted).filePath(name));
     const auto drawing = display::DrawingFile::load(QDir(kCommitted).filePath(name));

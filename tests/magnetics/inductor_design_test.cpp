@@ -217,6 +217,56 @@ TEST(InductorDesign, FixedGapOfExactlyThreeMillimetres) {
   EXPECT_DOUBLE_EQ(r.gapMm, 3.0);
 }
 
+InductorInputs withLimit(InductorInputs in, Value amps) {
+  in.limitCurrent = amps;
+  return in;
+}
+
+// A choke whose current limit lets more than the peak through is held
+// below 0.3 T at the limit: on a fixed core the winding (turns, gap) is that
+// of the peak, its flux the limit's; free, a core that takes the peak but
+// not the limit is passed over. A limit at or below the peak is the peak.
+TEST(InductorDesign, FluxIsHeldAtTheCurrentLimit) {
+  const std::vector<CoreRow> cores{kSmall, kLarge};
+  const InductorInputs in = choke(1.0, 1.0, 0.3);
+  const InductorResult atPeak = designInductor(withCore(in, "small"), cores);
+  ASSERT_TRUE(atPeak.ok) << atPeak.message.toStdString();
+  ASSERT_LT(atPeak.fluxT, 0.3);
+  // The limit that takes the small core just past 0.3 T.
+  const double past = 1.01 * 0.3 / atPeak.fluxT;
+  struct Case {
+    const char* what;
+    InductorInputs in;
+    int coreRow;
+    double fluxOverPeaks;  // the flux over the small core's at the peak
+  } cases[] = {
+      {"no limit", in, 0, 1},
+      {"a limit below the peak", withLimit(in, Value(0.5)), 0, 1},
+      {"the limit on the fixed core", withCore(withLimit(in, Value(1.42)), "small"), 0, 1.42},
+      {"a limit the free small core does not take", withLimit(in, Value(past)), 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const InductorResult r = designInductor(c.in, cores);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.coreRow, c.coreRow);
+    if (c.coreRow != 0) {
+      EXPECT_LT(r.fluxT, 0.3);
+      continue;
+    }
+    EXPECT_EQ(r.turns, atPeak.turns);
+    EXPECT_DOUBLE_EQ(r.gapMm, atPeak.gapMm);
+    EXPECT_NEAR(r.fluxT, c.fluxOverPeaks * atPeak.fluxT, 1e-12);
+    EXPECT_DOUBLE_EQ(r.fluxMt, std::floor(r.fluxT * 1000));
+  }
+  // A limit that is no positive current is no design.
+  for (double bad : {0.0, -1.0}) {
+    const InductorResult r = designInductor(withLimit(in, Value(bad)), cores);
+    EXPECT_FALSE(r.ok) << bad;
+    EXPECT_TRUE(r.message.startsWith(QString::fromLatin1(msg::kCalculationError))) << r.message.toStdString();
+  }
+}
+
 TEST(InductorDesign, BadCoreFiguresAreACalculationError) {
   // Whichever figure is missing, not a number or not positive, the row
   // that holds it ends the design with the error (and is the row shown).

@@ -8,6 +8,7 @@
 
 #include "designer_fixture.h"
 #include "frame/print_service.h"
+#include "catalogue/ic/pfc_current_limit.h"
 #include "frame/recording_canvas.h"
 #include "magnetics/inductor_screen.h"
 
@@ -306,6 +307,47 @@ TEST_F(InductorScreenTest, MissingSourceStopsTheDesign) {
   f.messenger.rule(QStringLiteral(""), msg::No);
   EXPECT_FALSE(screen.calculate(true));
   EXPECT_TRUE(field("ind_al", 0).isItEmpty());
+}
+
+// The PFC choke is held below 0.3 T up to the highest trip of the switch's
+// current limit, whose RS the bill sizes from the advanced screen's peak
+// (3.8 A: RS 0.11 Ohm, up to 5.05 A). A peak typed on the tab that is
+// higher winds for the limit of its own RS (4.2 A: 0.1 Ohm, 5.56 A); one
+// that is lower does not take the limit below the bill's.
+TEST_F(InductorScreenTest, ThePfcChokeIsHeldBelowSaturationAtItsCurrentLimit) {
+  const auto cores = readCoreTable(f.db);
+  ASSERT_TRUE(cores);
+  const auto designedFor = [&](double peak, double limitPeak) {
+    InductorInputs in;
+    in.inductanceMh = Value(1.2);
+    in.peakCurrent = Value(peak);
+    in.runningCurrent = field("ind_runningcurrent", 1).getValue();
+    in.limitCurrent = Value(ic::pfcLimitCurrent(limitPeak).v());
+    return designInductor(in, *cores);
+  };
+  ASSERT_TRUE(screen.calculate(true)) << f.messenger.texts().join(QLatin1Char('|')).toStdString();
+  screen.form().tabStrip(QStringLiteral("output_tabstrip"))->setSelected(InductorScreen::Pfc);
+  struct Case {
+    double typedPeak;
+    double limitPeak;  // the peak whose RS sets the limit
+  } cases[] = {{3.8, 3.8}, {2.0, 3.8}, {4.2, 4.2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typedPeak);
+    field("ind_peakignitioncurrent", 1).setValue(Value(c.typedPeak));
+    screen.calculateClicked();
+    const InductorResult r = designedFor(c.typedPeak, c.limitPeak);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(core(1).text(), (*cores)[static_cast<size_t>(r.coreRow)].name);
+    EXPECT_DOUBLE_EQ(field("ind_numberofturns", 1).getValue().toDouble(), r.turns);
+    EXPECT_DOUBLE_EQ(field("ind_gapsize", 1).getValue().toDouble(), r.gapMm);
+    EXPECT_DOUBLE_EQ(field("ind_peakfluxdensity", 1).getValue().toDouble(), r.fluxMt);
+    EXPECT_LT(r.fluxT, 0.3);
+    // At the peak alone the same winding would show less.
+    const double ae = (*cores)[static_cast<size_t>(r.coreRow)].ae.toDouble() * 1e-6;
+    EXPECT_GT(r.fluxT, 1.25 * r.turns * r.al * c.typedPeak / ae);
+  }
+  EXPECT_NEAR(ic::pfcLimitCurrent(3.8).v(), 5.0505, 1e-4);
+  EXPECT_NEAR(ic::pfcLimitCurrent(4.2).v(), 5.5556, 1e-4);
 }
 
 TEST_F(InductorScreenTest, CaptionNamesTheTab) {

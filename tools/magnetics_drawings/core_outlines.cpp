@@ -37,7 +37,7 @@ using Outline = CoreOutline;
 //                11 +-0.3, 22 +1.4/0, 9.8 0/-0.6.
 // The other rows (E 16/8/5, E 19/8/5, E 20/10/6, E 25/13/7, E 30/15/7,
 // E 32/16/9, EFD 25/13/9, EFD 30/15/9, ETD 34/17/11, ETD 39/20/13,
-// ETD 44/22/15) rest on
+// ETD 44/22/15, ETD 49/25/16) rest on
 // the standard's limits alone; no maker's sheet of them was at hand.
 // Makers print one-sided tolerances from a limit (e.g. 8.9 +0.6/0), so
 // their printed figure can differ from the middle used here by half the
@@ -59,6 +59,7 @@ constexpr Outline kOutlines[] = {
     {"ETD 34/17/11", Shape::Etd, 34.2, 17.3, 10.8, 12.1, 26.3, 10.8, 0},
     {"ETD 39/20/13", Shape::Etd, 39.1, 19.8, 12.5, 14.6, 30.1, 12.5, 0},
     {"ETD 44/22/15", Shape::Etd, 44.1, 22.3, 14.9, 16.5, 33.3, 14.9, 0},
+    {"ETD 49/25/16", Shape::Etd, 48.9, 24.7, 16.4, 18.1, 36.9, 16.4, 0},
 };
 
 const Outline* outlineOf(const QString& size) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "catalogue/ic/model_support.h"
+#include "catalogue/ic/pfc_current_limit.h"
 #include "core/eseries.h"
 #include "core/design_switch.h"
 
@@ -255,14 +256,17 @@ ModelResult lpfc(const Args& a, const ModelEnv&) {
 
 ModelResult lpfcAtLimit(const Args& a, const ModelEnv&) {
   // The choke carries what the switch's current limit lets through before
-  // it trips: 0.5 V over RS, at most 0.55 V / (0.99 RS) with the PFC
-  // controllers' threshold 10 % high and RS 1 % low, up to 1.42 times the
-  // peak at the lowest line that component_LPFC's 1.15 covers. A choke rated
-  // below it saturates before the limit acts. Rated for that current
-  // rounded up to 0.1 A.
+  // it trips (pfc_current_limit.h), up to 1.42 times the peak at the lowest
+  // line that component_LPFC's 1.15 covers. A choke rated below it
+  // saturates before the limit acts. Rated for that current rounded up to
+  // 0.1 A.
   const Num l = arg(a, 0), rs = arg(a, 1);
-  return valueAndRating(l, plainNumber(Num(tenthsUp(0.55 / (0.99 * rs)))) + QStringLiteral(" Apk"));
+  return valueAndRating(l, plainNumber(Num(tenthsUp(pfcHighestTrip(rs)))) + QStringLiteral(" Apk"));
 }
+
+// The PFC switch's current sense for the choke's design peak, by the rule
+// the inductor designer winds the choke to (pfc_current_limit.h).
+ModelResult rsPfc(const Args& a, const ModelEnv&) { return valueOf(pfcSenseResistor(arg(a, 0))); }
 
 ModelResult rsupply(const Args& a, const ModelEnv&) { return valueOf((1.414 * arg(a, 0) + 10) / 0.0004); }
 

@@ -35,6 +35,7 @@ ModelResult cbusAtLeast(const Args& a, const ModelEnv&);
 ModelResult rbal(const Args& a, const ModelEnv&);
 ModelResult f1(const Args& a, const ModelEnv&);
 ModelResult lpfcAtLimit(const Args& a, const ModelEnv&);
+ModelResult rsPfc(const Args& a, const ModelEnv&);
 ModelResult f1Dc(const Args& a, const ModelEnv&);
 ModelResult lres(const Args& a, const ModelEnv&);
 ModelResult cres(const Args& a, const ModelEnv&);
@@ -96,5 +97,8 @@ inline constexpr Member kF1xDC{"component_F1xDC", 2, &f1Dc};
 // Ours: the PFC choke from its inductance and the switch's current sense
 // RS, rated for the most the current limit lets through (value and rating).
 inline constexpr Member kLPFCAtLimit{"component_LPFCAtLimit", 2, &lpfcAtLimit};
+// Ours: the PFC switch's current sense RS from the choke's design peak, the
+// E24 value the inductor designer takes the current limit from.
+inline constexpr Member kRSxPFC{"component_RSxPFC", 1, &rsPfc};
 
 }  // namespace orv::ic::generic

@@ -63,6 +63,7 @@ constexpr Member kMembers[] = {
     generic::kF1,
     generic::kF1xDC,
     generic::kLPFCAtLimit,
+    generic::kRSxPFC,
 };
 }  // namespace
 

@@ -129,6 +129,16 @@ TEST(GenericComponents, PfcChokeRatedForItsCurrentLimit) {
   EXPECT_EQ(call(kGenericOnly, "component_LPFCAtLimit", {1e-3, 0}).status, Dispatch::Status::Failed);
 }
 
+// The PFC switch's sense resistor from the choke's design peak: the E24
+// value nearest 0.5 V over 1.2 times the peak (0.833 Ohm for 0.5 A).
+TEST(GenericComponents, PfcSenseResistorFromThePeak) {
+  runCases({
+      {"component_RSxPFC", values({0.5}), {{0, 0.82}}},
+      {"component_RSxPFC", values({5.3}), {{0, 0.082}}},
+  });
+  EXPECT_EQ(call(kGenericOnly, "component_RSxPFC", {0}).status, Dispatch::Status::Failed);
+}
+
 TEST(GenericComponents, SenseResistorsAndSupplies) {
   runCases({
       {"component_RVDC", values({140}), {{0, 130000.0}}},
