@@ -99,6 +99,9 @@ class AppScreens {
   magnetics::EditUserDataScreen& editUserData() { return *editUserData_; }
   graphs::GraphOperatingPointsScreen& operatingPointGraph() { return *opGraph_; }
   graphs::GraphTimeDomainScreen& timeDomainGraph() { return *tdGraph_; }
+  // Where the start-up simulation reads its inputs: the forms and the
+  // selection of this program (graph_wiring.cpp).
+  graphs::StartupSources startupSources();
   enum Viewer : int { SchematicViewer, LresViewer, PfcViewer, TransformerViewer, BalanceTransformerViewer };
   display::ImageDisplay& viewer(Viewer v) { return *viewers_.at(v); }
   display::Drawings& drawings() { return *drawings_; }

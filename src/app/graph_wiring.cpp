@@ -56,14 +56,18 @@ void AppScreens::wireGraphs() {
   setGraphPort(graphWindowsPort_.get());
 }
 
-void AppScreens::wireTimeDomainGraph() {
+graphs::StartupSources AppScreens::startupSources() {
   graphs::StartupSources sources;
   sources.advanced = &advanced_->form();
   sources.calculator = &calculator_->form();
   sources.missing = &app_.missingFields();
   sources.currentTarget = [this] { return app_.selection().currentTarget(); };
   sources.heatingMode = [this] { return app_.selection().configurationInfo(catalogue::InfoHeating); };
-  tdGraph_ = std::make_unique<graphs::GraphTimeDomainScreen>(&app_.context(), std::move(sources),
+  return sources;
+}
+
+void AppScreens::wireTimeDomainGraph() {
+  tdGraph_ = std::make_unique<graphs::GraphTimeDomainScreen>(&app_.context(), startupSources(),
                                                             app_.config().messenger, app_.config().wait);
   app_.forms().add(&tdGraph_->form());
   app_.forms().add(&tdGraph_->rclForm());

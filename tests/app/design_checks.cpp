@@ -281,12 +281,7 @@ namespace {
 // (preheat, sweep and the first of the run), the voltage across the
 // resonant capacitor and the lamp.
 void simulateStartupPeak(RunningApp& a, DesignFacts& d, StartupPeaks& peaks) {
-  graphs::StartupSources s;
-  s.advanced = a.app->forms().find(window::Advanced);
-  s.calculator = a.app->forms().find(window::Calculator);
-  s.missing = &a.app->missingFields();
-  s.currentTarget = [&a] { return a.app->selection().currentTarget(); };
-  s.heatingMode = [&a] { return a.app->selection().configurationInfo(catalogue::InfoHeating); };
+  const graphs::StartupSources s = a.screens().startupSources();
   graphs::StartupInputs in;
   QString refused;
   if (!graphs::readStartupInputs(s, &in, &refused)) {

@@ -82,12 +82,7 @@ std::optional<Designed> design(test::RunningApp& a, const DesignKey& key) {
   Designed d;
   d.name = *key.input ? QStringLiteral("%1 / %2 / %3 / %4").arg(key.ic, key.input, key.lamp, key.configuration)
                       : QStringLiteral("%1, first offered").arg(key.ic);
-  graphs::StartupSources s;
-  s.advanced = a.app->forms().find(window::Advanced);
-  s.calculator = a.app->forms().find(window::Calculator);
-  s.missing = &a.app->missingFields();
-  s.currentTarget = [&a] { return a.app->selection().currentTarget(); };
-  s.heatingMode = [&a] { return a.app->selection().configurationInfo(catalogue::InfoHeating); };
+  const graphs::StartupSources s = a.screens().startupSources();
   const bool read = graphs::readStartupInputs(s, &d.in);
   EXPECT_TRUE(read && a.messenger.texts().isEmpty()) << d.name.toStdString() << ": " << a.messenger.texts().join(" | ").toStdString();
   if (!read) return std::nullopt;
