@@ -53,13 +53,26 @@ QString QSettingsStore::scratchFile() {
   return QDir(scratch_.path()).filePath(QStringLiteral("%1.conf").arg(++scratchCount_));
 }
 
+std::optional<QString> QSettingsStore::scratchCopy(const QByteArray& text, QString* why) {
+  if (!scratch_.isValid()) {
+    failed(why, QStringLiteral("no folder for a working copy (%1)").arg(scratch_.errorString()));
+    return std::nullopt;
+  }
+  QString copy = scratchFile();
+  QString error;
+  if (!files::writeOwnFile(copy, text, &error)) {
+    failed(why, error);
+    return std::nullopt;
+  }
+  return copy;
+}
+
 bool QSettingsStore::parse(const QByteArray& text, std::map<QString, QVariant>* out, QString* why) {
   out->clear();
   if (text.isEmpty()) return true;
-  if (!scratch_.isValid()) return failed(why, QStringLiteral("no folder for a working copy (%1)").arg(scratch_.errorString()));
-  const QString copy = scratchFile();
-  QString error;
-  if (!files::writeOwnFile(copy, text, &error)) return failed(why, error);
+  const std::optional<QString> made = scratchCopy(text, why);
+  if (!made) return false;
+  const QString& copy = *made;
   bool ok = false;
   {
     QSettings s(copy, QSettings::IniFormat);
@@ -73,17 +86,11 @@ bool QSettingsStore::parse(const QByteArray& text, std::map<QString, QVariant>* 
 
 std::optional<QByteArray> QSettingsStore::rewrite(const QByteArray& text, const Changes& changes,
                                                   std::map<QString, QVariant>* result, QString* why) {
-  if (!scratch_.isValid()) {
-    failed(why, QStringLiteral("no folder for a working copy (%1)").arg(scratch_.errorString()));
-    return std::nullopt;
-  }
-  const QString copy = scratchFile();
+  const std::optional<QString> made = scratchCopy(text, why);
+  if (!made) return std::nullopt;
+  const QString& copy = *made;
   std::optional<QByteArray> out;
   QString error;
-  if (!files::writeOwnFile(copy, text, &error)) {
-    failed(why, error);
-    return out;
-  }
   std::map<QString, QVariant> wanted;
   {
     QSettings s(copy, QSettings::IniFormat);

@@ -51,6 +51,9 @@ class QSettingsStore : public SettingsStore {
   std::optional<QByteArray> rewrite(const QByteArray& text, const Changes& changes,
                                     std::map<QString, QVariant>* result, QString* why);
   QString scratchFile();
+  // `text` written to a new scratch file, QSettings' private copy: its
+  // name, or nullopt with why.
+  std::optional<QString> scratchCopy(const QByteArray& text, QString* why);
 
   QString file_;
   QTemporaryDir scratch_;
