@@ -197,12 +197,7 @@ QWidget* FormControlsView::build(Control& c, QWidget* parent) {
   return nullptr;
 }
 
-void FormControlsView::refreshAll() {
-  if (root_->isVisible())
-    applyAll();
-  else
-    follower_->request();
-}
+void FormControlsView::refreshAll() { follower_->request(); }
 
 void FormControlsView::applyAll() {
   if (contentsStale_) {
