@@ -18,8 +18,6 @@ namespace {
 // The controller's supply, which the start-up resistor feeds.
 constexpr double kVcc = 15;
 
-QString num(double x) { return QString::number(x, 'g', 4); }
-
 struct Carried {
   const ComponentVariable* part;
   double volts;
@@ -31,7 +29,7 @@ struct Carried {
 void startUp(const DesignFacts& d, std::vector<Carried>& out) {
   double v = 0;
   QString what;
-  if (d.inputKey == QLatin1String("DC24")) {
+  if (dcInput(d)) {
     v = d.maxLineV - kVcc;
     what = QStringLiteral("the highest battery voltage less the supply");
   } else if (!d.tank) {

@@ -10,6 +10,7 @@
 #include "catalogue/ic/ic_model.h"
 #include "design_checks.h"
 #include "push_pull_checks.h"
+#include "resistor_checks.h"
 
 namespace orv::test {
 
@@ -17,11 +18,8 @@ using components::ComponentVariable;
 
 namespace {
 
-QString num(double x) { return QString::number(x, 'g', 4); }
-
 // ----------------------------------------------------------- voltage ratings
 
-bool dcInput(const DesignFacts& d) { return d.inputKey == QLatin1String("DC24"); }
 bool doubler(const DesignFacts& d) { return d.inputKey == QLatin1String("DBL120"); }
 
 Stress linePeak(const DesignFacts& d) {
@@ -85,16 +83,6 @@ std::optional<Stress> switchCarries(const DesignFacts& d, const QString& ref) {
     if (dcInput(d)) return Stress{2 * d.maxLineV, false, QStringLiteral("twice the highest input")};
     return highestBus(d);
   }
-  return std::nullopt;
-}
-
-// The voltage a BOM line tells: its rating, else its description, else its
-// value (a text, or a number in volts).
-std::optional<Volts> ratingOf(const ComponentVariable& v) {
-  for (const QString& text : {v.rating, v.description})
-    if (const auto r = voltsIn(text)) return r;
-  if (v.value.isString()) return voltsIn(v.value.toTextOrEmpty());
-  if (v.value.isNumber() && v.valueunit == QLatin1String("V")) return Volts{v.value.toDouble(), false};
   return std::nullopt;
 }
 
@@ -192,6 +180,14 @@ std::optional<Volts> voltsIn(const QString& text) {
   return Volts{m.captured(1).toDouble() * scale, m.captured(3) == QLatin1String("AC")};
 }
 
+std::optional<Volts> ratingOf(const ComponentVariable& v) {
+  for (const QString& text : {v.rating, v.description})
+    if (const auto r = voltsIn(text)) return r;
+  if (v.value.isString()) return voltsIn(v.value.toTextOrEmpty());
+  if (v.value.isNumber() && v.valueunit == QLatin1String("V")) return Volts{v.value.toDouble(), false};
+  return std::nullopt;
+}
+
 Stress dcBusAtHighestBattery(const DesignFacts& d) {
   // What the converter makes there from its bill of materials: T1's ratio,
   // U2's divider and duty limit (push_pull_checks.h); the bus as the design
@@ -250,31 +246,17 @@ void switchesRatedForTheirVoltage(const DesignFacts& d, QStringList& out) {
 
 namespace {
 
-const ComponentVariable* partNamed(const DesignFacts& d, const char* reference) {
-  for (const ComponentVariable& v : d.parts)
-    if (v.reference == QLatin1String(reference)) return &v;
-  return nullptr;
-}
-
-// The watts a resistor's rating text names: "0.5W", "2W".
-std::optional<double> wattsIn(const QString& text) {
-  static const QRegularExpression re(QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*W(?![A-Za-z])"));
-  const QRegularExpressionMatch m = re.match(text);
-  if (!m.hasMatch()) return std::nullopt;
-  return m.captured(1).toDouble();
-}
-
 QString microfarads(double f) { return num(f * 1e6) + QStringLiteral(" uF"); }
 
 }  // namespace
 
 void seriesBusCapacitorsBalanced(const DesignFacts& d, QStringList& out) {
-  const ComponentVariable* c1 = partNamed(d, "CBUS1");
-  const ComponentVariable* c2 = partNamed(d, "CBUS2");
+  const ComponentVariable* c1 = billPart(d, "CBUS1");
+  const ComponentVariable* c2 = billPart(d, "CBUS2");
   if (!c1 || !c2 || doubler(d)) return;
   const Stress bus = highestBus(d);
-  const ComponentVariable* r1 = partNamed(d, "RBAL1");
-  const ComponentVariable* r2 = partNamed(d, "RBAL2");
+  const ComponentVariable* r1 = billPart(d, "RBAL1");
+  const ComponentVariable* r2 = billPart(d, "RBAL2");
   if (!r1 || !r2) {
     out << QString("CBUS1 and CBUS2 in series on %1 V, %2, without balancing resistors").arg(num(bus.volts), bus.what);
     return;
@@ -327,7 +309,7 @@ void busCapacitorsAtLeastTheirRule(const DesignFacts& d, QStringList& out) {
       continue;
     }
     for (const char* reference : rule.parts) {
-      const ComponentVariable* c = partNamed(d, reference);
+      const ComponentVariable* c = billPart(d, reference);
       if (!c) {
         out << QString("no %1").arg(QLatin1String(reference));
         continue;

@@ -21,6 +21,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "components/variable_store.h"
+
 namespace orv::test {
 
 struct DesignFacts;
@@ -70,5 +72,8 @@ struct Volts {
   bool ac = false;
 };
 std::optional<Volts> voltsIn(const QString& text);
+// The voltage a BOM line tells: its rating, else its description, else its
+// value (a text, or a number in volts).
+std::optional<Volts> ratingOf(const components::ComponentVariable& v);
 
 }  // namespace orv::test

@@ -64,11 +64,7 @@ TEST(CurrentSenseChain, WorkedDesignsLimitAboveTheirPeakAndKeepTheirSensesCool) 
     a.messenger.clear();
     ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
     const test::DesignFacts d = test::readDesignFacts(a, design, QLatin1String(c.ic), *cores);
-    const auto part = [&](const char* ref) -> const ComponentVariable* {
-      for (const ComponentVariable& v : d.parts)
-        if (v.reference == QLatin1String(ref)) return &v;
-      return nullptr;
-    };
+    const auto part = [&](const char* ref) { return test::billPart(d, ref); };
     const ComponentVariable* sense = part(c.sense);
     ASSERT_NE(sense, nullptr);
     if (c.riphKOhm > 0) {

@@ -29,7 +29,6 @@ constexpr double kCurrentDensity = 5;     // A/mm^2
 // Figures are compared with this much slack for rounding in the chain.
 constexpr double kSlack = 1e-4;
 
-QString num(double x) { return QString::number(x, 'g', 4); }
 
 double copperArea(double diameterMm) { return 3.14159265 * diameterMm * diameterMm / 4; }
 
@@ -229,6 +228,14 @@ double flowingChokeCurrent(RunningApp& a, const QString& ic, int tab) {
                   tankChokeCurrent(advanced("min") / 100 * advanced("pmax"), advanced("vmin"),
                                    advanced("min_frequency"), c));
 }
+
+const ComponentVariable* billPart(const DesignFacts& d, const char* ref) {
+  for (const ComponentVariable& v : d.parts)
+    if (v.reference == QLatin1String(ref)) return &v;
+  return nullptr;
+}
+
+bool dcInput(const DesignFacts& d) { return d.inputKey == QLatin1String("DC24"); }
 
 QStringList designCheckNames() {
   QStringList names;

@@ -104,6 +104,14 @@ struct DesignFacts {
   const std::vector<magnetics::CoreRow>* cores = nullptr;
 };
 
+// A figure as the checks' lines write it, to four significant digits.
+inline QString num(double x) { return QString::number(x, 'g', 4); }
+
+// The bill's part of that reference; nothing when the design has none.
+const components::ComponentVariable* billPart(const DesignFacts& d, const char* ref);
+// The 24 V battery input, whose push-pull converter makes the bus.
+bool dcInput(const DesignFacts& d);
+
 // What one check found wrong: the check's name and the part with its figures.
 struct CheckFailure {
   QString check;

@@ -38,10 +38,9 @@ class WorkedDesign : public testing::Test {
     return test::readDesignFacts(a, nameOf(k), QLatin1String(k.ic), cores);
   }
   const ComponentVariable* part(const test::DesignFacts& d, const char* ref) {
-    for (const ComponentVariable& v : d.parts)
-      if (v.reference == QLatin1String(ref)) return &v;
-    ADD_FAILURE() << ref << " is not in the bill";
-    return nullptr;
+    const ComponentVariable* v = test::billPart(d, ref);
+    if (!v) ADD_FAILURE() << ref << " is not in the bill";
+    return v;
   }
 
   test::RunningApp a{{{"display_graph_op_after_calculate", "0"}, {"display_bom", "0"}}};

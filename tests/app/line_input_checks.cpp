@@ -14,14 +14,12 @@ using components::ComponentVariable;
 
 namespace {
 
-QString num(double x) { return QString::number(x, 'g', 4); }
-
 // The fuse ratings of IEC 60127, the R10 preferred numbers.
 constexpr std::array<double, 17> kFuseRatings = {0.5, 0.63, 0.8, 1,    1.25, 1.6, 2,    2.5, 3.15,
                                                  4,   5,    6.3, 8,    10,   12.5, 16,  20};
 
 double powerFactor(const DesignFacts& d) {
-  if (d.inputKey == QLatin1String("DC24")) return 1;
+  if (dcInput(d)) return 1;
   if (d.pfc) return kPfcPowerFactor;
   if (d.inputKey.startsWith(QLatin1String("ET"))) return kUnsmoothedPowerFactor;
   return kRectifierPowerFactor;

@@ -21,27 +21,11 @@ constexpr double kBusTolerance = 0.02;   // of the design's bus
 // Figures are compared with this much slack for rounding in the chain.
 constexpr double kSlack = 1e-4;
 
-QString num(double x) { return QString::number(x, 'g', 4); }
-
-const ComponentVariable* partOf(const DesignFacts& d, const char* reference) {
-  for (const ComponentVariable& v : d.parts)
-    if (v.reference == QLatin1String(reference)) return &v;
-  return nullptr;
-}
 
 std::optional<double> numberOf(const DesignFacts& d, const char* reference) {
-  const ComponentVariable* v = partOf(d, reference);
+  const ComponentVariable* v = billPart(d, reference);
   if (!v || !v->value.isNumber() || !(v->value.toDouble() > 0)) return std::nullopt;
   return v->value.toDouble();
-}
-
-// What a part's rating (or its value text) says in volts.
-std::optional<double> ratedVolts(const ComponentVariable& v) {
-  for (const QString& text : {v.rating, v.description})
-    if (const auto r = voltsIn(text)) return r->volts;
-  if (v.value.isString())
-    if (const auto r = voltsIn(v.value.toTextOrEmpty())) return r->volts;
-  return std::nullopt;
 }
 
 // A suppressor's clamping voltage, "Vc 103V" in its rating.
@@ -71,15 +55,15 @@ PushPullBus::Point pointAt(const PushPullBus& c, double input) {
 // "a part carries x V": a fault line when its rating does not take it with margin.
 void against(const ComponentVariable* v, double carried, const QString& what, QStringList& out) {
   if (!v) return;
-  const auto rated = ratedVolts(*v);
+  const std::optional<Volts> rated = ratingOf(*v);
   if (!rated) {
     out << QString("%1 (\"%2\", rating \"%3\") tells no voltage; it carries %4 V, %5")
                .arg(v->reference, v->value.toTextOrEmpty(), v->rating, num(carried), what);
     return;
   }
-  if (carried > kVoltageDerating * *rated * (1 + kSlack))
+  if (carried > kVoltageDerating * rated->volts * (1 + kSlack))
     out << QString("%1 rated %2 V carries %3 V, %4: %5 % of its rating")
-               .arg(v->reference, num(*rated), num(carried), what, num(100 * carried / *rated));
+               .arg(v->reference, num(rated->volts), num(carried), what, num(100 * carried / rated->volts));
 }
 
 }  // namespace
@@ -91,7 +75,7 @@ double PushPullBus::highestBus() const {
 }
 
 std::optional<PushPullBus> pushPullBus(const DesignFacts& d, QString* why) {
-  if (d.inputKey != QLatin1String("DC24") || !d.transformer) return std::nullopt;
+  if (!dcInput(d) || !d.transformer) return std::nullopt;
   const TransformerFacts& t = *d.transformer;
   const std::optional<WoundTransformer> w = readWoundTransformer(t.bomText);
   if (!w || !(w->halfTurns > 0)) {
@@ -101,7 +85,7 @@ std::optional<PushPullBus> pushPullBus(const DesignFacts& d, QString* why) {
   PushPullBus c;
   c.ratio = double(w->secondaryTurns) / w->halfTurns;
   const auto top1 = numberOf(d, "RFB1"), top2 = numberOf(d, "RFB2"), bottom = numberOf(d, "RFB3");
-  c.regulated = partOf(d, "U2") && top1 && top2 && bottom;
+  c.regulated = billPart(d, "U2") && top1 && top2 && bottom;
   if (c.regulated) c.setPoint = kReference * (1 + (*top1 + *top2) / *bottom);
   const auto rt = numberOf(d, "RT2"), ct = numberOf(d, "CT2");
   if (rt && ct) c.frequencyHz = 1 / (2 * *rt * *ct);
@@ -148,12 +132,12 @@ void pushPullPartsRatedForTheirVoltage(const DesignFacts& d, QStringList& out) {
   const auto c = pushPullBus(d);
   if (!c) return;
   const double highest = d.transformer->maxInputV;
-  against(partOf(d, "CIN"), highest, QStringLiteral("the highest input"), out);
+  against(billPart(d, "CIN"), highest, QStringLiteral("the highest input"), out);
   // The switch that is off holds twice the input, and the leakage spike on
   // top until its suppressor clamps it.
   std::optional<double> clamp;
   for (const char* tvs : {"TVS1", "TVS2"}) {
-    const ComponentVariable* v = partOf(d, tvs);
+    const ComponentVariable* v = billPart(d, tvs);
     if (!v) continue;
     // It stands off the flat top of the drain, twice the input.
     const auto standoff = v->value.isString() ? voltsIn(v->value.toTextOrEmpty()) : std::nullopt;
@@ -168,19 +152,19 @@ void pushPullPartsRatedForTheirVoltage(const DesignFacts& d, QStringList& out) {
   }
   for (const char* q : {"Q1", "Q2"}) {
     if (clamp)
-      against(partOf(d, q), *clamp, QStringLiteral("its drain spike, clamped"), out);
-    else if (partOf(d, q))
+      against(billPart(d, q), *clamp, QStringLiteral("its drain spike, clamped"), out);
+    else if (billPart(d, q))
       out << QString("nothing clamps %1's drain spike above twice the highest input (%2 V)")
                  .arg(QLatin1String(q), num(2 * highest));
   }
   // The rectifier blocks the secondary's whole swing.
   for (const char* diode : {"D1", "D2", "D3", "D4"})
-    against(partOf(d, diode), c->ratio * highest, QStringLiteral("the secondary's peak at the highest input"), out);
+    against(billPart(d, diode), c->ratio * highest, QStringLiteral("the secondary's peak at the highest input"), out);
   const auto top1 = numberOf(d, "RFB1"), top2 = numberOf(d, "RFB2"), bottom = numberOf(d, "RFB3");
   if (top1 && top2 && bottom) {
     const double bus = c->highestBus(), total = *top1 + *top2 + *bottom;
-    against(partOf(d, "RFB1"), bus * *top1 / total, QStringLiteral("its share of the bus"), out);
-    against(partOf(d, "RFB2"), bus * *top2 / total, QStringLiteral("its share of the bus"), out);
+    against(billPart(d, "RFB1"), bus * *top1 / total, QStringLiteral("its share of the bus"), out);
+    against(billPart(d, "RFB2"), bus * *top2 / total, QStringLiteral("its share of the bus"), out);
   }
 }
 

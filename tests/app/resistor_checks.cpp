@@ -27,9 +27,6 @@ constexpr double kLimitThresholdV = 0.5, kThresholdTolerance = 0.10, kSenseToler
 constexpr double kCsStep = 0.1;
 constexpr double kPi = 3.14159265;
 
-QString num(double x) { return QString::number(x, 'g', 4); }
-
-
 // A resistor's value in ohms; nullopt for a text ("Do Not Place", "N/C").
 std::optional<double> ohms(const ComponentVariable& v) {
   if (!v.value.isNumber() || v.valueunit != QLatin1String("Ohm")) return std::nullopt;
@@ -37,9 +34,6 @@ std::optional<double> ohms(const ComponentVariable& v) {
   if (!(r > 0) || !std::isfinite(r)) return std::nullopt;
   return r;
 }
-
-
-bool dcInput(const DesignFacts& d) { return d.inputKey == QLatin1String("DC24"); }
 
 // The tanks the half-bridge drives: two resonant chokes in the parallel
 // configurations with a tank per lamp, else one.
@@ -174,12 +168,6 @@ std::optional<double> csThreshold(const DesignFacts& d) {
 }
 
 }  // namespace
-
-const ComponentVariable* billPart(const DesignFacts& d, const char* ref) {
-  for (const ComponentVariable& v : d.parts)
-    if (v.reference == QLatin1String(ref)) return &v;
-  return nullptr;
-}
 
 std::optional<double> ohmsOf(const DesignFacts& d, const char* ref) {
   const ComponentVariable* v = billPart(d, ref);

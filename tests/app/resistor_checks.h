@@ -47,8 +47,6 @@ void resistorsWithinTheirDissipation(const DesignFacts& d, QStringList& out);
 void currentSenseAtIgnition(const DesignFacts& d, QStringList& out);
 void currentLimitsAboveTheirPeak(const DesignFacts& d, QStringList& out);
 
-// The bill's part of that reference; nothing when the design has none.
-const components::ComponentVariable* billPart(const DesignFacts& d, const char* ref);
 // A resistor's value in ohms; nothing for a text ("Do Not Place", "N/C").
 std::optional<double> ohmsOf(const DesignFacts& d, const char* ref);
 // The share of the start-up chain's voltage that RSUPPLY or RAR holds: all

@@ -13,8 +13,6 @@ using components::ComponentVariable;
 
 namespace {
 
-QString num(double x) { return QString::number(x, 'g', 4); }
-
 // The timing parts by designator, in base units (F, Ohm); a part the bill
 // lacks, or holds as a text ("N/C"), is absent.
 using Parts = std::map<QString, double>;
