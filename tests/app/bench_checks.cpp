@@ -15,9 +15,6 @@ using components::ComponentVariable;
 
 namespace {
 
-// The controller's supply, which the start-up resistor feeds.
-constexpr double kVcc = 15;
-
 struct Carried {
   const ComponentVariable* part;
   double volts;
@@ -30,14 +27,14 @@ void startUp(const DesignFacts& d, std::vector<Carried>& out) {
   double v = 0;
   QString what;
   if (dcInput(d)) {
-    v = d.maxLineV - kVcc;
+    v = d.maxLineV - kControllerSupplyV;
     what = QStringLiteral("the highest battery voltage less the supply");
   } else if (!d.tank) {
     v = d.maxLineV * std::sqrt(2.0);
     what = QStringLiteral("the highest line's peak");
   } else {
     const Stress bus = highestBus(d);
-    v = bus.volts - kVcc;
+    v = bus.volts - kControllerSupplyV;
     what = bus.what + QStringLiteral(" less the supply");
   }
   for (const char* ref : {"RSUPPLY", "RAR"}) {
@@ -49,19 +46,11 @@ void startUp(const DesignFacts& d, std::vector<Carried>& out) {
 }
 
 void dividers(const DesignFacts& d, std::vector<Carried>& out) {
-  static const std::vector<std::vector<const char*>> kChains = {
-      {"RFB1", "RFB2", "RBUS"}, {"RFB1", "RFB2", "RFB3"}, {"RBUS", "RVDC"}, {"R3", "R4", "RBUS"}};
   const Stress bus = highestBus(d);
-  for (const auto& chain : kChains) {
-    std::vector<std::pair<const ComponentVariable*, double>> parts;
-    for (const char* ref : chain)
-      if (const std::optional<double> r = ohmsOf(d, ref)) parts.push_back({billPart(d, ref), *r});
-    if (parts.size() != chain.size()) continue;
-    double total = 0;
-    for (const auto& p : parts) total += p.second;
-    for (const auto& [v, r] : parts)
-      out.push_back({v, bus.volts * r / total, QString("its share of %1 V, %2").arg(num(bus.volts), bus.what)});
-  }
+  for (const BusDivider& divider : busDividers(d))
+    for (const auto& [v, r] : divider.parts)
+      out.push_back({v, bus.volts * r / divider.totalOhms,
+                     QString("its share of %1 V, %2").arg(num(bus.volts), bus.what)});
 }
 
 void halves(const DesignFacts& d, std::vector<Carried>& out) {

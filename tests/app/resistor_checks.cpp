@@ -16,8 +16,6 @@ namespace {
 
 // A resistor is kept at this share of its power rating.
 constexpr double kDerating = 0.5;
-// The controller's supply, which the start-up resistor feeds.
-constexpr double kVcc = 15;
 // The current-limit comparators of the PFC controllers and of the push-pull
 // controller: 0.5 V, +/-10 % over temperature and parts (what transition-mode
 // PFC controllers' data sheets give), with a 1 % sense resistor.
@@ -100,34 +98,21 @@ std::optional<Dissipated> startUp(const DesignFacts& d, const char* ref, double 
                                    : QString("%1 V, ").arg(num(v));
     return Dissipated{v * v / r, held + what};
   };
-  if (dcInput(d)) return dissipated(d.maxLineV - kVcc, QStringLiteral("the highest input less the supply"));
+  if (dcInput(d)) return dissipated(d.maxLineV - kControllerSupplyV, QStringLiteral("the highest input less the supply"));
   if (!d.tank) {
     // From the rectified line without a capacitor: its rms at most.
     const double v = d.maxLineV * share;
     return Dissipated{v * v / r, QString("%1 V rms, the highest line").arg(num(v))};
   }
   const Stress bus = highestBus(d);
-  return dissipated(bus.volts - kVcc, bus.what + QStringLiteral(" less the supply"));
+  return dissipated(bus.volts - kControllerSupplyV, bus.what + QStringLiteral(" less the supply"));
 }
 
-// The bus dividers: chains of resistors across the bus, top first.
-const std::vector<std::vector<const char*>> kDividers = {
-    {"RFB1", "RFB2", "RBUS"}, {"RFB1", "RFB2", "RFB3"}, {"RBUS", "RVDC"}, {"R3", "R4", "RBUS"}};
-
 void dividers(const DesignFacts& d, std::vector<std::pair<const ComponentVariable*, Dissipated>>& out) {
-  for (const auto& chain : kDividers) {
-    std::vector<std::pair<const ComponentVariable*, double>> parts;
-    for (const char* ref : chain) {
-      const std::optional<double> r = ohmsOf(d, ref);
-      if (!r) break;
-      parts.push_back({billPart(d, ref), *r});
-    }
-    if (parts.size() != chain.size()) continue;
-    double total = 0;
-    for (const auto& p : parts) total += p.second;
+  for (const BusDivider& divider : busDividers(d)) {
     const Stress bus = highestBus(d);
-    const double i = bus.volts / total;
-    for (const auto& [v, r] : parts)
+    const double i = bus.volts / divider.totalOhms;
+    for (const auto& [v, r] : divider.parts)
       out.push_back({v, {i * i * r, QString("%1 mA of the bus divider at %2 V, %3").arg(num(i * 1000), num(bus.volts), bus.what)}});
   }
 }
@@ -173,6 +158,22 @@ std::optional<double> ohmsOf(const DesignFacts& d, const char* ref) {
   const ComponentVariable* v = billPart(d, ref);
   if (!v) return std::nullopt;
   return ohms(*v);
+}
+
+std::vector<BusDivider> busDividers(const DesignFacts& d) {
+  static const std::vector<std::vector<const char*>> kChains = {
+      {"RFB1", "RFB2", "RBUS"}, {"RFB1", "RFB2", "RFB3"}, {"RBUS", "RVDC"}, {"R3", "R4", "RBUS"}};
+  std::vector<BusDivider> out;
+  for (const auto& chain : kChains) {
+    BusDivider divider;
+    for (const char* ref : chain)
+      if (const std::optional<double> r = ohmsOf(d, ref)) {
+        divider.parts.push_back({billPart(d, ref), *r});
+        divider.totalOhms += *r;
+      }
+    if (divider.parts.size() == chain.size()) out.push_back(std::move(divider));
+  }
+  return out;
 }
 
 double startUpShare(const DesignFacts& d, const char* ref) {

@@ -36,6 +36,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "components/variable_store.h"
 
@@ -52,6 +54,18 @@ std::optional<double> ohmsOf(const DesignFacts& d, const char* ref);
 // The share of the start-up chain's voltage that RSUPPLY or RAR holds: all
 // of it without the other, else its value over the two's sum.
 double startUpShare(const DesignFacts& d, const char* ref);
+
+// The controller's supply, which the start-up resistor feeds.
+inline constexpr double kControllerSupplyV = 15;
+
+// A divider across the bus (RFB1 + RFB2 + RBUS, RFB1 + RFB2 + RFB3,
+// RBUS + RVDC, R3 + R4 + RBUS) whose every resistor the bill holds: its
+// resistors top first with their values, and the chain's sum.
+struct BusDivider {
+  std::vector<std::pair<const components::ComponentVariable*, double>> parts;
+  double totalOhms = 0;
+};
+std::vector<BusDivider> busDividers(const DesignFacts& d);
 
 // The power a BOM text names: "0.25W", "2W", "500mW".
 std::optional<double> wattsIn(const QString& text);
