@@ -7,6 +7,7 @@
 
 #include "bom_checks.h"
 #include "design_checks.h"
+#include "made_up_design.h"
 #include "push_pull_checks.h"
 #include "qstring_print.h"
 
@@ -15,15 +16,6 @@ using namespace orv::test;
 using components::ComponentVariable;
 
 namespace {
-
-ComponentVariable part(const char* ref, Value value, const char* unit, const char* rating = "") {
-  ComponentVariable v;
-  v.reference = v.variablename = QLatin1String(ref);
-  v.value = std::move(value);
-  v.valueunit = QLatin1String(unit);
-  v.rating = QLatin1String(rating);
-  return v;
-}
 
 // A 400 V bus from 20..28 V: T1 11+11 turns over 275 (25:1, the bus at the
 // lowest input at a duty of 0.8), switched at 42 kHz; U2 holds 402.5 V from
@@ -62,12 +54,6 @@ void set(DesignFacts& d, const char* ref, Value value, const char* rating = null
 
 void drop(DesignFacts& d, const char* ref) {
   std::erase_if(d.parts, [&](const ComponentVariable& v) { return v.reference == QLatin1String(ref); });
-}
-
-QStringList run(void (*check)(const DesignFacts&, QStringList&), const DesignFacts& d) {
-  QStringList out;
-  check(d, out);
-  return out;
 }
 
 }  // namespace

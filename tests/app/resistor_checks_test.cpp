@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "design_checks.h"
+#include "made_up_design.h"
 #include "qstring_print.h"
 #include "resistor_checks.h"
 
@@ -15,22 +16,10 @@ using components::ComponentVariable;
 namespace {
 
 ComponentVariable resistor(const char* ref, double ohms, const char* rating, const char* description = "") {
-  ComponentVariable v;
-  v.reference = v.variablename = QLatin1String(ref);
-  v.value = Value(ohms);
-  v.valueunit = QStringLiteral("Ohm");
-  v.rating = QLatin1String(rating);
-  v.description = QLatin1String(description);
-  return v;
+  return part(ref, Value(ohms), "Ohm", rating, "", description);
 }
 
-ComponentVariable choke(const char* ref) {
-  ComponentVariable v;
-  v.reference = v.variablename = QLatin1String(ref);
-  v.value = Value(1e-3);
-  v.valueunit = QStringLiteral("H");
-  return v;
-}
+ComponentVariable choke(const char* ref) { return part(ref, Value(1e-3), "H"); }
 
 // A QL4010 on a 400 V bus from a 90-265 VAC line with PFC: one tank whose
 // choke is wound for 0.5 A rms, 1 A of ignition, a 3 A PFC peak.
