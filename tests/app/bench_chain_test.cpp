@@ -14,20 +14,15 @@
 #include "qstring_print.h"
 #include "resistor_checks.h"
 #include "running_app.h"
+#include "worked_design.h"
 #include "schematic_compose.h"
 
 using namespace orv;
 
 namespace {
 
-const components::BOMLine* billLine(test::RunningApp& a, const QString& reference) {
-  for (const components::BOMLine& l : a.screens().componentCalculator().bomList().lines())
-    if (l.reference.split(QLatin1Char(',')).contains(reference)) return &l;
-  return nullptr;
-}
-
 QString billValue(test::RunningApp& a, const QString& reference) {
-  const components::BOMLine* l = billLine(a, reference);
+  const components::BOMLine* l = test::billLine(a, reference);
   return l ? l->value : QStringLiteral("(not in the bill)");
 }
 
@@ -38,8 +33,7 @@ QString billValue(test::RunningApp& a, const QString& reference) {
 TEST(BenchChain, TheSoftStartCapacitorReadsAsItsMakerWritesIt) {
   test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
-  ASSERT_TRUE(a.selectDesign("QL4020", "24VDC", "TC-L 24W", "Dual lamp series/voltage-mode heating"));
-  ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
+  ASSERT_TRUE(test::calculateDesign(a, {"QL4020", "24VDC", "TC-L 24W", "Dual lamp series/voltage-mode heating"}));
   EXPECT_EQ(billValue(a, "CSS"), "1 uF");
 }
 
@@ -66,9 +60,8 @@ TEST(BenchChain, TheResistorsOnTheBusAreMadeForIt) {
   ASSERT_TRUE(cores);
   for (const Worked& w : designs) {
     SCOPED_TRACE(w.ic);
-    ASSERT_TRUE(a.selectDesign(w.ic, "90 to 265VAC/500VDC", "T5 14W", w.configuration));
-    ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
-    const components::BOMLine* l = billLine(a, w.reference);
+    ASSERT_TRUE(test::calculateDesign(a, {w.ic, "90 to 265VAC/500VDC", "T5 14W", w.configuration}));
+    const components::BOMLine* l = test::billLine(a, w.reference);
     ASSERT_TRUE(l);
     EXPECT_EQ(QStringList({l->type, l->value, l->rating}).join(" | "), w.line);
     const QString name = QString("%1 / 500VDC / T5 14W / %2").arg(w.ic, w.configuration);
@@ -86,10 +79,9 @@ TEST(BenchChain, TheResistorsOnTheBusAreMadeForIt) {
 TEST(BenchChain, ThePfcChokeIsRatedForItsCurrentLimit) {
   test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
-  ASSERT_TRUE(a.selectDesign("QL4080", "90 to 265VAC/500VDC", "T5 14W", "Single, current mode"));
-  ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
-  const components::BOMLine* rs = billLine(a, "RS");
-  const components::BOMLine* choke = billLine(a, "LPFC");
+  ASSERT_TRUE(test::calculateDesign(a, {"QL4080", "90 to 265VAC/500VDC", "T5 14W", "Single, current mode"}));
+  const components::BOMLine* rs = test::billLine(a, "RS");
+  const components::BOMLine* choke = test::billLine(a, "LPFC");
   ASSERT_TRUE(rs && choke);
   EXPECT_EQ(rs->value, "0.82 Ohm");
   EXPECT_EQ(QStringList({choke->value, choke->rating}).join(" | "), "8.7 mH | 0.7 Apk");
@@ -107,9 +99,8 @@ TEST(BenchChain, TheLineSenseResistorIsTheFootOfTheStartUpChain) {
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
   const auto cores = magnetics::readCoreTable(a.app->database());
   ASSERT_TRUE(cores);
-  ASSERT_TRUE(a.selectDesign("QL4080", "90 to 265VAC/500VDC", "T5 14W", "Single, current mode"));
-  ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
-  const components::BOMLine* sense = billLine(a, "RAR");
+  ASSERT_TRUE(test::calculateDesign(a, {"QL4080", "90 to 265VAC/500VDC", "T5 14W", "Single, current mode"}));
+  const components::BOMLine* sense = test::billLine(a, "RAR");
   ASSERT_TRUE(sense);
   EXPECT_EQ(QStringList({sense->type, sense->value, sense->rating}).join(" | "),
             "Line Sense Resistor, 0.5W | 56.2 KOhm | 200V");
@@ -145,9 +136,8 @@ TEST(BenchChain, TheLineSenseResistorIsTheFootOfTheStartUpChain) {
 TEST(BenchChain, ThePfcChokeStaysBelowSaturationAtItsCurrentLimit) {
   test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
-  ASSERT_TRUE(a.selectDesign("QL4010", "220 to 240VAC/400VDC", "T8 58W", "Single, current mode"));
-  ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
-  const components::BOMLine* choke = billLine(a, "LPFC");
+  ASSERT_TRUE(test::calculateDesign(a, {"QL4010", "220 to 240VAC/400VDC", "T8 58W", "Single, current mode"}));
+  const components::BOMLine* choke = test::billLine(a, "LPFC");
   ASSERT_TRUE(choke);
   EXPECT_EQ(billValue(a, "RS"), "0.51 Ohm");
   EXPECT_EQ(choke->rating, "1.1 Apk");

@@ -20,6 +20,7 @@
 #include "magnetics/core_table.h"
 #include "qstring_print.h"
 #include "running_app.h"
+#include "worked_design.h"
 
 using namespace orv;
 using components::ComponentVariable;
@@ -267,31 +268,17 @@ struct ExpectedLine {
   const char* rating;
 };
 
-struct DesignCase {
-  const char* ic;
-  const char* input;
-  const char* lamp;
-  const char* configuration;
+struct DesignCase : test::DesignKey {
   std::vector<ExpectedLine> lines;
 };
-
-QString nameOf(const DesignCase& c) { return QString("%1 / %2 / %3 / %4").arg(c.ic, c.input, c.lamp, c.configuration); }
-
-const components::BOMLine* lineOf(Chain& a, const QString& reference) {
-  for (const components::BOMLine& l : a.engine().bomList().lines())
-    if (l.reference.split(QLatin1Char(',')).contains(reference)) return &l;
-  return nullptr;
-}
 
 // Selects the design, runs the main window's calculation and compares the
 // lines it expects.
 void calculateAndCompareLines(Chain& a, const DesignCase& c) {
-  ASSERT_TRUE(a.selectDesign(c.ic, c.input, c.lamp, c.configuration));
-  a.messenger.clear();
-  ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
+  ASSERT_TRUE(test::calculateDesign(a, c));
   for (const ExpectedLine& e : c.lines) {
     SCOPED_TRACE(e.reference);
-    const components::BOMLine* l = lineOf(a, QString::fromLatin1(e.reference));
+    const components::BOMLine* l = test::billLine(a, QString::fromLatin1(e.reference));
     ASSERT_NE(l, nullptr);
     if (e.value) {
       EXPECT_EQ(l->value, e.value);
@@ -335,7 +322,7 @@ TEST(ComponentChain, SwitchDiodeAndBusCapacitorLinesCarryTheirVoltage) {
   Chain a({{"display_graph_op_after_calculate", "0"}});
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
   for (const DesignCase& c : cases) {
-    SCOPED_TRACE(qPrintable(nameOf(c)));
+    SCOPED_TRACE(qPrintable(c.name()));
     calculateAndCompareLines(a, c);
     if (HasFatalFailure()) return;
     static const QRegularExpression volts(QStringLiteral("\\d+ ?V"));
@@ -427,10 +414,10 @@ TEST(ComponentChain, PartsAreRatedForTheirHighestStress) {
   test::StartupPeaks peaks;
   for (const StressedDesign& s : cases) {
     const DesignCase& c = s.design;
-    SCOPED_TRACE(qPrintable(nameOf(c)));
+    SCOPED_TRACE(qPrintable(c.name()));
     calculateAndCompareLines(a, c);
     if (HasFatalFailure()) return;
-    const test::DesignFacts facts = test::readDesignFacts(a, nameOf(c), QLatin1String(c.ic), *cores, &peaks);
+    const test::DesignFacts facts = test::readDesignFacts(a, c.name(), QLatin1String(c.ic), *cores, &peaks);
     QStringList failing;
     for (const test::CheckFailure& f : test::checkDesign(facts))
       for (const char* check : s.checks)

@@ -10,17 +10,14 @@
 #include "qstring_print.h"
 #include "resistor_checks.h"
 #include "running_app.h"
+#include "worked_design.h"
 
 using namespace orv;
 using components::ComponentVariable;
 
 namespace {
 
-struct WorkedDesign {
-  const char* ic;
-  const char* input;
-  const char* lamp;
-  const char* configuration;
+struct WorkedDesign : test::DesignKey {
   const char* sense;     // RS or RCS
   double ohms;           // its value
   const char* rating;    // its power rating
@@ -58,12 +55,9 @@ TEST(CurrentSenseChain, WorkedDesignsLimitAboveTheirPeakAndKeepTheirSensesCool) 
   const auto cores = magnetics::readCoreTable(a.app->database());
   ASSERT_TRUE(cores);
   for (const WorkedDesign& c : cases) {
-    const QString design = QString("%1 / %2 / %3 / %4").arg(c.ic, c.input, c.lamp, c.configuration);
-    SCOPED_TRACE(qPrintable(design));
-    ASSERT_TRUE(a.selectDesign(c.ic, c.input, c.lamp, c.configuration));
-    a.messenger.clear();
-    ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
-    const test::DesignFacts d = test::readDesignFacts(a, design, QLatin1String(c.ic), *cores);
+    SCOPED_TRACE(qPrintable(c.name()));
+    ASSERT_TRUE(test::calculateDesign(a, c));
+    const test::DesignFacts d = test::readDesignFacts(a, c.name(), QLatin1String(c.ic), *cores);
     const auto part = [&](const char* ref) { return test::billPart(d, ref); };
     const ComponentVariable* sense = part(c.sense);
     ASSERT_NE(sense, nullptr);

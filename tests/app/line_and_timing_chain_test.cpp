@@ -9,20 +9,12 @@
 #include "qstring_print.h"
 #include "running_app.h"
 #include "timing_checks.h"
+#include "worked_design.h"
 
 using namespace orv;
 using components::ComponentVariable;
 
 namespace {
-
-struct Key {
-  const char* ic;
-  const char* input;
-  const char* lamp;
-  const char* configuration;
-};
-
-QString nameOf(const Key& k) { return QStringLiteral("%1 / %2 / %3 / %4").arg(k.ic, k.input, k.lamp, k.configuration); }
 
 class WorkedDesign : public testing::Test {
  protected:
@@ -30,12 +22,12 @@ class WorkedDesign : public testing::Test {
   void TearDown() override { a.app->shutdown(); }
 
   // The design selected and designed; its facts as the walk reads them.
-  test::DesignFacts design(const Key& k) {
+  test::DesignFacts design(const test::DesignKey& k) {
     EXPECT_TRUE(a.selectDesign(k.ic, k.input, k.lamp, k.configuration));
     a.messenger.clear();
     a.designBallast();
     EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
-    return test::readDesignFacts(a, nameOf(k), QLatin1String(k.ic), cores);
+    return test::readDesignFacts(a, k.name(), QLatin1String(k.ic), cores);
   }
   const ComponentVariable* part(const test::DesignFacts& d, const char* ref) {
     const ComponentVariable* v = test::billPart(d, ref);
@@ -56,7 +48,7 @@ class WorkedDesign : public testing::Test {
 // 1.845 A) 1.0 A chokes; the battery's 160 W at 20 V (8.889 A) a 10 A fuse.
 TEST_F(WorkedDesign, TheFuseAndTheChokesCarryTheInputCurrentAtTheLowestLine) {
   struct Case {
-    Key key;
+    test::DesignKey key;
     double amps, fuse;
     const char* chokes;  // their rating; none behind the battery
   } cases[] = {
@@ -66,7 +58,7 @@ TEST_F(WorkedDesign, TheFuseAndTheChokesCarryTheInputCurrentAtTheLowestLine) {
       {{"QL4010", "24VDC", "T5 80W HO", "Dual lamp parallel/current-mode heating"}, 8.8889, 12.5, nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(qPrintable(nameOf(c.key)));
+    SCOPED_TRACE(qPrintable(c.key.name()));
     const test::DesignFacts d = design(c.key);
     EXPECT_NEAR(test::inputCurrentAtLowestLine(d), c.amps, 1e-4);
     if (const ComponentVariable* f1 = part(d, "F1")) {

@@ -6,7 +6,6 @@
 // the bus capacitor, U2's oscillator, soft start, divider and compensation.
 #include <gtest/gtest.h>
 
-#include "catalogue/browser_control.h"
 #include "components/bom_list.h"
 #include "components/calculator/component_calculator.h"
 #include "design_checks.h"
@@ -14,6 +13,7 @@
 #include "push_pull_checks.h"
 #include "qstring_print.h"
 #include "running_app.h"
+#include "worked_design.h"
 
 using namespace orv;
 
@@ -71,15 +71,10 @@ TEST(PushPullChain, TheConverterHoldsTheBusOfTwoWorkedDesignsOverTheBatteryRange
   const auto cores = magnetics::readCoreTable(a.app->database());
   ASSERT_TRUE(cores);
   for (const WorkedDesign& w : designs) {
-    const QString name = QString("%1 / 24VDC / %2 / %3").arg(w.ic, w.lamp, w.configuration);
+    const test::DesignKey key{w.ic, "24VDC", w.lamp, w.configuration};
+    const QString name = key.name();
     SCOPED_TRACE(qPrintable(name));
-    catalogue::BrowserControl& cat = a.app->catalogue();
-    ASSERT_TRUE(cat.find(-1, KindTarget, w.ic, false));
-    ASSERT_TRUE(cat.find(-1, KindInput, "24VDC", false));
-    ASSERT_TRUE(cat.find(-1, KindLamp, w.lamp, false));
-    ASSERT_TRUE(cat.find(-1, KindConfiguration, w.configuration, false));
-    a.messenger.clear();
-    ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
+    ASSERT_TRUE(test::calculateDesign(a, key));
 
     const test::DesignFacts facts = test::readDesignFacts(a, name, QLatin1String(w.ic), *cores);
     const auto c = test::pushPullBus(facts);
@@ -99,13 +94,10 @@ TEST(PushPullChain, TheConverterHoldsTheBusOfTwoWorkedDesignsOverTheBatteryRange
     test::pushPullPartsRatedForTheirVoltage(facts, faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 
-    const std::vector<components::BOMLine>& bom = a.screens().componentCalculator().bomList().lines();
     for (const Line& e : w.lines) {
       SCOPED_TRACE(e.reference);
-      const auto l = std::find_if(bom.begin(), bom.end(), [&](const components::BOMLine& b) {
-        return b.reference.split(QLatin1Char(',')).contains(QLatin1String(e.reference));
-      });
-      ASSERT_NE(l, bom.end());
+      const components::BOMLine* l = test::billLine(a, QLatin1String(e.reference));
+      ASSERT_NE(l, nullptr);
       EXPECT_EQ(l->value, e.value);
       EXPECT_EQ(l->rating, e.rating);
     }
