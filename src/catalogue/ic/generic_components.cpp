@@ -26,20 +26,8 @@ ModelResult halfBridgeSwitch(Num volts, Num power, bool mlsPosition) {
   return valueOf(Value(part));
 }
 
-QString volts(Num v) { return plainNumber(v) + QLatin1Char('V'); }
-
-// A current rounded up to 0.1 A, so a rating covers it (to the nearest
-// tenth, 2.04 A read 2.0). A current within a billionth of a tenth is that
-// tenth.
-double tenthsUp(Num current) {
-  const double tenths = vb::checked(current.v()) * 10;
-  double up = std::ceil(tenths);
-  if (up - tenths > 1 - 1e-9) up -= 1;
-  return up / 10;
-}
-
 // A choke's current rating: the current it carries rounded up to 0.1 A.
-QString ampsRating(Num current) { return oneDecimal(tenthsUp(current)) + QLatin1Char('A'); }
+QString ampsRating(Num current) { return oneDecimal(upTo(current, 0.1)) + QLatin1Char('A'); }
 
 }  // namespace
 
@@ -261,7 +249,7 @@ ModelResult lpfcAtLimit(const Args& a, const ModelEnv&) {
   // saturates before the limit acts. Rated for that current rounded up to
   // 0.1 A.
   const Num l = arg(a, 0), rs = arg(a, 1);
-  return valueAndRating(l, plainNumber(Num(tenthsUp(pfcHighestTrip(rs)))) + QStringLiteral(" Apk"));
+  return valueAndRating(l, plainNumber(upTo(pfcHighestTrip(rs), 0.1)) + QStringLiteral(" Apk"));
 }
 
 // The PFC switch's current sense for the choke's design peak, by the rule

@@ -42,6 +42,10 @@ QString oneDecimal(Num x) { return localised(QString::number(vb::checked(x.v()),
 
 QString plainNumber(Num x) { return localised(vbfmt::generalNumber(vb::checked(x.v()), 15)); }
 
+QString volts(Num v) { return plainNumber(v) + QLatin1Char('V'); }
+
+Num upTo(Num x, double step) { return std::ceil(vb::checked((x / step).v()) - 1e-9) * step; }
+
 Num positiveResistor(Num x) {
   if (!(x.v() > 0.0) || !std::isfinite(x.v())) throw VbError(VbError::InvalidCall);
   return x;

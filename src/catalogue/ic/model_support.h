@@ -36,6 +36,13 @@ Num roundToDigits(Num x, int digits);
 // pattern, and the plain general form.
 QString oneDecimal(Num x);
 QString plainNumber(Num x);
+// A voltage rating in the plain general form ("250V").
+QString volts(Num v);
+
+// Up to the next multiple of `step`, so a rating never reads below what
+// flows or heats (to the nearest tenth, 2.04 A read 2.0). A figure within a
+// billionth of a step above a multiple is that multiple.
+Num upTo(Num x, double step);
 
 // A computed resistor, handed on exact: its BOM line matches it to the
 // series its tolerance implies (E96 at 1 %), which a nearest E24 value here

@@ -43,13 +43,6 @@ constexpr double kStandoffRoom = 1.1;
 // a suppressor clamping every cycle is run at half of it.
 constexpr double kSuppressorShare = 0.5;
 
-QString volts(Num v) { return plainNumber(v) + QLatin1Char('V'); }
-
-// Up to the next multiple of `step`, so a rating never reads below what
-// flows or heats.
-// (A figure a rounding step above a multiple stays there.)
-Num upTo(Num x, double step) { return std::ceil(vb::checked((x / step).v()) - 1e-9) * step; }
-
 // The lowest duty, at the highest input (a highest input below the lowest
 // is the lowest).
 Num lowestDuty(Num vmin, Num vmax) { return vmax > vmin ? kDesignDuty * vmin / vmax : Num(kDesignDuty); }
