@@ -12,26 +12,10 @@ namespace {
 
 const Value kNC("N/C");
 
-struct Case {
-  const char* member;
-  std::vector<Value> args;
-  Pairs expected;
-};
-
-void runCases(const std::vector<Case>& cases, const ModelEnv& env = SimpleEnv()) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.member << " " << c.args.size() << " args, first "
-                                    << (c.args.empty() ? 0.0 : c.args[0].toDouble()));
-    const Dispatch d = call(kGenericOnly, c.member, c.args, env);
-    EXPECT_EQ(d.answeredBy, &genericModel());
-    expectPairs(d, c.expected);
-  }
-}
-
 }  // namespace
 
 TEST(GenericComponents, TimingResistors) {
-  runCases({
+  runMemberCases({
       // RT and RSTART time the lower of the ignition and run frequencies.
       {"component_RT", values({1e-9, 60000, 45000, 1000}), {{0, 10421.111234640703}}},
       {"component_RT", values({1e-9, 40000, 45000, 1000}), {{0, 11809.99968422344}}},
@@ -72,7 +56,7 @@ TEST(GenericComponents, PreheatResistorInParallelWithRtGivesTheTiming) {
 }
 
 TEST(GenericComponents, LineFiltersAndBusCapacitors) {
-  runCases({
+  runMemberCases({
       // The chokes' rating covers the current: rounded up to 0.1 A (a
       // tenth within rounding stays that tenth).
       {"component_L2", values({36, 90}), {{1, "0.4A"}}},
@@ -116,7 +100,7 @@ TEST(GenericComponents, LineFiltersAndBusCapacitors) {
 // The PFC choke rated for the most its current limit lets through, 0.55 V
 // over 0.99 RS, rounded up to 0.1 A.
 TEST(GenericComponents, PfcChokeRatedForItsCurrentLimit) {
-  runCases({
+  runMemberCases({
       // 0.82 Ohm for a 0.5 A peak: the limit reaches 0.678 A.
       {"component_LPFCAtLimit", values({8.7e-3, 0.82}), {{0, 8.7e-3}, {1, "0.7 Apk"}}},
       // 0.13 Ohm for a 3 A peak: 4.27 A, where component_LPFC gives 3.5 A.
@@ -132,7 +116,7 @@ TEST(GenericComponents, PfcChokeRatedForItsCurrentLimit) {
 // The PFC switch's sense resistor from the choke's design peak: the E24
 // value nearest 0.5 V over 1.2 times the peak (0.833 Ohm for 0.5 A).
 TEST(GenericComponents, PfcSenseResistorFromThePeak) {
-  runCases({
+  runMemberCases({
       {"component_RSxPFC", values({0.5}), {{0, 0.82}}},
       {"component_RSxPFC", values({5.3}), {{0, 0.082}}},
   });
@@ -140,7 +124,7 @@ TEST(GenericComponents, PfcSenseResistorFromThePeak) {
 }
 
 TEST(GenericComponents, SenseResistorsAndSupplies) {
-  runCases({
+  runMemberCases({
       {"component_RVDC", values({140}), {{0, 130000.0}}},
       {"component_RVDC", values({141}), {{0, 56000.0}}},
       {"component_R9orRBUS", values({402.5}), {{0, 10250.0}}},
@@ -158,7 +142,7 @@ TEST(GenericComponents, SenseResistorsAndSupplies) {
 // Behind a rectifier or a doubler the bus capacitor's rule gives the least
 // that will do: the E6 value at or above it, not the nearer one below.
 TEST(GenericComponents, BusCapacitorAtOrAboveItsRule) {
-  runCases({
+  runMemberCases({
       // 32 W behind the full-bridge rectifier asks 24.47 uF; the nearest E6
       // value is 22 uF, 10 % short.
       {"component_CBUSAtLeast", values({24.47e-6}), {{0, 33e-6}}},
@@ -174,7 +158,7 @@ TEST(GenericComponents, BusCapacitorAtOrAboveItsRule) {
 // Two bus capacitors in series: a balancing resistor across each of R C =
 // 20 s, rated for twice its loss at half the bus and at least 0.5 W.
 TEST(GenericComponents, BalancingResistorsHoldTheMidpoint) {
-  runCases({
+  runMemberCases({
       // 10 uF on 500 V: 2 MOhm, 31 mW.
       {"component_RBAL", values({10e-6, 500}), {{0, 2e6}, {1, "0.5W"}}},
       // 47 uF: 425.5 kOhm, 0.147 W, twice 0.29 W.
@@ -188,7 +172,7 @@ TEST(GenericComponents, BalancingResistorsHoldTheMidpoint) {
 // The switches answer their part number alone; the class's voltage is the
 // BOM rows'.
 TEST(GenericComponents, SwitchTables) {
-  runCases({
+  runMemberCases({
       {"component_MLS", values({400, 70}), {{0, "QX203"}}},
       {"component_MHSorMLS", values({70, 400}), {{0, "QF203"}}},
       {"component_MLS", values({350, 40}), {{0, "QF101"}}},
@@ -206,11 +190,11 @@ TEST(GenericComponents, SwitchTables) {
 
 TEST(GenericComponents, ReadTheLampConfigurationAndTheAdvancedScreen) {
   SimpleEnv single;
-  runCases({{"component_L1", values({36, 90}), {{0, "2x10mH"}, {1, "0.4A"}}}}, single);
+  runMemberCases({{"component_L1", values({36, 90}), {{0, "2x10mH"}, {1, "0.4A"}}}}, single);
   for (const char* lamps : {"Dual", ""}) {
     SimpleEnv other;
     other.lamps = lamps;
-    runCases({{"component_L1", values({36, 90}), {{0, "2x5.1mH"}, {1, "0.4A"}}}}, other);
+    runMemberCases({{"component_L1", values({36, 90}), {{0, "2x5.1mH"}, {1, "0.4A"}}}}, other);
   }
 
   struct RdcCase { Value field; bool present; Value expected; } rdc[] = {
@@ -221,7 +205,7 @@ TEST(GenericComponents, ReadTheLampConfigurationAndTheAdvancedScreen) {
   for (const RdcCase& c : rdc) {
     SimpleEnv env;
     if (c.present) env.fields.insert(QStringLiteral("lamp_hasrdc"), c.field);
-    runCases({{"component_RDC", {}, {{0, c.expected}}}}, env);
+    runMemberCases({{"component_RDC", {}, {{0, c.expected}}}}, env);
   }
 }
 

@@ -65,4 +65,23 @@ inline void expectPairs(const Dispatch& d, const Pairs& expected) {
   }
 }
 
+// A member of the generic model, its arguments and the list it answers.
+struct MemberCase {
+  const char* member;
+  std::vector<Value> args;
+  Pairs expected;
+};
+
+// Each case called with no IC model: the generic model answers it with the
+// expected list.
+inline void runMemberCases(const std::vector<MemberCase>& cases, const ModelEnv& env = SimpleEnv()) {
+  for (const MemberCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.member << " " << c.args.size() << " args, first "
+                                    << (c.args.empty() ? 0.0 : c.args[0].toDouble()));
+    const Dispatch d = call(kGenericOnly, c.member, c.args, env);
+    EXPECT_EQ(d.answeredBy, &genericModel());
+    expectPairs(d, c.expected);
+  }
+}
+
 }  // namespace orv::ic::test

@@ -12,32 +12,13 @@ using namespace orv;
 using namespace orv::ic;
 using namespace orv::ic::test;
 
-namespace {
-
-struct Case {
-  const char* member;
-  std::vector<Value> args;
-  Pairs expected;
-};
-
-void runCases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.member);
-    const Dispatch d = call(kGenericOnly, c.member, c.args);
-    EXPECT_EQ(d.answeredBy, &genericModel());
-    expectPairs(d, c.expected);
-  }
-}
-
-}  // namespace
-
 TEST(PushPullMembers, PeakAndLimitOfThePrimary) {
   EXPECT_DOUBLE_EQ(push_pull::fullLoadPeak(4.44).v(), 4.44 * 1.6625);
   EXPECT_DOUBLE_EQ(push_pull::tripCurrent(4.44).v(), 4.44 * 1.6625 * 1.25);
 }
 
 TEST(PushPullMembers, TheConvertersPartsOfAWorkedDesign) {
-  runCases({
+  runMemberCases({
       // 0.5 V at 9.23 A; Ip^2 / 0.8 x R = 1.34 W, twice it 2.67 W. (Tripping
       // at 1.5 Ip, 6.66 A, it cut the converter off below its full-load
       // peak.) The power classes at their edges: 1.54 A gives 0.46 W, rated
