@@ -343,7 +343,7 @@ bool OperatingPointGraph::draw(DeviceContext& dc, bool printing) {
   // Axis ends.
   fmin_ = csng(5000.0 + startOffset_);
   fmax_ = csng((axisFromStart(in.target) ? in.fStart + 10000.0 : in.fPreheat / 2.0 + in.fPreheat) + endOffset_);
-  const QFontMetricsF metrics(dc.painter->font(), dc.painter->device());
+  const QFontMetricsF metrics = g_.fontMetrics();
   const std::optional<FrequencyGrid> grid =
       frequencyGrid(fmin_, fmax_, pw, [&metrics](const QString& label) { return metrics.horizontalAdvance(label); });
   if (!grid) {
