@@ -76,6 +76,13 @@ bool labelsCrowd(const std::vector<QRect>& boxes, int gap = 0);
 // The least whole-pixel gap axis labels keep between one another.
 inline constexpr int kLabelGap = 4;
 
+// A graph's print is laid out in pixels of a screen's size (kPrintPlotDpi to
+// the inch), so that its text, markers and ticks keep their size next to one
+// another on any printer, and drawn on a picture of at most
+// kPrintPictureDpi, so that a fine printer does not need a picture of
+// hundreds of megabytes.
+inline constexpr double kPrintPlotDpi = 96, kPrintPictureDpi = 300;
+
 class GraphicsUtility {
  public:
   GraphicsUtility() = default;

@@ -146,10 +146,8 @@ class OperatingPointGraph : public QObject {
   // hundreds of megabytes) and painted in place. False when nothing could
   // be drawn (said in a message, or a print size too small for the page).
   bool printOn(PrintCanvas& page);
-  static constexpr double kPrintPictureDpi = 300;
-  // A print is laid out in pixels of this size (a screen's), so that its
-  // markers, arrows and label offsets keep their size next to its text.
-  static constexpr double kPlotDpi = 96;
+  static constexpr double kPrintPictureDpi = graphs::kPrintPictureDpi;
+  static constexpr double kPlotDpi = kPrintPlotDpi;
 
   // A chain of small arrows from (px1, py1) towards (px2, py2), on the
   // surface being drawn.

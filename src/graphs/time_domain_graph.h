@@ -73,10 +73,8 @@ class TimeDomainGraph : public QObject {
     QString trace;
     int colour = 0, style = penstyle::Solid;
   };
-  // A print is laid out in pixels of a screen's size, so that its text,
-  // margins and ticks keep their size next to one another on any printer,
-  // and drawn on a picture of at most kPrintPictureDpi.
-  static constexpr double kPlotDpi = 96, kPrintPictureDpi = 300;
+  // A print is laid out and drawn as the graphs' prints are (graphics_utility.h).
+  static constexpr double kPlotDpi = kPrintPlotDpi, kPrintPictureDpi = graphs::kPrintPictureDpi;
 
   TimeDomainGraph(StartupSources sources, Messenger* messenger, WaitIndicator* wait, QObject* parent = nullptr);
 
