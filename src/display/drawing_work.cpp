@@ -19,10 +19,10 @@ constexpr int kGlyphStrokes = 8;
 
 bool isSeparator(QChar c) { return c.isSpace() || c == u','; }
 
-// Reads the numbers of a path, a point list or a transform the way the
-// renderer does: separated by blanks or commas, or by nothing where a
-// sign or a second decimal point begins the next one. A number beyond
-// double's range is infinite, so what holds it is refused.
+// Reads the numbers of a transform, a length or a stroke property:
+// separated by blanks or commas, or by nothing where a sign or a second
+// decimal point begins the next one. A number beyond double's range is
+// infinite, so what holds it is refused.
 class Scanner {
  public:
   explicit Scanner(QStringView text) : s_(text) {}
@@ -62,13 +62,6 @@ class Scanner {
     i_ = j;
     return true;
   }
-  // An arc's flag: one digit, which needs no separator after it.
-  bool flag(double* v) {
-    skipSeparators();
-    if (i_ >= s_.size() || (s_[i_] != u'0' && s_[i_] != u'1')) return false;
-    *v = s_[i_++] == u'1' ? 1 : 0;
-    return true;
-  }
   QStringView rest() const { return s_.mid(i_); }
   void advance(qsizetype n) { i_ += n; }
 
@@ -79,110 +72,178 @@ class Scanner {
 
 using Segments = std::function<void(double x0, double y0, double x1, double y1)>;
 
-// A path's data as straight segments, read as far as the renderer reads
-// it (it stops at the first thing it cannot read). A curve goes as its
-// control polygon, which is never shorter than the curve and holds it; an
-// arc as the box round its whole ellipse.
+// The number lists of path data and point lists as QtSvg (Qt 6.4) reads
+// them, which differs from the numbers of other attributes: a number is an
+// optional sign, digits, an optional "." and digits, and an "e" or "E" with
+// its sign and digits; it needs no digit at all ("-", "+" and "." stand for
+// 0, as does any text the renderer cannot convert, such as "5e"), and
+// holds at most 255 characters, the rest beginning the next number. The
+// numbers are separated by blanks and at most one comma. The list ends at
+// the first character that cannot begin a number, or, in an arc's flag
+// place, at anything but "0" or "1".
+class NumberList {
+ public:
+  explicit NumberList(QStringView text) : s_(text) {}
+  bool atEnd() const { return i_ >= s_.size(); }
+  QChar take() { return s_[i_++]; }
+  void skipBlanks() {
+    while (i_ < s_.size() && s_[i_].isSpace()) ++i_;
+  }
+  // The numbers from here on; arcs asks for the flags of an arc's
+  // arguments (the fourth and fifth of every seven).
+  std::vector<double> read(bool arcs) {
+    std::vector<double> out;
+    skipBlanks();
+    while (i_ < s_.size() && beginsNumber(s_[i_])) {
+      if (arcs && (out.size() % 7 == 3 || out.size() % 7 == 4)) {
+        if (s_[i_] != u'0' && s_[i_] != u'1') break;
+        out.push_back(s_[i_++] == u'1' ? 1 : 0);
+      } else {
+        out.push_back(number());
+      }
+      skipBlanks();
+      if (i_ < s_.size() && s_[i_] == u',') ++i_;
+      skipBlanks();
+    }
+    return out;
+  }
+
+ private:
+  static bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+  static bool beginsNumber(QChar c) { return isAsciiDigit(c) || c == u'-' || c == u'+' || c == u'.'; }
+  double number() {
+    constexpr qsizetype kLongest = 255;
+    QString text;
+    auto keep = [&](bool (*is)(QChar)) {
+      while (i_ < s_.size() && text.size() < kLongest && is(s_[i_])) text += s_[i_++];
+    };
+    if (s_[i_] == u'-')
+      text += s_[i_++];
+    else if (s_[i_] == u'+')
+      ++i_;
+    keep(isAsciiDigit);
+    if (i_ < s_.size() && s_[i_] == u'.' && text.size() < kLongest) text += s_[i_++];
+    keep(isAsciiDigit);
+    if (i_ < s_.size() && (s_[i_] == u'e' || s_[i_] == u'E') && text.size() < kLongest) {
+      text += s_[i_++];
+      if (i_ < s_.size() && (s_[i_] == u'-' || s_[i_] == u'+') && text.size() < kLongest) text += s_[i_++];
+      keep(isAsciiDigit);
+    }
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    // Past double's range a number stays endless, so that what holds it is
+    // refused; text that is no number at all is 0, as the renderer takes it.
+    return ok || std::isinf(v) ? v : 0;
+  }
+
+  QStringView s_;
+  qsizetype i_ = 0;
+};
+
+// A path's data as straight segments, read as the renderer reads it: a
+// command character, any one but a blank, then a list of numbers that the
+// command takes as often as it holds its arguments. A character followed
+// by no number is passed over, whatever it is; a command the numbers do
+// not fill, or a character that is no command followed by numbers, ends
+// the path. A curve goes as its control polygon, which is never shorter
+// than the curve and holds it (a smooth curve's first control is the last
+// one of the curve before reflected, when there is one); an arc as the box
+// round its whole ellipse.
 void pathSegments(QStringView d, const Segments& out) {
-  Scanner sc(d);
-  QChar cmd;
+  NumberList list(d);
   double x = 0, y = 0, startX = 0, startY = 0;
+  // The last control point and whether the command before was a cubic
+  // (C, S) or a quadratic (Q, T) curve, for the reflection.
+  double controlX = 0, controlY = 0;
+  enum class Curve { None, Cubic, Quadratic } last = Curve::None;
   auto to = [&](double toX, double toY) {
     out(x, y, toX, toY);
     x = toX, y = toY;
   };
-  while (!sc.atEnd()) {
-    const QChar c = sc.peek();
-    if (c.isLetter()) {
-      cmd = c;
-      sc.skip();
-      if (cmd == u'Z' || cmd == u'z') {
-        to(startX, startY);
-        continue;
-      }
-    } else if (cmd.isNull() || cmd == u'Z' || cmd == u'z') {
-      return;  // numbers with no command before them: the renderer stops here
-    }
-    const bool rel = cmd.isLower();
-    const double ox = rel ? x : 0, oy = rel ? y : 0;
-    double a[7];
-    auto args = [&](int n) {
-      for (int i = 0; i < n; ++i)
-        if (!sc.number(&a[i])) return false;
-      return true;
-    };
-    switch (cmd.toUpper().unicode()) {
-      case u'M':
-        if (!args(2)) return;
-        x = startX = ox + a[0], y = startY = oy + a[1];
-        cmd = rel ? QChar(u'l') : QChar(u'L');  // further pairs are lines
-        break;
-      case u'L':
-      case u'T':
-        if (!args(2)) return;
-        to(ox + a[0], oy + a[1]);
-        break;
-      case u'H':
-        if (!args(1)) return;
-        to(ox + a[0], y);
-        break;
-      case u'V':
-        if (!args(1)) return;
-        to(x, oy + a[0]);
-        break;
-      case u'C':
-      case u'S':
-      case u'Q': {
-        const int n = cmd.toUpper() == u'C' ? 6 : 4;
-        if (!args(n)) return;
-        for (int i = 0; i < n; i += 2) to(ox + a[i], oy + a[i + 1]);
-        break;
-      }
-      case u'A': {
-        if (!sc.number(&a[0]) || !sc.number(&a[1]) || !sc.number(&a[2]) || !sc.flag(&a[3]) || !sc.flag(&a[4]) ||
-            !sc.number(&a[5]) || !sc.number(&a[6]))
-          return;
-        const double toX = ox + a[5], toY = oy + a[6];
-        double rx = std::fabs(a[0]), ry = std::fabs(a[1]);
-        if (!(rx > 0) || !(ry > 0)) {
+  while (!list.atEnd()) {
+    list.skipBlanks();
+    if (list.atEnd()) break;
+    const char16_t cmd = list.take().unicode();
+    const bool rel = cmd >= u'a' && cmd <= u'z';
+    char16_t upper = rel ? static_cast<char16_t>(cmd - (u'a' - u'A')) : cmd;
+    std::vector<double> args = list.read(upper == u'A');
+    if (upper == u'Z') args.push_back(0);  // a close takes one number, of its own when none follows
+    size_t at = 0;
+    while (at < args.size()) {
+      static constexpr std::pair<char16_t, size_t> kArity[] = {{u'M', 2}, {u'L', 2}, {u'T', 2}, {u'H', 1}, {u'V', 1},
+                                                               {u'C', 6}, {u'S', 4}, {u'Q', 4}, {u'A', 7}, {u'Z', 1}};
+      size_t arity = 0;
+      for (const auto& [c, n] : kArity)
+        if (c == upper) arity = n;
+      if (arity == 0 || args.size() - at < arity) return;  // the renderer stops here
+      const double* a = args.data() + at;
+      at += arity;
+      const double ox = rel ? x : 0, oy = rel ? y : 0;
+      Curve now = Curve::None;
+      switch (upper) {
+        case u'M':
+          x = startX = ox + a[0], y = startY = oy + a[1];
+          break;
+        case u'Z':
+          to(startX, startY);
+          break;
+        case u'L':
+          to(ox + a[0], oy + a[1]);
+          break;
+        case u'H':
+          to(ox + a[0], y);
+          break;
+        case u'V':
+          to(x, oy + a[0]);
+          break;
+        case u'C':
+        case u'S':
+        case u'Q':
+        case u'T': {
+          std::vector<std::pair<double, double>> points;
+          now = upper == u'C' || upper == u'S' ? Curve::Cubic : Curve::Quadratic;
+          if (upper == u'S' || upper == u'T')
+            points.push_back(last == now ? std::pair{2 * x - controlX, 2 * y - controlY} : std::pair{x, y});
+          const int given = upper == u'C' ? 6 : upper == u'T' ? 2 : 4;
+          for (int i = 0; i < given; i += 2) points.push_back({ox + a[i], oy + a[i + 1]});
+          controlX = points[points.size() - 2].first, controlY = points[points.size() - 2].second;
+          for (const auto& [px, py] : points) to(px, py);
+          break;
+        }
+        case u'A': {
+          const double toX = ox + a[5], toY = oy + a[6];
+          double rx = std::fabs(a[0]), ry = std::fabs(a[1]);
+          if (!(rx > 0) || !(ry > 0)) {
+            to(toX, toY);
+            break;
+          }
+          // Radii too small for the chord grow until it fits.
+          const double phi = a[2] * kPi / 180;
+          const double hx = (x - toX) / 2, hy = (y - toY) / 2;
+          const double px = std::cos(phi) * hx + std::sin(phi) * hy, py = -std::sin(phi) * hx + std::cos(phi) * hy;
+          const double lambda = px * px / (rx * rx) + py * py / (ry * ry);
+          if (lambda > 1) rx *= std::sqrt(lambda), ry *= std::sqrt(lambda);
+          // The ellipse's centre lies within r of either end.
+          const double r = std::max(rx, ry);
+          const double l = x - 2 * r, t = y - 2 * r, rr = x + 2 * r, b = y + 2 * r;
+          out(l, t, rr, t), out(rr, t, rr, b), out(rr, b, l, b), out(l, b, l, t);
           to(toX, toY);
           break;
         }
-        // Radii too small for the chord grow until it fits.
-        const double phi = a[2] * kPi / 180;
-        const double hx = (x - toX) / 2, hy = (y - toY) / 2;
-        const double px = std::cos(phi) * hx + std::sin(phi) * hy, py = -std::sin(phi) * hx + std::cos(phi) * hy;
-        const double lambda = px * px / (rx * rx) + py * py / (ry * ry);
-        if (lambda > 1) rx *= std::sqrt(lambda), ry *= std::sqrt(lambda);
-        // The ellipse's centre lies within r of either end.
-        const double r = std::max(rx, ry);
-        const double l = x - 2 * r, t = y - 2 * r, rr = x + 2 * r, b = y + 2 * r;
-        out(l, t, rr, t), out(rr, t, rr, b), out(rr, b, l, b), out(l, b, l, t);
-        to(toX, toY);
-        break;
       }
-      default:
-        return;  // a letter that is no command
+      last = now;
+      if (upper == u'M') upper = u'L';  // further pairs after a move are lines
     }
   }
 }
 
-// The points of a <polyline> or <polygon>, the first again for a polygon.
+// The points of a <polyline> or <polygon>, read as path numbers are, the
+// first again for a polygon; a last number without its pair is left out.
 void pointSegments(QStringView points, bool closed, const Segments& out) {
-  Scanner sc(points);
-  double x = 0, y = 0, firstX = 0, firstY = 0;
-  bool first = true;
-  double px, py;
-  while (sc.number(&px) && sc.number(&py)) {
-    if (first) {
-      firstX = px, firstY = py;
-      first = false;
-    } else {
-      out(x, y, px, py);
-    }
-    x = px, y = py;
-  }
-  if (closed && !first) out(x, y, firstX, firstY);
+  NumberList list(points);
+  const std::vector<double> v = list.read(false);
+  for (size_t i = 2; i + 1 < v.size(); i += 2) out(v[i - 2], v[i - 1], v[i], v[i + 1]);
+  if (closed && v.size() >= 4) out(v[(v.size() / 2 - 1) * 2], v[(v.size() / 2 - 1) * 2 + 1], v[0], v[1]);
 }
 
 // The properties that the "style" attribute may set, as name and value.

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QPainter>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
@@ -504,6 +505,61 @@ TEST(DrawingFile, PaintingThatWouldTakeTooLongIsRefused) {
       {"a length past double", drawing("<rect width=\"1e400\" height=\"10\"/>"), "some endless ms"},
   };
   expectRefusals(cases);
+}
+
+// The renderer reads path data and point lists on past what a stricter
+// reader stops at: a character that is no command is skipped when no
+// number follows it, "-", "+" and "." stand for 0, an "e" belongs to the
+// number before it, and a smooth curve's first control is the one before
+// it reflected. Work hidden behind such a form was let through while the
+// renderer painted it ("M0 0 X M0 0 L..." of 2,000 segments passed as 0 ms
+// and took 98.9 s a paint). Each case puts a path the loader refuses (640
+// strokes across the drawing) behind one such form; it must be refused
+// exactly when the renderer draws it, which its bounds show.
+TEST(DrawingFile, PathDataIsReadAsTheRendererReadsIt) {
+  const QByteArray box = "0 0 10000 7000";
+  const QByteArray stroke = "fill=\"none\" stroke=\"#000\" stroke-width=\"10\"";
+  const QByteArray heavy = zigzag(640, 7000, 13);  // "M0 0 L13 7000 L26 0 ..."
+  // The same strokes as T curves: each bends towards the control point
+  // before it reflected, across the drawing.
+  QByteArray smooth = "M0 0 Q5 14000 10 0";
+  for (int i = 2; i <= 640; ++i) smooth += " T" + QByteArray::number(10 * i) + " 0";
+  struct Case {
+    const char* what;
+    const char* element;
+    QByteArray data;
+  } cases[] = {
+      {"the strokes alone", "path", heavy},
+      {"behind a letter that is no command", "path", "M0 0 X " + heavy},
+      {"behind such letters without blanks", "path", "M0 0XY" + heavy},
+      {"behind a character that is no letter", "path", "M0 0 \xc3\xa9 # " + heavy},
+      {"behind a number before any command", "path", "5 " + heavy},
+      {"behind points given as '.' and '-'", "path", "M0 0 L. . L- + " + heavy},
+      {"behind an exponent without digits", "path", "M0 0 L5e 5 " + heavy},
+      {"behind a close with numbers", "path", "M0 0 L9 9 Z 5 5 " + heavy},
+      {"behind a command without numbers", "path", "M0 0 L " + heavy},
+      {"as smooth quadratic curves", "path", smooth},
+      {"behind a letter with a number", "path", "M0 0 X 5 " + heavy},
+      {"behind a command short of a number", "path", "M0 0 L100,,100 " + heavy},
+      {"behind a comma before the first number", "path", "M,0 0 " + heavy.mid(4)},
+      {"behind an arc flag that is no flag", "path", "M0 0 A5 5 0 2 0 9 9 " + heavy},
+      {"as points", "polyline", heavy.mid(1).replace('L', ' ')},
+      {"as points behind '.' and '-'", "polyline", ". . - 0 " + heavy.mid(1).replace('L', ' ')},
+      {"as points behind an exponent without digits", "polyline", "0 0 5e 5 " + heavy.mid(1).replace('L', ' ')},
+      {"as points behind a letter", "polyline", "0 0 X " + heavy.mid(1).replace('L', ' ')},
+  };
+  for (const Case& c : cases) {
+    const QByteArray drawing = drawingWith(
+        "<" + QByteArray(c.element) + " id=\"s\" " + (c.element == QByteArray("path") ? "d" : "points") + "=\"" +
+            c.data + "\" " + stroke + "/>",
+        box);
+    const bool drawn = QSvgRenderer(drawing).boundsOnElement("s").height() > 5000;
+    const QString got = refusalOf(drawing);
+    if (drawn)
+      EXPECT_TRUE(got.contains("too much painting")) << c.what << ": " << got.toStdString();
+    else
+      EXPECT_EQ(got, "(loaded)") << c.what;
+  }
 }
 
 // A FIFO in the test's folder that would hold a reader until someone
