@@ -7,6 +7,8 @@
 #include "core/db/database.h"
 #include "core/db/working_copy.h"
 #include "fixture_db.h"
+#include "hang_guard.h"
+#include "planted_files.h"
 #include "scripted_messenger.h"
 
 using namespace orv;
@@ -206,6 +208,73 @@ TEST_F(WorkingCopyTest, ALeftoverThatCannotBeImportedIsNamedAtEveryStart) {
   m.clear();
   EXPECT_TRUE(prepareWorkingCopy(shipped.path(), working, false, &m, false).leftoversKept.isEmpty());
   EXPECT_TRUE(m.shown().empty());
+}
+
+// The start imports what stands at a kept copy's name. A link to a FIFO
+// there hung every start (SQLite opened it and waited); a link to a device
+// would be read as a database. Only regular files are imported; the rest
+// is named with what it is, at every start, and left as it was, also when
+// an upgrade needs the name of the old copy.
+TEST_F(WorkingCopyTest, WhatIsNoCopyAtAKeptCopysNameIsNamedAndLeftUnopened) {
+  ASSERT_TRUE(QFile::copy(shipped.path(), working));
+  QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner);
+  const QString old = working + ".OLD";
+  const bool root = ::geteuid() == 0;
+  ASSERT_TRUE(test::plantFifo(old));
+  ASSERT_TRUE(test::plantFifo(at("fifo")) && QFile::link(at("fifo"), old + ".1"));
+  ASSERT_TRUE(QDir(user.path()).mkdir("ORV.db.OLD.2"));
+  ASSERT_TRUE(QFile::link(at("nowhere"), old + ".3"));
+  if (root) {
+    ASSERT_TRUE(test::plantDevice(at("device")) && QFile::link(at("device"), old + ".4"));
+  }
+  {
+    test::FixtureDb kept(kOldLayout, false);
+    ASSERT_TRUE(QFile::copy(kept.path(), old + ".5"));
+  }
+  QStringList strays{old, old + ".1", old + ".2", old + ".3"};
+  QStringList reasons{"it is a FIFO", "it is a FIFO", "it is a folder",
+                      "it is a link to '" + at("nowhere") + "', which does not exist"};
+  if (root) {
+    strays << old + ".4";
+    reasons << "it is a device";
+  }
+  auto standing = [&] {
+    QStringList out;
+    for (const QString& s : strays) out << test::standing(s);
+    return out;
+  };
+  const QStringList before = standing();
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    m.clear();
+    WorkingCopyOutcome out;
+    {
+      test::HangGuard guard("a start with a FIFO at a kept copy's name");
+      out = prepareWorkingCopy(shipped.path(), working, false, &m);
+    }
+    EXPECT_EQ(out.kind, Kind::Unchanged);
+    EXPECT_EQ(out.lampsImported, start == 0 ? 2 : 0);  // the real copy, once
+    EXPECT_TRUE(out.leftoversKept.isEmpty()) << out.leftoversKept.join("|").toStdString();
+    EXPECT_EQ(out.strays, strays);
+    EXPECT_EQ(out.strayReasons, reasons);
+    ASSERT_EQ(m.shown().size(), 1u);
+    for (qsizetype i = 0; i < strays.size(); ++i)
+      EXPECT_TRUE(m.shown()[0].text.contains("'" + strays[i] + "': " + reasons[i])) << m.shown()[0].text.toStdString();
+    EXPECT_TRUE(m.shown()[0].text.contains("remove or rename it")) << m.shown()[0].text.toStdString();
+    EXPECT_EQ(standing(), before);
+  }
+  EXPECT_FALSE(QFile::exists(old + ".5"));
+  // An upgrade moves the FIFO out of the old copy's way instead of deleting it.
+  m.clear();
+  WorkingCopyOutcome out;
+  {
+    test::HangGuard guard("an upgrade with a FIFO at the old copy's name");
+    out = prepareWorkingCopy(shipped.path(), working, true, &m);
+  }
+  EXPECT_EQ(out.kind, Kind::Upgraded) << out.error.toStdString();
+  EXPECT_TRUE(test::isFifo(old + ".5"));
+  EXPECT_TRUE(out.strays.contains(old + ".5")) << out.strays.join("|").toStdString();
+  EXPECT_FALSE(out.strays.contains(old));
 }
 
 // Renumbering past the largest 64-bit ID would store a REAL: the import is

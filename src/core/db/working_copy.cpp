@@ -127,20 +127,44 @@ QString freeName(const QString& base) {
 }
 
 // Kept copies of earlier upgrades that did not finish: "<working>.OLD" and
-// the "<working>.OLD.<n>" an earlier run moved aside.
-QStringList leftoverCopies(const QString& working) {
+// the "<working>.OLD.<n>" an earlier run moved aside. Only a regular file
+// (or a link to one) is a copy; whatever else stands at such a name (a
+// FIFO, a link to one or to a device, a folder) would hang the import or be
+// read as a database, and is named in `strays` with why, and left.
+QStringList leftoverCopies(const QString& working, WorkingCopyOutcome* strays) {
   QStringList out;
   const QString old = working + QStringLiteral(".OLD");
-  if (files::fileExists(old)) out << old;
   const QFileInfo info(old);
-  const QStringList numbered =
-      info.dir().entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files, QDir::Name);
+  QStringList names{info.fileName()};
+  const QStringList numbered = info.dir().entryList({info.fileName() + QStringLiteral(".*")},
+                                                    QDir::AllEntries | QDir::System | QDir::Hidden, QDir::Name);
   for (const QString& name : numbered) {
     bool number = false;
     name.mid(info.fileName().size() + 1).toInt(&number);
-    if (number) out << info.dir().filePath(name);
+    if (number) names << name;
+  }
+  for (const QString& name : names) {
+    const QString path = info.dir().filePath(name);
+    QString why;
+    switch (files::checkOwnFile(path, -1, &why)) {
+      case files::FileAt::Regular:
+        out << path;
+        break;
+      case files::FileAt::Refused:
+        strays->strays << path;
+        strays->strayReasons << why;
+        break;
+      case files::FileAt::Missing:
+        break;
+    }
   }
   return out;
+}
+
+// Whether anything at all stands at `path`, a link that leads nowhere too.
+bool somethingAt(const QString& path) {
+  const QFileInfo info(path);
+  return info.exists() || info.isSymLink();
 }
 
 }  // namespace
@@ -197,6 +221,13 @@ bool importUserRows(const QString& newPath, const QString& oldPath, ImportCounts
     if (error) *error = db.lastError();
     return false;
   }
+  // SQLite would wait on a FIFO at the old copy's name for ever, or read a
+  // device as a database: only a regular file is attached.
+  if (QString standing; files::checkOwnFile(oldPath, -1, &standing) != files::FileAt::Regular) {
+    if (error) *error = standing.isEmpty() ? QStringLiteral("the file is missing") : standing;
+    if (oldUnreadable) *oldUnreadable = true;
+    return false;
+  }
   // Nor is one waited on for ever for a FIFO beside it.
   if (const QString inTheWay = sideFileInTheWay(oldPath); !inTheWay.isEmpty()) {
     if (error) *error = inTheWay;
@@ -237,7 +268,7 @@ namespace {
 // Imports each kept copy left by an upgrade that did not finish; a copy
 // whose rows are in is deleted, the others stay and are named.
 void importLeftovers(const QString& working, WorkingCopyOutcome& out) {
-  for (const QString& old : leftoverCopies(working)) {
+  for (const QString& old : leftoverCopies(working, &out)) {
     ImportCounts counts;
     QString error;
     bool unreadable = false;
@@ -254,11 +285,21 @@ void importLeftovers(const QString& working, WorkingCopyOutcome& out) {
 }
 
 void tellLeftovers(const WorkingCopyOutcome& out, Messenger* messenger) {
-  if (!messenger || out.leftoversKept.isEmpty()) return;
-  QString text = QStringLiteral("Your own cores and lamps kept from an earlier Orvane database could not be imported. "
-                                "They are kept, and their import is tried again at the next start:");
-  for (qsizetype i = 0; i < out.leftoversKept.size(); ++i)
-    text += QStringLiteral("\n\n'%1'\nError : %2").arg(out.leftoversKept[i], out.leftoverErrors[i]);
+  if (!messenger || (out.leftoversKept.isEmpty() && out.strays.isEmpty())) return;
+  QString text;
+  if (!out.leftoversKept.isEmpty()) {
+    text = QStringLiteral("Your own cores and lamps kept from an earlier Orvane database could not be imported. "
+                          "They are kept, and their import is tried again at the next start:");
+    for (qsizetype i = 0; i < out.leftoversKept.size(); ++i)
+      text += QStringLiteral("\n\n'%1'\nError : %2").arg(out.leftoversKept[i], out.leftoverErrors[i]);
+  }
+  if (!out.strays.isEmpty()) {
+    if (!text.isEmpty()) text += QStringLiteral("\n\n");
+    text += QStringLiteral("Where Orvane keeps copies of an earlier database, something stands that is no such copy. "
+                           "It was neither opened nor changed; remove or rename it, and this message ends:");
+    for (qsizetype i = 0; i < out.strays.size(); ++i)
+      text += QStringLiteral("\n\n'%1': %2").arg(out.strays[i], out.strayReasons[i]);
+  }
   messenger->systemBox(kUpdateTitle, text, Messenger::Icon::Critical);
 }
 
@@ -340,13 +381,15 @@ WorkingCopyOutcome prepareWorkingCopy(const QString& shipped, const QString& wor
   }
 
   out.oldPath = working + QStringLiteral(".OLD");
-  // A copy kept from an earlier failed import is never overwritten.
-  if (files::fileExists(out.oldPath)) {
+  // A copy kept from an earlier failed import is never overwritten, nor is
+  // anything else standing at its name deleted.
+  if (somethingAt(out.oldPath)) {
     QString aside;
-    for (int n = 1; aside.isEmpty() || files::fileExists(aside); ++n)
+    for (int n = 1; aside.isEmpty() || somethingAt(aside); ++n)
       aside = out.oldPath + QLatin1Char('.') + QString::number(n);
     files::renameFile(out.oldPath, aside);
     out.leftoversKept.replaceInStrings(out.oldPath, aside);
+    out.strays.replaceInStrings(out.oldPath, aside);
   }
   tellLeftovers(out, messenger);
   if (!files::copyFileMovingOld(shipped, working, out.oldPath)) {

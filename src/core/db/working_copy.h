@@ -40,6 +40,9 @@ struct WorkingCopyOutcome {
   QString error;
   // Copies of earlier upgrades whose import failed again, with the reasons.
   QStringList leftoversKept, leftoverErrors;
+  // What stands at a kept copy's name but is no regular file (a FIFO, a
+  // link to a device, a folder), with what it is: neither opened nor changed.
+  QStringList strays, strayReasons;
 };
 
 // Ensures `working` exists and is usable, imports the user rows of copies
