@@ -1,8 +1,22 @@
 #include "components/bom_list.h"
 
+#include <QStringBuilder>
 #include <QStringTokenizer>
+#include <algorithm>
+#include <cmath>
+
+#include "core/si.h"
 
 namespace orv::components {
+
+QString billValueText(const Value& number, const QString& unit) {
+  constexpr int kDecimals = 2, kFigures = 3;
+  const Value scaled = si::scaleValue(number);
+  const double x = std::abs(scaled.toDouble());
+  int decimals = kDecimals;
+  if (x > 0 && x < 1) decimals = std::max(kDecimals, kFigures - 1 - static_cast<int>(std::floor(std::log10(x))));
+  return si::roundToDigits(scaled, decimals).toTextOrEmpty() % QLatin1Char(' ') % si::prefix(number) % unit;
+}
 
 void BomList::reset() {
   lines_.clear();

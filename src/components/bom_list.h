@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/value.h"
+
 namespace orv::components {
 
 struct BOMLine {
@@ -18,6 +20,14 @@ struct BOMLine {
   QString tolerance;
   QString reference;  // merged designators joined by "," without blanks
 };
+
+// The value text of a bill line for a number in base units: its number in
+// the prefix its magnitude takes, then the prefix and the unit ("4.7 uF",
+// "1.5 M Ohm"). The number is rounded to two decimals, or to as many as
+// three significant figures take below 1 (0.115 Ohm reads "0.115 Ohm",
+// which at two decimals read "0.12 Ohm", a value of no series and 4 % off),
+// as makers write E48 and E96 values.
+QString billValueText(const Value& number, const QString& unit);
 
 class BomList {
  public:

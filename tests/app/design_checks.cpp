@@ -15,6 +15,7 @@
 #include "resistor_checks.h"
 #include "graphs/startup_inputs.h"
 #include "line_input_checks.h"
+#include "ordering_checks.h"
 #include "running_app.h"
 #include "timing_checks.h"
 
@@ -193,6 +194,7 @@ constexpr NamedCheck kChecks[] = {
     {"PFC choke rated for its current limit", &pfcChokeRatedForItsLimit},
     {"PFC choke below saturation at its current limit", &pfcChokeBelowSaturationAtItsLimit},
     {"output choke rated for its current limit", &outputChokeRatedForItsLimit},
+    {"values read to three figures", &valuesReadToThreeFigures},
 };
 
 }  // namespace
@@ -318,17 +320,19 @@ DesignFacts readDesignFacts(RunningApp& a, const QString& name, const QString& i
   d.maxLineV = advanced("max_input_voltage");
   d.lampsPowerW = advanced("pfc_input_power");
   d.frequencies = {advanced("run_frequency"), advanced("preheat_frequency"), advanced("ignition_frequency"),
-                   advanced("max_frequency")};
+                   advanced("max_frequency"), advanced("ballast_run_frequency") * 1000};
   d.ignitionV = advanced("max_ignition_voltage");
   d.ignitionCurrentA = advanced("ignition_current");
   d.minLineV = advanced("min_input_voltage");
   d.lampPowerW = advanced("running_lamp_power");
+  d.lampVoltageV = advanced("running_lamp_voltage");
   d.target = a.app->selection().currentTarget();
   d.cores = &cores;
   for (const ComponentVariable& v : a.screens().componentCalculator().store().variables()) {
     if (!v.reference.isEmpty()) d.parts.push_back(v);
     if (v.variablename == QLatin1String("power_total")) d.powerW = v.value.toDouble();
   }
+  d.bill = a.screens().componentCalculator().bomList().lines();
 
   if (d.tank && peaks) simulateStartupPeak(a, d, *peaks);
 

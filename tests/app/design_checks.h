@@ -24,6 +24,7 @@
 #include <optional>
 #include <vector>
 
+#include "components/bom_list.h"
 #include "components/variable_store.h"
 #include "graphs/startup_simulation.h"
 #include "magnetics/core_table.h"
@@ -85,6 +86,7 @@ struct DesignFacts {
   // brightness.
   struct Frequencies {
     double runHz = 0, preheatHz = 0, ignitionHz = 0, maxHz = 0;
+    double ballastHz = 0;  // the fixed-frequency ICs' run frequency (the halogen converter's)
   } frequencies;
   double ignitionV = 0;       // highest ignition voltage (peak)
   double powerW = 0;          // the ballast's power as the rules take it (power_total)
@@ -98,7 +100,9 @@ struct DesignFacts {
   double minLineV = 0;          // lowest line (rms, or the battery's DC)
   double pfcPeakA = 0;          // the PFC choke's peak at the lowest line; 0 without PFC
   double lampPowerW = 0;        // the running lamp power (the halogen transformer's load)
+  double lampVoltageV = 0;      // the running lamp voltage (peak, one lamp's)
   std::vector<components::ComponentVariable> parts;  // the bill of materials' variables
+  std::vector<components::BOMLine> bill;             // the bill of materials as it reads
   std::vector<ChokeFacts> chokes;
   std::optional<TransformerFacts> transformer;
   const std::vector<magnetics::CoreRow>* cores = nullptr;

@@ -67,3 +67,29 @@ TEST(BomList, ResetEmptiesBoth) {
   list.add("Resistor", "1", rating, "", "R1");  // a new line: nothing listed it since
   EXPECT_EQ(list.lines().size(), 1u);
 }
+
+// A value reads on its line as its maker writes it: two decimals in its
+// prefix, three significant figures below 1, where two decimals read the
+// 1 % resistors of 0.1 to 1 Ohm off their value (0.115 as "0.12").
+TEST(BomList, AValueReadsToThreeSignificantFigures) {
+  struct Case {
+    orv::Value value;
+    const char* unit;
+    const char* text;
+  } cases[] = {
+      {orv::Value(static_cast<float>(0.115)), "Ohm", "0.115 Ohm"},  // read "0.12 Ohm", +4.3 %
+      {orv::Value(static_cast<float>(0.324)), "Ohm", "0.324 Ohm"},
+      {orv::Value(0.715), "Ohm", "0.715 Ohm"},
+      {orv::Value(0.1239), "H", "0.124 H"},
+      {orv::Value(static_cast<float>(0.82)), "Ohm", "0.82 Ohm"},  // an E24 value as it was
+      {orv::Value(0.1), "Ohm", "0.1 Ohm"},
+      {orv::Value(1.15), "Ohm", "1.15 Ohm"},
+      {orv::Value(11500.0), "Ohm", "11.5 KOhm"},
+      {orv::Value(1.18e6), "Ohm", "1.18 M Ohm"},
+      {orv::Value(4.2345e-3), "H", "4.23 mH"},
+      {orv::Value(static_cast<float>(1e-6)), "F", "1000 nF"},  // the prefix as before
+      {orv::Value(0.0), "Ohm", "0 Ohm"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(billValueText(c.value, QString::fromLatin1(c.unit)), QString::fromLatin1(c.text)) << c.text;
+}

@@ -1,7 +1,5 @@
 #include "components/calculator/component_calculator.h"
 
-#include <QStringBuilder>
-
 #include "components/calculator/run_data.h"
 #include "core/forms/form_model.h"
 #include "core/si.h"
@@ -108,9 +106,7 @@ void ComponentCalculator::fillBom() {
     if (v.value.isString()) {
       valueText = v.value.toText();
     } else {
-      // Made in one piece rather than a new text per part.
-      valueText = si::roundToDigits(si::scaleValue(v.value), 2).toTextOrEmpty() % QLatin1Char(' ') %
-                  si::prefix(v.value) % v.valueunit;
+      valueText = billValueText(v.value, v.valueunit);
     }
     QString rating = v.rating;
     bom_.add(v.description, valueText, rating, v.tolerance, v.reference);

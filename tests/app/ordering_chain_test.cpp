@@ -1,0 +1,61 @@
+// Worked designs of the catalogue as a buyer orders their parts and a winder
+// winds their transformers: each line reads what the part is made for.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "components/bom_list.h"
+#include "frame/command_keys.h"
+#include "frame/recording_canvas.h"
+#include "printed_page.h"
+#include "qstring_print.h"
+#include "running_app.h"
+#include "worked_design.h"
+
+using namespace orv;
+
+namespace {
+
+const test::DesignKey kSmallOverCurrentResistor{"QL4090", "120VAC/400VDC", "TC-L 55W", "Dual parallel, current mode"};
+
+}  // namespace
+
+// The QL4090's over-current resistor for two TC-L 55 W lamps on 120 V is
+// 0.115 Ohm, a 1 % part of E96: its line, the window that shows it, the
+// file it exports to and its print read "0.115 Ohm", where they read
+// "0.12 Ohm" (+4.3 %, no series value).
+TEST(OrderingChain, ASmallResistorReadsAsItsMakerWritesIt) {
+  test::RunningApp a({{"display_graph_op_after_calculate", "0"}, {"display_bom", "1"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  ASSERT_TRUE(a.selectDesign(kSmallOverCurrentResistor.ic, kSmallOverCurrentResistor.input,
+                             kSmallOverCurrentResistor.lamp, kSmallOverCurrentResistor.configuration));
+  a.designBallast();
+  components::BomScreen& bom = a.screens().billOfMaterials();
+  ASSERT_TRUE(bom.form().isVisible()) << a.messenger.texts().join(" | ").toStdString();
+  const components::BOMLine* roc = test::billLine(a, "ROC");
+  ASSERT_TRUE(roc);
+  EXPECT_EQ(roc->value, "0.115 Ohm");
+  const components::BomTableModel& grid = bom.grid();
+  QStringList shown;
+  for (int r = 1; r < grid.gridRows(); ++r)
+    if (grid.gridText(r, 5) == QLatin1String("ROC")) shown << grid.gridText(r, 2);
+  EXPECT_EQ(shown, QStringList{"0.115 Ohm"});
+
+  QTemporaryDir dir;
+  a.dialogs.answer(dir.filePath("bom.csv"), 1);
+  bom.controlBar().executeCommand(cmd::ExportBom, {}, 0);
+  QFile exported(dir.filePath("bom.csv"));
+  ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(exported.readAll());
+  EXPECT_TRUE(text.contains("0.115 Ohm")) << text.toStdString();
+  EXPECT_FALSE(text.contains("0.12 Ohm")) << text.toStdString();
+
+  const std::shared_ptr<RecordingCanvas> printed = test::printOn(a.screens(), bom.form(), 600, false);
+  ASSERT_TRUE(printed);
+  QStringList texts;
+  for (const RecordingCanvas::Op& op : printed->ops())
+    if (op.kind == RecordingCanvas::Kind::Text) texts << op.text;
+  EXPECT_TRUE(texts.contains("0.115 Ohm")) << texts.join(" | ").toStdString();
+  a.app->shutdown();
+}
