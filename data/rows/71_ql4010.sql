@@ -130,8 +130,16 @@ INSERT INTO "BOM:QL4010" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
   -- line input and EMI filter: every mains input
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'F1', 'A', 0,
    NULL, 0, 0, 0, NULL, '250VAC', NULL, NULL),
-  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'RV1', NULL, 1,
+  -- the varistor is of the smallest class whose maximum continuous voltage
+  -- holds the highest line, so that it clamps a surge as low as the line
+  -- allows: 275 VAC for 253 and 265 V, 150 VAC for the 120 V inputs' 132
+  -- and 140 V (a 10 mm disc clamps 25 A at about 710 V and 395 V in
+  -- makers' data sheets; the 275 VAC part let a surge reach the doubler's
+  -- 250 V capacitors and the 500 V switches at 710 V)
+  ('INUNIV500,INUNIV400,INHV400,INFBR230', 0, 0, NULL, 'RV1', NULL, 1,
    NULL, 0, 0, 0, '275VAC', '10mm disc', NULL, NULL),
+  ('INLV400,INLV300,INDBL120', 0, 0, NULL, 'RV1', NULL, 1,
+   NULL, 0, 0, 0, '150VAC', '10mm disc', NULL, NULL),
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'L1', NULL, 0,
    NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'C1', 'F', 0,

@@ -43,8 +43,11 @@ INSERT INTO "BOM:QL4070" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
   -- mains input: fuse, varistor, X2 capacitor, bridge rectifier without smoothing
   ('INET120,INET230', 0, 0, NULL, 'F1', 'A', 0,
    NULL, 0, 0, 0, NULL, '250VAC', NULL, NULL),
-  ('INET120,INET230', 0, 0, NULL, 'RV1', NULL, 1,
+  -- the varistor's class by the highest line (71_ql4010.sql)
+  ('INET230', 0, 0, NULL, 'RV1', NULL, 1,
    NULL, 0, 0, 0, '275VAC', '10mm disc', NULL, NULL),
+  ('INET120', 0, 0, NULL, 'RV1', NULL, 1,
+   NULL, 0, 0, 0, '150VAC', '10mm disc', NULL, NULL),
   ('INET120,INET230', 0, 0, NULL, 'C1', 'F', 0,
    NULL, 0, 0, 0, NULL, '275VAC', '20%', NULL),
   ('INET120,INET230', 0, 0, NULL, 'D1,D2,D3,D4', 'A', 1,

@@ -46,8 +46,11 @@ INSERT INTO "BOM:QL4090" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
   -- line input and EMI filter: every mains input
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'F1', 'A', 0,
    NULL, 0, 0, 0, NULL, '250VAC', NULL, NULL),
-  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RV1', NULL, 1,
+  -- the varistor's class by the highest line (71_ql4010.sql)
+  ('INUNIV500,INUNIV400,INHV400', 0, 0, NULL, 'RV1', NULL, 1,
    NULL, 0, 0, 0, '275VAC', '10mm disc', NULL, NULL),
+  ('INLV400,INLV300', 0, 0, NULL, 'RV1', NULL, 1,
+   NULL, 0, 0, 0, '150VAC', '10mm disc', NULL, NULL),
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'L1', NULL, 0,
    NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'C1', 'F', 0,

@@ -195,6 +195,7 @@ constexpr NamedCheck kChecks[] = {
     {"PFC choke below saturation at its current limit", &pfcChokeBelowSaturationAtItsLimit},
     {"output choke rated for its current limit", &outputChokeRatedForItsLimit},
     {"values read to three figures", &valuesReadToThreeFigures},
+    {"varistor suits the line", &varistorSuitsTheLine},
 };
 
 }  // namespace

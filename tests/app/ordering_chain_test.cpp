@@ -59,3 +59,31 @@ TEST(OrderingChain, ASmallResistorReadsAsItsMakerWritesIt) {
   EXPECT_TRUE(texts.contains("0.115 Ohm")) << texts.join(" | ").toStdString();
   a.app->shutdown();
 }
+
+// The line varistor is of the class its input's highest line takes: the
+// 120 V inputs' 150 VAC (132 V behind the doubler and the halogen
+// converter's bridge, 140 V into the 120 V PFC stages), 275 VAC up to
+// 265 V, where the 120 V inputs had 275 VAC parts too.
+TEST(OrderingChain, TheVaristorIsOfTheClassOfItsLine) {
+  const struct {
+    test::DesignKey design;
+    const char* rv1;
+  } worked[] = {
+      {{"QL4010", "120VAC voltage doubler", "T8 36W", "Single, current mode"}, "150VAC"},
+      {{"QL4070", "120VAC halogen transformer", "Halogen 12V 35W", "Electronic transformer"}, "150VAC"},
+      {{"QL4030", "120VAC/300VDC", "T8 36W", "Single, current mode"}, "150VAC"},
+      {{"QL4010", "230VAC full-bridge rectifier", "T8 36W", "Single, current mode"}, "275VAC"},
+      {{"QL4080", "90 to 265VAC/500VDC", "T8 36W", "Single, current mode"}, "275VAC"},
+  };
+  test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  for (const auto& w : worked) {
+    SCOPED_TRACE(qPrintable(w.design.name()));
+    ASSERT_TRUE(test::calculateDesign(a, w.design));
+    const components::BOMLine* rv = test::billLine(a, "RV1");
+    ASSERT_TRUE(rv);
+    EXPECT_EQ(QStringList({rv->type, rv->value, rv->rating}).join(" | "),
+              QStringLiteral("Varistor | %1 | 10mm disc").arg(QLatin1String(w.rv1)));
+  }
+  a.app->shutdown();
+}
