@@ -33,7 +33,7 @@
 -- | U2                | PFC inputs, DC24       | PFC / push-pull controller      | fixed  | - (text)                                             | -    |     |
 -- | LPFC              | PFC inputs             | boost inductor                  | member | component_LPFCAtLimit (src PFC inductor, RS)         | H    | yes |
 -- | MPFC              | PFC inputs             | boost switch                    | member | component_MPFC (src PFC peak current, src bus): text | -    |     |
--- | DPFC              | PFC inputs             | boost diode                     | fixed  | -                                                    | A    |     |
+-- | DPFC              | PFC inputs             | boost diode                     | member | component_DPFC (src PFC peak current, src min line, src bus) | A |  |
 -- | RS                | PFC inputs             | PFC current sense               | member | component_RSxPFC (src PFC peak current)              | Ohm  |     |
 -- | RS                | DC24                   | converter current sense         | member | component_RSxPushPull (src Ip: primary current)      | Ohm  |     |
 -- | RBUS              | PFC inputs             | bus divider, low side           | member | component_R9orRBUS (src bus)                         | Ohm  |     |
@@ -163,11 +163,12 @@ INSERT INTO "BOM:QL4010" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 0, 0, NULL, NULL, NULL,
    'If CSng(#("Advanced","running_dc_bus_voltage")) <= 360 Then $"rating", "400V" Else If CSng(#("Advanced","running_dc_bus_voltage")) <= 460 Then $"rating", "500V" Else $"rating", "650V"'),
   -- the boost diode blocks the bus, at most 80 % of its rating: 600 V parts
-  -- on the 300 and 400 V buses, 800 V parts on the 500 V bus
-  ('INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'DPFC', 'A', 1,
-   NULL, 0, 0, 0, '1', '600V', 'trr 75ns', NULL),
-  ('INUNIV500', 0, 0, NULL, 'DPFC', 'A', 1,
-   NULL, 0, 0, 0, '1', '800V', 'trr 75ns', NULL),
+  -- on the 300 and 400 V buses, 800 V parts on the 500 V bus; its forward
+  -- current rating is component_DPFC's
+  ('INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'DPFC', 'A', 0,
+   NULL, 0, 0, 0, NULL, '600V', 'trr 75ns', NULL),
+  ('INUNIV500', 0, 0, NULL, 'DPFC', 'A', 0,
+   NULL, 0, 0, 0, NULL, '800V', 'trr 75ns', NULL),
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RS', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, '1W', '1%', NULL),
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RBUS', 'Ohm', 0,
@@ -384,6 +385,12 @@ INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Conf
    'input_pfc_inductor', 'RS', NULL, NULL, NULL),
   ('MPFC', 0, NULL, NULL, NULL, 'component_MPFC', 0, 0,
    'input_pfc_inductorcurrent_apk', 'input_run_vdc_bus', NULL, NULL, NULL),
+  -- the boost diode carries the choke's current while the switch is off:
+  -- 0.21 times the choke's peak at 90 V into 400 V, rms, so 1.19 A for the
+  -- 5.6 A of a 160 W ballast, which the 1 A part every design had carried
+  -- at 119 % of its rating; rated for it at 80 % (component_DPFC)
+  ('DPFC', 0, NULL, NULL, NULL, 'component_DPFC', 0, 0,
+   'input_pfc_inductorcurrent_apk', 'input_minimum_line_voltage', 'input_run_vdc_bus', NULL, NULL),
   -- RS sets the current limit of the PFC switch at 0.5 V over RS: the E24
   -- value nearest 0.5 V over 1.2 times the choke's peak puts it at 1.14 to
   -- 1.26 times the peak, and still above the peak with the controller's

@@ -196,6 +196,7 @@ constexpr NamedCheck kChecks[] = {
     {"output choke rated for its current limit", &outputChokeRatedForItsLimit},
     {"values read to three figures", &valuesReadToThreeFigures},
     {"varistor suits the line", &varistorSuitsTheLine},
+    {"PFC diode rated for its current", &pfcDiodeRatedForItsCurrent},
 };
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 
 #include "components/bom_list.h"
+#include "design_checks.h"
+#include "magnetics/core_table.h"
+#include "ordering_checks.h"
 #include "frame/command_keys.h"
 #include "frame/recording_canvas.h"
 #include "printed_page.h"
@@ -84,6 +87,38 @@ TEST(OrderingChain, TheVaristorIsOfTheClassOfItsLine) {
     ASSERT_TRUE(rv);
     EXPECT_EQ(QStringList({rv->type, rv->value, rv->rating}).join(" | "),
               QStringLiteral("Varistor | %1 | 10mm disc").arg(QLatin1String(w.rv1)));
+  }
+  a.app->shutdown();
+}
+
+// Two T5 80 W HO lamps on the 120 V PFC input: the choke peaks at 6.3 A at
+// 80 V, and 1.26 A rms of it flows through the boost diode into the 400 V
+// bus, which the 1 A part carried at 126 % of its rating; the bill now
+// names a 2 A part (63 %). On the 500 V bus the QL4080's 5.3 A peak at 90 V
+// puts 1.006 A through it; two T8 36 W lamps' 0.4 A keep the 1 A part.
+TEST(OrderingChain, TheBoostDiodeIsRatedForTheCurrentItCarries) {
+  const struct {
+    test::DesignKey design;
+    const char* line;  // value | rating | tolerance
+  } worked[] = {
+      {{"QL4010", "120VAC/400VDC", "T5 80W HO", "Dual parallel, current mode"}, "2 A | 600V | trr 75ns"},
+      {{"QL4080", "90 to 265VAC/500VDC", "T5 80W HO", "Dual parallel, current mode"}, "2 A | 800V | trr 75ns"},
+      {{"QL4010", "120VAC/400VDC", "T8 36W", "Dual parallel, current mode"}, "1 A | 600V | trr 75ns"},
+  };
+  test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  const auto cores = magnetics::readCoreTable(a.app->database());
+  ASSERT_TRUE(cores);
+  for (const auto& w : worked) {
+    SCOPED_TRACE(qPrintable(w.design.name()));
+    ASSERT_TRUE(test::calculateDesign(a, w.design));
+    const components::BOMLine* d = test::billLine(a, "DPFC");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(QStringList({d->value, d->rating, d->tolerance}).join(" | "), QString::fromLatin1(w.line));
+    QStringList faults;
+    test::pfcDiodeRatedForItsCurrent(
+        test::readDesignFacts(a, w.design.name(), QLatin1String(w.design.ic), *cores), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
   }
   a.app->shutdown();
 }

@@ -258,4 +258,28 @@ ModelResult rsPfc(const Args& a, const ModelEnv&) { return valueOf(pfcSenseResis
 
 ModelResult rsupply(const Args& a, const ModelEnv&) { return valueOf((1.414 * arg(a, 0) + 10) / 0.0004); }
 
+namespace {
+// The forward current ratings (average, A) ultrafast rectifiers are sold in,
+// from the axial 1 A part up.
+constexpr double kUltrafastRatings[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 20};
+// A diode carries at most this share of its forward current rating, as the
+// switches and capacitors carry at most 80 % of their voltage.
+constexpr double kDiodeCurrentShare = 0.8;
+}  // namespace
+
+ModelResult dpfc(const Args& a, const ModelEnv&) {
+  // In transition mode the choke's triangles, of peak Ipk sqrt 2 |sin| over
+  // the line, pass through the diode while the switch is off: over the
+  // line's half period its rms current is Ipk sqrt(4 sqrt 2 Vin / (9 pi
+  // Vbus)), highest at the lowest line, where Ipk is the choke's design
+  // peak. Its rms, never below its average, at most 80 % of the rating.
+  const Num ipk = arg(a, 0), vin = arg(a, 1), bus = arg(a, 2);
+  const Num rms = ipk * sqrt(4 * sqrt(2) * vin / (9 * kPi * bus));
+  // No current, or none that flows forward: no diode to size.
+  if (!(rms > 0)) throw VbError(VbError::InvalidCall);
+  for (double rating : kUltrafastRatings)
+    if (rms <= kDiodeCurrentShare * rating) return valueOf(Value(rating));
+  throw VbError(VbError::InvalidCall);
+}
+
 }  // namespace orv::ic::generic

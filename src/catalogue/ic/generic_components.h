@@ -43,6 +43,7 @@ ModelResult mhsOrMls(const Args& a, const ModelEnv&);
 ModelResult rvbus(const Args& a, const ModelEnv&);
 ModelResult lpfc(const Args& a, const ModelEnv&);
 ModelResult rsupply(const Args& a, const ModelEnv&);
+ModelResult dpfc(const Args& a, const ModelEnv&);
 
 // The members in the generic model's order, with their names and numbers
 // of arguments. component_CBUSx has no trap: its failure reaches the caller.
@@ -100,5 +101,8 @@ inline constexpr Member kLPFCAtLimit{"component_LPFCAtLimit", 2, &lpfcAtLimit};
 // Ours: the PFC switch's current sense RS from the choke's design peak, the
 // E24 value the inductor designer takes the current limit from.
 inline constexpr Member kRSxPFC{"component_RSxPFC", 1, &rsPfc};
+// The PFC boost diode's forward current rating from the choke's peak at the
+// lowest line, that line and the bus.
+inline constexpr Member kDPFC{"component_DPFC", 3, &dpfc};
 
 }  // namespace orv::ic::generic

@@ -64,6 +64,7 @@ constexpr Member kMembers[] = {
     generic::kF1xDC,
     generic::kLPFCAtLimit,
     generic::kRSxPFC,
+    generic::kDPFC,
 };
 }  // namespace
 

@@ -113,6 +113,25 @@ TEST(GenericComponents, PfcChokeRatedForItsCurrentLimit) {
   EXPECT_EQ(call(kGenericOnly, "component_LPFCAtLimit", {1e-3, 0}).status, Dispatch::Status::Failed);
 }
 
+// The boost diode's forward current rating at 80 % of its rms current at
+// the lowest line, Ipk sqrt(4 sqrt 2 Vin / (9 pi Vbus)): 1.188 A for the
+// 5.6 A peak of a 160 W ballast at 90 V into 400 V takes a 2 A part, where
+// every design had a 1 A one.
+TEST(GenericComponents, PfcDiodeRatedForItsCurrent) {
+  runMemberCases({
+      {"component_DPFC", values({5.6, 90, 400}), {{0, 2.0}}},
+      {"component_DPFC", values({5.6, 90, 500}), {{0, 2.0}}},   // 1.063 A
+      {"component_DPFC", values({3.77, 90, 400}), {{0, 1.0}}},  // 0.7999 A: 80 % of 1 A
+      {"component_DPFC", values({3.78, 90, 400}), {{0, 2.0}}},  // 0.802 A
+      {"component_DPFC", values({1.0, 80, 300}), {{0, 1.0}}},
+      {"component_DPFC", values({30, 90, 400}), {{0, 8.0}}},    // 6.37 A
+  });
+  // No current, no bus, a line below zero: failures, not a diode.
+  EXPECT_EQ(call(kGenericOnly, "component_DPFC", {0, 90, 400}).status, Dispatch::Status::Failed);
+  EXPECT_EQ(call(kGenericOnly, "component_DPFC", {5.6, 90, 0}).status, Dispatch::Status::Failed);
+  EXPECT_EQ(call(kGenericOnly, "component_DPFC", {5.6, -90, 400}).status, Dispatch::Status::Failed);
+}
+
 // The PFC switch's sense resistor from the choke's design peak: the E24
 // value nearest 0.5 V over 1.2 times the peak (0.833 Ohm for 0.5 A).
 TEST(GenericComponents, PfcSenseResistorFromThePeak) {
