@@ -121,6 +121,7 @@ INSERT INTO "ComponentDescriptions" ("RefDes", "description", "DecPlaces", "MNR"
   ('CCOMP',   'Ceramic Capacitor',                   NULL, 0, 0, NULL),
   ('CSS',     'Soft-Start Capacitor',                NULL, 0, 0, NULL),
   ('RT2',     'Timing Resistor',                     NULL, 0, 0, NULL),
+  ('CVCC2',   'Ceramic Capacitor',                   NULL, 0, 0, NULL),
   ('CT2',     'Timing Capacitor',                    NULL, 0, 0, NULL),
   -- controller and half-bridge
   ('U1',      'Ballast Controller IC',               NULL, 0, 0, NULL),

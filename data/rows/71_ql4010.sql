@@ -46,6 +46,7 @@
 -- | CBUS              | FBR230                 | bus capacitor                   | member | component_CBUSAtLeast (cbus_rule: component_CBUSxFullBridgeRectifier (src bus, power_total)) | F | |
 -- | RSUPPLY           | mains inputs           | start-up resistor, 2 W          | member | component_RSUPPLY (src min line)                     | Ohm  |     |
 -- | RSUPPLY           | DC24                   | supply resistor from 24 V       | fixed  | -                                                    | Ohm  |     |
+-- | CVCC2             | DC24                   | U2's supply capacitor at its pin | fixed | -                                                    | F    |     |
 -- | CIN               | DC24                   | input capacitor, battery side   | member | component_CINxPushPull (src Ip, min/max line, src f)  | F    |     |
 -- | CT2, RT2          | DC24                   | U2's oscillator                 | fixed, member | component_RT2xPushPull (CT2, src f)           | F, Ohm |   |
 -- | CSS               | DC24                   | U2's soft start                 | fixed  | -                                                    | F    |     |
@@ -217,6 +218,11 @@ INSERT INTO "BOM:QL4010" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    'Electrolytic Capacitor, Low ESR', 0, 0, 1, NULL, NULL, '20%', NULL),
   ('INDC24', 0, 0, NULL, 'U2', NULL, 1,
    'Push-Pull Controller IC', 0, 0, 0, 'QP201', NULL, NULL, NULL),
+  -- U2's supply capacitor at its VCC pin: the battery line it takes its
+  -- supply from carries the primary's pulses of several amperes (50 V parts
+  -- on the 28 V line, 56 %)
+  ('INDC24', 0, 0, NULL, 'CVCC2', 'nF/F', 1,
+   NULL, 0, 0, 0, '100', '50V X7R', '10%', NULL),
   -- U2's oscillator: each switch at 1 / (2 RT2 CT2), RT2 the E24 value at or
   -- below the one for the frequency T1 was wound for
   ('INDC24', 0, 0, NULL, 'CT2', 'nF/F', 1,

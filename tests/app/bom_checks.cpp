@@ -53,6 +53,8 @@ std::optional<Stress> capacitorCarries(const DesignFacts& d, const QString& ref)
     return Stress{d.maxLineV, true, QStringLiteral("the highest line")};
   }
   if (ref == QLatin1String("CIN")) return linePeak(d);
+  // The push-pull controller's supply capacitor is on the battery line.
+  if (ref == QLatin1String("CVCC2")) return linePeak(d);
   if (ref == QLatin1String("CBUS")) return highestBus(d);
   if (ref == QLatin1String("CBUS1") || ref == QLatin1String("CBUS2")) return halfBus(d);
   if (named(ref, "CSNUB") || named(ref, "CHB")) return highestBus(d);

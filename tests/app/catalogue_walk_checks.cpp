@@ -282,6 +282,8 @@ const Reaches kReaches[] = {
     {"U2.RT", {"RT2.1"}},
     {"U2.CT", {"CT2.1"}},
     {"U2.SS", {"CSS.1"}},
+    // Its supply capacitor at its VCC pin, the battery line's pulses kept off it.
+    {"U2.VCC", {"CVCC2.1"}, "U2.G1"},
     {"RS.1", {"U2.CS"}, "U2.G1"},
     {"TVS1.2", {"Q1.D"}},
     {"TVS2.2", {"Q2.D"}},

@@ -180,6 +180,7 @@ constexpr NamedCheck kChecks[] = {
     {"values in their series", &valuesInTheirSeries},
     {"push-pull converter holds its bus", &pushPullHoldsItsBus},
     {"push-pull parts rated for their voltage", &pushPullPartsRatedForTheirVoltage},
+    {"push-pull controller decoupled at its pin", &pushPullControllerDecoupledAtItsPin},
     {"resistors within their dissipation", &resistorsWithinTheirDissipation},
     {"current sense at ignition", &currentSenseAtIgnition},
     {"current limits above their peak", &currentLimitsAboveTheirPeak},

@@ -168,4 +168,20 @@ void pushPullPartsRatedForTheirVoltage(const DesignFacts& d, QStringList& out) {
   }
 }
 
+void pushPullControllerDecoupledAtItsPin(const DesignFacts& d, QStringList& out) {
+  if (!pushPullBus(d) || !billPart(d, "U2")) return;
+  const ComponentVariable* c = billPart(d, "CVCC2");
+  if (!c) {
+    out << QStringLiteral("U2's VCC has no capacitor at its pin: it takes its supply straight from the battery line");
+    return;
+  }
+  constexpr double kLeastDecoupling = 100e-9;  // F
+  if (!c->value.isNumber() || c->value.toDouble() < kLeastDecoupling * (1 - kSlack))
+    out << QString("CVCC2 (\"%1\") at U2's VCC is below %2 nF")
+               .arg(c->value.toTextOrEmpty(), num(kLeastDecoupling * 1e9));
+  if (!c->description.contains(QLatin1String("Ceramic"), Qt::CaseInsensitive))
+    out << QString("CVCC2 (\"%1\") is no ceramic capacitor: it does not decouple at the pin's frequencies")
+               .arg(c->description);
+}
+
 }  // namespace orv::test

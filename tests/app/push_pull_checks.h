@@ -53,4 +53,10 @@ void pushPullHoldsItsBus(const DesignFacts& d, QStringList& out);
 // share of the highest bus.
 void pushPullPartsRatedForTheirVoltage(const DesignFacts& d, QStringList& out);
 
+// U2 takes its supply from the battery line, which carries the primary's
+// pulses of several amperes: a ceramic capacitor at its VCC pin (CVCC2, at
+// least 100 nF) keeps its supply clean (the drawing's nets hold it to the
+// pin, catalogue_walk_checks.cpp).
+void pushPullControllerDecoupledAtItsPin(const DesignFacts& d, QStringList& out);
+
 }  // namespace orv::test

@@ -40,7 +40,8 @@ DesignFacts converter() {
              part("TVS1", Value("64V"), "", "Vc 103V, 1500W"), part("TVS2", Value("64V"), "", "Vc 103V, 1500W"),
              part("Q1", Value(20.0), "A", "150V"),       part("Q2", Value(20.0), "A", "150V"),
              part("D1", Value(1.0), "A", "1000V"),       part("D2", Value(1.0), "A", "1000V"),
-             part("D3", Value(1.0), "A", "1000V"),       part("D4", Value(1.0), "A", "1000V")};
+             part("D3", Value(1.0), "A", "1000V"),       part("D4", Value(1.0), "A", "1000V"),
+             part("CVCC2", Value(100e-9), "F", "50V X7R", "10%", "Ceramic Capacitor")};
   return d;
 }
 
@@ -161,4 +162,34 @@ TEST(PushPullChecks, EachPartOnEitherSideOfTheTransformerAgainstWhatItCarries) {
     c.change(d);
     EXPECT_EQ(run(&pushPullPartsRatedForTheirVoltage, d), c.faults);
   }
+}
+
+TEST(PushPullChecks, TheControllerIsDecoupledAtItsPin) {
+  struct Case {
+    const char* what;
+    void (*change)(DesignFacts&);
+    QStringList faults;
+  } cases[] = {
+      {"a ceramic capacitor of 100 nF at the pin", [](DesignFacts&) {}, {}},
+      {"nothing at the pin, as the converter was drawn", [](DesignFacts& d) { drop(d, "CVCC2"); },
+       {"U2's VCC has no capacitor at its pin: it takes its supply straight from the battery line"}},
+      {"too small", [](DesignFacts& d) { set(d, "CVCC2", Value(10e-9)); },
+       {"CVCC2 (\"1E-08\") at U2's VCC is below 100 nF"}},
+      {"an electrolytic alone",
+       [](DesignFacts& d) {
+         for (ComponentVariable& v : d.parts)
+           if (v.reference == "CVCC2") v.description = QStringLiteral("Electrolytic Capacitor");
+       },
+       {"CVCC2 (\"Electrolytic Capacitor\") is no ceramic capacitor: it does not decouple at the pin's frequencies"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DesignFacts d = converter();
+    c.change(d);
+    EXPECT_EQ(run(&pushPullControllerDecoupledAtItsPin, d), c.faults);
+  }
+  DesignFacts mains = converter();
+  mains.inputKey = QStringLiteral("UNIV400");
+  drop(mains, "CVCC2");
+  EXPECT_TRUE(run(&pushPullControllerDecoupledAtItsPin, mains).isEmpty());
 }

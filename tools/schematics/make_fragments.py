@@ -580,7 +580,8 @@ def diode_bridge(sh, refs, cx, cy, r=600):
 def input_dc24(sh, ic):
     """24 V battery: the push-pull converter U2 / Q1 / Q2 / T1 regulating the bus. The input
     capacitor CIN, a suppressor across each switch (TVS1, TVS2), the rectifier D1..D4 and the
-    output choke LOUT into CBUS; U2's oscillator (RT2, CT2), soft start (CSS), and its feedback
+    output choke LOUT into CBUS; U2's supply capacitor at its pin (CVCC2), its oscillator (RT2,
+    CT2), soft start (CSS), and its feedback
     from the bus divider RFB1 + RFB2 over RFB3 with the compensation RCOMP, CCOMP."""
     sh.add(terminal(300, 2600), terminal(300, 4600), strokes("+", 100, 2660, 120, "middle"),
            strokes("-", 100, 4660, 120, "middle"))
@@ -619,6 +620,9 @@ def input_dc24(sh, ic):
             ground(2000, 8500),
             wire((500, 6200), (500, 7400)), dot(500, 6800), ground(500, 7400)]
     sh.part("U2", box)
+    # Its supply capacitor at the VCC pin, off the battery line's pulses.
+    sh.part("CVCC2", [wire((1900, 4500), (1300, 4500), (1300, 4700)), dot(1900, 4500), ground(1300, 5300)] +
+            two_terminal("C", "CVCC2", (1300, 4700), (1300, 5300), "l"))
     for ref, kind, y in (("RT2", "R", 6200), ("CT2", "C", 6800), ("CSS", "C", 7400)):
         sh.part(ref, two_terminal(kind, ref, (1400, y), (600, y), "t") + [wire((600, y), (500, y))])
     # The compensation from COMP to FB, and the bus divider into FB.
