@@ -122,9 +122,13 @@
 -- Those resistors are rated for twice what they dissipate in the
 -- catalogue's designs: RCS 2 W (the low side carries the tanks' running
 -- current for half of each period: 0.55 W at most, two TC-L 55W tanks on
--- a 500 V bus), RSUPPLY 2 W (0.71 W, 485 V across 330 kOhm), RDC 2 W (half
--- the bus across 100 kOhm: 0.63 W on a 500 V bus), RS 1 W (the PFC switch's
--- rms current, at most 0.33 W).
+-- a 500 V bus), RSUPPLY 2 W (0.71 W, 485 V across 330 kOhm; 3 W on the 500 V
+-- bus), RDC 2 W (half the bus across 100 kOhm: 0.63 W on a 500 V bus), RS
+-- 1 W (the PFC switch's rms current, at most 0.33 W). A resistor that holds
+-- the bus, or a share or half of it, names the working voltage of its part
+-- on its line and carries at most 80 % of it: 2 W film resistors work to
+-- 500 V, 3 W ones to 750 V, 0.5 W ones to 350 V (makers' limiting element
+-- voltages).
 
 INSERT INTO "BOM:QL4010" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow", "RefDes", "ValueUnit", "Fixed",
     "Desc", "RemoveIfNoMatch", "ForceMNR", "ForceMNC", "value", "Rating", "Tolerance", "GeneratorCode") VALUES
@@ -147,8 +151,16 @@ INSERT INTO "BOM:QL4010" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 0, 0, NULL, '275VAC', '20%', NULL),
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'L2', 'mH/H', 0,
    NULL, 0, 0, 0, '1', NULL, '20%', NULL),
-  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'RSUPPLY', 'Ohm', 0,
-   NULL, 0, 0, 0, NULL, '2W', '5%', NULL),
+  -- the start-up resistor holds the highest bus less the controller's 15 V
+  -- supply, at most 80 % of the working voltage its line names: 485 V on the
+  -- 500 V bus, 65 % of a 3 W film resistor's 750 V (0.71 W in 330 kOhm, 24 %
+  -- of its rating), where the 2 W part's 500 V took 97 %; 385 V on the 400 V
+  -- buses (77 %), 358 V behind the doubler, 343 V behind the full-bridge
+  -- rectifier, 285 V on the 300 V bus, within a 2 W part's 500 V
+  ('INUNIV500', 0, 0, NULL, 'RSUPPLY', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '3W, 750V', '5%', NULL),
+  ('INUNIV400,INLV400,INLV300,INHV400,INDBL120,INFBR230', 0, 0, NULL, 'RSUPPLY', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '2W, 500V', '5%', NULL),
   -- boost PFC inputs
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400,INFBR230', 0, 0, NULL, 'BR1', 'A', 1,
    NULL, 0, 0, 0, '4', '600V', NULL, NULL),
@@ -323,7 +335,7 @@ INSERT INTO "BOM:QL4010" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
   ('CFDLPVMB', 0, 0, NULL, 'T2', NULL, 1,
    NULL, 0, 0, 0, '1:1, 2x5mH', NULL, NULL, NULL),
   ('CFSLCM,CFSLVM,CFDLSCM,CFDLSVM,CFDLPCM,CFDLPVM,CFDLPVMB', 0, 0, NULL, 'RDC', 'Ohm', 0,
-   NULL, 0, 0, 0, NULL, '2W', '5%', NULL);
+   NULL, 0, 0, 0, NULL, '2W, 500V', '5%', NULL);
 
 -- The rules. A row without a Target condition serves every IC whose
 -- circuit has the designator and whose model answers the member with these

@@ -203,7 +203,7 @@ INSERT INTO "BOM:QL4060" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
   ('CFDLPVMB', 0, 0, NULL, 'T2', NULL, 1,
    NULL, 0, 0, 0, '1:1, 2x5mH', NULL, NULL, NULL),
   ('CFSLCM,CFSLVM,CFDLSCM,CFDLSVM,CFDLPCM,CFDLPVM,CFDLPVMB', 0, 0, NULL, 'RDC', 'Ohm', 0,
-   NULL, 0, 0, 0, NULL, '2W', '5%', NULL);
+   NULL, 0, 0, 0, NULL, '2W, 500V', '5%', NULL);
 
 INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Config", "Function",
     "SetValueDirectly", "functionisvar", "V0", "V1", "V2", "V3", "V4") VALUES

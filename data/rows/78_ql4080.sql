@@ -33,7 +33,7 @@
 -- | CVCO              | ICQL4080               | ignition ramp capacitor         | member | component_CVCO (src ignition ramp time, RPH)         | F    | yes |
 -- | RCS               | ICQL4080               | half-bridge current sense       | member | component_RCS (ignition_current_total)               | Ohm  | yes |
 -- | ROC               | ICQL4080               | PFC over-current resistor       | member | component_ROC (src PFC peak current)                 | Ohm  |     |
--- | RAR               | ICQL4080               | line-sense resistor, RSUPPLY's foot to LSN | member | component_RARx (src min line, src max line, src bus): table | Ohm |  |
+-- | RAR               | ICQL4080               | line-sense resistor, RSUPPLY's foot to LSN | member | component_RARxRated (src min line, src max line, src bus): table | Ohm |  |
 -- | RBUS              | ICQL4080               | bus divider, high side 2 MOhm   | fixed  | -                                                    | Ohm  |     |
 -- | RVDC              | ICQL4080               | bus divider, low side           | member | component_RVDC (RBUS, src bus)                       | Ohm  |     |
 -- | CSNUB             | ICQL4080               | half-bridge snubber             | member | component_CSNUB (src bus): 1.2 nF or 1 nF, 630 V     | F    |     |
@@ -117,10 +117,11 @@ INSERT INTO "BOM:QL4080" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 1, 0, NULL, '0.5W', '1%', NULL),
   -- RAR is the lower end of the start-up chain: the bus less the supply's
   -- 15 V at LSN across RSUPPLY + RAR, RAR's share 99 V on the 500 V bus
-  -- (485 V x 56.2 / 276.2 kOhm), 81 to 87 V on 400 V, 57 V on 300 V, inside
-  -- the 200 V and 100 V its member writes as its rating. It dissipates at
-  -- most 0.17 W (1.76 mA in 56.2 kOhm): a 0.5 W part keeps it at half its
-  -- rating, which a 0.25 W part would not.
+  -- (485 V x 56.2 / 276.2 kOhm), 77 to 84 V on 400 V, 57 V on 300 V, at most
+  -- 80 % of the 200 V or 100 V its member component_RARxRated writes as its
+  -- rating (the board's table, with 200 V for the 220 to 240 V input's
+  -- 84 V). It dissipates at most 0.17 W (1.76 mA in 56.2 kOhm): a 0.5 W
+  -- part keeps it at half its rating, which a 0.25 W part would not.
   ('ICQL4080', 0, 0, NULL, 'RAR', 'Ohm', 0,
    'Line Sense Resistor, 0.5W', 0, 0, 0, NULL, NULL, '1%', NULL),
   -- 2 MOhm holds the whole bus less RVDC's 4 V: 496 V on the 500 V bus, 396 V
@@ -170,7 +171,7 @@ INSERT INTO "BOM:QL4080" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
   ('CFDLPVMB', 0, 0, NULL, 'T2', NULL, 1,
    NULL, 0, 0, 0, '1:1, 2x5mH', NULL, NULL, NULL),
   ('CFSLCM,CFSLVM,CFDLSCM,CFDLSVM,CFDLPCM,CFDLPVM,CFDLPVMB', 0, 0, NULL, 'RDC', 'Ohm', 0,
-   NULL, 0, 0, 0, NULL, '2W', '5%', NULL);
+   NULL, 0, 0, 0, NULL, '2W, 500V', '5%', NULL);
 
 INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Config", "Function",
     "SetValueDirectly", "functionisvar", "V0", "V1", "V2", "V3", "V4") VALUES
@@ -185,5 +186,5 @@ INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Conf
    'input_pfc_inductorcurrent_apk', NULL, NULL, NULL, NULL),
   ('RSUPPLY', 0, NULL, 'QL4080', NULL, 'component_RSUPPLY', 0, 0,
    'input_minimum_line_voltage', 'input_maximum_line_voltage', 'input_run_vdc_bus', NULL, NULL),
-  ('RAR', 0, NULL, 'QL4080', NULL, 'component_RARx', 0, 0,
+  ('RAR', 0, NULL, 'QL4080', NULL, 'component_RARxRated', 0, 0,
    'input_minimum_line_voltage', 'input_maximum_line_voltage', 'input_run_vdc_bus', NULL, NULL);

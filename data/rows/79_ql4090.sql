@@ -57,8 +57,11 @@ INSERT INTO "BOM:QL4090" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 0, 0, NULL, '275VAC', '20%', NULL),
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'L2', 'mH/H', 0,
    NULL, 0, 0, 0, '1', NULL, '20%', NULL),
-  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RSUPPLY', 'Ohm', 0,
-   NULL, 0, 0, 0, NULL, '2W', '5%', NULL),
+  -- the start-up resistor within 80 % of its working voltage (71_ql4010.sql)
+  ('INUNIV500', 0, 0, NULL, 'RSUPPLY', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '3W, 750V', '5%', NULL),
+  ('INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RSUPPLY', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '2W, 500V', '5%', NULL),
   -- boost PFC inputs: the controller drives the boost switch itself
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'BR1', 'A', 1,
    NULL, 0, 0, 0, '4', '600V', NULL, NULL),
@@ -203,7 +206,7 @@ INSERT INTO "BOM:QL4090" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
   ('CFDLPVMB', 0, 0, NULL, 'T2', NULL, 1,
    NULL, 0, 0, 0, '1:1, 2x5mH', NULL, NULL, NULL),
   ('CFSLCM,CFSLVM,CFDLSCM,CFDLSVM,CFDLPCM,CFDLPVM,CFDLPVMB', 0, 0, NULL, 'RDC', 'Ohm', 0,
-   NULL, 0, 0, 0, NULL, '2W', '5%', NULL);
+   NULL, 0, 0, 0, NULL, '2W, 500V', '5%', NULL);
 
 INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Config", "Function",
     "SetValueDirectly", "functionisvar", "V0", "V1", "V2", "V3", "V4") VALUES

@@ -161,12 +161,18 @@ void resistorsWithinTheirWorkingVoltage(const DesignFacts& d, QStringList& out) 
   for (const Carried& c : carried) {
     const ComponentVariable& v = *c.part;
     const std::optional<double> working = workingVoltage(v);
+    const bool named = voltsIn(v.rating) || voltsIn(v.description);
     if (!working)
       out << QString("%1 (%2 Ohm, rating \"%3\") tells no working voltage; it carries %4 V, %5")
                  .arg(v.reference, num(v.value.toDouble()), v.rating, num(c.volts), c.what);
-    else if (c.volts > *working * (1 + 1e-6))
-      out << QString("%1 (%2 Ohm, \"%3\") works to %4 V and carries %5 V, %6")
-                 .arg(v.reference, num(v.value.toDouble()), v.rating, num(*working), num(c.volts), c.what);
+    else if (!named && c.volts > kSmallestWorkingVoltage)
+      out << QString("%1 (%2 Ohm, \"%3\") names no working voltage on its line; it carries %4 V, %5")
+                 .arg(v.reference, num(v.value.toDouble()), v.rating, num(c.volts), c.what);
+    else if (c.volts > kVoltageDerating * *working * (1 + 1e-6))
+      out << QString("%1 (%2 Ohm, \"%3\") works to %4 V and carries %5 V, %6: %7 %, above %8 %")
+                 .arg(v.reference, num(v.value.toDouble()), v.rating, num(*working), num(c.volts), c.what,
+                      QString::number(100 * c.volts / *working, 'f', 1),
+                      QString::number(100 * kVoltageDerating, 'f', 0));
   }
 }
 

@@ -61,7 +61,8 @@ TEST(BenchChecks, WorkingVoltageOfAResistor) {
 
 // What each resistor on the bus or the line holds: the start-up resistor
 // the bus less the 15 V supply, a divider's parts their share, the
-// balancing resistors and RDC half the bus.
+// balancing resistors and RDC half the bus; at most 80 % of its working
+// voltage, which a part that holds more than 50 V names on its line.
 TEST(BenchChecks, ResistorsWithinTheirWorkingVoltage) {
   auto pfc500 = [] {
     DesignFacts d;
@@ -78,8 +79,15 @@ TEST(BenchChecks, ResistorsWithinTheirWorkingVoltage) {
   } cases[] = {
       {"a 0.5 W start-up resistor on 500 V",
        {part("RSUPPLY", Value(1.5e6), "Ohm", "0.5W")},
-       {"RSUPPLY (1.5e+06 Ohm, \"0.5W\") works to 350 V and carries 485 V, the PFC bus less the supply"}},
+       {"RSUPPLY (1.5e+06 Ohm, \"0.5W\") names no working voltage on its line; it carries 485 V, the PFC bus less "
+        "the supply"}},
       {"a high-voltage one", {part("RSUPPLY", Value(1.5e6), "Ohm", "0.5W, 1000V")}, {}},
+      // 485 V on a 2 W part's 500 V is 97 %; on a 3 W part's 750 V, 65 %.
+      {"a 2 W start-up resistor on 500 V",
+       {part("RSUPPLY", Value(330e3), "Ohm", "2W, 500V")},
+       {"RSUPPLY (3.3e+05 Ohm, \"2W, 500V\") works to 500 V and carries 485 V, the PFC bus less the supply: 97.0 %, "
+        "above 80 %"}},
+      {"a 3 W one", {part("RSUPPLY", Value(330e3), "Ohm", "3W, 750V")}, {}},
       // The line-sense resistor at the start-up chain's foot: 485 V x 56.2 /
       // 276.2 kOhm is 98.69 V; under 150 kOhm, 132.2 V.
       {"the start-up chain's foot",
@@ -87,18 +95,21 @@ TEST(BenchChecks, ResistorsWithinTheirWorkingVoltage) {
       {"a 100 V foot under too small a start-up resistor",
        {part("RSUPPLY", Value(150e3), "Ohm", "500V"), part("RAR", Value(56.2e3), "Ohm", "100V")},
        {"RAR (5.62e+04 Ohm, \"100V\") works to 100 V and carries 132.2 V, its share of 485 V, the PFC bus less the "
-        "supply"}},
+        "supply: 132.2 %, above 80 %"}},
       {"0.25 W divider tops on 500 V",
-       {part("RFB1", Value(820e3), "Ohm", "0.25W"), part("RFB2", Value(820e3), "Ohm", "0.5W, 350V"),
+       {part("RFB1", Value(820e3), "Ohm", "0.25W, 200V"), part("RFB2", Value(820e3), "Ohm", "0.5W, 350V"),
         part("RBUS", Value(8250.0), "Ohm", "0.25W")},
-       {"RFB1 (8.2e+05 Ohm, \"0.25W\") works to 200 V and carries 248.7 V, its share of 500 V, the PFC bus"}},
+       {"RFB1 (8.2e+05 Ohm, \"0.25W, 200V\") works to 200 V and carries 248.7 V, its share of 500 V, the PFC bus: "
+        "124.4 %, above 80 %"}},
       {"2 MOhm over RVDC",
-       {part("RBUS", Value(2e6), "Ohm", "0.5W"), part("RVDC", Value(16200.0), "Ohm", "0.25W")},
-       {"RBUS (2e+06 Ohm, \"0.5W\") works to 350 V and carries 496 V, its share of 500 V, the PFC bus"}},
+       {part("RBUS", Value(2e6), "Ohm", "0.5W, 350V"), part("RVDC", Value(16200.0), "Ohm", "0.25W")},
+       {"RBUS (2e+06 Ohm, \"0.5W, 350V\") works to 350 V and carries 496 V, its share of 500 V, the PFC bus: 141.7 %, "
+        "above 80 %"}},
       {"balancing resistors and RDC at half the bus",
-       {part("RBAL1", Value(2e6), "Ohm", "0.5W"), part("RBAL2", Value(2e6), "Ohm", "0.25W"),
-        part("RDC", Value(1e5), "Ohm", "2W")},
-       {"RBAL2 (2e+06 Ohm, \"0.25W\") works to 200 V and carries 250 V, half 500 V, the PFC bus"}},
+       {part("RBAL1", Value(2e6), "Ohm", "0.5W, 350V"), part("RBAL2", Value(2e6), "Ohm", "0.5W"),
+        part("RDC", Value(1e5), "Ohm", "2W, 500V")},
+       {"RBAL2 (2e+06 Ohm, \"0.5W\") names no working voltage on its line; it carries 250 V, half 500 V, the PFC "
+        "bus"}},
       {"a text value is no part", {part("RDC", Value("Do Not Place"), "Ohm", "2W")}, {}},
       {"a rating that tells nothing",
        {part("RSUPPLY", Value(1.5e6), "Ohm", "")},
@@ -109,7 +120,8 @@ TEST(BenchChecks, ResistorsWithinTheirWorkingVoltage) {
     d.parts = c.parts;
     EXPECT_EQ(run(&resistorsWithinTheirWorkingVoltage, d), c.faults) << c.what;
   }
-  // From the battery: the highest input less the supply.
+  // From the battery: the highest input less the supply, 13 V, which a
+  // 0.5 W part holds without naming it.
   DesignFacts dc;
   dc.inputKey = "DC24";
   dc.maxLineV = 28;

@@ -402,7 +402,7 @@ TEST(ComponentChain, PartsAreRatedForTheirHighestStress) {
         {{"CRES", "5.6 nF", "2000V"}, {"CP", "10 nF", "2000V"}, {"MHS", "QF202", "500V"}}},
        {"resonant capacitors rated for their peak", "switches rated for their voltage"}},
       {{"QL4030", "90 to 265VAC/500VDC", "T5 49W HO", "Single lamp/current-mode heating",
-        {{"CBUS1", "33 uF", "400V"}, {"RBAL1", "604 KOhm", "0.5W"}, {"RBAL2", "604 KOhm", "0.5W"},
+        {{"CBUS1", "33 uF", "400V"}, {"RBAL1", "604 KOhm", "0.5W, 350V"}, {"RBAL2", "604 KOhm", "0.5W, 350V"},
          {"MHS", "QF302", "650V"}, {"DPFC", "1 A", "800V"}}},
        {"series bus capacitors balanced", "capacitors rated for their voltage", "switches rated for their voltage",
         "diodes rated for their voltage"}},

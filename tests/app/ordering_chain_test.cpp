@@ -7,6 +7,7 @@
 
 #include "components/bom_list.h"
 #include "design_checks.h"
+#include "bench_checks.h"
 #include "magnetics/core_table.h"
 #include "ordering_checks.h"
 #include "frame/command_keys.h"
@@ -21,6 +22,33 @@ using namespace orv;
 namespace {
 
 const test::DesignKey kSmallOverCurrentResistor{"QL4090", "120VAC/400VDC", "TC-L 55W", "Dual parallel, current mode"};
+
+// A worked design's bill line of one part, "type | value | rating".
+struct WorkedLine {
+  test::DesignKey design;
+  const char* reference;
+  const char* line;
+};
+
+// Calculates each design, compares its part's line and runs the walk's
+// check of that part on it, which passes.
+void expectWorkedLines(std::initializer_list<WorkedLine> worked, void (*check)(const test::DesignFacts&, QStringList&)) {
+  test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  const auto cores = magnetics::readCoreTable(a.app->database());
+  ASSERT_TRUE(cores);
+  for (const WorkedLine& w : worked) {
+    SCOPED_TRACE(qPrintable(w.design.name() + " " + w.reference));
+    ASSERT_TRUE(test::calculateDesign(a, w.design));
+    const components::BOMLine* l = test::billLine(a, w.reference);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(QStringList({l->type, l->value, l->rating}).join(" | "), QString::fromLatin1(w.line));
+    QStringList faults;
+    check(test::readDesignFacts(a, w.design.name(), QLatin1String(w.design.ic), *cores), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+  }
+  a.app->shutdown();
+}
 
 }  // namespace
 
@@ -68,27 +96,17 @@ TEST(OrderingChain, ASmallResistorReadsAsItsMakerWritesIt) {
 // converter's bridge, 140 V into the 120 V PFC stages), 275 VAC up to
 // 265 V, where the 120 V inputs had 275 VAC parts too.
 TEST(OrderingChain, TheVaristorIsOfTheClassOfItsLine) {
-  const struct {
-    test::DesignKey design;
-    const char* rv1;
-  } worked[] = {
-      {{"QL4010", "120VAC voltage doubler", "T8 36W", "Single, current mode"}, "150VAC"},
-      {{"QL4070", "120VAC halogen transformer", "Halogen 12V 35W", "Electronic transformer"}, "150VAC"},
-      {{"QL4030", "120VAC/300VDC", "T8 36W", "Single, current mode"}, "150VAC"},
-      {{"QL4010", "230VAC full-bridge rectifier", "T8 36W", "Single, current mode"}, "275VAC"},
-      {{"QL4080", "90 to 265VAC/500VDC", "T8 36W", "Single, current mode"}, "275VAC"},
-  };
-  test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
-  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
-  for (const auto& w : worked) {
-    SCOPED_TRACE(qPrintable(w.design.name()));
-    ASSERT_TRUE(test::calculateDesign(a, w.design));
-    const components::BOMLine* rv = test::billLine(a, "RV1");
-    ASSERT_TRUE(rv);
-    EXPECT_EQ(QStringList({rv->type, rv->value, rv->rating}).join(" | "),
-              QStringLiteral("Varistor | %1 | 10mm disc").arg(QLatin1String(w.rv1)));
-  }
-  a.app->shutdown();
+  expectWorkedLines(
+      {
+          {{"QL4010", "120VAC voltage doubler", "T8 36W", "Single, current mode"}, "RV1", "Varistor | 150VAC | 10mm disc"},
+          {{"QL4070", "120VAC halogen transformer", "Halogen 12V 35W", "Electronic transformer"}, "RV1",
+           "Varistor | 150VAC | 10mm disc"},
+          {{"QL4030", "120VAC/300VDC", "T8 36W", "Single, current mode"}, "RV1", "Varistor | 150VAC | 10mm disc"},
+          {{"QL4010", "230VAC full-bridge rectifier", "T8 36W", "Single, current mode"}, "RV1",
+           "Varistor | 275VAC | 10mm disc"},
+          {{"QL4080", "90 to 265VAC/500VDC", "T8 36W", "Single, current mode"}, "RV1", "Varistor | 275VAC | 10mm disc"},
+      },
+      &test::varistorSuitsTheLine);
 }
 
 // Two T5 80 W HO lamps on the 120 V PFC input: the choke peaks at 6.3 A at
@@ -97,28 +115,37 @@ TEST(OrderingChain, TheVaristorIsOfTheClassOfItsLine) {
 // names a 2 A part (63 %). On the 500 V bus the QL4080's 5.3 A peak at 90 V
 // puts 1.006 A through it; two T8 36 W lamps' 0.4 A keep the 1 A part.
 TEST(OrderingChain, TheBoostDiodeIsRatedForTheCurrentItCarries) {
-  const struct {
-    test::DesignKey design;
-    const char* line;  // value | rating | tolerance
-  } worked[] = {
-      {{"QL4010", "120VAC/400VDC", "T5 80W HO", "Dual parallel, current mode"}, "2 A | 600V | trr 75ns"},
-      {{"QL4080", "90 to 265VAC/500VDC", "T5 80W HO", "Dual parallel, current mode"}, "2 A | 800V | trr 75ns"},
-      {{"QL4010", "120VAC/400VDC", "T8 36W", "Dual parallel, current mode"}, "1 A | 600V | trr 75ns"},
-  };
-  test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
-  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
-  const auto cores = magnetics::readCoreTable(a.app->database());
-  ASSERT_TRUE(cores);
-  for (const auto& w : worked) {
-    SCOPED_TRACE(qPrintable(w.design.name()));
-    ASSERT_TRUE(test::calculateDesign(a, w.design));
-    const components::BOMLine* d = test::billLine(a, "DPFC");
-    ASSERT_TRUE(d);
-    EXPECT_EQ(QStringList({d->value, d->rating, d->tolerance}).join(" | "), QString::fromLatin1(w.line));
-    QStringList faults;
-    test::pfcDiodeRatedForItsCurrent(
-        test::readDesignFacts(a, w.design.name(), QLatin1String(w.design.ic), *cores), faults);
-    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
-  }
-  a.app->shutdown();
+  expectWorkedLines(
+      {
+          {{"QL4010", "120VAC/400VDC", "T5 80W HO", "Dual parallel, current mode"}, "DPFC", "Ultrafast Diode | 2 A | 600V"},
+          {{"QL4080", "90 to 265VAC/500VDC", "T5 80W HO", "Dual parallel, current mode"}, "DPFC",
+           "Ultrafast Diode | 2 A | 800V"},
+          {{"QL4010", "120VAC/400VDC", "T8 36W", "Dual parallel, current mode"}, "DPFC", "Ultrafast Diode | 1 A | 600V"},
+      },
+      &test::pfcDiodeRatedForItsCurrent);
+}
+
+// The resistors that hold the bus name the working voltage of their part
+// and carry at most 80 % of it. Two T5 49 W HO lamps on the 500 V bus: the
+// 330 kOhm start-up resistor takes 485 V, 97 % of a 2 W part's 500 V, and
+// the bill named only "2W"; it is now a 3 W part of 750 V (65 %, 0.71 W).
+// On the 400 V bus it takes 385 V of a 2 W part's 500 V (77 %); RDC and the
+// balancing resistors hold half the 500 V bus on 500 V and 350 V parts; the
+// QL4080's line-sense resistor holds 83.7 V under the 220 to 240 V input's
+// 360 kOhm, which its 100 V part took at 84 %.
+TEST(OrderingChain, TheResistorsOnTheBusNameTheirWorkingVoltage) {
+  const test::DesignKey onTheBus{"QL4040", "90 to 265VAC/500VDC", "T5 49W HO", "Dual parallel, current mode"};
+  expectWorkedLines(
+      {
+          {onTheBus, "RSUPPLY", "Start-up Resistor | 330 KOhm | 3W, 750V"},
+          {onTheBus, "RDC", "End-of-Life Sense Resistor | 100 KOhm | 2W, 500V"},
+          {onTheBus, "RBAL1", "Balancing Resistor | 294 KOhm | 0.5W, 350V"},
+          {{"QL4040", "90 to 265VAC/400VDC", "T5 49W HO", "Dual parallel, current mode"}, "RSUPPLY",
+           "Start-up Resistor | 330 KOhm | 2W, 500V"},
+          {{"QL4010", "120VAC voltage doubler", "T8 36W", "Single, current mode"}, "RSUPPLY",
+           "Start-up Resistor | 390 KOhm | 2W, 500V"},
+          {{"QL4080", "220 to 240VAC/400VDC", "T8 36W", "Single, current mode"}, "RAR",
+           "Line Sense Resistor, 0.5W | 100 KOhm | 200V"},
+      },
+      &test::resistorsWithinTheirWorkingVoltage);
 }

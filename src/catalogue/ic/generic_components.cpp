@@ -196,13 +196,14 @@ ModelResult rbal(const Args& a, const ModelEnv&) {
   // midpoint. Taking the leakage limit of an electrolytic, 0.01 uA per uF
   // and volt at its rated voltage Vr, and one capacitor leaking it all: the
   // midpoint moves by R * 0.01 C Vr / 2, 10 % of Vr with R C = 20 s. Each
-  // resistor carries half the bus and is rated for twice its loss, and at
-  // least 0.5 W: the smaller film resistors are made for 250 V at most.
+  // resistor carries half the bus and is rated for twice its loss, at least
+  // 0.5 W, and for the half bus at 80 % of its working voltage, which its
+  // line names: 250 V of the 500 V bus on a 0.5 W part's 350 V.
   const Num c = arg(a, 0), bus = arg(a, 1);
   const Num r = 20 / c;
   const Num half = bus / 2;
   const Num rated = 2 * half * half / r;
-  return valueAndRating(r, powerRating(rated > 0.5 ? rated : Num(0.5)));
+  return valueAndRating(r, filmResistorRating(rated > 0.5 ? rated : Num(0.5), half));
 }
 
 namespace {

@@ -151,6 +151,22 @@ ModelResult rarxQl4080(const Args& a, const ModelEnv&) {
   return r ? valueAndRating(Num(r->rarx), QString::fromLatin1(r->rarxRating)) : ModelResult::empty();
 }
 
+ModelResult rarxRatedQl4080(const Args& a, const ModelEnv&) {
+  // RAR is the foot of the start-up chain from the bus to LSN, which sits
+  // at the controller's supply: it holds its share of the bus less the
+  // supply by its value and RSUPPLY's, at most 80 % of the working voltage
+  // its line names, the smallest of the board's 100 V and 200 V classes (a
+  // 0.5 W film part's 350 V above them) that holds it. The board's 100 V
+  // took 83.7 V, 84 %, under the 220 to 240 V input's 360 kOhm.
+  constexpr double kSupplyV = 15, kVoltageShare = 0.8;
+  const InputRow* r = inputRow(a);
+  if (!r) return ModelResult::empty();
+  const Num held = (Num(r->bus) - kSupplyV) * r->rarx / (r->rsupply + r->rarx);
+  for (double rated : {100.0, 200.0, 350.0})
+    if (held <= kVoltageShare * rated) return valueAndRating(Num(r->rarx), volts(Num(rated)));
+  return ModelResult::empty();
+}
+
 ModelResult csnubQl4080(const Args& a, const ModelEnv&) {
   const Num c = arg(a, 0) <= 300 ? nano(1.2) : nano(1);
   return valueAndRating(c, QStringLiteral("630V"));

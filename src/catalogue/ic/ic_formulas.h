@@ -52,6 +52,7 @@ ModelResult qQl4070(const Args& a, const ModelEnv&);
 ModelResult rocQl4080(const Args& a, const ModelEnv&);
 ModelResult rsupplyQl4080(const Args& a, const ModelEnv&);
 ModelResult rarxQl4080(const Args& a, const ModelEnv&);
+ModelResult rarxRatedQl4080(const Args& a, const ModelEnv&);
 ModelResult csnubQl4080(const Args& a, const ModelEnv&);  // also ql4090
 
 // ql4090 (and ql4100 where noted).
@@ -92,6 +93,9 @@ inline constexpr Member kQQl4070{"component_Q", 2, &qQl4070};
 inline constexpr Member kRocQl4080{"component_ROC", 1, &rocQl4080};
 inline constexpr Member kRsupplyQl4080{"component_RSUPPLY", 3, &rsupplyQl4080};
 inline constexpr Member kRarxQl4080{"component_RARx", 3, &rarxQl4080};
+// The line-sense resistor of the board's table, rated for its share of the
+// start-up chain at 80 % of its working voltage.
+inline constexpr Member kRarxRatedQl4080{"component_RARxRated", 3, &rarxRatedQl4080};
 inline constexpr Member kCsnubQl4080{"component_CSNUB", 1, &csnubQl4080};
 inline constexpr Member kRocQl4090{"component_ROC", 1, &rocQl4090};
 inline constexpr Member kCtQl4090{"component_CT", 1, &ctQl4090};

@@ -32,6 +32,20 @@ QString powerRating(Num watts) {
   return plainNumber(std::ceil(vb::checked(watts.v()))) + QLatin1Char('W');
 }
 
+QString filmResistorRating(Num watts, Num volts) {
+  // A resistor carries at most this share of its working voltage, as the
+  // semiconductors and capacitors carry at most 80 % of their rating.
+  constexpr double kVoltageShare = 0.8;
+  struct Size {
+    double watts, volts;
+  };
+  constexpr Size kSizes[] = {{0.25, 200}, {0.5, 350}, {1, 500}, {2, 500}, {3, 750}};
+  for (const Size& s : kSizes)
+    if (watts <= s.watts && volts <= kVoltageShare * s.volts)
+      return plainNumber(s.watts) + QStringLiteral("W, ") + plainNumber(s.volts) + QLatin1Char('V');
+  throw VbError(VbError::InvalidCall);
+}
+
 Num roundToDigits(Num x, int digits) {
   const Value r = si::roundToDigits(Value(x.v()), digits);
   if (r.isEmpty()) throw VbError(VbError::Overflow);

@@ -29,6 +29,13 @@ inline ModelResult number(Num v) { return ModelResult::number(v.v()); }
 // above 5 W the next whole watt.
 QString powerRating(Num watts);
 
+// A film resistor's rating for what it dissipates and the voltage it
+// holds: the smallest power rating of at least `watts` whose working
+// voltage (makers' limiting element voltage of axial film resistors:
+// 0.25 W 200 V, 0.5 W 350 V, 1 W and 2 W 500 V, 3 W 750 V) holds `volts` at
+// 80 %, with both named ("0.5W, 350V"); raises where none of them does.
+QString filmResistorRating(Num watts, Num volts);
+
 // RoundToDigits: half to even to that many decimals.
 Num roundToDigits(Num x, int digits);
 

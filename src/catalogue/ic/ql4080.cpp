@@ -12,6 +12,7 @@ constexpr Member kMembers[] = {
     formulas::kCphQl4080,
     formulas::kRsupplyQl4080,
     formulas::kRarxQl4080,
+    formulas::kRarxRatedQl4080,
     formulas::kCvcoQl4080,
     formulas::kCsnubQl4080,
     formulas::kRphQl4010,

@@ -175,17 +175,23 @@ TEST(GenericComponents, BusCapacitorAtOrAboveItsRule) {
 }
 
 // Two bus capacitors in series: a balancing resistor across each of R C =
-// 20 s, rated for twice its loss at half the bus and at least 0.5 W.
+// 20 s, rated for twice its loss at half the bus and at least 0.5 W, and
+// for the half bus at 80 % of the working voltage its rating names.
 TEST(GenericComponents, BalancingResistorsHoldTheMidpoint) {
   runMemberCases({
-      // 10 uF on 500 V: 2 MOhm, 31 mW.
-      {"component_RBAL", values({10e-6, 500}), {{0, 2e6}, {1, "0.5W"}}},
+      // 10 uF on 500 V: 2 MOhm, 31 mW; 250 V of a 0.5 W part's 350 V.
+      {"component_RBAL", values({10e-6, 500}), {{0, 2e6}, {1, "0.5W, 350V"}}},
       // 47 uF: 425.5 kOhm, 0.147 W, twice 0.29 W.
-      {"component_RBAL", values({47e-6, 500}), {{0, 425531.91489361704}, {1, "0.5W"}}},
+      {"component_RBAL", values({47e-6, 500}), {{0, 425531.91489361704}, {1, "0.5W, 350V"}}},
       // 150 uF: 133 kOhm, 0.47 W, twice 0.94 W.
-      {"component_RBAL", values({150e-6, 500}), {{0, 133333.33333333334}, {1, "1W"}}},
+      {"component_RBAL", values({150e-6, 500}), {{0, 133333.33333333334}, {1, "1W, 500V"}}},
+      // 10 uF on 800 V: 400 V of half the bus is 80 % of a 2 W part's 500 V.
+      {"component_RBAL", values({10e-6, 800}), {{0, 2e6}, {1, "1W, 500V"}}},
+      {"component_RBAL", values({10e-6, 900}), {{0, 2e6}, {1, "3W, 750V"}}},
   });
   EXPECT_EQ(call(kGenericOnly, "component_RBAL", {0, 500}).status, Dispatch::Status::Failed);
+  // No film resistor of these sizes holds 1 kV at 80 %.
+  EXPECT_EQ(call(kGenericOnly, "component_RBAL", {10e-6, 2000}).status, Dispatch::Status::Failed);
 }
 
 // The switches answer their part number alone; the class's voltage is the

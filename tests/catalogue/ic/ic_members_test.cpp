@@ -41,6 +41,7 @@ const Row kTable[] = {
     {"component_Q", {"-", "-", "-", "-", "-", "-", "P", "-", "-", "-"}},
     {"component_ROC", {"G", "G", "G", "G", "G", "G", "G", "Q1", "Q2", "Q2"}},
     {"component_RARx", {"-", "-", "-", "-", "-", "-", "-", "R", "-", "-"}},
+    {"component_RARxRated", {"-", "-", "-", "-", "-", "-", "-", "R2", "-", "-"}},
     {"component_CSNUB", {"-", "-", "-", "-", "-", "-", "-", "S", "S", "-"}},
     {"component_CT", {"-", "-", "-", "-", "-", "-", "-", "-", "T", "-"}},
     {"component_RLS", {"-", "-", "-", "-", "-", "-", "-", "-", "U1", "U2"}},
@@ -91,6 +92,7 @@ const std::map<std::pair<std::string, std::string>, Own>& ownFormulas() {
       {{"component_ROC", "Q1"}, {values({2}), {{0, 0.6}}}},
       {{"component_ROC", "Q2"}, {values({2}), {{0, 0.25}}}},
       {{"component_RARx", "R"}, {values({90, 265, 500}), {{0, 56000.0}, {1, "200V"}}}},
+      {{"component_RARxRated", "R2"}, {values({185, 265, 400}), {{0, 100000.0}, {1, "200V"}}}},
       {{"component_CSNUB", "S"}, {values({300}), {{0, 1.2e-9}, {1, "630V"}}}},
       {{"component_CT", "T"}, {values({3e-6}), {{0, 2e-9}}}},
       {{"component_RLS", "U1"}, {values({32, 100}), {{0, 8.0}, {1, "1W"}}}},  // 5 / 0.64 = 7.8125
@@ -189,16 +191,26 @@ TEST(IcMembers, TablesAndLadders) {
   EXPECT_EQ(numberOf(call(kQl4060, "component_RSUPPLY", {265})), 1.5e6);
 
   // The ql4080's supply and AR resistors exist for five exact inputs only.
-  struct Input { double minLine, maxLine, bus, rsupply; const char* rsRating; double rarx; } inputs[] = {
-      {90, 265, 500, 220000, "500V", 56000}, {90, 265, 400, 220000, "400V", 56000},
-      {80, 140, 400, 200000, "400V", 50000}, {185, 265, 400, 360000, "400V", 100000},
-      {80, 140, 300, 200000, "300V", 50000}};
+  // RAR rated for its share of the start-up chain, the bus less the 15 V
+  // supply by the two values, at 80 %: 98.4 V on the 500 V bus, 78.1, 77
+  // and 83.7 V on the 400 V ones (the board's 100 V held 84 %), 57 V on
+  // 300 V.
+  struct Input {
+    double minLine, maxLine, bus, rsupply;
+    const char* rsRating;
+    double rarx;
+    const char* rarRated;
+  } inputs[] = {{90, 265, 500, 220000, "500V", 56000, "200V"},  {90, 265, 400, 220000, "400V", 56000, "100V"},
+                {80, 140, 400, 200000, "400V", 50000, "100V"},  {185, 265, 400, 360000, "400V", 100000, "200V"},
+                {80, 140, 300, 200000, "300V", 50000, "100V"}};
   for (const Input& in : inputs) {
     expectPairs(call(kQl4080, "component_RSUPPLY", {in.minLine, in.maxLine, in.bus}),
                 {{0, in.rsupply}, {1, in.rsRating}});
     EXPECT_EQ(numberOf(call(kQl4080, "component_RARx", {in.minLine, in.maxLine, in.bus})), in.rarx);
+    expectPairs(call(kQl4080, "component_RARxRated", {in.minLine, in.maxLine, in.bus}),
+                {{0, in.rarx}, {1, in.rarRated}});
   }
-  for (auto member : {"component_RSUPPLY", "component_RARx"}) {
+  for (auto member : {"component_RSUPPLY", "component_RARx", "component_RARxRated"}) {
     const Dispatch d = call(kQl4080, member, {90, 265, 450});
     EXPECT_EQ(d.status, Dispatch::Status::Failed) << member;
     EXPECT_EQ(d.answeredBy, targetModel(kQl4080));
