@@ -418,7 +418,7 @@ INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Conf
   -- member holds the rule for both
   ('RS', 0, 'UNIV500,UNIV400,LV400,LV300,HV400', NULL, NULL, 'component_RSxPFC', 0, 0,
    'input_pfc_inductorcurrent_apk', NULL, NULL, NULL, NULL),
-  -- the push-pull converter (members of ours, catalogue/ic/push_pull.h),
+  -- the push-pull converter (its members: catalogue/ic/push_pull.h),
   -- from the primary current and the frequency the transformer designer
   -- wound the transformer for: the switches' common source resistor at the
   -- current limit (component_RSxDCInput is a supply dropper's value), the

@@ -210,7 +210,7 @@ TEST(EventFaultTrap, AFaultEscapingAGestureIsReportedAndTheNextGestureWorks) {
   // Qt's widget and event code is built without exception support, so the
   // fault thrown through its event delivery skips the destructors of that
   // delivery's frames: the click's event points and the button's
-  // accessibility entry are never freed. That is Qt's, not ours, and only
+  // accessibility entry are never freed. The leak lies in Qt's frames, and only
   // when a fault escapes; the leak check leaves this test's allocations out.
   __lsan::ScopedDisabler qtFramesSkippedByTheFault;
 #endif

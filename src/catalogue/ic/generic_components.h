@@ -82,23 +82,23 @@ inline constexpr Member kLPFC{"component_LPFC", 2, &lpfc};
 inline constexpr Member kRSUPPLY{"component_RSUPPLY", 1, &rsupply};
 // The ICs with a DC input sense their over-current the same way.
 inline constexpr Member kROCxDCInput{"component_ROCxDCInput", 1, &rsDcInput};
-// Ours, after the members above (the push-pull converter's are in
-// push_pull.h). A bus capacitor that a rule sizes as the least that will
-// do, at the E6 value at or above it.
+// A bus capacitor that a rule sizes as the least that will do, at the E6
+// value at or above it (the push-pull converter's members are in
+// push_pull.h).
 inline constexpr Member kCBUSAtLeast{"component_CBUSAtLeast", 1, &cbusAtLeast};
 // The balancing resistors across two bus capacitors in series, from the
 // capacitance and the bus (value and power rating).
 inline constexpr Member kRBAL{"component_RBAL", 2, &rbal};
-// Ours: the input fuse from the input's volt-amperes and its lowest line
+// The input fuse from the input's volt-amperes and its lowest line
 // (the input current at full load): the smallest IEC 60127 rating that
 // carries the current at 75 % or less, on the mains not below 2 A, from the
 // battery not below 10 A.
 inline constexpr Member kF1{"component_F1", 2, &f1};
 inline constexpr Member kF1xDC{"component_F1xDC", 2, &f1Dc};
-// Ours: the PFC choke from its inductance and the switch's current sense
+// The PFC choke from its inductance and the switch's current sense
 // RS, rated for the most the current limit lets through (value and rating).
 inline constexpr Member kLPFCAtLimit{"component_LPFCAtLimit", 2, &lpfcAtLimit};
-// Ours: the PFC switch's current sense RS from the choke's design peak, the
+// The PFC switch's current sense RS from the choke's design peak, the
 // E24 value the inductor designer takes the current limit from.
 inline constexpr Member kRSxPFC{"component_RSxPFC", 1, &rsPfc};
 // The PFC boost diode's forward current rating from the choke's peak at the
