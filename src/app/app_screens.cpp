@@ -272,6 +272,8 @@ void AppScreens::wireCalculation() {
   };
   ph.selectorId = [this](int kind) { return simple_->controlBar().getInfo(kind, false); };
   ph.showWindow = [this](FormModel& f, bool withSize) { app_.positions().showFormAtSavedPosition(f, withSize); };
+  ph.restoreCalculator = [this] { calculator_->restoreProjectDesign(); };
+  ph.remakeTimeDomainGraph = [this] { calculator_->drawTimeDomain(); };
   projects_->setHooks(ph);
   projects_->setDesignHooks(design);
 }

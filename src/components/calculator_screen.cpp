@@ -245,6 +245,37 @@ bool CalculatorScreen::reset(bool fetchValuesFromAdvanced) {
   return true;
 }
 
+bool CalculatorScreen::inputsHoldADesign() const {
+  for (ValueField* f : form_->fields()) {
+    const QString& frame = f->container();
+    if (frame != QLatin1String("frame_operating_points") && frame != QLatin1String("frame_preheat")) continue;
+    const Control* box = form_->control(frame);
+    if (!f->isVisible() || !box || !box->isVisible()) continue;
+    const Value v = f->getValue(false);
+    if (!v.isNumber() || v.toDouble() == 0) return false;
+  }
+  return true;
+}
+
+void CalculatorScreen::restoreProjectDesign() {
+  load();
+  const bool reopened = form_->isVisible();
+  // A project keeps the number an output shows without its prefix ("21.5"
+  // of "21.5 KOhm"), which would read back as 21.5 Ohm: the outputs are
+  // laid out anew, empty, and calculated again below.
+  if (parts_.calculator) parts_.calculator->calculateComponents(false, true);
+  // A calculator saved before its inputs were ever loaded with the design
+  // kept them as 0 (an empty field is stored so), and its Calculate then
+  // stopped at the first part sized from one ("Component 'CPH' has the
+  // value '0'"): it takes them from the project's design instead.
+  if (!inputsHoldADesign() && !(reset(true) && inputsHoldADesign())) {
+    reset(false);
+    form_->hide();
+    return;
+  }
+  if (reopened && form_->isVisible()) calculateComponents(false, false);
+}
+
 bool CalculatorScreen::hasReferenceCircuit() {
   if (!parts_.db) return true;
   auto info = parts_.db->selectQuiet(

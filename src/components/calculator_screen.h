@@ -105,6 +105,13 @@ class CalculatorScreen : public QObject, public Printable {
   // inputs of the current IC, their values copied from the design only when
   // asked. False when a source field of the design is empty.
   bool reset(bool fetchValuesFromAdvanced);
+  // After a project has written its values into the window: the outputs
+  // are laid out anew and, in a window the project reopened, calculated
+  // again; inputs that hold no design are taken from the project's design
+  // (Load Operating Points). Without a design to show (no operating points
+  // were calculated before the project was saved) the window is reset and
+  // hidden.
+  void restoreProjectDesign();
   // CalculateComponents, with a clear message instead of an empty bill of
   // materials for an IC whose reference circuit is not in the database.
   bool calculateComponents(bool generateFullBom, bool justSetupOutputFrame);
@@ -125,6 +132,9 @@ class CalculatorScreen : public QObject, public Printable {
 
  private:
   void couplePreheatToIgnition(bool fromPreheat);
+  // Every operating point and preheat input the current IC shows holds a
+  // number other than 0 (none of them can be 0 in a design).
+  bool inputsHoldADesign() const;
   QString icName() const;
   bool hasReferenceCircuit();
   void notAvailable(const QString& what);

@@ -236,6 +236,7 @@ void ProjectFiles::apply(const project::ProjectData& d) {
     say(QStringLiteral("Some values of this project could not be restored, because their controls no longer "
                        "exist or the value does not fit; they were skipped :¬") +
         listOf(skipped));
+  if (hooks_.restoreCalculator && window(4)) hooks_.restoreCalculator();
   // What the designers, the calculator and the graphs hold now is the
   // project's design (the two design screens are the design itself).
   for (int w = 2; w < project::kWindowCount; ++w)
@@ -248,7 +249,12 @@ void ProjectFiles::apply(const project::ProjectData& d) {
     redrawOperatingPointGraphIfVisible(design_);
   }
   FormModel* timeGraph = window(6);
-  if (timeGraph && timeGraph->isVisible() && design_.graphs) design_.graphs->drawTimeDomainGraph();
+  if (timeGraph && timeGraph->isVisible()) {
+    if (hooks_.remakeTimeDomainGraph)
+      hooks_.remakeTimeDomainGraph();
+    else if (design_.graphs)
+      design_.graphs->drawTimeDomainGraph();
+  }
 }
 
 }  // namespace orv

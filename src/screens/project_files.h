@@ -29,6 +29,13 @@ struct ProjectHooks {
   // it: at its saved place (and size when withSize), or at a first place of
   // its own. Unset: the window is shown where it is.
   std::function<void(FormModel& window, bool withSize)> showWindow;
+  // After the values are written: the component calculator takes the
+  // project's design (CalculatorScreen::restoreProjectDesign), and a
+  // reopened start-up graph is run again on it, since a project keeps no
+  // waveform (it is closed when the run fails). Unset: the calculator keeps
+  // the values as read and the start-up graph is only redrawn.
+  std::function<void()> restoreCalculator;
+  std::function<void()> remakeTimeDomainGraph;
 };
 
 class ProjectFiles {

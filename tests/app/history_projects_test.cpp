@@ -15,6 +15,7 @@
 #include "frame/command_keys.h"
 #include "magnetics/transformer_screen.h"
 #include "running_app.h"
+#include "graphs/graph_time_domain_screen.h"
 #include "screens/project_format.h"
 
 using namespace orv;
@@ -29,6 +30,15 @@ struct App : test::RunningApp {
   // The operating points of the current design, as the advanced screen's
   // Calculate button runs them.
   void calculate() { ASSERT_TRUE(screens().search().calculate(false)); }
+  // The program quit and started again, then the project loaded without a word.
+  void reopen(const QString& path) {
+    app->shutdown();
+    restart();
+    ASSERT_EQ(app->startup(), AppModel::StartupResult::Running);
+    messenger.clear();
+    ASSERT_TRUE(screens().projects().loadProjectFrom(path));
+    EXPECT_TRUE(messenger.shown().empty()) << messenger.texts().join(" | ").toStdString();
+  }
 };
 
 TEST(HistoryAndProjects, SteppingBackRestoresTheEarlierDesign) {
@@ -247,6 +257,84 @@ TEST_F(ProjectPorts, ASelectionThatSwitchesADesignerOffHidesItThroughItsPort) {
   if (!inductor) hides << "hide inductor";
   if (!transformer) hides << "hide transformer";
   EXPECT_EQ(calls, hides);
+}
+
+
+// What a project brings back of the component calculator and the start-up
+// graph when it reopens them.
+struct ReopenedDesign {
+  const char* what;
+  bool designBallast;  // else only the operating points, on the advanced screen
+  bool timeGraphOpen;
+};
+
+// The calculator's fields as it shows them: label, value and unit.
+QStringList calculatorShows(App& a) {
+  QStringList shown;
+  FormModel& c = a.screens().calculator().form();
+  for (ValueField* f : c.fields()) {
+    if (!f->isVisible() || !c.control(f->container())->isVisible()) continue;
+    shown << f->label().trimmed() + " = " + f->getValue().toTextOrEmpty() + " " + f->baseUnits();
+  }
+  return shown;
+}
+
+// A project reopens the calculator with the project's design: inputs, and
+// outputs with their units (a project file keeps "21.5" of "21.5 KOhm"); a
+// calculator that was saved before its inputs were ever loaded with the
+// design (they were stored as 0, and its Calculate said "Component 'CPH'
+// has the value '0'") takes them from the design; its Calculate works on
+// it, and a reopened start-up graph shows the project's start-up again
+// instead of an empty graph.
+TEST(HistoryAndProjects, AReopenedCalculatorAndStartupGraphShowTheProjectsDesign) {
+  const ReopenedDesign cases[] = {
+      {"designed down to its bill, the calculator open", true, false},
+      {"operating points only, the calculator opened before it was ever loaded", false, false},
+      {"designed down to its bill, the calculator and the start-up graph open", true, true},
+  };
+  for (const ReopenedDesign& c : cases) {
+    SCOPED_TRACE(c.what);
+    App a;
+    ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+    a.chooseLamp("T5 80W HO");
+    if (c.designBallast)
+      a.designBallast();
+    else
+      a.calculate();
+    CalculatorScreen& calc = a.screens().calculator();
+    a.app->positions().showFormAtSavedPosition(calc.form(), false);
+    if (c.timeGraphOpen) calc.buttonClick(CalculatorScreen::TimeDomainButton);
+    const QString path = a.work.filePath("80w.orv");
+    ASSERT_TRUE(a.screens().projects().saveProjectTo(path));
+    // What the calculator shows of this design once it is loaded and calculated.
+    ASSERT_TRUE(calc.reset(true));
+    ASSERT_TRUE(calc.calculateComponents(false, false)) << a.messenger.texts().join(" | ").toStdString();
+    const QStringList designed = calculatorShows(a);
+    a.reopen(path);
+    CalculatorScreen& again = a.screens().calculator();
+    EXPECT_TRUE(again.form().isVisible());
+    EXPECT_EQ(calculatorShows(a), designed);
+    EXPECT_EQ(a.screens().timeDomainGraph().form().isVisible(), c.timeGraphOpen);
+    if (c.timeGraphOpen) {
+      EXPECT_GT(a.screens().timeDomainGraph().duration(), 10000);
+    }
+    EXPECT_TRUE(again.calculateComponents(false, false)) << a.messenger.texts().join(" | ").toStdString();
+    EXPECT_EQ(calculatorShows(a), designed);
+    a.app->shutdown();
+  }
+}
+
+// A project saved before the operating points were ever calculated has no
+// design for the calculator to show: it is not reopened.
+TEST(HistoryAndProjects, ACalculatorWithoutADesignIsNotReopened) {
+  App a;
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  a.app->positions().showFormAtSavedPosition(a.screens().calculator().form(), false);
+  const QString path = a.work.filePath("nothing-yet.orv");
+  ASSERT_TRUE(a.screens().projects().saveProjectTo(path));
+  a.reopen(path);
+  EXPECT_FALSE(a.screens().calculator().form().isVisible());
+  a.app->shutdown();
 }
 
 }  // namespace

@@ -89,6 +89,8 @@ struct ProjectFixture {
         .ensureWindow = [this](const QString& w) { calls << "ensure:" + w; },
         .selectorId = [this](int kind) { return QString::number(selected[kind]); },
         .showWindow = {},
+        .restoreCalculator = {},
+        .remakeTimeDomainGraph = {},
     });
     graphs.onDrawTimeDomainGraph = [this] { ++timeGraphDraws; };
     projects.setDesignHooks({
