@@ -10,6 +10,7 @@
 #include "catalogue/selection_state.h"
 #include "components/calculator/component_calculator.h"
 #include "core/db/database.h"
+#include "core/eseries.h"
 #include "core/forms/window_names.h"
 #include "core/services/messenger.h"
 #include "core/vbnum.h"
@@ -108,11 +109,15 @@ constexpr auto kDefinition = std::to_array<ControlDef>({
     {.type = T::OptionButton, .name = "component_match_e12", .container = "frame_calculate", .caption = "E12",
      .toolTip = "Match calculated values to the E12 series", .geometry = {240, 180, 1020, 300}},
     {.type = T::OptionButton, .name = "component_match_e24", .container = "frame_calculate", .caption = "E24",
-     .toolTip = "Match calculated values to the E24 series", .geometry = {240, 540, 1020, 300}},
+     .toolTip = "Match calculated values to the E24 series (1 % resistors: E96, 2 %: E48)",
+     .geometry = {240, 540, 1020, 300}},
     imageButton(0, "load_op_points", "ButtonLoadInputs", "Load the operating points from the design"),
     imageButton(1, "find_components", "ButtonCalculate", "Find the ideal components"),
     imageButton(2, "design_ballast", "ButtonDesignBallast", "Design the ballast: magnetics and the bill of materials"),
     imageButton(3, "draw_timedomain", "ButtonTimeDomain", "Draw the start-up waveform"),
+    // What the series choice gives, right of the buttons.
+    {.type = T::Label, .name = "series_note", .container = "frame_calculate", .caption = eseries::kSeriesChoiceNote,
+     .geometry = {1500 + 4 * (kButtonSize + 120) + 120, 150, 9960 - (1500 + 4 * (kButtonSize + 120) + 120) - 180, 780}},
 });
 
 const char* const kButtonNames[CalculatorScreen::kButtons] = {"load_op_points", "find_components", "design_ballast",

@@ -5,6 +5,13 @@
 
 namespace orv::eseries {
 
+// What choosing E12 or E24 gives, as the options and the component
+// calculator say it beside the choice: the bill follows the series a part's
+// tolerance is sold in (finerForTolerance, toleranceCap).
+inline constexpr char kSeriesChoiceNote[] =
+    "E24 takes 1 % resistors in E96 and 2 % ones in E48, as they are sold; 10 % parts come in E12 and 20 % ones "
+    "in E6. The trace names each part matched in another series.";
+
 // Series code: 0 or 12 mean E12, 1 or 24 mean E24; 0 and 1 are rewritten
 // to 12 and 24 in the caller's variable. Any other code is unknown here (E3,
 // E6, E48 and E96 are searched only by the tolerance's own helpers below).

@@ -1,5 +1,6 @@
 #include "core/options.h"
 
+#include "core/eseries.h"
 #include "core/services/services.h"
 #include "core/vbnum.h"
 
@@ -61,6 +62,11 @@ constexpr int kButtonWidth = 1215;
 constexpr int kButtonHeight = 375;
 constexpr int kSaveHeight = 615;
 
+// The series buttons' frame, the last of them, and the rows their note takes.
+constexpr int kSeriesFrame = 2;
+constexpr const char* kLastSeriesOption = "default_to_e12_series";
+constexpr int kSeriesNoteRows = 2;
+
 QString frameContainer(int index) { return QStringLiteral("optionsframe(%1)").arg(index); }
 
 // A stored text as a control value: numeric text only, and for a check box
@@ -89,6 +95,7 @@ Options::Options(FormContext* context, SettingsStore& store, QObject* parent)
   int rows[4] = {0, 0, 0, 0};
   for (const auto& o : kOptions)
     if (o.shown) ++rows[o.frame];
+  rows[kSeriesFrame] += kSeriesNoteRows;
   for (int i = 0; i < 4; ++i) {
     Control* fr = f.addControl(T::Frame, QStringLiteral("optionsframe"), i);
     fr->setTag(QString::fromLatin1(kFrames[i].tag));
@@ -106,6 +113,14 @@ Options::Options(FormContext* context, SettingsStore& store, QObject* parent)
     c->setValue(o.defaultValue);
     c->setVisible(o.shown);
     if (o.shown) c->setGeometry({240, kFrameHeader + row[o.frame]++ * kRow, kFrameWidth - 480, 285});
+    // Below the two series buttons, what the choice gives.
+    if (QLatin1String(o.key) == QLatin1String(kLastSeriesOption)) {
+      Control* note = f.addControl(T::Label, QStringLiteral("series_note"));
+      note->setCaption(QString::fromLatin1(eseries::kSeriesChoiceNote));
+      note->setContainer(frameContainer(o.frame));
+      note->setGeometry({480, kFrameHeader + row[o.frame] * kRow, kFrameWidth - 720, kSeriesNoteRows * kRow - 60});
+      row[o.frame] += kSeriesNoteRows;
+    }
     // Option buttons of one frame exclude each other.
     if (o.type == T::OptionButton)
       connect(c, &CheckModel::valueChanged, this, [this, c](int v) {

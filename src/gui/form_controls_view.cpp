@@ -135,6 +135,11 @@ QWidget* FormControlsView::build(Control& c, QWidget* parent) {
       } else {
         l->setFont(controlFont(13));
         l->setStyleSheet(QStringLiteral("border: none;"));
+        // A label two lines high or more is a note: its text wraps inside it.
+        if (c.geometry().height >= 480) {
+          l->setWordWrap(true);
+          l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
       }
       return l;
     }

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -107,6 +108,12 @@ QWidget* OptionsWindow::makeControl(Control* c, QWidget* parent) {
         connect(b, &QPushButton::clicked, this, [this] { options_.debugClicked(); });
       }
       return b;
+    }
+    case Control::Type::Label: {
+      auto* l = new QLabel(c->caption(), parent);
+      l->setWordWrap(true);
+      l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      return l;
     }
     default:
       return nullptr;

@@ -308,49 +308,55 @@ INSERT INTO "ComponentDescriptions" ("RefDes", "description", "DecPlaces", "MNR"
 // A BOM line's tolerance caps the series: a part sold at 20 % comes in E6
 // steps whatever the options choose, unless its row forces a series of its
 // own; under the E24 option a resistor of 1 % comes in E96 steps (2 %: E48);
-// sub-ohm sense resistors take the series' values below 1 Ohm.
+// sub-ohm sense resistors take the series' values below 1 Ohm. The trace
+// line of a part matched in another series than the one chosen says which
+// and why (it read "Matched To :  18200 Ohm" for an E96 value under E24).
 TEST(PostProcessing, TheLinesToleranceSetsTheSeries) {
   CalculatorFixture f(R"SQL(
 INSERT INTO "ComponentDescriptions" ("RefDes", "description", "DecPlaces", "MNR", "MNC", "OverrideSeries") VALUES
   ('PS', 'sense', NULL, 0, 0, NULL), ('PK', 'bus', NULL, 0, 1, NULL), ('PF', 'bus', NULL, 0, 1, ' E24 '),
   ('PE', 'divider', NULL, 1, 0, 'e12');
 )SQL");
+  const QString e96 = " (in E96, the series a 1% part is sold in; E24 chosen)";
+  const QString e6 = " (in E6, the series a 20% part is sold in; E24 chosen)";
   struct Case {
     const char* ref;
     int flags;
     const char* tolerance;
     bool e12Options;
     double value, expected;
+    QString said;  // what the trace line adds to "Matched To :  <value> "
   } cases[] = {
       // Over-current sense resistors through the BOM's ForceMNR, 1 %: E96
       // under E24, the E12 option's own series.
-      {"PS", MatchResistor, "1%", false, 0.29, 0.287},
-      {"PS", MatchResistor, "1%", true, 0.29, 0.27},
-      {"PS", MatchResistor, "1%", false, 0.38, 0.383},
-      {"PS", MatchResistor, "1%", true, 0.48, 0.47},
-      {"PS", MatchResistor, "1%", false, 1.71, 1.69},
-      {"PS", MatchResistor, "1%", false, 13995, 14000},  // a timing resistor: E24 gave 13 kOhm
-      {"PS", MatchResistor, "2%", false, 1234, 1210},    // E48
-      {"PS", MatchResistor, "5%", false, 0.32, 0.33},    // E24
-      {"PS", MatchResistor, "5%", false, 1.71, 1.8},
-      {"PS", 0, "1%", false, 0.29, 0.29},  // no matching asked: kept
-      {"PE", 0, "1%", false, 4990, 4700},  // the row's E12 stands over E96 too
+      {"PS", MatchResistor, "1%", false, 0.29, 0.287, e96},
+      {"PS", MatchResistor, "1%", true, 0.29, 0.27, ""},
+      {"PS", MatchResistor, "1%", false, 0.38, 0.383, e96},
+      {"PS", MatchResistor, "1%", true, 0.48, 0.47, ""},
+      {"PS", MatchResistor, "1%", false, 1.71, 1.69, e96},
+      {"PS", MatchResistor, "1%", false, 13995, 14000, e96},  // a timing resistor: E24 gave 13 kOhm
+      {"PS", MatchResistor, "2%", false, 1234, 1210, " (in E48, the series a 2% part is sold in; E24 chosen)"},
+      {"PS", MatchResistor, "5%", false, 0.32, 0.33, ""},    // E24
+      {"PS", MatchResistor, "5%", false, 1.71, 1.8, ""},
+      {"PS", 0, "1%", false, 0.29, 0.29, ""},  // no matching asked: kept
+      {"PE", 0, "1%", false, 4990, 4700, " (in E12, as its row asks; E24 chosen)"},  // the row's E12 stands over E96 too
       // Electrolytics at 20 %: E6 under E24 or E12 options.
-      {"PK", 0, "20%", false, 20e-6, 22e-6},
-      {"PK", 0, "20%", false, 18e-6, 15e-6},
-      {"PK", 0, "20%", true, 39e-6, 33e-6},
+      {"PK", 0, "20%", false, 20e-6, 22e-6, e6},
+      {"PK", 0, "20%", false, 18e-6, 15e-6, e6},
+      {"PK", 0, "20%", true, 39e-6, 33e-6, " (in E6, the series a 20% part is sold in; E12 chosen)"},
       // The row's own OverrideSeries stands over the tolerance's cap.
-      {"PF", 0, "20%", false, 20e-6, 20e-6},
-      {"PF", 0, "20%", true, 20e-6, 20e-6},
-      {"PF", 0, "10%", true, 1.6e-9, 1.6e-9},
-      {"PE", 0, "20%", false, 3900, 3900},  // E12, not E6's 3300
-      {"PK", 0, "10%", false, 1.6e-9, 1.5e-9},   // E12
-      {"PK", 0, "+80/-20%", false, 33e-6, 22e-6},  // E3
-      {"PK", 0, "5%", false, 20e-6, 20e-6},      // E24 kept
-      {"PK", 0, "1%", false, 4.99e-9, 5.1e-9},   // a capacitor stays E24
-      {"PK", 0, "", false, 20e-6, 20e-6},        // no tolerance: the options
+      {"PF", 0, "20%", false, 20e-6, 20e-6, ""},
+      {"PF", 0, "20%", true, 20e-6, 20e-6, " (in E24, as its row asks; E12 chosen)"},
+      {"PF", 0, "10%", true, 1.6e-9, 1.6e-9, " (in E24, as its row asks; E12 chosen)"},
+      {"PE", 0, "20%", false, 3900, 3900, " (in E12, as its row asks; E24 chosen)"},  // E12, not E6's 3300
+      {"PK", 0, "10%", false, 1.6e-9, 1.5e-9, " (in E12, the series a 10% part is sold in; E24 chosen)"},
+      {"PK", 0, "+80/-20%", false, 33e-6, 22e-6, " (in E3, the series a +80/-20% part is sold in; E24 chosen)"},
+      {"PK", 0, "5%", false, 20e-6, 20e-6, ""},      // E24 kept
+      {"PK", 0, "1%", false, 4.99e-9, 5.1e-9, ""},   // a capacitor stays E24
+      {"PK", 0, "", false, 20e-6, 20e-6, ""},        // no tolerance: the options
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ref << " " << c.value << " at " << c.tolerance);
     f.calculator->check("component_match_e12")->setValue(c.e12Options ? 1 : 0);
     f.calculator->check("component_match_e24")->setValue(c.e12Options ? 0 : 1);
     f.calc->calculateComponents(false, true);
@@ -360,9 +366,14 @@ INSERT INTO "ComponentDescriptions" ("RefDes", "description", "DecPlaces", "MNR"
     v.value = Value(c.value);
     v.flags = c.flags;
     v.tolerance = c.tolerance;
-    EXPECT_EQ(f.calc->postProcess(p, false), 0) << c.ref;
-    EXPECT_NEAR(f.calc->store().at(p).value.toDouble(), c.expected, c.expected * 1e-9)
-        << c.ref << " " << c.value << " at " << c.tolerance;
+    EXPECT_EQ(f.calc->postProcess(p, false), 0);
+    EXPECT_NEAR(f.calc->store().at(p).value.toDouble(), c.expected, c.expected * 1e-9);
+    if (c.flags == 0 && QLatin1String(c.ref) == QLatin1String("PS")) continue;  // no line: nothing matched
+    const QString line = f.calc->trace().lines().value(f.calc->trace().lines().size() - 1);
+    const qsizetype to = line.indexOf(QStringLiteral("Matched To :  "));
+    ASSERT_GE(to, 0) << line.toStdString();
+    const QString after = line.mid(to + 14);
+    EXPECT_EQ(after.mid(after.indexOf(u' ') + 1), c.said) << line.toStdString();
   }
   EXPECT_FALSE(f.calc->stopProcessing());
 }

@@ -200,6 +200,31 @@ TEST_F(OptionsTest, SelectedTabShowsItsFrameWithTheButtonsBelow) {
   EXPECT_FALSE(f.check("show_cc_debug")->isVisible());
 }
 
+// The Calculate page says, below the series buttons, what E24 gives (1 %
+// resistors come in E96, 2 % in E48): every control of the page lies inside
+// its frame, one below the other.
+TEST_F(OptionsTest, TheCalculatePageSaysWhatTheSeriesChoiceGives) {
+  opts.configShow(false);
+  opts.tabClicked(1);  // Calculate
+  FormModel& f = opts.form();
+  const Control* frame = f.control("optionsframe", 2);
+  ASSERT_TRUE(frame->isVisible());
+  const Control* note = f.control("series_note");
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->caption().contains("1 % resistors in E96 and 2 % ones in E48"));
+  int bottom = 0;
+  QStringList order;
+  for (Control* c : f.controlsIn("optionsframe(2)")) {
+    if (!c->isVisible()) continue;
+    const TwipsRect& g = c->geometry();
+    EXPECT_GE(g.top, bottom) << c->name().toStdString();
+    EXPECT_LE(g.top + g.height, frame->geometry().height) << c->name().toStdString();
+    bottom = g.top + g.height;
+    order << c->name();
+  }
+  EXPECT_EQ(order.mid(0, 3), (QStringList{"default_to_e24_series", "default_to_e12_series", "series_note"}));
+}
+
 TEST(QSettingsStore, OptionsRoundTripThroughTheConfigureGroup) {
   QTemporaryDir dir;
   const QString file = QDir(dir.path()).filePath("Orvane.conf");

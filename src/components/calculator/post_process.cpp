@@ -61,7 +61,9 @@ int ComponentCalculator::postProcess(int position, bool setValueDirectly) {
   // in E96 steps (2 %: E48): an oscillator's timing resistor in E24 steps
   // missed its frequency by up to 5 %.
   // The line reads "<matches> name = value unit Matched To :  matched unit",
-  // the capacitor's match before the resistor's.
+  // the capacitor's match before the resistor's; a part matched in another
+  // series than the one chosen says which and why, so that the trace never
+  // names a series the bill does not follow.
   const TraceArg before = TraceArg::textOrEmpty(v.value);
   auto toleranceSeries = [&](int series, bool resistor) {
     const std::pair<int, QString> key{series, v.tolerance};
@@ -72,24 +74,54 @@ int ComponentCalculator::postProcess(int position, bool setValueDirectly) {
     const auto [cap, finer] = known.value();
     return cap || !resistor ? cap : finer;
   };
+  const int chosen = selectedSeries_ == 0 ? 12 : 24;
+  // The first match made in another series than the chosen one: its series
+  // and whether its row forced it (else its tolerance decided).
+  int other = 0;
+  bool forcedOther = false;
   auto match = [&](int32_t bits, bool resistor) {
     int series = overrideSeriesBasedOnBitSettings(selectedSeries_, bits);
-    const int cap = (bits & (ForceE12 | ForceE24)) ? 0 : toleranceSeries(series, resistor);
+    const bool forced = bits & (ForceE12 | ForceE24);
+    const int cap = forced ? 0 : toleranceSeries(series, resistor);
     if (cap) {
       if (resistor) eseries::nearestResistorInCap(x, cap, &x);
       else eseries::nearestCapacitorInCap(x, cap, &x);
     } else {
       x = resistor ? find_nearest_resistor(x, series) : find_nearest_capacitor(x, series);
     }
+    const int used = cap ? cap : series == 0 ? 12 : series == 1 ? 24 : series;
+    if (used != chosen && other == 0) other = used, forcedOther = forced;
   };
   if (matchR) match(resistorBits, true);
   if (matchC) match(capacitorBits, false);
   store_.setValue(position, Value(x));
   const ComponentVariable& matched = store_.at(position);
-  trace_.line(matchR && matchC ? QStringLiteral("Match Capacitor : Match Resistor  : %1 = %2 %3 Matched To :  %4 %5")
-              : matchR         ? QStringLiteral("Match Resistor  : %1 = %2 %3 Matched To :  %4 %5")
-                               : QStringLiteral("Match Capacitor : %1 = %2 %3 Matched To :  %4 %5"),
-              matched.variablename, before, matched.valueunit, TraceArg::text(Value(x)), matched.valueunit);
+  // By the matches made, then by what the line adds: nothing, the row's
+  // series or the tolerance's.
+  static const QString formats[3][3] = {
+      {QStringLiteral("Match Capacitor : Match Resistor  : %1 = %2 %3 Matched To :  %4 %5"),
+       QStringLiteral("Match Capacitor : Match Resistor  : %1 = %2 %3 Matched To :  %4 %5 (in E%6, as its row asks; "
+                      "E%7 chosen)"),
+       QStringLiteral("Match Capacitor : Match Resistor  : %1 = %2 %3 Matched To :  %4 %5 (in E%6, the series a %8 "
+                      "part is sold in; E%7 chosen)")},
+      {QStringLiteral("Match Resistor  : %1 = %2 %3 Matched To :  %4 %5"),
+       QStringLiteral("Match Resistor  : %1 = %2 %3 Matched To :  %4 %5 (in E%6, as its row asks; E%7 chosen)"),
+       QStringLiteral("Match Resistor  : %1 = %2 %3 Matched To :  %4 %5 (in E%6, the series a %8 part is sold in; "
+                      "E%7 chosen)")},
+      {QStringLiteral("Match Capacitor : %1 = %2 %3 Matched To :  %4 %5"),
+       QStringLiteral("Match Capacitor : %1 = %2 %3 Matched To :  %4 %5 (in E%6, as its row asks; E%7 chosen)"),
+       QStringLiteral("Match Capacitor : %1 = %2 %3 Matched To :  %4 %5 (in E%6, the series a %8 part is sold in; "
+                      "E%7 chosen)")},
+  };
+  const QString* format = formats[matchR && matchC ? 0 : matchR ? 1 : 2];
+  const TraceArg after = TraceArg::text(Value(x));
+  if (other == 0)
+    trace_.line(format[0], matched.variablename, before, matched.valueunit, after, matched.valueunit);
+  else if (forcedOther)
+    trace_.line(format[1], matched.variablename, before, matched.valueunit, after, matched.valueunit, other, chosen);
+  else
+    trace_.line(format[2], matched.variablename, before, matched.valueunit, after, matched.valueunit, other, chosen,
+                v.tolerance.trimmed());
   return 0;
 }
 
