@@ -129,6 +129,33 @@ AppModel::StartupResult AppModel::startup() {
   startupComplete_ = false;
   SettingsStore& settings = *config_.settings;
   try {
+    // Before anything is written: a second copy on the same working copy
+    // and settings would overwrite the rows and options the first one saves.
+    copyLock_ = std::make_unique<CopyLock>(place::copyLock(*config_.paths));
+    switch (copyLock_->take()) {
+      case CopyLock::Outcome::Taken:
+        break;
+      case CopyLock::Outcome::Held: {
+        const QString holder = copyLock_->detail();
+        copyLock_.reset();
+        fail(QStringLiteral("Orvane"),
+             QStringLiteral("Orvane is already running for this user (%1), on the database '%2'.\n\nTwo copies at "
+                            "once would overwrite each other's lamps, cores and options, so this one ends without "
+                            "changing anything. Use the copy that is running, or close it and start Orvane again.")
+                 .arg(holder, QDir::toNativeSeparators(place::workingDatabase(*config_.paths))));
+        return StartupResult::AlreadyRunning;
+      }
+      case CopyLock::Outcome::Unusable:
+        config_.messenger->systemBox(
+            QStringLiteral("Orvane"),
+            QStringLiteral("Orvane could not make sure that no other copy of it is running for this user: the lock "
+                           "file '%1' cannot be used (%2). Start only one copy at a time, or two would overwrite each "
+                           "other's lamps, cores and options. Once the lock file can be made there (remove what stands "
+                           "at its name, or make room on the disk), the next start checks again.")
+                .arg(QDir::toNativeSeparators(copyLock_->path()), copyLock_->detail()),
+            Messenger::Icon::Warning);
+        break;
+    }
     // Program folder and version of this run; a stored version that differs
     // (and is not empty, as on a first run) means an upgrade.
     const QString version = versionText();

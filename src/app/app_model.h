@@ -16,6 +16,7 @@
 #include "catalogue/browser_form.h"
 #include "catalogue/selection_state.h"
 #include "core/click_sound.h"
+#include "core/copy_lock.h"
 #include "core/db/database.h"
 #include "core/db/working_copy.h"
 #include "core/design_stamp.h"
@@ -83,7 +84,9 @@ struct StartupHooks {
 class AppModel : public QObject {
   Q_OBJECT
  public:
-  enum class StartupResult { Running, Failed, DatabaseUnavailable };
+  // AlreadyRunning: another copy of the program runs for this user; this
+  // one changed nothing and must end.
+  enum class StartupResult { Running, Failed, DatabaseUnavailable, AlreadyRunning };
 
   explicit AppModel(AppConfig config, QObject* parent = nullptr);
   ~AppModel() override;
@@ -156,6 +159,8 @@ class AppModel : public QObject {
   MissingFields missing_;
   FormRegistry forms_;
   Database database_;
+  // Held from the start of start-up until this model ends.
+  std::unique_ptr<CopyLock> copyLock_;
   std::unique_ptr<ClickSound> clickSound_;
   std::unique_ptr<WindowPositionStore> positions_;
   // Which of the settings' troubles were told in this run: a file that

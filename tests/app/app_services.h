@@ -14,19 +14,26 @@
 
 namespace orv::test {
 
+// The configuration of a headless program on these services.
+inline AppConfig headlessConfig(Paths& paths, SettingsStore& settings, ScriptedMessenger& messenger,
+                                FakeSoundPlayer& sound, FakeClock& clock, FakeFileDialogs& dialogs) {
+  AppConfig cfg;
+  cfg.paths = &paths;
+  cfg.settings = &settings;
+  cfg.messenger = &messenger;
+  cfg.sound = &sound;
+  cfg.clock = &clock;
+  cfg.fileDialogs = &dialogs;
+  return cfg;
+}
+
 struct AppServices {
   explicit AppServices(const QString& programDir = QStringLiteral(ORV_BIN_DIR))
       : paths(programDir, data.path(), config.path()) {}
 
   // The configuration of a program of the given version (-1: the build's).
   AppConfig appConfig(int major = -1, int minor = -1, int revision = -1) {
-    AppConfig cfg;
-    cfg.paths = &paths;
-    cfg.settings = &settings;
-    cfg.messenger = &messenger;
-    cfg.sound = &sound;
-    cfg.clock = &clock;
-    cfg.fileDialogs = &dialogs;
+    AppConfig cfg = headlessConfig(paths, settings, messenger, sound, clock, dialogs);
     cfg.major = major, cfg.minor = minor, cfg.revision = revision;
     return cfg;
   }

@@ -22,6 +22,7 @@ QString StandardPaths::userConfigDir() const { return ensured(QStandardPaths::Ap
 namespace place {
 QString shippedDatabase(const Paths& p) { return QDir(p.assetsDir()).filePath(QStringLiteral("Data/ORV.db")); }
 QString workingDatabase(const Paths& p) { return QDir(p.userDataDir()).filePath(QStringLiteral("ORV.db")); }
+QString copyLock(const Paths& p) { return workingDatabase(p) + QStringLiteral(".lock"); }
 QString positionFile(const Paths& p) { return QDir(p.userConfigDir()).filePath(QStringLiteral("config.ini")); }
 QString clickSound(const Paths& p) { return QDir(p.assetsDir()).filePath(QStringLiteral("sounds/Click1.wav")); }
 QString traceFile(const Paths& p) { return QDir(p.userDataDir()).filePath(QStringLiteral("CCBomDebug.txt")); }

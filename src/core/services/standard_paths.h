@@ -35,6 +35,7 @@ class FixedPaths : public Paths {
 namespace place {
 QString shippedDatabase(const Paths& p);  // <assets>/Data/ORV.db (read-only)
 QString workingDatabase(const Paths& p);  // <user data>/ORV.db
+QString copyLock(const Paths& p);         // <user data>/ORV.db.lock (held by the copy that runs)
 QString positionFile(const Paths& p);     // <user config>/config.ini
 QString clickSound(const Paths& p);       // <assets>/sounds/Click1.wav
 QString traceFile(const Paths& p);        // <user data>/CCBomDebug.txt (the calculation trace)
