@@ -680,8 +680,27 @@ bool TableEditor::writeRecord() {
     say(QStringLiteral("Could not open table '%1'").arg(sourceText()));
     return false;
   }
-  bool updated = false;
-  auto fail = [&](const QString& why, bool duplicate) {
+  // SQLite's "database is locked" names no cause the user can act on.
+  auto reason = [this](const QString& raw) { return db_->lastErrorWasLocked() ? QString::fromLatin1(kDatabaseInUse) : raw; };
+  QString why;
+  bool duplicate = false, updated = false;
+  {
+    // The record is made up inside the transaction that stores it, so that
+    // what the host gives a new record (its ID) is taken and stored at once.
+    Transaction t(*db_);
+    if (!t.active()) {
+      why = reason(db_->lastError());
+    } else if (why = fillRecord(); why.isEmpty()) {
+      if (!records_->update()) {
+        why = reason(records_->lastError());
+        duplicate = records_->lastErrorWasDuplicate();
+      } else if (updated = true; !t.commit()) {
+        why = reason(db_->lastError());
+        duplicate = db_->lastErrorWasDuplicate();
+      }
+    }
+  }  // rolled back unless committed
+  if (!why.isEmpty() || duplicate) {
     say(duplicate ? QStringLiteral("This record could not be saved, as it will create a duplicate value in one of "
                                    "the fields which is meant to be unique")
                   : QStringLiteral("This record could not be saved.¬¬Error: ") + why);
@@ -691,13 +710,26 @@ bool TableEditor::writeRecord() {
     // The fields keep what the user typed, so the save can be tried again.
     emit changed();
     return false;
-  };
+  }
 
+  const int n = records_->recordCount() + 1;
+  if (isNew_ && !fixed_) {
+    list_ << makeListEntry();
+    listSelection_ = static_cast<int>(list_.size()) - 1;
+  }
+  recordSetResetChanged();
+  if (!fixed_ && listSelection_ >= 0 && listSelection_ < list_.size()) list_[listSelection_] = makeListEntry();
+  if (hooks_.saveRecordset) hooks_.saveRecordset(n);
+  showRecord();
+  return true;
+}
+
+QString TableEditor::fillRecord() {
   if (isNew_) {
     records_->addNew();
     if (hooks_.recordAdded) {
       const QString why = hooks_.recordAdded(*records_);
-      if (!why.isEmpty()) return fail(why, false);
+      if (!why.isEmpty()) return why;
     }
   }
   for (size_t i = 0; i < fields_.size(); ++i) {
@@ -715,20 +747,20 @@ bool TableEditor::writeRecord() {
           v = d->toString(Qt::ISODate);
         } else {
           if (r.selected < 0 || r.selected >= static_cast<int>(f.pulldowns.size()))
-            return fail(QStringLiteral("'%1' has no choice").arg(f.label), false);
+            return QStringLiteral("'%1' has no choice").arg(f.label);
           v = f.pulldowns[static_cast<size_t>(r.selected)].value;
         }
         break;
       case KindText:
         if (isStatement(f, r.text)) {
           const QString why = numberProblem(f, r.text);
-          if (!why.isEmpty()) return fail(QStringLiteral("'%1' %2").arg(f.label, why), false);
+          if (!why.isEmpty()) return QStringLiteral("'%1' %2").arg(f.label, why);
           v = r.text.trimmed();
         } else if (checkedAsNumber(f, r.text)) {
           // Checked by validateAllFields, read again here in case a caller
           // writes without it.
           const std::optional<double> n = f.number->read(r.text);
-          if (!n) return fail(QStringLiteral("'%1' %2").arg(f.label, f.number->problem(r.text)), false);
+          if (!n) return QStringLiteral("'%1' %2").arg(f.label, f.number->problem(r.text));
           if (f.numberCell == NumberCell::TextOrStatement)
             v = r.text.trimmed();
           else
@@ -738,38 +770,17 @@ bool TableEditor::writeRecord() {
           try {
             v = vb::val(r.text);
           } catch (const VbError& e) {
-            return fail(QStringLiteral("'%1' %2").arg(f.label, e.description()), false);
+            return QStringLiteral("'%1' %2").arg(f.label, e.description());
           }
         } else {
           v = r.text;
         }
         break;
     }
-    if (!records_->setValue(f.fieldName, v))
-      return fail(QStringLiteral("Could not find column '%1'").arg(f.fieldName), false);
+    if (!records_->setValue(f.fieldName, v)) return QStringLiteral("Could not find column '%1'").arg(f.fieldName);
   }
   if (hooks_.aboutToWrite) hooks_.aboutToWrite(*records_);
-
-  // SQLite's "database is locked" names no cause the user can act on.
-  auto reason = [this](const QString& raw) { return db_->lastErrorWasLocked() ? QString::fromLatin1(kDatabaseInUse) : raw; };
-  {
-    Transaction t(*db_);
-    if (!t.active()) return fail(reason(db_->lastError()), false);
-    if (!records_->update()) return fail(reason(records_->lastError()), records_->lastErrorWasDuplicate());
-    updated = true;
-    if (!t.commit()) return fail(reason(db_->lastError()), db_->lastErrorWasDuplicate());
-  }
-
-  const int n = records_->recordCount() + 1;
-  if (isNew_ && !fixed_) {
-    list_ << makeListEntry();
-    listSelection_ = static_cast<int>(list_.size()) - 1;
-  }
-  recordSetResetChanged();
-  if (!fixed_ && listSelection_ >= 0 && listSelection_ < list_.size()) list_[listSelection_] = makeListEntry();
-  if (hooks_.saveRecordset) hooks_.saveRecordset(n);
-  showRecord();
-  return true;
+  return {};
 }
 
 void TableEditor::clearFields() {

@@ -105,7 +105,8 @@ class TableEditor : public QObject {
   };
 
   // What the host is told. recordAdded fills the columns that are not edited
-  // in a new row; it answers "" or why the save must stop.
+  // in a new row, inside the transaction that stores it; it answers "" or
+  // why the save must stop (which rolls back what it wrote).
   struct Hooks {
     std::function<void(int recordNumber)> newRecord;
     std::function<void(int recordNumber)> recordDeleted;
@@ -282,6 +283,9 @@ class TableEditor : public QObject {
   void showRecord();
   bool saveRecord();
   bool writeRecord();
+  // Puts the fields (and for a new record what the host adds) into the
+  // record set; "" or why it cannot be stored.
+  QString fillRecord();
   void clearFields();
   void dropNewRecord();
   void enableFields(bool on);

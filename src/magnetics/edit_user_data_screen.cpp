@@ -1,7 +1,11 @@
 #include "magnetics/edit_user_data_screen.h"
 
 #include "catalogue/lamp_columns.h"
+#include <algorithm>
+#include <limits>
+
 #include "core/db/database.h"
+#include "core/db/used_ids.h"
 #include "core/forms/window_names.h"
 
 namespace orv::magnetics {
@@ -97,10 +101,19 @@ QString EditUserDataScreen::newRowDefaults(EditableRowSet& rs) {
   rs.setValue(QStringLiteral("Include"), 1);
   if (mode_ != Mode::Lamps) return {};
   // The ID query reports its own failure; a lamp is never stored with -1.
-  const int id = db_ ? db_->uniqueId(kLampTable, QStringLiteral("ID")) : -1;
-  if (id < 0)
+  const int next = db_ ? db_->uniqueId(kLampTable, QStringLiteral("ID")) : -1;
+  if (next < 0)
     return db_ && db_->lastErrorWasLocked() ? QString::fromLatin1(TableEditor::kDatabaseInUse)
                                             : QStringLiteral("no free lamp ID could be found");
+  // Nor under the ID of a lamp deleted since: a project may still name it.
+  // Chosen and recorded inside the transaction that stores the lamp.
+  QString why;
+  const std::optional<qint64> used = usedIds::highest(*db_, kLampTable, QStringLiteral("main"), &why);
+  if (!used) return why;
+  const qint64 id = std::max<qint64>(next, *used + 1);
+  // Projects keep a lamp's ID in 32 bits.
+  if (id > std::numeric_limits<qint32>::max()) return QStringLiteral("no free lamp ID could be found");
+  if (!usedIds::record(*db_, kLampTable, id, &why)) return why;
   rs.setValue(QStringLiteral("RecordType"), kLampRecordType);
   rs.setValue(QStringLiteral("Group"), kUserLampGroup);
   rs.setValue(QStringLiteral("ID"), id);

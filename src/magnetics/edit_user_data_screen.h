@@ -3,7 +3,7 @@
 // either for the user's own cores (INDUCTOR:Core Types) or for the user's
 // own lamps (DATA:LAMP), rows marked UserData. New rows get the columns the
 // editor does not show (UserData, Include; for lamps RecordType, Group and
-// the next free ID); after a save or a delete the windows that show the data
+// the next ID never handed out before, core/db/used_ids); after a save or a delete the windows that show the data
 // are refreshed through hooks the composition root fills. The window neither
 // restores nor saves a screen position. The core page is shorter; the lamp
 // page always has the design height, so every lamp row is in reach.

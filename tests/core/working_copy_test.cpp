@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "core/db/database.h"
+#include "core/db/used_ids.h"
 #include "core/db/working_copy.h"
 #include "fixture_db.h"
 #include "hang_guard.h"
@@ -208,6 +209,35 @@ TEST_F(WorkingCopyTest, ALeftoverThatCannotBeImportedIsNamedAtEveryStart) {
   m.clear();
   EXPECT_TRUE(prepareWorkingCopy(shipped.path(), working, false, &m, false).leftoversKept.isEmpty());
   EXPECT_TRUE(m.shown().empty());
+}
+
+// The new copy hands out no ID the old one handed out: a lamp renumbered
+// on import takes the next after every ID the old copy used (those of
+// lamps deleted since included, as far as it kept them), and the new copy
+// keeps the highest for the lamps made after it.
+TEST_F(WorkingCopyTest, AnUpgradeCarriesOverTheIdsTheOldCopyHandedOut) {
+  struct Case {
+    const char* what;
+    QByteArray extra;
+    qint64 renumbered;
+  } cases[] = {
+      {"an old copy that kept no record", "", 100002},
+      {"an old copy whose lamps up to 100007 were deleted",
+       "CREATE TABLE \"USERDATA:Highest ID\" (\"Table\" TEXT PRIMARY KEY COLLATE NOCASE, \"ID\" INTEGER NOT NULL);"
+       "INSERT INTO \"USERDATA:Highest ID\" VALUES ('DATA:LAMP', 100007);",
+       100008},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(working);
+    installOld((QByteArray(kOldLayout) + c.extra).constData());
+    ASSERT_EQ(prepareWorkingCopy(shipped.path(), working, true, &m).kind, Kind::Upgraded);
+    EXPECT_EQ(column(R"(SELECT "ID" FROM "DATA:LAMP" WHERE "Name" = 'Clashing lamp')"),
+              QStringList{QString::number(c.renumbered)});
+    Database db;
+    ASSERT_TRUE(db.open(working));
+    EXPECT_EQ(usedIds::highest(db, "DATA:LAMP"), c.renumbered);
+  }
 }
 
 // The start imports what stands at a kept copy's name. A link to a FIFO

@@ -67,6 +67,34 @@ TEST_F(EditUserDataScreenTest, ANewLampIsNumberedAboveEveryLampAndListedInTheUse
   EXPECT_EQ(designerReloads, 0);
 }
 
+// A new lamp took the largest ID + 1, so the ID of the lamp deleted last
+// went to the next one made: a project that named the deleted lamp opened
+// the new one in its place. An ID is handed out once; the highest one is
+// kept in the database and a save that fails hands out nothing.
+TEST_F(EditUserDataScreenTest, TheIdOfADeletedLampIsNeverHandedOutAgain) {
+  screen.initialiseLamp();
+  TableEditor& ed = screen.editor();
+  auto make = [&](const QString& name) {
+    ed.newRecord();
+    ed.setFieldValue("Name", name);
+    ed.save();
+    auto rs = db.select(SqlStatement(R"(SELECT "ID" FROM "DATA:LAMP" WHERE "Name" = ?)", {name}));
+    return rs && rs->recordCount() == 1 ? rs->cell(0, 0).toLongLong() : -1;
+  };
+  EXPECT_EQ(make("First"), 901);
+  m.answer(msg::Yes);  // delete it
+  ed.deleteRecord();
+  ASSERT_FALSE(db.select(SqlStatement(R"(SELECT 1 FROM "DATA:LAMP" WHERE "ID" = 901)"), Database::EmptyIs::Success)
+                   ->recordCount());
+  EXPECT_EQ(make("Second"), 902);
+  // A save the database refuses (a name stored twice) hands out no ID.
+  ASSERT_GE(db.exec(SqlStatement(R"(CREATE UNIQUE INDEX "one name" ON "DATA:LAMP" ("Name"))")), 0);
+  EXPECT_EQ(make("Second"), 902);
+  EXPECT_TRUE(m.saw("duplicate value")) << m.texts().join("\n").toStdString();
+  m.answer(msg::No);  // the refused record goes without being saved
+  EXPECT_EQ(make("Third"), 903);
+}
+
 TEST_F(EditUserDataScreenTest, ANewCoreGetsOnlyTheUserMarksAndReloadsTheDesigners) {
   screen.initialiseInductor();
   EXPECT_EQ(screen.caption(), "User Core Types");

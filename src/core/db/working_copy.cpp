@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "core/db/database.h"
+#include "core/db/used_ids.h"
 #include "core/files.h"
 #include "core/services/messenger.h"
 
@@ -79,32 +80,45 @@ int importTable(Database& db, const QString& table, bool renumberIds, int* renum
                                                    "(SELECT \"ID\" FROM main.%1) AND %3 ORDER BY rowid")
                                         .arg(t, list, notThere)));
   if (kept < 0) return -1;
+  // The IDs the old copy handed out (its lamps', and those of lamps deleted
+  // since, as far as it kept them) are handed out no more in the new one.
+  auto old = db.selectQuiet(SqlStatement(QStringLiteral("SELECT typeof(MAX(\"ID\")), MAX(\"ID\") FROM old.%1").arg(t)));
+  const std::optional<qint64> oldHighest = usedIds::highest(db, table, QStringLiteral("old"), error);
+  if (!old || old->rows().empty() || !oldHighest) {
+    if (error && error->isEmpty()) *error = db.lastError();
+    return -1;
+  }
+  qint64 handedOut = *oldHighest;
+  if (old->rows()[0][0].toString() == QLatin1String("integer"))
+    handedOut = std::max(handedOut, old->rows()[0][1].toLongLong());
+  if (handedOut > 0 && !usedIds::record(db, table, handedOut, error)) return -1;
+  // Each clash gets the next ID after the largest in the new copy and every
+  // one handed out; past the largest 64-bit integer it would be a REAL.
   const qint64 needed = static_cast<qint64>(clashes->rows().size());
-  if (needed > 0) {
-    // MAX + 1 past the largest 64-bit integer would be stored as a REAL.
+  // The column list with the ID (spelt in any case) given as a value.
+  QStringList picked = cols;
+  for (QString& c : picked)
+    if (c.compare(sql::ident(QStringLiteral("ID")), Qt::CaseInsensitive) == 0) c = QStringLiteral("?");
+  for (const auto& row : clashes->rows()) {
     auto top = db.selectQuiet(SqlStatement(QStringLiteral("SELECT typeof(MAX(\"ID\")), MAX(\"ID\") FROM main.%1").arg(t)));
-    if (!top || top->rows().empty()) {
-      if (error) *error = db.lastError();
+    const std::optional<qint64> highest = usedIds::highest(db, table, QStringLiteral("main"), error);
+    if (!top || top->rows().empty() || !highest) {
+      if (error && error->isEmpty()) *error = db.lastError();
       return -1;
     }
     const QString type = top->rows()[0][0].toString();
-    const qint64 largest = top->rows()[0][1].toLongLong();
+    const qint64 largest = std::max(*highest, type == QLatin1String("integer") ? top->rows()[0][1].toLongLong() : 0);
     if ((type != QLatin1String("integer") && type != QLatin1String("null")) ||
-        (type == QLatin1String("integer") && largest > std::numeric_limits<qint64>::max() - needed)) {
+        largest == std::numeric_limits<qint64>::max()) {
       if (error)
         *error = QStringLiteral("No free ID is left in %1 for %2 of your own rows").arg(table).arg(needed);
       return -1;
     }
-  }
-  // The column list with the ID (spelt in any case) replaced by the next free one.
-  QStringList picked = cols;
-  for (QString& c : picked)
-    if (c.compare(sql::ident(QStringLiteral("ID")), Qt::CaseInsensitive) == 0)
-      c = QStringLiteral("(SELECT COALESCE(MAX(\"ID\"), 0) + 1 FROM main.%1)").arg(t);
-  for (const auto& row : clashes->rows()) {
+    const qint64 id = largest + 1;
     if (run(SqlStatement(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM old.%1 WHERE rowid = ?")
                              .arg(t, list, picked.join(QStringLiteral(", "))),
-                         {row[0]})) < 0)
+                         {id, row[0]})) < 0 ||
+        !usedIds::record(db, table, id, error))
       return -1;
   }
   if (renumbered) *renumbered = static_cast<int>(needed);
