@@ -122,6 +122,9 @@ INSERT INTO "ComponentDescriptions" ("RefDes", "description", "DecPlaces", "MNR"
   ('CSS',     'Soft-Start Capacitor',                NULL, 0, 0, NULL),
   ('RT2',     'Timing Resistor',                     NULL, 0, 0, NULL),
   ('CVCC2',   'Ceramic Capacitor',                   NULL, 0, 0, NULL),
+  ('RCSF',    'Resistor',                            NULL, 0, 0, NULL),
+  ('CCSF',    'Ceramic Capacitor',                   NULL, 0, 0, NULL),
+  ('RSLOPE',  'Slope Compensation Resistor',         NULL, 1, 0, NULL),
   ('CT2',     'Timing Capacitor',                    NULL, 0, 0, NULL),
   -- controller and half-bridge
   ('U1',      'Ballast Controller IC',               NULL, 0, 0, NULL),

@@ -35,7 +35,9 @@
 -- | MPFC              | PFC inputs             | boost switch                    | member | component_MPFC (src PFC peak current, src bus): text | -    |     |
 -- | DPFC              | PFC inputs             | boost diode                     | member | component_DPFC (src PFC peak current, src min line, src bus) | A |  |
 -- | RS                | PFC inputs             | PFC current sense               | member | component_RSxPFC (src PFC peak current)              | Ohm  |     |
--- | RS                | DC24                   | converter current sense         | member | component_RSxPushPull (src Ip: primary current)      | Ohm  |     |
+-- | RS                | DC24                   | converter current sense         | member | component_RSxPushPull (src Ip, lout_inductance, src min line, bus, f) | Ohm | |
+-- | RCSF, CCSF        | DC24                   | U2's current-sense filter       | fixed  | -                                                    | Ohm, F |   |
+-- | RSLOPE            | DC24                   | U2's slope compensation         | member | component_RSLOPExPushPull (RS, lout_inductance, src min line, bus, RT2, CT2) | Ohm | |
 -- | RBUS              | PFC inputs             | bus divider, low side           | member | component_R9orRBUS (src bus)                         | Ohm  |     |
 -- | RFB1, RFB2        | PFC inputs             | bus divider, high side 2x820k   | fixed  | -                                                    | Ohm  |     |
 -- | CBUS1, CBUS2      | UNIV500                | two bus capacitors in series    | copy   | cbus_rule: component_CBUS12xActivePFC (src bus, power_total) | F |  |
@@ -54,7 +56,7 @@
 -- | RFB3              | DC24                   | bus divider, low side           | member | component_RFB3xPushPull (src bus, RFB1, RFB2)        | Ohm  |     |
 -- | RCOMP, CCOMP      | DC24                   | U2's loop compensation          | fixed  | -                                                    | Ohm, F |   |
 -- | T1                | DC24                   | push-pull transformer           | copy   | src transformer part text                            | text |     |
--- | Q1, Q2            | DC24                   | push-pull switches              | fixed  | -                                                    | A    |     |
+-- | Q1, Q2            | DC24                   | push-pull switches              | member | component_QxPushPull (RS)                            | A    |     |
 -- | TVS1, TVS2        | DC24                   | drain suppressors               | member | component_TVSxPushPull (src Ip, lines, bus, f, Ns): text | - |  |
 -- | D1..D4            | DC24                   | secondary rectifier             | fixed  | -                                                    | A    |     |
 -- | LOUT              | DC24                   | output choke                    | member | component_LOUTxPushPull (src Ip, lines, bus, f)      | H    |     |
@@ -267,13 +269,26 @@ INSERT INTO "BOM:QL4010" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
   ('INDC24', 0, 0, NULL, 'T1', NULL, 0,
    NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
   -- each switch holds twice the highest input (56 V) and the leakage spike
-  -- up to its suppressor's 103 V clamp: a 150 V part (69 %)
-  ('INDC24', 0, 0, NULL, 'Q1,Q2', 'A', 1,
-   NULL, 0, 0, 0, '20', '150V', NULL, NULL),
+  -- up to its suppressor's 103 V clamp: a 150 V part (69 %); its current
+  -- class carries the most the current limit lets through
+  -- (component_QxPushPull)
+  ('INDC24', 0, 0, NULL, 'Q1,Q2', 'A', 0,
+   NULL, 0, 0, 0, NULL, '150V', NULL, NULL),
   ('INDC24', 0, 0, NULL, 'TVS1,TVS2', NULL, 0,
    NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
   ('INDC24', 0, 0, NULL, 'RS', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, NULL, '1%', NULL),
+  -- the slope compensation: CS takes RS's voltage through RCSF, which with
+  -- CCSF (0.47 us) keeps the turn-on spike of the secondary's capacitance
+  -- off the comparator, and U2's buffered oscillator ramp from RAMP
+  -- through RSLOPE (component_RSLOPExPushPull); RAMP's 3 V over RSLOPE +
+  -- RCSF is at most 0.3 mA of its 1 mA
+  ('INDC24', 0, 0, NULL, 'RCSF', 'KOhm/Ohm', 1,
+   NULL, 0, 0, 0, '1', '0.25W', '1%', NULL),
+  ('INDC24', 0, 0, NULL, 'CCSF', 'F', 1,
+   NULL, 0, 0, 0, '4.7E-10', '50V C0G', '5%', NULL),
+  ('INDC24', 0, 0, NULL, 'RSLOPE', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, '0.25W', '1%', NULL),
   -- the rectifier blocks the secondary's swing, 25:1 x 28 V = 700 V (70 %)
   ('INDC24', 0, 0, NULL, 'D1,D2,D3,D4', 'A', 1,
    'Ultrafast Diode', 0, 0, 0, '1', '1000V', NULL, NULL),
@@ -418,14 +433,19 @@ INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Conf
   -- member holds the rule for both
   ('RS', 0, 'UNIV500,UNIV400,LV400,LV300,HV400', NULL, NULL, 'component_RSxPFC', 0, 0,
    'input_pfc_inductorcurrent_apk', NULL, NULL, NULL, NULL),
-  -- the push-pull converter (its members: catalogue/ic/push_pull.h),
-  -- from the primary current and the frequency the transformer designer
-  -- wound the transformer for: the switches' common source resistor at the
-  -- current limit (component_RSxDCInput is a supply dropper's value), the
-  -- input capacitor, the output choke, U2's oscillator and the bus divider's
-  -- low side
+  -- the push-pull converter (its members: catalogue/ic/push_pull.h), from
+  -- the primary current and the frequency the transformer designer wound
+  -- the transformer for: the switches' common source resistor at the
+  -- current limit, which sits above the full-load peak with U2's
+  -- slope-compensation ramp at its longest conduction (component_RSxDCInput
+  -- is a supply dropper's value), the input capacitor, the output choke,
+  -- U2's oscillator and the bus divider's low side
   ('RS', 0, 'DC24', NULL, NULL, 'component_RSxPushPull', 0, 0,
-   'input_transformer_current', NULL, NULL, NULL, NULL),
+   'input_transformer_current', 'lout_inductance', 'input_minimum_line_voltage', 'input_run_vdc_bus',
+   'input_transformer_frequency'),
+  -- the switches' current class from the most RS's limit lets through
+  ('Q1,Q2', 1, 'DC24', NULL, NULL, 'component_QxPushPull', 0, 0,
+   'RS', NULL, NULL, NULL, NULL),
   ('CIN', 0, 'DC24', NULL, NULL, 'component_CINxPushPull', 0, 0,
    'input_transformer_current', 'input_minimum_line_voltage', 'input_maximum_line_voltage',
    'input_transformer_frequency', NULL),
@@ -497,11 +517,15 @@ INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Conf
   ('RDC', 0, NULL, NULL, NULL, 'component_RDC', 0, 0,
    NULL, NULL, NULL, NULL, NULL);
 
--- The push-pull converter's suppressors (six arguments): from the primary
--- current, the input range, the bus, the frequency and the secondary's
--- turns (one primary half's are those over T1's ratio).
+-- The push-pull converter's members of six arguments: the suppressors, from
+-- the primary current, the input range, the bus, the frequency and the
+-- secondary's turns (one primary half's are those over T1's ratio); the
+-- slope compensation's RSLOPE, from RS, the choke, T1's ratio (the bus over
+-- the lowest input at the design duty) and U2's oscillator.
 INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Config", "Function",
     "SetValueDirectly", "functionisvar", "V0", "V1", "V2", "V3", "V4", "V5") VALUES
   ('TVS1,TVS2', 1, 'DC24', NULL, NULL, 'component_TVSxPushPull', 0, 0,
    'input_transformer_current', 'input_minimum_line_voltage', 'input_maximum_line_voltage',
-   'input_run_vdc_bus', 'input_transformer_frequency', 'input_transformer_secondary_turns');
+   'input_run_vdc_bus', 'input_transformer_frequency', 'input_transformer_secondary_turns'),
+  ('RSLOPE', 0, 'DC24', NULL, NULL, 'component_RSLOPExPushPull', 0, 0,
+   'RS', 'lout_inductance', 'input_minimum_line_voltage', 'input_run_vdc_bus', 'RT2', 'CT2');

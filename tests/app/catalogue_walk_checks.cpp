@@ -275,8 +275,8 @@ const Reaches kReaches[] = {
     {"RAR.1", {"RSUPPLY.2"}},
     {"RAR.2", {"U1.LSN"}},
     // The push-pull converter: its feedback from the bus divider, its
-    // oscillator, soft start and compensation, the sense resistor at its CS
-    // pin, a suppressor at each drain and the choke into the bus capacitor.
+    // oscillator, soft start and compensation, a suppressor at each drain
+    // and the choke into the bus capacitor.
     {"U2.FB", {"RFB3.1"}, "U2.G1"},
     {"U2.COMP", {"RCOMP.1"}, "U2.G1"},
     {"U2.RT", {"RT2.1"}},
@@ -284,7 +284,13 @@ const Reaches kReaches[] = {
     {"U2.SS", {"CSS.1"}},
     // Its supply capacitor at its VCC pin, the battery line's pulses kept off it.
     {"U2.VCC", {"CVCC2.1"}, "U2.G1"},
-    {"RS.1", {"U2.CS"}, "U2.G1"},
+    // The sense resistor into CS through its filter, and the slope
+    // compensation from U2's oscillator ramp into CS.
+    {"RS.1", {"RCSF.1"}, "U2.G1"},
+    {"U2.CS", {"RCSF.2"}, "U2.G1"},
+    {"U2.CS", {"CCSF.1"}, "U2.G1"},
+    {"U2.RAMP", {"RSLOPE.1"}, "U2.G1"},
+    {"U2.CS", {"RSLOPE.2"}, "U2.G1"},
     {"TVS1.2", {"Q1.D"}},
     {"TVS2.2", {"Q2.D"}},
     {"LOUT.2", {"CBUS.1"}},

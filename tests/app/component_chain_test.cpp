@@ -317,7 +317,8 @@ TEST(ComponentChain, SwitchDiodeAndBusCapacitorLinesCarryTheirVoltage) {
       {"QL4070", "120VAC halogen transformer", "Halogen 12V 50W", "Electronic Transformer",
        {{"D1", "1 A", "600V"}, {"Q1", "11 A", "500V"}, {"T1", "120:12, 50W", nullptr}}},
       {"QL4020", "24VDC", "T5 28W", "Single lamp/current-mode heating",
-       {{"RS", "0.16 Ohm", "1W"}, {"Q1", "20 A", "150V"}, {"RSUPPLY", "1 KOhm", nullptr}}},
+       // RS sized with the slope compensation's ramp on top of the peak
+       {{"RS", "0.1 Ohm", "1W"}, {"Q1", "20 A", "150V"}, {"RSUPPLY", "1 KOhm", nullptr}}},
   };
   Chain a({{"display_graph_op_after_calculate", "0"}});
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);

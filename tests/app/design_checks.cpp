@@ -181,6 +181,8 @@ constexpr NamedCheck kChecks[] = {
     {"push-pull converter holds its bus", &pushPullHoldsItsBus},
     {"push-pull parts rated for their voltage", &pushPullPartsRatedForTheirVoltage},
     {"push-pull controller decoupled at its pin", &pushPullControllerDecoupledAtItsPin},
+    {"push-pull current loop compensated", &pushPullCurrentLoopCompensated},
+    {"push-pull switches carry the current limit", &pushPullSwitchesCarryTheCurrentLimit},
     {"resistors within their dissipation", &resistorsWithinTheirDissipation},
     {"current sense at ignition", &currentSenseAtIgnition},
     {"current limits above their peak", &currentLimitsAboveTheirPeak},

@@ -3,7 +3,8 @@
 // at the battery's lowest, mean and highest voltage within its duty limit,
 // and the bill of materials has what the converter needs, sized for the
 // design: the input capacitor, a suppressor at each drain, the choke into
-// the bus capacitor, U2's oscillator, soft start, divider and compensation.
+// the bus capacitor, U2's supply capacitor, oscillator, soft start, divider
+// and compensation, and the slope compensation of its current loop.
 #include <gtest/gtest.h>
 
 #include "components/bom_list.h"
@@ -46,10 +47,17 @@ TEST(PushPullChain, TheConverterHoldsTheBusOfTwoWorkedDesignsOverTheBatteryRange
         {"CIN", "68 uF", "50V, 2.8A rms"},
         {"TVS1", "64V", "Vc 103V, 1500W, 1.1W avg"},
         {"Q1", "20 A", "150V"},
-        {"RS", "56 mOhm", "3W"},
-        // rated for RS's highest trip, 0.55 V / (0.99 x 56 mOhm) = 9.92 A,
+        // the limit 1.25 times the full-load peak and the slope
+        // compensation's ramp (it was 56 mOhm, 3 W for the peak alone, and
+        // the limit tripped below the peak and the ramp at 20 V)
+        {"RS", "33 mOhm", "2W"},
+        {"RCSF", "1 KOhm", ""},
+        {"CCSF", "470 pF", "50V C0G"},
+        {"RSLOPE", "22.6 KOhm", "0.25W"},
+        {"CVCC2", "100 nF", "50V X7R"},
+        // rated for RS's highest trip, 0.55 V / (0.99 x 33 mOhm) = 16.8 A,
         // through 9:225
-        {"LOUT", "18.4 mH", "0.4 Apk"},
+        {"LOUT", "18.4 mH", "0.68 Apk"},
         {"RFB1", "1.18 M Ohm", "0.5W, 350V"},
         {"RFB3", "15 KOhm", ""},
         {"RCOMP", "820 KOhm", ""},
@@ -62,7 +70,9 @@ TEST(PushPullChain, TheConverterHoldsTheBusOfTwoWorkedDesignsOverTheBatteryRange
        {{"T1", "13T+13T 2x0.6mm, 325T", ""},
         {"CIN", "47 uF", "50V, 1.6A rms"},
         {"TVS1", "64V", "Vc 103V, 1500W, 0.7W avg"},
-        {"LOUT", "34.7 mH", "0.23 Apk"},  // RS's highest trip through 13:325
+        {"RS", "62 mOhm", "1W"},
+        {"RSLOPE", "20.5 KOhm", "0.25W"},
+        {"LOUT", "34.7 mH", "0.36 Apk"},  // RS's highest trip through 13:325
         {"RFB3", "15 KOhm", ""},
         {"RT2", "12 KOhm", ""}}},
   };
@@ -92,6 +102,9 @@ TEST(PushPullChain, TheConverterHoldsTheBusOfTwoWorkedDesignsOverTheBatteryRange
     QStringList faults;
     test::pushPullHoldsItsBus(facts, faults);
     test::pushPullPartsRatedForTheirVoltage(facts, faults);
+    test::pushPullCurrentLoopCompensated(facts, faults);
+    test::pushPullSwitchesCarryTheCurrentLimit(facts, faults);
+    test::pushPullControllerDecoupledAtItsPin(facts, faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 
     for (const Line& e : w.lines) {

@@ -18,6 +18,12 @@ constexpr double kMaxDuty = 0.9;         // U2's two outputs together
 constexpr double kPrimaryDrop = 1.5;     // V: switch, sense resistor, copper, T1's leakage
 constexpr double kRectifierDrop = 3.0;   // V: two diodes of the bridge
 constexpr double kBusTolerance = 0.02;   // of the design's bus
+// U2's current sense: the limit at 0.5 V, 10 % low at the tolerances'
+// corner; RAMP from 1 V to 3 V over 0.9 of the oscillator period.
+constexpr double kLimitV = 0.5, kThresholdTolerance = 0.1, kSenseTolerance = 0.01;
+constexpr double kRampValleyV = 1.0, kRampSwingV = 2.0;
+// The magnetising current's peak on top of the load's, over Ip.
+constexpr double kMagnetisingShare = 0.1;
 // Figures are compared with this much slack for rounding in the chain.
 constexpr double kSlack = 1e-4;
 
@@ -165,6 +171,56 @@ void pushPullPartsRatedForTheirVoltage(const DesignFacts& d, QStringList& out) {
     const double bus = c->highestBus(), total = *top1 + *top2 + *bottom;
     against(billPart(d, "RFB1"), bus * *top1 / total, QStringLiteral("its share of the bus"), out);
     against(billPart(d, "RFB2"), bus * *top2 / total, QStringLiteral("its share of the bus"), out);
+  }
+}
+
+void pushPullCurrentLoopCompensated(const DesignFacts& d, QStringList& out) {
+  const auto c = pushPullBus(d);
+  if (!c || !c->regulated || !(c->frequencyHz > 0)) return;  // the bus check names it
+  const auto rs = numberOf(d, "RS"), l = numberOf(d, "LOUT");
+  if (!rs || !l) return;
+  const PushPullBus::Point& lowest = c->at.front();
+  const double duty = std::min(lowest.duty, kMaxDuty);
+  const auto rslope = numberOf(d, "RSLOPE"), rcsf = numberOf(d, "RCSF");
+  if (!rslope || !rcsf) {
+    out << QString("U2's current loop has no slope compensation: at a duty of %1 at %2 V a disturbance of the "
+                   "choke's current grows from one oscillator period to the next")
+               .arg(num(lowest.duty), num(lowest.input));
+    return;
+  }
+  const double kr = *rcsf / (*rcsf + *rslope);
+  const double period = 1 / (2 * c->frequencyHz);  // one output's turn
+  const double downSlope = (1 - kr) * *rs * c->ratio * c->setPoint / *l;   // V/s at CS
+  const double ramp = kr * kRampSwingV / (kMaxDuty * period);              // V/s at CS
+  const double needed = (2 * kMaxDuty - 1) / (2 * kMaxDuty);
+  if (ramp < needed * downSlope * (1 - kSlack))
+    out << QString("U2's ramp rises at %1 of the choke's down-slope at CS, below the %2 a duty of %3 needs")
+               .arg(num(ramp / downSlope), num(needed), num(kMaxDuty));
+  // The primary's peak at the lowest input and full load: the load's
+  // current through T1 with half the choke's ripple, and the magnetising
+  // current.
+  const TransformerFacts& t = *d.transformer;
+  const double ripple = c->setPoint * (1 - duty) * period / *l;
+  const double peak = c->ratio * (t.secondaryCurrentA + ripple / 2) + kMagnetisingShare * t.primaryCurrentA;
+  const double sensed = (1 - kr) * *rs * (1 + kSenseTolerance) * peak;
+  const double ramped = kr * (kRampValleyV + kRampSwingV * duty / kMaxDuty);
+  const double trips = kLimitV * (1 - kThresholdTolerance);
+  if (sensed + ramped > trips * (1 + kSlack))
+    out << QString("at %1 V and full load U2's control level reaches %2 V (%3 V of RS at the %4 A peak, %5 V of "
+                   "the ramp), above the %6 V its current limit may trip at")
+               .arg(num(lowest.input), num(sensed + ramped), num(sensed), num(peak), num(ramped), num(trips));
+}
+
+void pushPullSwitchesCarryTheCurrentLimit(const DesignFacts& d, QStringList& out) {
+  if (!pushPullBus(d)) return;
+  const auto rs = numberOf(d, "RS");
+  if (!rs) return;
+  const double trip = kLimitV * (1 + kThresholdTolerance) / ((1 - kSenseTolerance) * *rs);
+  for (const char* q : {"Q1", "Q2"}) {
+    const auto amps = numberOf(d, q);
+    if (amps && *amps < trip * (1 - kSlack))
+      out << QString("%1 of %2 A carries up to %3 A, what RS %4 Ohm's current limit lets through at start-up")
+                 .arg(QLatin1String(q), num(*amps), num(trip), num(*rs));
   }
 }
 

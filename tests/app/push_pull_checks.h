@@ -53,6 +53,21 @@ void pushPullHoldsItsBus(const DesignFacts& d, QStringList& out);
 // share of the highest bus.
 void pushPullPartsRatedForTheirVoltage(const DesignFacts& d, QStringList& out);
 
+// U2's peak-current loop as the bill builds it: the choke's current falls
+// at n Vbus / LOUT through T1's ratio n while no switch conducts, which CS
+// sees through RS and RCSF as (1 - kr) RS n Vbus / LOUT, kr = RCSF / (RCSF
+// + RSLOPE); RAMP rises 2 V over 0.9 of the oscillator period RT2 CT2, of
+// which CS sees kr. Above a duty D of one half the loop needs a ramp of at
+// least (2D - 1) / 2D of the down-slope, 0.44 at U2's duty limit of 0.9.
+// At the lowest input and full load the control level (RS's share of the
+// primary's peak, RS 1 % high, and the ramp's at that duty) stays within
+// the 0.45 V at which U2's current limit may trip at its lowest: the limit
+// sits above the design peak with the ramp.
+void pushPullCurrentLoopCompensated(const DesignFacts& d, QStringList& out);
+// Q1 and Q2 are rated for the most the current limit lets through them
+// while the bus charges (0.55 V over 0.99 RS, the ramp at its least).
+void pushPullSwitchesCarryTheCurrentLimit(const DesignFacts& d, QStringList& out);
+
 // U2 takes its supply from the battery line, which carries the primary's
 // pulses of several amperes: a ceramic capacitor at its VCC pin (CVCC2, at
 // least 100 nF) keeps its supply clean (the drawing's nets hold it to the

@@ -20,6 +20,8 @@ namespace {
 // A 400 V bus from 20..28 V: T1 11+11 turns over 275 (25:1, the bus at the
 // lowest input at a duty of 0.8), switched at 42 kHz; U2 holds 402.5 V from
 // 2 x 1.2 MOhm over 15 kOhm and runs at 1/(2 x 11 kOhm x 1 nF) = 45.5 kHz.
+// 80 W: Ip 4.44 A, the secondary's 0.222 A into an 18.4 mH choke; RS 33
+// mOhm with its ramp through 22 kOhm over 1 kOhm.
 DesignFacts converter() {
   DesignFacts d;
   d.name = "made up";
@@ -32,6 +34,8 @@ DesignFacts converter() {
   t.outputV = 400;
   t.frequencyKHz = 42;
   t.bomText = QStringLiteral("11T+11T, 275T");
+  t.primaryCurrentA = 4.44;
+  t.secondaryCurrentA = 80 / (0.9 * 400);
   d.transformer = t;
   d.parts = {part("U2", Value("QP201"), ""),          part("RFB1", Value(1.2e6), "Ohm", "0.5W, 350V"),
              part("RFB2", Value(1.2e6), "Ohm", "0.5W, 350V"), part("RFB3", Value(15e3), "Ohm", "0.25W"),
@@ -41,7 +45,9 @@ DesignFacts converter() {
              part("Q1", Value(20.0), "A", "150V"),       part("Q2", Value(20.0), "A", "150V"),
              part("D1", Value(1.0), "A", "1000V"),       part("D2", Value(1.0), "A", "1000V"),
              part("D3", Value(1.0), "A", "1000V"),       part("D4", Value(1.0), "A", "1000V"),
-             part("CVCC2", Value(100e-9), "F", "50V X7R", "10%", "Ceramic Capacitor")};
+             part("CVCC2", Value(100e-9), "F", "50V X7R", "10%", "Ceramic Capacitor"),
+             part("RS", Value(0.033), "Ohm", "3W", "1%"),      part("RCSF", Value(1e3), "Ohm", "0.25W", "1%"),
+             part("RSLOPE", Value(22e3), "Ohm", "0.25W", "1%"), part("LOUT", Value(0.0184), "H", "0.37 Apk")};
   return d;
 }
 
@@ -192,4 +198,40 @@ TEST(PushPullChecks, TheControllerIsDecoupledAtItsPin) {
   mains.inputKey = QStringLiteral("UNIV400");
   drop(mains, "CVCC2");
   EXPECT_TRUE(run(&pushPullControllerDecoupledAtItsPin, mains).isEmpty());
+}
+
+// The loop at 20 V: 0.877 of the period; the choke's 0.03 A of ripple, 6.37 A
+// at the primary's peak; CS sees kr = 1/23 of the ramp (202 kV/s, 0.51 of
+// the down-slope's 17.3 kV/s) and 0.203 V of RS: 0.331 V in all, within the
+// 0.45 V the limit trips at its lowest.
+TEST(PushPullChecks, TheCurrentLoopHasItsSlopeCompensationWithinItsLimit) {
+  struct Case {
+    const char* what;
+    void (*change)(DesignFacts&);
+    QStringList loop, switches;
+  } cases[] = {
+      {"as designed", [](DesignFacts&) {}, {}, {}},
+      {"no ramp into CS, as the converter was drawn",
+       [](DesignFacts& d) { drop(d, "RSLOPE"), drop(d, "RCSF"); },
+       {"U2's current loop has no slope compensation: at a duty of 0.8768 at 20 V a disturbance of the choke's "
+        "current grows from one oscillator period to the next"},
+       {}},
+      {"a ramp of a third of the down-slope", [](DesignFacts& d) { set(d, "RSLOPE", Value(33e3)); },
+       {"U2's ramp rises at 0.3392 of the choke's down-slope at CS, below the 0.4444 a duty of 0.9 needs"}, {}},
+      {"RS sized for the peak alone, 56 mOhm, under the ramp",
+       [](DesignFacts& d) { set(d, "RS", Value(0.056)), set(d, "RSLOPE", Value(13e3)); },
+       {"at 20 V and full load U2's control level reaches 0.5452 V (0.3346 V of RS at the 6.37 A peak, 0.2106 V "
+        "of the ramp), above the 0.45 V its current limit may trip at"},
+       {}},
+      {"switches below the limit of 22 mOhm", [](DesignFacts& d) { set(d, "RS", Value(0.022)); }, {},
+       {"Q1 of 20 A carries up to 25.25 A, what RS 0.022 Ohm's current limit lets through at start-up",
+        "Q2 of 20 A carries up to 25.25 A, what RS 0.022 Ohm's current limit lets through at start-up"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DesignFacts d = converter();
+    c.change(d);
+    EXPECT_EQ(run(&pushPullCurrentLoopCompensated, d), c.loop);
+    EXPECT_EQ(run(&pushPullSwitchesCarryTheCurrentLimit, d), c.switches);
+  }
 }

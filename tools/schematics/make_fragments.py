@@ -581,7 +581,8 @@ def input_dc24(sh, ic):
     """24 V battery: the push-pull converter U2 / Q1 / Q2 / T1 regulating the bus. The input
     capacitor CIN, a suppressor across each switch (TVS1, TVS2), the rectifier D1..D4 and the
     output choke LOUT into CBUS; U2's supply capacitor at its pin (CVCC2), its oscillator (RT2,
-    CT2), soft start (CSS), and its feedback
+    CT2), soft start (CSS), current sense (RS through RCSF and CCSF) with its slope compensation
+    from the oscillator's ramp (RSLOPE), and its feedback
     from the bus divider RFB1 + RFB2 over RFB3 with the compensation RCOMP, CCOMP."""
     sh.add(terminal(300, 2600), terminal(300, 4600), strokes("+", 100, 2660, 120, "middle"),
            strokes("-", 100, 4660, 120, "middle"))
@@ -607,35 +608,42 @@ def input_dc24(sh, ic):
     sh.part("TVS2", [wire((5200, 4500), (5700, 4500)), dot(5200, 4500), ground(5700, 5300)] +
             two_terminal("Z", "TVS2", (5700, 5300), (5700, 4500), "r"))
     sh.wire((4200, 6200), (4200, 6800), (5200, 6800), (5200, 6200))
-    sh.dot(4700, 6800)
-    sh.part("RS", two_terminal("R", "RS", (4700, 7000), (4700, 7800)) + [wire((4700, 6800), (4700, 7000)), ground(4700, 7800)])
-    # U2: gates and current sense right, oscillator and soft start left, feedback below.
-    pins = [("t", 1900, "VCC"), ("r", 5800, "G1"), ("r", 6400, "G2"), ("r", 6800, "CS"),
+    sh.part("RS", two_terminal("R", "RS", (5600, 7000), (5600, 7800)) +
+            [wire((5200, 6800), (5600, 6800), (5600, 7000)), dot(5200, 6800), ground(5600, 7800)])
+    # U2: gates, current sense and ramp right, oscillator and soft start left, feedback below.
+    pins = [("t", 1900, "VCC"), ("r", 5800, "G1"), ("r", 6400, "G2"), ("r", 7000, "CS"), ("r", 8200, "RAMP"),
             ("l", 6200, "RT"), ("l", 6800, "CT"), ("l", 7400, "SS"),
             ("b", 2000, ""), ("b", 2800, "COMP"), ("b", 3400, "FB")]
-    box = ic_box("U2", "PP", 1600, 5500, 3600, 8300, pins)
+    box = ic_box("U2", "PP", 1600, 5500, 3600, 8700, pins)
     box += [wire((1900, 2600), (1900, 5300)), dot(1900, 2600),
             wire((3800, 6400), (4600, 6400), (4600, 5800), (4800, 5800)),
-            wire((3800, 6800), (4200, 6800)),
-            ground(2000, 8500),
+            wire((3800, 7000), (4800, 7000)), dot(4800, 7000),
+            ground(2000, 8900),
             wire((500, 6200), (500, 7400)), dot(500, 6800), ground(500, 7400)]
     sh.part("U2", box)
+    # The slope compensation: CS takes RS's voltage through RCSF, filtered by
+    # CCSF, and U2's oscillator ramp from RAMP through RSLOPE.
+    sh.part("RCSF", two_terminal("R", "RCSF", (5600, 7000), (4800, 7000), "b"))
+    sh.part("CCSF", [wire((4400, 7000), (4400, 7200)), dot(4400, 7000), ground(4400, 7800)] +
+            two_terminal("C", "CCSF", (4400, 7200), (4400, 7800), "l"))
+    sh.part("RSLOPE", two_terminal("R", "RSLOPE", (3800, 8200), (4600, 8200), "b") +
+            [wire((4600, 8200), (4800, 8200), (4800, 7000))])
     # Its supply capacitor at the VCC pin, off the battery line's pulses.
     sh.part("CVCC2", [wire((1900, 4500), (1300, 4500), (1300, 4700)), dot(1900, 4500), ground(1300, 5300)] +
             two_terminal("C", "CVCC2", (1300, 4700), (1300, 5300), "l"))
     for ref, kind, y in (("RT2", "R", 6200), ("CT2", "C", 6800), ("CSS", "C", 7400)):
         sh.part(ref, two_terminal(kind, ref, (1400, y), (600, y), "t") + [wire((600, y), (500, y))])
     # The compensation from COMP to FB, and the bus divider into FB.
-    sh.part("RCOMP", two_terminal("R", "RCOMP", (2800, 8500), (2800, 9300), "l"))
-    sh.part("CCOMP", [wire((2800, 9300), (2800, 9500)),
-                      wire((2800, 10300), (2800, 10500), (3400, 10500), (3400, 9800))] +
-            two_terminal("C", "CCOMP", (2800, 9500), (2800, 10300), "l"))
-    sh.part("RFB1", [wire((7400, 7800), (7400, 7600))] + flag(7400, 7600, "VBUS") +
-            two_terminal("R", "RFB1", (7400, 7800), (7400, 8600)))
-    sh.part("RFB2", [wire((7400, 8600), (7400, 8800))] + two_terminal("R", "RFB2", (7400, 8800), (7400, 9600)))
-    sh.part("RFB3", [wire((7400, 9600), (7400, 10000)), dot(7400, 9800), ground(7400, 10800),
-                     wire((3400, 8500), (3400, 9800), (7400, 9800)), dot(3400, 9800)] +
-            two_terminal("R", "RFB3", (7400, 10000), (7400, 10800)))
+    sh.part("RCOMP", two_terminal("R", "RCOMP", (2800, 8900), (2800, 9700), "l"))
+    sh.part("CCOMP", [wire((2800, 9700), (2800, 9900)),
+                      wire((2800, 10700), (2800, 10900), (3400, 10900), (3400, 10200))] +
+            two_terminal("C", "CCOMP", (2800, 9900), (2800, 10700), "l"))
+    sh.part("RFB1", [wire((7400, 8200), (7400, 8000))] + flag(7400, 8000, "VBUS") +
+            two_terminal("R", "RFB1", (7400, 8200), (7400, 9000)))
+    sh.part("RFB2", [wire((7400, 9000), (7400, 9200))] + two_terminal("R", "RFB2", (7400, 9200), (7400, 10000)))
+    sh.part("RFB3", [wire((7400, 10000), (7400, 10400)), dot(7400, 10200), ground(7400, 11200),
+                     wire((3400, 8900), (3400, 10200), (7400, 10200)), dot(3400, 10200)] +
+            two_terminal("R", "RFB3", (7400, 10400), (7400, 11200)))
     # The rectifier, the output choke and the bus capacitor.
     t = diode_bridge(sh, ["D1", "D2", "D3", "D4"], 9600, 2800)
     sh.wire((7800, 2000), (7800, 1600), (9600, 1600), t["ac1"])

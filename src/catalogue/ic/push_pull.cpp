@@ -43,6 +43,9 @@ constexpr double kStandoffRoom = 1.1;
 // a suppressor clamping every cycle is run at half of it.
 constexpr double kSuppressorShare = 0.5;
 
+// Current classes of 150 V MOSFETs (continuous drain current at 25 C).
+constexpr double kSwitchClasses[] = {20, 30, 40, 60};
+
 // The lowest duty, at the highest input (a highest input below the lowest
 // is the lowest).
 Num lowestDuty(Num vmin, Num vmax) { return vmax > vmin ? kDesignDuty * vmin / vmax : Num(kDesignDuty); }
@@ -58,16 +61,49 @@ Num e24AtOrBelow(Num x) {
 
 Num fullLoadPeak(Num ip) { return ip * ((1 + kRippleShare / 2) / kDesignDuty + kMagnetisingShare); }
 
-Num tripCurrent(Num ip) { return kTripMargin * fullLoadPeak(ip); }
+Num rampCurrent(Num l, Num vmin, Num vbus, Num f) {
+  const Num ratio = vbus / (kDesignDuty * vmin);
+  const Num longest = kMaxDuty / (2 * f);  // s, of the oscillator period 1 / (2 f)
+  return kSlopeShare * ratio * vbus / l * longest * (kRampValley + kRampSwing) / kRampSwing;
+}
+
+Num tripCurrent(Num ip, Num l, Num vmin, Num vbus, Num f) {
+  return kTripMargin * (fullLoadPeak(ip) + rampCurrent(l, vmin, vbus, f));
+}
+
+Num highestTrip(Num rs) { return kCurrentLimit * (1 + kLimitTolerance) / ((1 - kSenseTolerance) * rs); }
 
 ModelResult rs(const Args& a, const ModelEnv&) {
   // The switches' common source resistor: U2 ends conduction at its
-  // control level, the current limit at 0.5 V. RS carries the conduction
-  // current Ip / D for the duty D, most at the lowest input; it is rated for
-  // twice that loss.
-  const Num ip = arg(a, 0);
-  const Num r = kCurrentLimit / tripCurrent(ip);
+  // control level, the current limit at 0.5 V, which the ramp shares with
+  // RS: the limit sits kTripMargin above the full-load peak with the ramp
+  // at the longest conduction. RS carries the conduction current Ip / D for
+  // the duty D, most at the lowest input; it is rated for twice that loss.
+  const Num ip = arg(a, 0), l = arg(a, 1), vmin = arg(a, 2), vbus = arg(a, 3), f = arg(a, 4);
+  const Num r = kCurrentLimit / tripCurrent(ip, l, vmin, vbus, f);
   return valueAndRating(r, powerRating(2 * (ip * ip / kDesignDuty) * r));
+}
+
+ModelResult rslope(const Args& a, const ModelEnv&) {
+  // CS sees the choke's down-slope through T1's ratio as RS (1 - kr) n Vbus
+  // / L and RAMP's rise kRampSwing / (kMaxDuty RT2 CT2) as kr of it; the
+  // ramp's part is kSlopeShare of the down-slope where (1 - kr) / kr =
+  // RSLOPE / RCSF = L x RAMP's rise / (kSlopeShare RS n Vbus). Handed on
+  // exact; its 1 % line matches it.
+  const Num rs = arg(a, 0), l = arg(a, 1), vmin = arg(a, 2), vbus = arg(a, 3), rt = arg(a, 4), ct = arg(a, 5);
+  const Num ratio = vbus / (kDesignDuty * vmin);
+  const Num rise = kRampSwing / (kMaxDuty * rt * ct);  // V/s
+  return valueOf(positiveResistor(kSenseFilter * l * rise / (kSlopeShare * rs * ratio * vbus)));
+}
+
+ModelResult switches(const Args& a, const ModelEnv&) {
+  // Each switch carries what the current limit lets through while the bus
+  // charges at start-up (the ramp at its least as the switch turns on): the
+  // smallest class of 150 V parts rated for it.
+  const Num trip = highestTrip(arg(a, 0));
+  for (double amps : kSwitchClasses)
+    if (trip <= amps) return valueOf(Num(amps));
+  return ModelResult::empty();
 }
 
 ModelResult cin(const Args& a, const ModelEnv&) {
@@ -103,9 +139,9 @@ ModelResult lout(const Args& a, const ModelEnv&) {
   // while the bus capacitor charges).
   const Num ip = arg(a, 0), vmin = arg(a, 1), vmax = arg(a, 2), vbus = arg(a, 3), f = arg(a, 4);
   const Num toBus = kDesignDuty * vmin / vbus;  // one primary half's turns over the secondary's
-  const Num l = vbus * (1 - lowestDuty(vmin, vmax)) / (2 * f * kRippleShare * ip * vmin / vbus);
-  return valueAndRating(roundToDigits(l, 4), plainNumber(upTo(tripCurrent(ip) * toBus, 0.01)) +
-                                                 QStringLiteral(" Apk"));
+  const Num l = roundToDigits(vbus * (1 - lowestDuty(vmin, vmax)) / (2 * f * kRippleShare * ip * vmin / vbus), 4);
+  return valueAndRating(l, plainNumber(upTo(tripCurrent(ip, l, vmin, vbus, f) * toBus, 0.01)) +
+                               QStringLiteral(" Apk"));
 }
 
 ModelResult loutAtLimit(const Args& a, const ModelEnv&) {
@@ -116,9 +152,8 @@ ModelResult loutAtLimit(const Args& a, const ModelEnv&) {
   // limit at its highest, 0.55 V / (0.99 RS), through one primary half's
   // turns over the secondary's, rounded up to 0.01 A.
   const Num l = arg(a, 0), rs = arg(a, 1), vmin = arg(a, 2), vbus = arg(a, 3);
-  const Num trip = kCurrentLimit * (1 + kLimitTolerance) / ((1 - kSenseTolerance) * rs);
   const Num toBus = kDesignDuty * vmin / vbus;
-  return valueAndRating(l, plainNumber(upTo(trip * toBus, 0.01)) + QStringLiteral(" Apk"));
+  return valueAndRating(l, plainNumber(upTo(highestTrip(rs) * toBus, 0.01)) + QStringLiteral(" Apk"));
 }
 
 ModelResult tvs(const Args& a, const ModelEnv&) {

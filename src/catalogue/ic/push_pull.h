@@ -23,10 +23,28 @@ namespace orv::ic::push_pull {
 // divider is off by under 0.01 %); conduction ends at CS = the error
 // amplifier's level, at most 0.5 V; the two outputs together conduct at
 // most 0.9 of the period (each 0.45), which it guarantees over its
-// frequency range; each output switches at 1 / (2 RT CT).
+// frequency range; each output switches at 1 / (2 RT CT). Its oscillator
+// charges CT from 1 V to 3 V over the part of each oscillator period (RT
+// CT, one output's turn) in which that output may conduct, and discharges
+// it in the rest; RAMP follows CT, buffered (it sources up to 1 mA), for
+// slope compensation.
 inline constexpr double kReference = 2.5;
 inline constexpr double kCurrentLimit = 0.5;
 inline constexpr double kMaxDuty = 0.9;
+inline constexpr double kRampValley = 1.0;  // V at RAMP as an output turns on
+inline constexpr double kRampSwing = 2.0;   // V it rises over the longest conduction
+
+// Slope compensation. Above a duty of one half a peak-current loop without
+// it lets a disturbance of the choke's current grow from one oscillator
+// period to the next (the on-times jump between periods); a ramp added to
+// the sensed current that rises at (2D - 1) / 2D of the choke's down-slope,
+// as CS sees it, holds it at the duty D: 0.44 at U2's 0.9. The ramp rises at
+// half the down-slope, enough at every duty. CS takes RS's voltage through
+// RCSF and RAMP through RSLOPE, kr = RCSF / (RCSF + RSLOPE) of the ramp and
+// 1 - kr of RS's voltage; RCSF with CCSF at the pin also keeps the spike of
+// the secondary's capacitance at each turn-on off the comparator.
+inline constexpr double kSlopeShare = 0.5;
+inline constexpr double kSenseFilter = 1000;  // Ohm, RCSF
 
 // T1's turns ratio makes the bus at the lowest input at a duty of 0.8: U2
 // gives 0.9, and the rest covers the drops on the way (about 1 V of switch,
@@ -47,13 +65,28 @@ inline constexpr double kTripMargin = 1.25;
 inline constexpr double kLimitTolerance = 0.10;
 inline constexpr double kSenseTolerance = 0.01;
 
-// The primary's peak at full load and the current limit, from Ip.
+// The primary's peak at full load, from Ip.
 Num fullLoadPeak(Num ip);
-Num tripCurrent(Num ip);
+// The ramp's share of CS at the end of the longest conduction, as the
+// primary current RS would carry for it (A): the ramp rises at kSlopeShare
+// of the down-slope n Vbus / L of the choke's current seen through T1's
+// ratio n = Vbus / (kDesignDuty Vmin), over kMaxDuty of the oscillator
+// period at T1's frequency f (each switch's), from the valley's share on,
+// whatever RS is.
+Num rampCurrent(Num l, Num vmin, Num vbus, Num f);
+// The current limit U2 is designed for: kTripMargin over the full-load
+// peak and the ramp, so that the limit still sits above the peak with the
+// ramp at the longest conduction.
+Num tripCurrent(Num ip, Num l, Num vmin, Num vbus, Num f);
+// The most the limit lets through the primary: U2's threshold 10 % high
+// over RS 1 % low, the ramp at its least as an output turns on.
+Num highestTrip(Num rs);
 
 // Members sizing the converter's parts (the generic model answers them for
 // every IC that has the 24 V input).
-ModelResult rs(const Args& a, const ModelEnv&);       // (Ip)
+ModelResult rs(const Args& a, const ModelEnv&);       // (Ip, L, Vmin, Vbus, f)
+ModelResult rslope(const Args& a, const ModelEnv&);   // (RS, L, Vmin, Vbus, RT2, CT2)
+ModelResult switches(const Args& a, const ModelEnv&); // (RS)
 ModelResult cin(const Args& a, const ModelEnv&);      // (Ip, Vmin, Vmax, f)
 ModelResult lout(const Args& a, const ModelEnv&);     // (Ip, Vmin, Vmax, Vbus, f)
 ModelResult loutAtLimit(const Args& a, const ModelEnv&);  // (L, RS, Vmin, Vbus)
@@ -61,7 +94,12 @@ ModelResult tvs(const Args& a, const ModelEnv&);      // (Ip, Vmin, Vmax, Vbus, 
 ModelResult rfb3(const Args& a, const ModelEnv&);     // (Vbus, RFB1, RFB2)
 ModelResult rt2(const Args& a, const ModelEnv&);      // (CT2, f)
 
-inline constexpr Member kRSxPushPull{"component_RSxPushPull", 1, &rs};
+inline constexpr Member kRSxPushPull{"component_RSxPushPull", 5, &rs};
+// RSLOPE from RAMP into CS: the ramp at kSlopeShare of the choke's
+// down-slope that CS sees through RS.
+inline constexpr Member kRSLOPExPushPull{"component_RSLOPExPushPull", 6, &rslope};
+// Q1 and Q2: the current class that carries the most the limit lets through.
+inline constexpr Member kQxPushPull{"component_QxPushPull", 1, &switches};
 inline constexpr Member kCINxPushPull{"component_CINxPushPull", 4, &cin};
 inline constexpr Member kLOUTxPushPull{"component_LOUTxPushPull", 5, &lout};
 // LOUT of that inductance rated for the most RS's current limit lets

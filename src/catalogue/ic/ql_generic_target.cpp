@@ -52,6 +52,8 @@ constexpr Member kMembers[] = {
     generic::kLPFC,
     generic::kRSUPPLY,
     push_pull::kRSxPushPull,
+    push_pull::kRSLOPExPushPull,
+    push_pull::kQxPushPull,
     push_pull::kCINxPushPull,
     push_pull::kLOUTxPushPull,
     push_pull::kLOUTAtLimit,

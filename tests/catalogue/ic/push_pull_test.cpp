@@ -1,8 +1,11 @@
 // The push-pull converter's members on a worked design: 80 W from 20..28 V
 // onto a 400 V bus at 42 kHz (T1 11+11 turns over 275, Ip = 4.44 A): the
 // conduction current Ip / 0.8 = 5.55 A, the full-load peak 7.38 A with half
-// the choke's ripple and the magnetising current, the current limit 1.25
-// times that, 9.23 A.
+// the choke's ripple and the magnetising current. Its 18.4 mH choke's
+// current falls at 25 x 400 V / 18.4 mH = 0.543 A/us seen through T1; U2's
+// ramp rises at half that, which over 0.9 of the 11.9 us oscillator period
+// (and the valley's 1 V of the 2 V swing on top) stands for 4.37 A of RS:
+// the current limit 1.25 times the peak and the ramp, 14.69 A.
 #include <gtest/gtest.h>
 
 #include "catalogue/ic/push_pull.h"
@@ -12,21 +15,46 @@ using namespace orv;
 using namespace orv::ic;
 using namespace orv::ic::test;
 
-TEST(PushPullMembers, PeakAndLimitOfThePrimary) {
+namespace {
+// The ramp of the worked design, as primary amperes over RS.
+const double kRamp = 0.5 * 25 * 400 / 0.0184 * (0.9 / (2 * 42000)) * 1.5;
+}  // namespace
+
+TEST(PushPullMembers, PeakRampAndLimitOfThePrimary) {
   EXPECT_DOUBLE_EQ(push_pull::fullLoadPeak(4.44).v(), 4.44 * 1.6625);
-  EXPECT_DOUBLE_EQ(push_pull::tripCurrent(4.44).v(), 4.44 * 1.6625 * 1.25);
+  EXPECT_NEAR(kRamp, 4.367, 1e-3);
+  EXPECT_NEAR(push_pull::rampCurrent(0.0184, 20, 400, 42000).v(), kRamp, 1e-12);
+  EXPECT_NEAR(push_pull::tripCurrent(4.44, 0.0184, 20, 400, 42000).v(), 1.25 * (4.44 * 1.6625 + kRamp), 1e-12);
+  // 0.55 V over 0.99 x 33 mOhm.
+  EXPECT_NEAR(push_pull::highestTrip(0.033).v(), 0.55 / (0.99 * 0.033), 1e-12);
 }
 
 TEST(PushPullMembers, TheConvertersPartsOfAWorkedDesign) {
   runMemberCases({
-      // 0.5 V at 9.23 A; Ip^2 / 0.8 x R = 1.34 W, twice it 2.67 W. (Tripping
-      // at 1.5 Ip, 6.66 A, it cut the converter off below its full-load
-      // peak.) The power classes at their edges: 1.54 A gives 0.46 W, rated
-      // 1 W; 0.3 A 0.09 W, 0.25 W; 10 A 3.0 W, twice over 5 W: 7 W.
-      {"component_RSxPushPull", values({4.44}), {{0, 0.5 / (4.44 * 1.6625 * 1.25)}, {1, "3W"}}},
-      {"component_RSxPushPull", values({1.54}), {{0, 0.5 / (1.54 * 1.6625 * 1.25)}, {1, "1W"}}},
-      {"component_RSxPushPull", values({0.3}), {{0, 0.5 / (0.3 * 1.6625 * 1.25)}, {1, "0.25W"}}},
-      {"component_RSxPushPull", values({10}), {{0, 0.5 / (10 * 1.6625 * 1.25)}, {1, "7W"}}},
+      // 0.5 V at 14.69 A, 34.0 mOhm; Ip^2 / 0.8 x R = 0.84 W, twice it 1.68
+      // W. (At 1.25 times the peak alone, 54.2 mOhm, the limit tripped below
+      // the peak and the ramp: the converter could not make its power at
+      // 20 V.) The power classes at their edges, each choke for 0.5 of its
+      // current: 1.54 A gives 0.29 W, rated 1 W; 0.3 A 0.06 W, 0.25 W;
+      // 10 A 1.9 W, twice it 3.8 W: 5 W.
+      {"component_RSxPushPull", values({4.44, 0.0184, 20, 400, 42000}),
+       {{0, 0.5 / (1.25 * (4.44 * 1.6625 + kRamp))}, {1, "2W"}}},
+      {"component_RSxPushPull", values({1.54, 0.0184 * 4.44 / 1.54, 20, 400, 42000}),
+       {{0, 0.5 / (1.25 * (1.54 * 1.6625 + kRamp * 1.54 / 4.44))}, {1, "1W"}}},
+      {"component_RSxPushPull", values({0.3, 0.0184 * 4.44 / 0.3, 20, 400, 42000}),
+       {{0, 0.5 / (1.25 * (0.3 * 1.6625 + kRamp * 0.3 / 4.44))}, {1, "0.25W"}}},
+      {"component_RSxPushPull", values({10, 0.0184 * 4.44 / 10, 20, 400, 42000}),
+       {{0, 0.5 / (1.25 * (10 * 1.6625 + kRamp * 10 / 4.44))}, {1, "5W"}}},
+      // RS 33 mOhm: the down-slope at CS 33 mOhm x 0.543 A/us; RAMP's 2 V over
+      // 0.9 x 11 us = 0.202 V/us; half the down-slope is 1/22.5 of it: RSLOPE
+      // 22.5 kOhm over RCSF's 1 kOhm.
+      {"component_RSLOPExPushPull", values({0.033, 0.0184, 20, 400, 11000, 1e-9}),
+       {{0, 1000 * 0.0184 * (2 / (0.9 * 11000 * 1e-9)) / (0.5 * 0.033 * 25 * 400)}}},
+      // The switches' class: 33 mOhm lets up to 16.8 A through, 20 A parts;
+      // 22 mOhm 25.3 A, 30 A parts; 12 mOhm 46.3 A, 60 A parts.
+      {"component_QxPushPull", values({0.033}), {{0, 20.0}}},
+      {"component_QxPushPull", values({0.022}), {{0, 30.0}}},
+      {"component_QxPushPull", values({0.012}), {{0, 60.0}}},
       // The duty at 28 V, 0.571, is the nearest to 0.5: 5.55 A x sqrt(0.571 x
       // 0.429) = 2.75 A rms; 5.55 x 0.2449 / (2 x 42 kHz x 0.2 V) = 80.9 uF.
       // 50 V: 28 V is 56 % of it.
@@ -39,8 +67,8 @@ TEST(PushPullMembers, TheConvertersPartsOfAWorkedDesign) {
        {{0, 5.55 * 0.16 / (2 * 42000 * 0.2)}, {1, "35V, 2.3A rms"}}},
       {"component_CINxPushPull", values({4.44, 20, 20, 84000}), {{0, 47e-6}, {1, "35V, 2.3A rms"}}},
       // Half the bus current, 0.111 A, of ripple at 28 V: 400 x 0.429 / (84 kHz x
-      // 0.0555 A) = 18.4 mH; the current limit through 25:1, 0.369 A.
-      {"component_LOUTxPushPull", values({4.44, 20, 28, 400, 42000}), {{0, 0.0184}, {1, "0.37 Apk"}}},
+      // 0.0555 A) = 18.4 mH; the current limit through 25:1, 0.588 A.
+      {"component_LOUTxPushPull", values({4.44, 20, 28, 400, 42000}), {{0, 0.0184}, {1, "0.59 Apk"}}},
       // RS 68 mOhm lets up to 0.55 / (0.99 x 0.068) = 8.17 A through the
       // primary, 0.327 A through 25:1.
       {"component_LOUTAtLimit", values({0.0238, 0.068, 20, 400}), {{0, 0.0238}, {1, "0.33 Apk"}}},
@@ -71,7 +99,12 @@ TEST(PushPullMembers, WhatNoPartCanTakeIsAFailure) {
       {"component_CINxPushPull", {4.44, 80, 100, 42000}},
       // 10 W of leakage is beyond the 5000 W class run at half its 8 W.
       {"component_TVSxPushPull", {20, 20, 28, 400, 42000, 550}},
-      {"component_RSxPushPull", {0}},
+      // No frequency, no choke: no ramp to size them for.
+      {"component_RSxPushPull", {4.44, 0.0184, 20, 400, 0}},
+      {"component_RSxPushPull", {4.44, 0, 20, 400, 42000}},
+      {"component_RSLOPExPushPull", {0, 0.0184, 20, 400, 11000, 1e-9}},
+      // 5 mOhm lets 111 A through, beyond every class.
+      {"component_QxPushPull", {0.005}},
       {"component_RT2xPushPull", {1e-9, 0}},
   };
   for (const auto& c : cases) {
