@@ -125,6 +125,12 @@ INSERT INTO "ComponentDescriptions" ("RefDes", "description", "DecPlaces", "MNR"
   ('RCSF',    'Resistor',                            NULL, 0, 0, NULL),
   ('CCSF',    'Ceramic Capacitor',                   NULL, 0, 0, NULL),
   ('RSLOPE',  'Slope Compensation Resistor',         NULL, 1, 0, NULL),
+  ('DCL',     'Ultrafast Diode',                     NULL, 0, 0, NULL),
+  ('CCL',     'Film Capacitor',                      NULL, 0, 0, NULL),
+  ('RCL1',    'Clamp Resistor',                      NULL, 0, 0, NULL),
+  ('RCL2',    'Clamp Resistor',                      NULL, 0, 0, NULL),
+  ('RSN',     'High-Voltage Resistor',               NULL, 0, 0, NULL),
+  ('CSN',     'Ceramic Capacitor',                   NULL, 0, 0, NULL),
   ('CT2',     'Timing Capacitor',                    NULL, 0, 0, NULL),
   -- controller and half-bridge
   ('U1',      'Ballast Controller IC',               NULL, 0, 0, NULL),

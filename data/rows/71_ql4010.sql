@@ -58,7 +58,10 @@
 -- | T1                | DC24                   | push-pull transformer           | copy   | src transformer part text                            | text |     |
 -- | Q1, Q2            | DC24                   | push-pull switches              | member | component_QxPushPull (RS)                            | A    |     |
 -- | TVS1, TVS2        | DC24                   | drain suppressors               | member | component_TVSxPushPull (src Ip, lines, bus, f, Ns): text | - |  |
--- | D1..D4            | DC24                   | secondary rectifier             | fixed  | -                                                    | A    |     |
+-- | D1..D4            | DC24                   | secondary rectifier, 1200 V     | fixed  | -                                                    | A    |     |
+-- | DCL, CCL          | DC24                   | the secondary's clamp           | fixed  | -                                                    | A, F |     |
+-- | RCL1, RCL2        | DC24                   | the clamp's return to the bus   | member | component_RCLxPushPull (src lines, bus, RT2, CT2)    | Ohm  |     |
+-- | RSN, CSN          | DC24                   | the secondary's damper          | member, fixed | component_RSNxPushPull (src Ns, lines, bus, RT2, CT2) | Ohm, F | |
 -- | LOUT              | DC24                   | output choke                    | member | component_LOUTxPushPull (src Ip, lines, bus, f)      | H    |     |
 -- | CBUS              | DC24                   | bus capacitor                   | member | component_CBUSxDC (power_total)                      | F    |     |
 -- | U1                | ICQL4010               | the controller                  | fixed  | - (text "QL4010")                                    | -    |     |
@@ -289,9 +292,29 @@ INSERT INTO "BOM:QL4010" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 0, 0, '4.7E-10', '50V C0G', '5%', NULL),
   ('INDC24', 0, 0, NULL, 'RSLOPE', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, '0.25W', '1%', NULL),
-  -- the rectifier blocks the secondary's swing, 25:1 x 28 V = 700 V (70 %)
+  -- the rectifier blocks the secondary's swing, 25:1 x 28 V = 700 V, and
+  -- the ring of T1's leakage with the secondary's capacitance above it at
+  -- every turn-on, undamped to twice it: the clamp DCL into CCL holds its
+  -- crest at 840 V at the highest input (component_RCLxPushPull: RCL1 +
+  -- RCL2 return the energy it takes into the bus), 70 % of these 1200 V
+  -- parts, and the damper RSN + CSN across the secondary damps the ring
+  -- below it (RSN the ring's impedance, component_RSNxPushPull). CCL holds
+  -- the crest, 53 % of 1600 V; CSN the secondary's swing to it, 42 % of
+  -- 2 kV; RSN passes CSN's charge each turn-on and turn-off, 10 pF x (700
+  -- V)^2 at U2's oscillator frequency (0.41 W at 83 kHz), on a part rated
+  -- for twice that that works to 1 kV, as the step across it asks
   ('INDC24', 0, 0, NULL, 'D1,D2,D3,D4', 'A', 1,
-   'Ultrafast Diode', 0, 0, 0, '1', '1000V', NULL, NULL),
+   'Ultrafast Diode', 0, 0, 0, '1', '1200V', NULL, NULL),
+  ('INDC24', 0, 0, NULL, 'DCL', 'A', 1,
+   'Ultrafast Diode', 0, 0, 0, '1', '1200V', NULL, NULL),
+  ('INDC24', 0, 0, NULL, 'CCL', 'F', 1,
+   NULL, 0, 0, 0, '2.2E-09', '1600V', '10%', NULL),
+  ('INDC24', 0, 0, NULL, 'RCL1,RCL2', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, NULL, '5%', NULL),
+  ('INDC24', 0, 0, NULL, 'RSN', 'Ohm', 0,
+   'High-Voltage Resistor', 0, 0, 0, NULL, NULL, '5%', NULL),
+  ('INDC24', 0, 0, NULL, 'CSN', 'F', 1,
+   NULL, 0, 0, 0, '1E-11', '2kV', '10%', NULL),
   ('INDC24', 0, 0, NULL, 'LOUT', 'H', 0,
    NULL, 0, 0, 0, NULL, NULL, '10%', NULL),
   ('INDC24', 0, 0, NULL, 'CBUS', 'F', 0,
@@ -527,5 +550,12 @@ INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Conf
   ('TVS1,TVS2', 1, 'DC24', NULL, NULL, 'component_TVSxPushPull', 0, 0,
    'input_transformer_current', 'input_minimum_line_voltage', 'input_maximum_line_voltage',
    'input_run_vdc_bus', 'input_transformer_frequency', 'input_transformer_secondary_turns'),
+  -- the secondary's clamp resistors, from T1's ratio (the bus over the
+  -- lowest input at the design duty), the highest input and U2's oscillator
+  ('RCL1,RCL2', 1, 'DC24', NULL, NULL, 'component_RCLxPushPull', 0, 0,
+   'input_minimum_line_voltage', 'input_maximum_line_voltage', 'input_run_vdc_bus', 'RT2', 'CT2', NULL),
+  ('RSN', 0, 'DC24', NULL, NULL, 'component_RSNxPushPull', 0, 0,
+   'input_transformer_secondary_turns', 'input_minimum_line_voltage', 'input_maximum_line_voltage',
+   'input_run_vdc_bus', 'RT2', 'CT2'),
   ('RSLOPE', 0, 'DC24', NULL, NULL, 'component_RSLOPExPushPull', 0, 0,
    'RS', 'lout_inductance', 'input_minimum_line_voltage', 'input_run_vdc_bus', 'RT2', 'CT2');

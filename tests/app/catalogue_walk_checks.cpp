@@ -294,6 +294,15 @@ const Reaches kReaches[] = {
     {"TVS1.2", {"Q1.D"}},
     {"TVS2.2", {"Q2.D"}},
     {"LOUT.2", {"CBUS.1"}},
+    // The secondary's damper across it, and the clamp from the rectifier's
+    // output into CCL, returning into the bus.
+    {"T1.S1", {"RSN.1"}, "U2.G1"},
+    {"T1.S2", {"CSN.2"}, "U2.G1"},
+    {"RSN.2", {"CSN.1"}},
+    {"LOUT.1", {"DCL.1"}, "U2.G1"},
+    {"DCL.2", {"CCL.1"}},
+    {"DCL.2", {"RCL1.1"}},
+    {"RCL2.2", {"CBUS.1"}},
 };
 
 // What a drawing's nets lack: a terminal that touches none, a controller

@@ -183,6 +183,7 @@ constexpr NamedCheck kChecks[] = {
     {"push-pull controller decoupled at its pin", &pushPullControllerDecoupledAtItsPin},
     {"push-pull current loop compensated", &pushPullCurrentLoopCompensated},
     {"push-pull switches carry the current limit", &pushPullSwitchesCarryTheCurrentLimit},
+    {"push-pull secondary within its rectifier's rating", &pushPullSecondaryWithinItsRectifier},
     {"resistors within their dissipation", &resistorsWithinTheirDissipation},
     {"current sense at ignition", &currentSenseAtIgnition},
     {"current limits above their peak", &currentLimitsAboveTheirPeak},

@@ -4,7 +4,8 @@
 // and the bill of materials has what the converter needs, sized for the
 // design: the input capacitor, a suppressor at each drain, the choke into
 // the bus capacitor, U2's supply capacitor, oscillator, soft start, divider
-// and compensation, and the slope compensation of its current loop.
+// and compensation, the slope compensation of its current loop, and the
+// clamp and damper that hold T1's secondary within its rectifier's rating.
 #include <gtest/gtest.h>
 
 #include "components/bom_list.h"
@@ -55,6 +56,16 @@ TEST(PushPullChain, TheConverterHoldsTheBusOfTwoWorkedDesignsOverTheBatteryRange
         {"CCSF", "470 pF", "50V C0G"},
         {"RSLOPE", "22.6 KOhm", "0.25W"},
         {"CVCC2", "100 nF", "50V X7R"},
+        // the rectifier of the 1200 V class under the clamp of 2 x 47 kOhm
+        // into the bus at U2's 90.9 kHz (it had 1000 V parts, which the
+        // undamped ring took to twice the 700 V flat top), and the damper
+        // across the secondary, the ring's 2.9 kOhm
+        {"D1", "1 A", "1200V"},
+        {"DCL", "1 A", "1200V"},
+        {"CCL", "2.2 nF", "1600V"},
+        {"RCL1", "47 KOhm", "3W"},
+        {"RSN", "3 KOhm", "1W, 1kV"},
+        {"CSN", "10 pF", "2kV"},
         // rated for RS's highest trip, 0.55 V / (0.99 x 33 mOhm) = 16.8 A,
         // through 9:225
         {"LOUT", "18.4 mH", "0.68 Apk"},
@@ -72,6 +83,8 @@ TEST(PushPullChain, TheConverterHoldsTheBusOfTwoWorkedDesignsOverTheBatteryRange
         {"TVS1", "64V", "Vc 103V, 1500W, 0.7W avg"},
         {"RS", "62 mOhm", "1W"},
         {"RSLOPE", "20.5 KOhm", "0.25W"},
+        {"RCL2", "51 KOhm", "2W"},  // at 83.3 kHz
+        {"RSN", "4.3 KOhm", "1W, 1kV"},
         {"LOUT", "34.7 mH", "0.36 Apk"},  // RS's highest trip through 13:325
         {"RFB3", "15 KOhm", ""},
         {"RT2", "12 KOhm", ""}}},
@@ -105,6 +118,7 @@ TEST(PushPullChain, TheConverterHoldsTheBusOfTwoWorkedDesignsOverTheBatteryRange
     test::pushPullCurrentLoopCompensated(facts, faults);
     test::pushPullSwitchesCarryTheCurrentLimit(facts, faults);
     test::pushPullControllerDecoupledAtItsPin(facts, faults);
+    test::pushPullSecondaryWithinItsRectifier(facts, faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 
     for (const Line& e : w.lines) {

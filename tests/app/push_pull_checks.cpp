@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bench_checks.h"
 #include "bom_checks.h"
 #include "design_checks.h"
+#include "resistor_checks.h"
 
 namespace orv::test {
 
@@ -18,14 +20,47 @@ constexpr double kMaxDuty = 0.9;         // U2's two outputs together
 constexpr double kPrimaryDrop = 1.5;     // V: switch, sense resistor, copper, T1's leakage
 constexpr double kRectifierDrop = 3.0;   // V: two diodes of the bridge
 constexpr double kBusTolerance = 0.02;   // of the design's bus
+// Figures are compared with this much slack for rounding in the chain.
+constexpr double kSlack = 1e-4;
 // U2's current sense: the limit at 0.5 V, 10 % low at the tolerances'
 // corner; RAMP from 1 V to 3 V over 0.9 of the oscillator period.
 constexpr double kLimitV = 0.5, kThresholdTolerance = 0.1, kSenseTolerance = 0.01;
 constexpr double kRampValleyV = 1.0, kRampSwingV = 2.0;
 // The magnetising current's peak on top of the load's, over Ip.
 constexpr double kMagnetisingShare = 0.1;
-// Figures are compared with this much slack for rounding in the chain.
-constexpr double kSlack = 1e-4;
+// T1's leakage per primary turn squared, and the secondary's own and its
+// blocking diodes' capacitance, as the converter's rules estimate them.
+constexpr double kLeakagePerTurn2 = 5e-9;
+constexpr double kSecondaryCapacitance = 30e-12;
+// A resistor at most this share of its power rating.
+constexpr double kPowerShare = 0.5;
+
+// The crest at which a clamp of rcl into a bus of vbus takes, at fosc
+// turn-ons a second, what the ring of the capacitance c at the flat top f
+// gives it above that crest; nullopt where none lies between f and 2 f.
+std::optional<double> clampCrest(double rcl, double f, double vbus, double fosc, double c) {
+  const auto excess = [&](double v) {
+    return (v - vbus) * v / rcl - fosc * c * (f * f - (v - f) * (v - f)) / 2 * v / (v - f);
+  };
+  double lo = f * (1 + 1e-9), hi = 2 * f;
+  if (!(excess(hi) > 0)) return std::nullopt;
+  for (int i = 0; i < 60; ++i) (excess((lo + hi) / 2) > 0 ? hi : lo) = (lo + hi) / 2;
+  return hi;
+}
+
+// A resistor of this bill within kPowerShare of its rating at `watts` and
+// within its working voltage at `volts`.
+void resistorCarries(const ComponentVariable* v, double watts, double volts, const QString& what, QStringList& out) {
+  if (!v) return;
+  const std::optional<double> rated = wattsIn(v->rating);
+  if (!rated || watts > kPowerShare * *rated * (1 + kSlack))
+    out << QString("%1 (rating \"%2\") dissipates %3 W, %4: above %5 % of its rating")
+               .arg(v->reference, v->rating, num(watts), what, num(100 * kPowerShare));
+  const std::optional<double> works = workingVoltage(*v);
+  if (!works || volts > *works * (1 + kSlack))
+    out << QString("%1 (rating \"%2\") carries %3 V, %4: above the voltage it works to")
+               .arg(v->reference, v->rating, num(volts), what);
+}
 
 
 std::optional<double> numberOf(const DesignFacts& d, const char* reference) {
@@ -222,6 +257,46 @@ void pushPullSwitchesCarryTheCurrentLimit(const DesignFacts& d, QStringList& out
       out << QString("%1 of %2 A carries up to %3 A, what RS %4 Ohm's current limit lets through at start-up")
                  .arg(QLatin1String(q), num(*amps), num(trip), num(*rs));
   }
+}
+
+void pushPullSecondaryWithinItsRectifier(const DesignFacts& d, QStringList& out) {
+  const auto c = pushPullBus(d);
+  if (!c || !(c->frequencyHz > 0)) return;
+  const std::optional<WoundTransformer> w = readWoundTransformer(d.transformer->bomText);
+  if (!w) return;
+  const double flat = c->ratio * d.transformer->maxInputV;
+  const double fosc = 2 * c->frequencyHz;
+  const double bus = c->highestBus();
+  const auto r1 = numberOf(d, "RCL1"), r2 = numberOf(d, "RCL2");
+  const bool clamped = billPart(d, "DCL") && billPart(d, "CCL") && r1 && r2;
+  double crest = 2 * flat;
+  QString what = QStringLiteral("the secondary's ring at each turn-on, twice its flat top undamped");
+  if (clamped) {
+    const auto v = clampCrest(*r1 + *r2, flat, bus, fosc, kSecondaryCapacitance);
+    if (!v) {
+      out << QString("RCL1 + RCL2 (%1 Ohm) hold no crest below twice the flat top of %2 V").arg(num(*r1 + *r2), num(flat));
+      return;
+    }
+    crest = *v;
+    what = QStringLiteral("the crest its clamp holds at the highest input");
+    against(billPart(d, "CCL"), crest, what, out);
+    const double current = (crest - bus) / (*r1 + *r2);
+    for (const auto& [ref, r] : {std::pair{"RCL1", *r1}, std::pair{"RCL2", *r2}})
+      resistorCarries(billPart(d, ref), current * current * r, current * r,
+                      QStringLiteral("the clamp's return into the bus"), out);
+  }
+  for (const char* diode : {"D1", "D2", "D3", "D4", "DCL"}) against(billPart(d, diode), crest, what, out);
+  const auto rsn = numberOf(d, "RSN"), csn = numberOf(d, "CSN");
+  if (!rsn || !csn) {
+    out << QStringLiteral("nothing damps the secondary's ring below the crest: it moves the current U2 senses");
+    return;
+  }
+  const double impedance = w->secondaryTurns * std::sqrt(kLeakagePerTurn2 / kSecondaryCapacitance);
+  if (*rsn > 2 * impedance || *rsn < impedance / 2)
+    out << QString("RSN %1 Ohm is no damper of the secondary's ring of %2 Ohm").arg(num(*rsn), num(impedance));
+  against(billPart(d, "CSN"), crest, QStringLiteral("the secondary's swing to the crest"), out);
+  resistorCarries(billPart(d, "RSN"), *csn * flat * flat * fosc, flat,
+                  QStringLiteral("CSN's charge each turn-on, the flat top stepped across it"), out);
 }
 
 void pushPullControllerDecoupledAtItsPin(const DesignFacts& d, QStringList& out) {

@@ -68,6 +68,21 @@ void pushPullCurrentLoopCompensated(const DesignFacts& d, QStringList& out);
 // while the bus charges (0.55 V over 0.99 RS, the ramp at its least).
 void pushPullSwitchesCarryTheCurrentLimit(const DesignFacts& d, QStringList& out);
 
+// T1's secondary at each turn-on: its own and the blocking rectifier
+// diodes' capacitance (estimated at 30 pF) rings with T1's leakage
+// referred to the secondary (5 nH per primary turn squared, so 5 nH Ns^2)
+// from 0 towards the flat top n Vmax and, undamped, to twice it. A clamp
+// on the rectifier's output (DCL into CCL, RCL1 + RCL2 into the bus) holds
+// the crest where the energy it takes from the ring each turn-on, C (F^2 -
+// (V - F)^2) / 2 x V / (V - F), balances (V - Vbus) V / RCL at U2's
+// oscillator frequency. D1..D4 and DCL block the crest at most at 80 % of
+// their rating, CCL holds it, RCL1 and RCL2 stay within half their power
+// and their working voltage; a damper (RSN + CSN, RSN within a factor of
+// two of the ring's impedance) damps the ring below the crest, its
+// resistor within half its power at CSN's charge each turn-on and within
+// its working voltage at the flat top stepped across it.
+void pushPullSecondaryWithinItsRectifier(const DesignFacts& d, QStringList& out);
+
 // U2 takes its supply from the battery line, which carries the primary's
 // pulses of several amperes: a ceramic capacitor at its VCC pin (CVCC2, at
 // least 100 nF) keeps its supply clean (the drawing's nets hold it to the

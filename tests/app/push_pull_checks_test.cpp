@@ -21,7 +21,8 @@ namespace {
 // lowest input at a duty of 0.8), switched at 42 kHz; U2 holds 402.5 V from
 // 2 x 1.2 MOhm over 15 kOhm and runs at 1/(2 x 11 kOhm x 1 nF) = 45.5 kHz.
 // 80 W: Ip 4.44 A, the secondary's 0.222 A into an 18.4 mH choke; RS 33
-// mOhm with its ramp through 22 kOhm over 1 kOhm.
+// mOhm with its ramp through 22 kOhm over 1 kOhm; 1200 V rectifiers under
+// a clamp of 2 x 47 kOhm into the bus and a damper of 3.6 kOhm and 10 pF.
 DesignFacts converter() {
   DesignFacts d;
   d.name = "made up";
@@ -43,8 +44,11 @@ DesignFacts converter() {
              part("CIN", Value(100e-6), "F", "50V, 2.8A rms"),
              part("TVS1", Value("64V"), "", "Vc 103V, 1500W"), part("TVS2", Value("64V"), "", "Vc 103V, 1500W"),
              part("Q1", Value(20.0), "A", "150V"),       part("Q2", Value(20.0), "A", "150V"),
-             part("D1", Value(1.0), "A", "1000V"),       part("D2", Value(1.0), "A", "1000V"),
-             part("D3", Value(1.0), "A", "1000V"),       part("D4", Value(1.0), "A", "1000V"),
+             part("D1", Value(1.0), "A", "1200V"),       part("D2", Value(1.0), "A", "1200V"),
+             part("D3", Value(1.0), "A", "1200V"),       part("D4", Value(1.0), "A", "1200V"),
+             part("DCL", Value(1.0), "A", "1200V"),      part("CCL", Value(2.2e-9), "F", "1600V", "10%"),
+             part("RCL1", Value(47e3), "Ohm", "3W", "5%"), part("RCL2", Value(47e3), "Ohm", "3W", "5%"),
+             part("RSN", Value(3.6e3), "Ohm", "1W, 1kV", "5%"), part("CSN", Value(10e-12), "F", "2kV", "10%"),
              part("CVCC2", Value(100e-9), "F", "50V X7R", "10%", "Ceramic Capacitor"),
              part("RS", Value(0.033), "Ohm", "3W", "1%"),      part("RCSF", Value(1e3), "Ohm", "0.25W", "1%"),
              part("RSLOPE", Value(22e3), "Ohm", "0.25W", "1%"), part("LOUT", Value(0.0184), "H", "0.37 Apk")};
@@ -153,10 +157,10 @@ TEST(PushPullChecks, EachPartOnEitherSideOfTheTransformerAgainstWhatItCarries) {
        {"CIN rated 25 V carries 28 V, the highest input: 112 % of its rating"}},
       {"a rectifier below the secondary's peak behind the choke: T1 40:1",
        [](DesignFacts& d) { d.transformer->bomText = QStringLiteral("10T+10T, 400T"); },
-       {"D1 rated 1000 V carries 1120 V, the secondary's peak at the highest input: 112 % of its rating",
-        "D2 rated 1000 V carries 1120 V, the secondary's peak at the highest input: 112 % of its rating",
-        "D3 rated 1000 V carries 1120 V, the secondary's peak at the highest input: 112 % of its rating",
-        "D4 rated 1000 V carries 1120 V, the secondary's peak at the highest input: 112 % of its rating"}},
+       {"D1 rated 1200 V carries 1120 V, the secondary's peak at the highest input: 93.33 % of its rating",
+        "D2 rated 1200 V carries 1120 V, the secondary's peak at the highest input: 93.33 % of its rating",
+        "D3 rated 1200 V carries 1120 V, the secondary's peak at the highest input: 93.33 % of its rating",
+        "D4 rated 1200 V carries 1120 V, the secondary's peak at the highest input: 93.33 % of its rating"}},
       {"divider resistors of a small package",
        [](DesignFacts& d) { set(d, "RFB1", Value(1.2e6), "0.25W, 150V"), set(d, "RFB2", Value(1.2e6), "0.25W"); },
        {"RFB1 rated 150 V carries 200 V, its share of the bus: 133.3 % of its rating",
@@ -233,5 +237,59 @@ TEST(PushPullChecks, TheCurrentLoopHasItsSlopeCompensationWithinItsLimit) {
     c.change(d);
     EXPECT_EQ(run(&pushPullCurrentLoopCompensated, d), c.loop);
     EXPECT_EQ(run(&pushPullSwitchesCarryTheCurrentLimit, d), c.switches);
+  }
+}
+
+// The secondary at the highest input: its flat top 25 x 28 V = 700 V; the
+// ring of 30 pF with 5 nH x 275^2 = 378 uH of leakage (3.55 kOhm) reaches
+// 1400 V undamped; 2 x 47 kOhm into the 402.5 V bus hold its crest at 838 V
+// at 90.9 kHz, each taking 4.6 mA and 1.0 W; the damper's 10 pF charge
+// through RSN each turn-on, 0.45 W, the 700 V step across it.
+TEST(PushPullChecks, TheSecondarysRingWithinItsRectifiersRating) {
+  struct Case {
+    const char* what;
+    void (*change)(DesignFacts&);
+    QStringList faults;
+  };
+  const Case cases[] = {
+      {"as designed", [](DesignFacts&) {}, {}},
+      {"1000 V rectifiers, no clamp and no damper, as the converter was drawn",
+       [](DesignFacts& d) {
+         for (const char* r : {"DCL", "CCL", "RCL1", "RCL2", "RSN", "CSN"}) drop(d, r);
+         for (const char* r : {"D1", "D2", "D3", "D4"}) set(d, r, Value(1.0), "1000V");
+       },
+       {"D1 rated 1000 V carries 1400 V, the secondary's ring at each turn-on, twice its flat top undamped: 140 % "
+        "of its rating",
+        "D2 rated 1000 V carries 1400 V, the secondary's ring at each turn-on, twice its flat top undamped: 140 % "
+        "of its rating",
+        "D3 rated 1000 V carries 1400 V, the secondary's ring at each turn-on, twice its flat top undamped: 140 % "
+        "of its rating",
+        "D4 rated 1000 V carries 1400 V, the secondary's ring at each turn-on, twice its flat top undamped: 140 % "
+        "of its rating",
+        "nothing damps the secondary's ring below the crest: it moves the current U2 senses"}},
+      {"the clamp over 1000 V rectifiers", [](DesignFacts& d) { set(d, "D1", Value(1.0), "1000V"); },
+       {"D1 rated 1000 V carries 838.4 V, the crest its clamp holds at the highest input: 83.84 % of its rating"}},
+      {"clamp resistors that hold the crest too high",
+       [](DesignFacts& d) { set(d, "RCL1", Value(200e3)), set(d, "RCL2", Value(200e3)); },
+       {"D1 rated 1200 V carries 1031 V, the crest its clamp holds at the highest input: 85.88 % of its rating",
+        "D2 rated 1200 V carries 1031 V, the crest its clamp holds at the highest input: 85.88 % of its rating",
+        "D3 rated 1200 V carries 1031 V, the crest its clamp holds at the highest input: 85.88 % of its rating",
+        "D4 rated 1200 V carries 1031 V, the crest its clamp holds at the highest input: 85.88 % of its rating",
+        "DCL rated 1200 V carries 1031 V, the crest its clamp holds at the highest input: 85.88 % of its rating"}},
+      {"clamp resistors of 0.5 W", [](DesignFacts& d) { set(d, "RCL1", Value(47e3), "0.5W"); },
+       {"RCL1 (rating \"0.5W\") dissipates 1.011 W, the clamp's return into the bus: above 50 % of its rating"}},
+      {"a damper's resistor of 0.5 W and 350 V", [](DesignFacts& d) { set(d, "RSN", Value(3.6e3), "0.5W"); },
+       {"RSN (rating \"0.5W\") dissipates 0.4455 W, CSN's charge each turn-on, the flat top stepped across it: "
+        "above 50 % of its rating",
+        "RSN (rating \"0.5W\") carries 700 V, CSN's charge each turn-on, the flat top stepped across it: above the "
+        "voltage it works to"}},
+      {"a damper that does not match the ring", [](DesignFacts& d) { set(d, "RSN", Value(100.0)); },
+       {"RSN 100 Ohm is no damper of the secondary's ring of 3550 Ohm"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DesignFacts d = converter();
+    c.change(d);
+    EXPECT_EQ(run(&pushPullSecondaryWithinItsRectifier, d), c.faults);
   }
 }

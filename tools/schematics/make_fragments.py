@@ -579,8 +579,9 @@ def diode_bridge(sh, refs, cx, cy, r=600):
 
 def input_dc24(sh, ic):
     """24 V battery: the push-pull converter U2 / Q1 / Q2 / T1 regulating the bus. The input
-    capacitor CIN, a suppressor across each switch (TVS1, TVS2), the rectifier D1..D4 and the
-    output choke LOUT into CBUS; U2's supply capacitor at its pin (CVCC2), its oscillator (RT2,
+    capacitor CIN, a suppressor across each switch (TVS1, TVS2), the rectifier D1..D4 with the
+    damper RSN + CSN across the secondary and the clamp DCL, CCL, RCL1 + RCL2 on its output, and
+    the output choke LOUT into CBUS; U2's supply capacitor at its pin (CVCC2), its oscillator (RT2,
     CT2), soft start (CSS), current sense (RS through RCSF and CCSF) with its slope compensation
     from the oscillator's ramp (RSLOPE), and its feedback
     from the bus divider RFB1 + RFB2 over RFB3 with the compensation RCOMP, CCOMP."""
@@ -654,7 +655,21 @@ def input_dc24(sh, ic):
     sh.part("LOUT", two_terminal("L", "LOUT", (10500, Y_BUS), (11300, Y_BUS), "t"))
     sh.wire((11300, Y_BUS), (X_IC, Y_BUS))
     sh.part("CBUS", [wire((11900, Y_BUS), (11900, 1800)), dot(11900, Y_BUS), ground(11900, 2600)] +
-            two_terminal("CE", "CBUS", (11900, 1800), (11900, 2600)))
+            two_terminal("CE", "CBUS", (11900, 1800), (11900, 2600), "l"))
+    # The damper across the secondary, and the clamp on the rectifier's
+    # output returning into the bus.
+    sh.part("RSN", [wire((8400, 1600), (8400, 1700)), dot(8400, 1600)] +
+            two_terminal("R", "RSN", (8400, 1700), (8400, 2500), "r"))
+    sh.part("CSN", [wire((8400, 2500), (8400, 3100)), wire((8400, 3900), (8400, 4000)), dot(8400, 4000)] +
+            two_terminal("C", "CSN", (8400, 3100), (8400, 3900), "r"))
+    sh.part("DCL", [wire((10400, 2800), (10400, 3600)), dot(10400, 2800)] +
+            two_terminal("D", "DCL", (10400, 3600), (11200, 3600), "b"))
+    sh.part("CCL", [wire((11200, 3600), (11200, 3800)), dot(11200, 3600), ground(11200, 4600)] +
+            two_terminal("C", "CCL", (11200, 3800), (11200, 4600), "l"))
+    sh.part("RCL1", two_terminal("R", "RCL1", (11200, 3600), (12000, 3600), "t") +
+            [wire((12000, 3600), (12400, 3600))])
+    sh.part("RCL2", two_terminal("R", "RCL2", (12400, 3600), (12400, 2800), "l") +
+            [wire((12400, 2800), (12400, Y_BUS)), dot(12400, Y_BUS)])
     # The ballast IC's supply from the battery, over the top to the IC stage.
     sh.part("RSUPPLY", [wire((1700, 2600), (1700, 400), (5000, 400)), dot(1700, 2600),
                         wire((5800, 400), (12700, 400), (12700, Y_VCC), (X_IC, Y_VCC))] +

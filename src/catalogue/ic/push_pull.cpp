@@ -21,12 +21,6 @@ constexpr double kLeastInputCapacitance = 47e-6;
 constexpr double kInputCapacitorShare = 0.6;
 constexpr double kCapacitorClasses[] = {16, 25, 35, 50, 63, 100};
 
-// T1's leakage inductance per turn squared of a primary half, against its
-// secondary: mu0 * MLT * (insulation + builds / 3) / breadth for a bifilar
-// primary under a secondary on the catalogue's formers (E 25 to ETD 44:
-// mean turn 48..73 mm, breadth 15..29 mm, 0.2 mm of insulation, builds
-// of 1..4 mm), 4.1..4.8 nH, taken as 5 nH.
-constexpr double kLeakagePerTurn2 = 5e-9;
 
 // The suppressors: unidirectional TVS of the 1500 W and 5000 W classes
 // (SMCJ.. A and 5.0SMCJ.. A data sheets; both share the voltage columns):
@@ -179,6 +173,64 @@ ModelResult tvs(const Args& a, const ModelEnv&) {
   return valueAndRating(Value(volts(s->standoff)), QStringLiteral("Vc ") + volts(s->clamp) + QStringLiteral(", ") +
                                                        QLatin1String(cls) + QStringLiteral(", ") +
                                                        oneDecimal(upTo(watts, 0.1)) + QStringLiteral("W avg"));
+}
+
+namespace {
+
+// The flat top of the secondary at the highest input, through T1's ratio.
+Num flatTop(Num vmin, Num vmax, Num vbus) {
+  const Num highest = vmax > vmin ? vmax : vmin;
+  return vbus / (kDesignDuty * vmin) * highest;
+}
+
+// The power a clamp at v takes from the ring of the capacitance c at the
+// flat top f, fosc times a turn-on's.
+Num clampWatts(Num v, Num f, Num c, Num fosc) { return fosc * c * (f * f - sq(v - f)) / 2 * v / (v - f); }
+
+}  // namespace
+
+std::optional<ClampPoint> clampPoint(Num rcl, Num vmin, Num vmax, Num vbus, Num fosc, Num capacitance) {
+  // (V - Vbus) V / RCL rises from below the clamp's power just above the
+  // flat top (where it grows without bound) to above it at twice the flat
+  // top (where the ring no longer reaches the clamp): halved to a
+  // millivolt.
+  const Num f = flatTop(vmin, vmax, vbus);
+  const auto excess = [&](Num v) { return (v - vbus) * v / rcl - clampWatts(v, f, capacitance, fosc); };
+  Num lo = f * (1 + 1e-9), hi = 2 * f;
+  if (!(excess(hi) > 0)) return std::nullopt;
+  while (hi - lo > 1e-3) {
+    const Num mid = (lo + hi) / 2;
+    (excess(mid) > 0 ? hi : lo) = mid;
+  }
+  return ClampPoint{hi, clampWatts(hi, f, capacitance, fosc)};
+}
+
+ModelResult clamp(const Args& a, const ModelEnv&) {
+  // RCL1 + RCL2 hold the crest at kClampShare of the rectifier's class at
+  // the highest input: (V - Vbus) V over the power the clamp takes there,
+  // split in two of the E24 value at or below half of it (a lower
+  // resistance clamps lower). Each carries half of V - Vbus and half the
+  // power returned through it; rated for twice that.
+  const Num vmin = arg(a, 0), vmax = arg(a, 1), vbus = arg(a, 2), rt = arg(a, 3), ct = arg(a, 4);
+  const Num fosc = 1 / (rt * ct);
+  const Num f = flatTop(vmin, vmax, vbus), v = kClampShare * kRectifierVolts;
+  if (!(v > f && v < 2 * f && v > vbus)) return ModelResult::empty();
+  const Num total = (v - vbus) * v / clampWatts(v, f, Num(kSecondaryCapacitance), fosc);
+  const Num each = e24AtOrBelow(total / 2);
+  const Num watts = sq(v - vbus) / (2 * each) / 2;
+  return valueAndRating(each, powerRating(2 * watts));
+}
+
+ModelResult damper(const Args& a, const ModelEnv&) {
+  // RSN: the ring's characteristic impedance, the leakage referred to the
+  // secondary over the secondary's capacitance, to its nearest E24 value.
+  // It passes CSN's charge at every turn-on and turn-off, the flat top at
+  // the highest input across it each time: CSN F^2 at U2's oscillator
+  // frequency, rated for twice that and for the kilovolt the step asks.
+  const Num ns = arg(a, 0), vmin = arg(a, 1), vmax = arg(a, 2), vbus = arg(a, 3), rt = arg(a, 4), ct = arg(a, 5);
+  const Num watts = Num(kDamperCapacitance) * sq(flatTop(vmin, vmax, vbus)) / (rt * ct);
+  return valueAndRating(nearestE24Resistor(ns * sqrt(Num(kLeakagePerTurn2) / kSecondaryCapacitance)),
+                        powerRating(2 * watts) + QStringLiteral(", 1kV"));
 }
 
 ModelResult rfb3(const Args& a, const ModelEnv&) {

@@ -15,6 +15,8 @@
 // every input (regulated, the duty falls as the battery rises: D = kDesignDuty
 // Vmin / V), and the choke the bus current Ip Vmin / Vbus.
 #include "catalogue/ic/ic_model.h"
+#include <optional>
+
 #include "core/checked_num.h"
 
 namespace orv::ic::push_pull {
@@ -82,6 +84,50 @@ Num tripCurrent(Num ip, Num l, Num vmin, Num vbus, Num f);
 // over RS 1 % low, the ramp at its least as an output turns on.
 Num highestTrip(Num rs);
 
+// T1's leakage inductance per turn squared of a primary half, against its
+// secondary: mu0 * MLT * (insulation + builds / 3) / breadth for a bifilar
+// primary under a secondary on the catalogue's formers (E 25 to ETD 44:
+// mean turn 48..73 mm, breadth 15..29 mm, 0.2 mm of insulation, builds
+// of 1..4 mm), 4.1..4.8 nH, taken as 5 nH.
+inline constexpr double kLeakagePerTurn2 = 5e-9;
+
+// T1's secondary at each turn-on: the secondary's own capacitance and the
+// blocking rectifier diodes' ring with T1's leakage inductance referred to
+// the secondary (kLeakagePerTurn2 Ns^2) from 0 towards the flat top n Vin
+// and, undamped, to twice it. A clamp on the rectifier's output (DCL into
+// CCL) holds the ring's crest at a level above the flat top at the highest
+// input, and RCL1 + RCL2 return the energy it takes into the bus; the
+// damper RSN + CSN across the secondary (RSN the ring's characteristic
+// impedance) damps the ring below the crest, which would otherwise move the
+// current sensed at CS and the on-times with it.
+//   Each turn-on the clamp takes the ring's energy above its level V from
+// the capacitance C at the flat top F, and what the battery feeds through
+// the leakage while the clamp conducts: C (F^2 - (V - F)^2) / 2 x V / (V -
+// F); at U2's oscillator frequency that balances (V - Vbus) V / RCL.
+// The secondary's own capacitance with the blocking diodes', estimated: a
+// layered secondary of triple-insulated wire of 200 to 500 turns (20 pF)
+// and two 1 A ultrafast rectifiers in series at several hundred volts (10
+// pF).
+inline constexpr double kSecondaryCapacitance = 30e-12;
+// The rectifier and the clamp's diode: ultrafast 1 A parts of the 1200 V
+// class; the clamp holds the crest at 0.7 of it at the highest input, which
+// keeps them within 80 % for a capacitance up to about twice the estimate.
+inline constexpr double kRectifierVolts = 1200;
+inline constexpr double kClampShare = 0.7;
+// The damper's capacitor, a third of the secondary's capacitance: enough to
+// damp the ring within a period or two at a small share of the clamp's loss.
+inline constexpr double kDamperCapacitance = 10e-12;
+
+// The ring's crest the clamp holds and the power it takes at the highest
+// input, for a clamp of RCL (both resistors) discharging into the bus, an
+// oscillator frequency fosc (U2's, twice each switch's) and T1's ratio
+// Vbus / (kDesignDuty Vmin); nullopt where no crest between the flat top and
+// twice it balances.
+struct ClampPoint {
+  Num crest, watts;  // V, W taken from the secondary
+};
+std::optional<ClampPoint> clampPoint(Num rcl, Num vmin, Num vmax, Num vbus, Num fosc, Num capacitance);
+
 // Members sizing the converter's parts (the generic model answers them for
 // every IC that has the 24 V input).
 ModelResult rs(const Args& a, const ModelEnv&);       // (Ip, L, Vmin, Vbus, f)
@@ -91,6 +137,8 @@ ModelResult cin(const Args& a, const ModelEnv&);      // (Ip, Vmin, Vmax, f)
 ModelResult lout(const Args& a, const ModelEnv&);     // (Ip, Vmin, Vmax, Vbus, f)
 ModelResult loutAtLimit(const Args& a, const ModelEnv&);  // (L, RS, Vmin, Vbus)
 ModelResult tvs(const Args& a, const ModelEnv&);      // (Ip, Vmin, Vmax, Vbus, f, Ns)
+ModelResult clamp(const Args& a, const ModelEnv&);    // (Vmin, Vmax, Vbus, RT2, CT2)
+ModelResult damper(const Args& a, const ModelEnv&);   // (Ns, Vmin, Vmax, Vbus, RT2, CT2)
 ModelResult rfb3(const Args& a, const ModelEnv&);     // (Vbus, RFB1, RFB2)
 ModelResult rt2(const Args& a, const ModelEnv&);      // (CT2, f)
 
@@ -106,6 +154,11 @@ inline constexpr Member kLOUTxPushPull{"component_LOUTxPushPull", 5, &lout};
 // through T1 (value and rating).
 inline constexpr Member kLOUTAtLimit{"component_LOUTAtLimit", 4, &loutAtLimit};
 inline constexpr Member kTVSxPushPull{"component_TVSxPushPull", 6, &tvs};
+// The clamp on the rectifier's output, DCL into CCL, which RCL1 + RCL2
+// discharge into the bus: each of the two resistors (value and rating).
+inline constexpr Member kRCLxPushPull{"component_RCLxPushPull", 5, &clamp};
+// The damper RSN + CSN across T1's secondary: RSN (value and rating).
+inline constexpr Member kRSNxPushPull{"component_RSNxPushPull", 6, &damper};
 inline constexpr Member kRFB3xPushPull{"component_RFB3xPushPull", 3, &rfb3};
 inline constexpr Member kRT2xPushPull{"component_RT2xPushPull", 2, &rt2};
 

@@ -58,6 +58,8 @@ constexpr Member kMembers[] = {
     push_pull::kLOUTxPushPull,
     push_pull::kLOUTAtLimit,
     push_pull::kTVSxPushPull,
+    push_pull::kRCLxPushPull,
+    push_pull::kRSNxPushPull,
     push_pull::kRFB3xPushPull,
     push_pull::kRT2xPushPull,
     generic::kCBUSAtLeast,

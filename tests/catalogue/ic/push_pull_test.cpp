@@ -79,6 +79,19 @@ TEST(PushPullMembers, TheConvertersPartsOfAWorkedDesign) {
       // the supply's share 103 / 47.
       {"component_TVSxPushPull", values({4.44, 20, 28, 400, 42000, 275}),
        {{0, "64V"}, {1, "Vc 103V, 1500W, 1.6W avg"}}},
+      // The clamp at 0.7 x 1200 V = 840 V over the flat top 25 x 28 V = 700 V:
+      // the ring of 30 pF gives it 30 pF x (700^2 - 140^2) / 2 x 840 / 140 =
+      // 42.3 uJ a turn-on, 3.85 W at 1 / (11 kOhm x 1 nF) = 90.9 kHz; 440 V x
+      // 840 V over it: 96.0 kOhm, two of 47 kOhm (E24 at or below 48.0
+      // kOhm), each 1.03 W, rated 3 W. At 83.3 kHz: 104.8 kOhm, two of 51
+      // kOhm, 0.95 W each, 2 W.
+      {"component_RCLxPushPull", values({20, 28, 400, 11000, 1e-9}), {{0, 47000.0}, {1, "3W"}}},
+      {"component_RCLxPushPull", values({20, 28, 400, 12000, 1e-9}), {{0, 51000.0}, {1, "2W"}}},
+      // The damper: the leakage 5 nH x 225^2 = 253 uH over 30 pF, 2.90 kOhm: 3
+      // kOhm; 325 turns 4.20 kOhm: 4.3 kOhm. 10 pF x (700 V)^2 at 90.9 kHz,
+      // 0.45 W, rated 1 W; at 147 kHz (6.8 kOhm) 0.72 W, 2 W.
+      {"component_RSNxPushPull", values({225, 20, 28, 400, 11000, 1e-9}), {{0, 3000.0}, {1, "1W, 1kV"}}},
+      {"component_RSNxPushPull", values({325, 20, 28, 400, 6800, 1e-9}), {{0, 4300.0}, {1, "2W, 1kV"}}},
       // 2.5 V from 2 x 1.2 MOhm: 2.4 MOhm x 2.5 / 397.5.
       {"component_RFB3xPushPull", values({400, 1.2e6, 1.2e6}), {{0, 2.4e6 * 2.5 / 397.5}}},
       // 1 / (2 x 42 kHz x 1 nF) = 11.9 kOhm: the E24 value below it, 11 kOhm
@@ -106,9 +119,29 @@ TEST(PushPullMembers, WhatNoPartCanTakeIsAFailure) {
       // 5 mOhm lets 111 A through, beyond every class.
       {"component_QxPushPull", {0.005}},
       {"component_RT2xPushPull", {1e-9, 0}},
+      // A 36 V battery: its flat top of 900 V is above the clamp's 840 V.
+      {"component_RCLxPushPull", {20, 36, 400, 11000, 1e-9}},
+      {"component_RCLxPushPull", {20, 28, 400, 11000, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.member);
     EXPECT_EQ(call(kGenericOnly, c.member, c.args).status, Dispatch::Status::Failed);
   }
+}
+
+// The clamp's crest for its resistors: 2 x 47 kOhm at 90.9 kHz hold 838 V
+// (below the 840 V designed for, E24 at or below), 2 x 100 kOhm hold more,
+// a capacitance of twice the estimate lifts it (still within 80 % of the
+// 1200 V rectifier); resistors that barely load the clamp let the crest
+// reach twice the flat top, 1400 V, as no clamp would.
+TEST(PushPullMembers, TheClampsCrestForItsResistors) {
+  const auto at = [](double rcl, double c) { return push_pull::clampPoint(rcl, 20, 28, 400, 1 / 11e-6, c); };
+  const auto designed = at(94000, 30e-12);
+  ASSERT_TRUE(designed);
+  EXPECT_NEAR(designed->crest.v(), 837.9, 0.1);
+  EXPECT_NEAR(designed->watts.v(), (designed->crest.v() - 400) * designed->crest.v() / 94000, 1e-3);
+  EXPECT_GT(at(200000, 30e-12)->crest.v(), designed->crest.v());
+  EXPECT_GT(at(94000, 60e-12)->crest.v(), designed->crest.v());
+  EXPECT_LT(at(94000, 60e-12)->crest.v(), 0.8 * 1200);
+  EXPECT_NEAR(at(1e12, 30e-12)->crest.v(), 1400, 0.01);
 }
