@@ -104,7 +104,15 @@ QString BomTableModel::gridText(int row, int column) const {
 double BomTableModel::columnWidthTwips(int column) const {
   if (column < 0 || column >= static_cast<int>(columns_.size())) return 0;
   const Column& c = columns_[column];
-  return textWidthTwips_ ? textWidthTwips_(c.definition) : c.widthChars * charWidthTwips_;
+  const auto width = [this](const QString& text) {
+    return textWidthTwips_ ? textWidthTwips_(text) : static_cast<double>(text.size()) * charWidthTwips_;
+  };
+  // A cell's text with two blanks after it, as the text export pads its
+  // columns: the view lays out a long text a little wider than it measures.
+  double widest = width(c.definition);
+  for (const QStringList& row : rows_)
+    if (!row.value(column).isEmpty()) widest = std::max(widest, width(row.value(column) + QStringLiteral("  ")));
+  return widest;
 }
 
 void BomTableModel::sortGeneric(int column, bool ascending) {
@@ -258,13 +266,17 @@ void printGrid(const BomTableModel& grid, PrintService& printer, FormModel& capt
   // A printed column is as wide as its part of the definition in the
   // print's font, with the cell's inset on both sides: the screen's widths
   // in its larger font would push the last column onto a page of its own.
+  // A cell whose text is wider widens its column, so that it is not printed
+  // over the next one.
   p.setFontSize(fontSize);
   p.setFontName(QStringLiteral("Arial"));
   p.setFontBold(false);
   std::vector<double> widths;
   for (int c = 0; c < grid.columnCount(); ++c) {
     const QString& definition = grid.columns()[static_cast<size_t>(c)].definition;
-    widths.push_back(definition.isEmpty() ? grid.columnWidthTwips(c) : p.textWidth(definition) + 2 * kCellInset);
+    double w = definition.isEmpty() ? grid.columnWidthTwips(c) : p.textWidth(definition) + 2 * kCellInset;
+    for (int r = 1; r < grid.gridRows(); ++r) w = std::max(w, p.textWidth(grid.gridText(r, c)) + 2 * kCellInset);
+    widths.push_back(w);
   }
   int resumeRow = 1;
   bool newPagePending = true;

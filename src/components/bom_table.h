@@ -50,7 +50,8 @@ class BomTableModel : public QAbstractTableModel {
   QString gridText(int row, int column) const;
   // A column's width in twips on the grid: its definition text (heading and
   // blanks) measured in the grid's font, or, with no measure given, its
-  // characters at an average character width.
+  // characters at an average character width; wider where a cell's text
+  // and two blanks are (a transformer's rating), so that no text is cut.
   double columnWidthTwips(int column) const;
   void setTextWidthTwips(std::function<double(const QString&)> measure) { textWidthTwips_ = std::move(measure); }
   void setCharWidthTwips(double w) { charWidthTwips_ = w; }

@@ -37,8 +37,8 @@ BomWindow::BomWindow(components::BomScreen& screen, WindowPositionStore* positio
   layout->addWidget(grid_, 1);
 
   // A column is as wide as its part of the column definition in the grid's
-  // font, with the cell's margins and grid line; the printed grid uses the
-  // same widths.
+  // font, or as its widest text, with the cell's margins and grid line; the
+  // printed grid takes its widths the same way in the print's font.
   const QFontMetrics metrics(grid_->font());
   const int cellMargin = 2 * (grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1) + 1;
   model.setTextWidthTwips([metrics, cellMargin](const QString& text) {
@@ -50,6 +50,7 @@ BomWindow::BomWindow(components::BomScreen& screen, WindowPositionStore* positio
   };
   applyWidths();
   connect(&model, &QAbstractItemModel::modelReset, this, applyWidths);
+  connect(&model, &QAbstractItemModel::rowsInserted, this, applyWidths);
 
   connect(heading, &QHeaderView::sectionClicked, &model, &components::BomTableModel::headingClicked);
   connect(grid_, &QTableView::clicked, &model, [&model](const QModelIndex&) { model.cellClicked(); });

@@ -280,6 +280,40 @@ TEST(BomTable, PrintsWithoutTheQuantityColumnAndTheHeadingOnEveryPage) {
   EXPECT_EQ(c.findText("R1")->font.name, "Arial");
 }
 
+// A text wider than its column's definition (a transformer's rating)
+// widens the column, on the grid and in print, so that it is neither cut
+// nor printed over the next column; the other columns keep their widths.
+TEST(BomTable, AWideTextWidensItsColumnOnTheGridAndInPrint) {
+  const QString wide = "41.1kHz, 2x0.17A rms, 360Vpk between windings";  // 45 characters
+  auto owned = makeGrid({"1\tResistor\t1k\t0.5W\t1%\tR1", "1\tBalance Transformer\t1:1, 2x5mH\t" + wide + "\t\tT2"});
+  BomTableModel& g = *owned;
+  g.setCharWidthTwips(100);
+  EXPECT_EQ(g.columnWidthTwips(3), 4700);  // 45 characters and two blanks, where "Rating" and its blanks are 24
+  EXPECT_EQ(g.columnWidthTwips(2), 100.0 * g.columns()[2].widthChars);  // its definition
+  GridPrint s(g);
+  ASSERT_TRUE(s.printing.printForm(s.form));
+  RecordingCanvas& c = *s.dialog.canvas;
+  const RecordingCanvas::Op* text = c.findText(wide);
+  ASSERT_NE(text, nullptr);
+  // Every character half the font size (80 twips at 8 points), the cell's
+  // inset 16 twips on either side.
+  const double end = text->x1 + 80 * wide.size();
+  for (const RecordingCanvas::Op& op : c.ops()) {
+    if (op.page != text->page) continue;
+    if (op.kind == RecordingCanvas::Kind::Box && op.x1 == text->x1 - 16 && op.y1 == text->y1 - 16) {
+      EXPECT_GE(op.x2, end + 16);
+    }
+    if (op.kind == RecordingCanvas::Kind::Text && op.y1 == text->y1 && op.x1 > text->x1) {
+      EXPECT_GE(op.x1, end + 32) << op.text.toStdString();
+    }
+  }
+  // The headings of the other columns stand where their definitions put them.
+  const RecordingCanvas::Op* value = c.findText("Value");
+  const RecordingCanvas::Op* type = c.findText("Type");
+  ASSERT_TRUE(value && type);
+  EXPECT_EQ(value->x1 - type->x1, 80 * g.columns()[1].definition.size() + 32);
+}
+
 TEST(BomTable, AGridOfOneColumnIsNotPrinted) {
   BomTableModel g;
   g.setColumnDefinition("<Qty  ");

@@ -94,6 +94,23 @@ TEST(BomWindow, ShowsTheGridWithItsMenuToolbarAndColumnWidths) {
   EXPECT_EQ(grid->geometry().bottom(), w.rect().bottom());
 }
 
+// A rating wider than its column's definition widens the column as the
+// rows come in, so that the window shows it whole.
+TEST(BomWindow, AWideRatingWidensItsColumn) {
+  Bom b(1);
+  QString rating = "41.1kHz, 2x0.17A rms, 360Vpk between windings";
+  b.list.add("Balance Transformer", "1:1, 2x5mH", rating, "", "T2");
+  gui::BomWindow w(b.screen, nullptr, &b.icons);
+  b.screen.setupBom();
+  QTableView* grid = w.grid();
+  const QFontMetrics metrics(grid->font());
+  // The text and two blanks: the view lays a long text out a little wider
+  // than it measures, and cut it at its width.
+  EXPECT_GE(grid->columnWidth(3), metrics.horizontalAdvance(rating + "  "));
+  const QString definition = b.screen.grid().columns()[2].definition;
+  EXPECT_LT(grid->columnWidth(2), metrics.horizontalAdvance(definition) + 16);  // the value column as it was
+}
+
 TEST(BomWindow, HeadingClicksSortThroughTheModelAndACellClickStartsAgain) {
   Bom b(3);
   gui::BomWindow w(b.screen, nullptr, &b.icons);
