@@ -48,6 +48,8 @@ INSERT INTO "CC:SourceVariables" ("Variable", "Source", "SourceUnits") VALUES
   ('input_c',                    'Advanced,CValue',                  'F'),
   ('input_pmin',                 'Advanced,pmin',                    'W'),
   ('input_vmin',                 'Advanced,vmin',                    'V'),
+  -- The fixed-frequency controller's run frequency (the halogen converter's).
+  ('input_ballast_run_frequency', 'Advanced,ballast_run_frequency',  'Hz'),
   -- The transformer designer's part text (DC inputs); a text field, so no unit.
   ('input_transformer_bom',      'Transformer,tfr_BOMValue',         ''),
   -- The primary current it wound the transformer for: the converter's input

@@ -82,7 +82,7 @@
 -- | CDC (CDC1, CDC2)  | every configuration    | DC-blocking capacitor(s)        | fixed  | -                                                    | F    |     |
 -- | CP                | CFDLSCM                | middle cathodes' heating cap    | fixed  | -                                                    | F    |     |
 -- | CH1..CH4          | voltage-mode configs   | heater winding capacitors       | fixed  | -                                                    | F    |     |
--- | T2                | CFDLPVMB               | balance transformer             | fixed  | - (text)                                             | -    |     |
+-- | T2                | CFDLPVMB               | balance transformer             | member | component_T2 (src lamp power, src lamp V, src ignition V, src run f or, dimming, max f): text | - | |
 -- | RDC               | every configuration    | end-of-life sense resistor, 2 W | member | component_RDC (): 100 kOhm or "Do Not Place"         | Ohm  |     |
 -- | power_total       | helper                 | ballast power, both lamps       | interp | src lamp power x 2 for DLPCM/DLPVM, else x 1         | W    |     |
 -- | line_va           | helper                 | the input's volt-amperes        | interp | power_total / (efficiency x power factor), by input  | VA   |     |
@@ -370,8 +370,8 @@ INSERT INTO "BOM:QL4010" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 0, 0, '470', '63V', '10%', NULL),
   ('CFDLPVM,CFDLPVMB', 0, 0, NULL, 'CH1,CH2,CH3,CH4', 'nF/F', 1,
    NULL, 0, 0, 0, '470', '63V', '10%', NULL),
-  ('CFDLPVMB', 0, 0, NULL, 'T2', NULL, 1,
-   NULL, 0, 0, 0, '1:1, 2x5mH', NULL, NULL, NULL),
+  ('CFDLPVMB', 0, 0, NULL, 'T2', NULL, 0,
+   NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
   ('CFSLCM,CFSLVM,CFDLSCM,CFDLSVM,CFDLPCM,CFDLPVM,CFDLPVMB', 0, 0, NULL, 'RDC', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, '2W, 500V', '5%', NULL);
 
@@ -538,7 +538,17 @@ INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Conf
   ('CRES1,CRES2', 1, NULL, NULL, NULL, 'component_CRESs', 0, 0,
    'input_c', NULL, NULL, NULL, NULL),
   ('RDC', 0, NULL, NULL, NULL, 'component_RDC', 0, 0,
-   NULL, NULL, NULL, NULL, NULL);
+   NULL, NULL, NULL, NULL, NULL),
+  -- the balance transformer as its maker winds it: 1:1, 5 mH a winding,
+  -- each carrying one lamp's running current at the run frequency (the
+  -- dimming ICs' at full light), and the voltage between its windings while
+  -- one lamp has struck and the other has not, sqrt(Vign^2 - Vrun^2)
+  ('T2', 0, NULL, 'QL4010,QL4020,QL4030,QL4040,QL4060,QL4080', NULL, 'component_T2', 0, 0,
+   'input_running_lamp_power', 'input_running_lamp_voltage', 'input_max_ignition_voltage', 'input_run_frequency',
+   NULL),
+  ('T2', 0, NULL, 'QL4050,QL4090,QL4100', NULL, 'component_T2', 0, 0,
+   'input_running_lamp_power', 'input_running_lamp_voltage', 'input_max_ignition_voltage', 'input_max_frequency',
+   NULL);
 
 -- The push-pull converter's members of six arguments: the suppressors, from
 -- the primary current, the input range, the bus, the frequency and the

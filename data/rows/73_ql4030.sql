@@ -140,8 +140,8 @@ INSERT INTO "BOM:QL4030" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 0, 0, '470', '63V', '10%', NULL),
   ('CFDLPVM,CFDLPVMB', 0, 0, NULL, 'CH1,CH2,CH3,CH4', 'nF/F', 1,
    NULL, 0, 0, 0, '470', '63V', '10%', NULL),
-  ('CFDLPVMB', 0, 0, NULL, 'T2', NULL, 1,
-   NULL, 0, 0, 0, '1:1, 2x5mH', NULL, NULL, NULL),
+  ('CFDLPVMB', 0, 0, NULL, 'T2', NULL, 0,
+   NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
   ('CFSLCM,CFSLVM,CFDLSCM,CFDLSVM,CFDLPCM,CFDLPVM,CFDLPVMB', 0, 0, NULL, 'RDC', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, '2W, 500V', '5%', NULL);
 

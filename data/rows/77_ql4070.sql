@@ -36,7 +36,7 @@
 -- | Q1, Q2            | ICQL4070               | half-bridge switches            | script | - (22 lamp power / min line, as component_Q)         | A    |     |
 -- | CVCC, CBOOT, DBOOT | ICQL4070              | supply and bootstrap            | fixed  | -                                                    |      |     |
 -- | CHB1, CHB2        | CFET                   | half-bridge capacitors          | fixed  | -                                                    | F    |     |
--- | T1                | CFET                   | halogen output transformer      | script | - (text "<line>:<lamp V>, <lamp W>W")                | -    |     |
+-- | T1                | CFET                   | halogen output transformer      | member | component_T1xHalogen (src min line, src max line, src lamp V, src lamp W, src ballast f): text | - | |
 
 INSERT INTO "BOM:QL4070" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow", "RefDes", "ValueUnit", "Fixed",
     "Desc", "RemoveIfNoMatch", "ForceMNR", "ForceMNC", "value", "Rating", "Tolerance", "GeneratorCode") VALUES
@@ -74,13 +74,13 @@ INSERT INTO "BOM:QL4070" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
   ('ICQL4070', 0, 0, NULL, 'DBOOT', 'A', 1,
    NULL, 0, 0, 0, '1', '1000V', 'trr 75ns', NULL),
   -- the halogen output: half-bridge capacitors and the step-down transformer,
-  -- wound from the nominal line (the mean of its limits) to the lamp's rms
-  -- voltage (its running voltage is the peak) for the lamp's power
+  -- wound from half the nominal line (the mean of its limits), which the
+  -- half-bridge puts on its primary, to the lamp's rms voltage (its running
+  -- voltage is the peak) for the lamp's power (component_T1xHalogen)
   ('CFET', 0, 0, NULL, 'CHB1,CHB2', 'nF/F', 1,
    NULL, 0, 0, 0, '100', '630V', '10%', NULL),
-  ('CFET', 0, 0, NULL, 'T1', NULL, 1,
-   'Halogen Output Transformer', 0, 0, 0, NULL, NULL, NULL,
-   '$"value", Round((#("Advanced","min_input_voltage") + #("Advanced","max_input_voltage")) / 2) & ":" & Round(#("Advanced","running_lamp_voltage") / Sqr(2)) & ", " & Round(#("Advanced","running_lamp_power")) & "W"');
+  ('CFET', 0, 0, NULL, 'T1', NULL, 0,
+   'Halogen Output Transformer', 0, 0, 0, NULL, NULL, NULL, NULL);
 
 INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Config", "Function",
     "SetValueDirectly", "functionisvar", "V0", "V1", "V2", "V3", "V4") VALUES
@@ -88,4 +88,12 @@ INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Conf
   -- (power_total: one lamp): the half-bridge, the rectifier and the sense
   -- resistor carry the line current P/V, highest at the lowest line
   ('RCS', 0, NULL, 'QL4070', NULL, 'component_RCS', 0, 0,
-   'input_minimum_line_voltage', 'power_total', NULL, NULL, NULL);
+   'input_minimum_line_voltage', 'power_total', NULL, NULL, NULL),
+  -- T1 as its maker winds it: the turns ratio that gives the lamp its
+  -- voltage from half the nominal line (9.6:1 for 12 V on 230 V, where the
+  -- line's "230:12" would give it a quarter of its power), the lamp's power,
+  -- the controller's frequency, the primary's peak and both currents at the
+  -- highest line
+  ('T1', 0, NULL, 'QL4070', NULL, 'component_T1xHalogen', 0, 0,
+   'input_minimum_line_voltage', 'input_maximum_line_voltage', 'input_running_lamp_voltage',
+   'input_running_lamp_power', 'input_ballast_run_frequency');

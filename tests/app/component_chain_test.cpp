@@ -313,9 +313,9 @@ TEST(ComponentChain, SwitchDiodeAndBusCapacitorLinesCarryTheirVoltage) {
       {"QL4010", "90 to 265VAC/500VDC", "T5 28W", "Single lamp/current-mode heating",
        {{"MHS", "QF301", "650V"}, {"MPFC", nullptr, "650V"}}},
       {"QL4070", "230VAC halogen transformer", "Halogen 12V 20W", "Electronic Transformer",
-       {{"D1", "1 A", "600V"}, {"Q1", "3 A", "500V"}, {"T1", "230:12, 20W", nullptr}}},
+       {{"D1", "1 A", "600V"}, {"Q1", "3 A", "500V"}, {"T1", "9.6:1, 20W", nullptr}}},
       {"QL4070", "120VAC halogen transformer", "Halogen 12V 50W", "Electronic Transformer",
-       {{"D1", "1 A", "600V"}, {"Q1", "11 A", "500V"}, {"T1", "120:12, 50W", nullptr}}},
+       {{"D1", "1 A", "600V"}, {"Q1", "11 A", "500V"}, {"T1", "5:1, 50W", nullptr}}},
       {"QL4020", "24VDC", "T5 28W", "Single lamp/current-mode heating",
        // RS sized with the slope compensation's ramp on top of the peak
        {{"RS", "0.1 Ohm", "1W"}, {"Q1", "20 A", "150V"}, {"RSUPPLY", "1 KOhm", nullptr}}},

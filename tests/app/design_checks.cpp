@@ -201,6 +201,7 @@ constexpr NamedCheck kChecks[] = {
     {"values read to three figures", &valuesReadToThreeFigures},
     {"varistor suits the line", &varistorSuitsTheLine},
     {"PFC diode rated for its current", &pfcDiodeRatedForItsCurrent},
+    {"transformers specified", &transformersSpecified},
 };
 
 }  // namespace

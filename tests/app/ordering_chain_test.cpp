@@ -149,3 +149,25 @@ TEST(OrderingChain, TheResistorsOnTheBusNameTheirWorkingVoltage) {
       },
       &test::resistorsWithinTheirWorkingVoltage);
 }
+
+// The transformers as their maker winds them. The halogen converter's T1
+// on 230 V for a 12 V 35 W lamp read "230:12, 35W": wound 19:1 it gives
+// the lamp a quarter of its power, since the half-bridge puts half the
+// line on its primary; it is 9.6:1, and its line names the power, the
+// controller's 40 kHz, the primary's 179 V peak at 253 V and both currents
+// there. T2 of two T5 14 W lamps on the QL4100 read "1:1, 2x5mH" alone: at
+// full light, 41.1 kHz, each winding carries 0.167 A, and the windings'
+// lamp ends stand 350 V apart while one lamp has struck and the other has
+// not (369 V ignition, 116 V running).
+TEST(OrderingChain, TheTransformersAreSpecifiedForTheirMaker) {
+  expectWorkedLines(
+      {
+          {{"QL4070", "230VAC halogen transformer", "Halogen 12V 35W", "Electronic transformer"}, "T1",
+           "Halogen Output Transformer | 9.6:1, 35W | 40kHz, 179Vpk, 0.34A:3.21A rms"},
+          {{"QL4070", "120VAC halogen transformer", "Halogen 12V 20W", "Electronic transformer"}, "T1",
+           "Halogen Output Transformer | 5:1, 20W | 40kHz, 94Vpk, 0.37A:1.84A rms"},
+          {{"QL4100", "90 to 265VAC/500VDC", "T5 14W", "Dual parallel, balance transformer"}, "T2",
+           "Balance Transformer | 1:1, 2x5mH | 41.1kHz, 2x0.17A rms, 360Vpk between windings"},
+      },
+      &test::transformersSpecified);
+}

@@ -147,7 +147,8 @@ void halogenTransformer(const DesignFacts& d, const ComponentVariable& t, QStrin
   const double nominal = (d.minLineV + d.maxLineV) / 2;
   const double lampRms = d.lampVoltageV / std::sqrt(2.0);
   const double ratio = nominal / 2 / lampRms;
-  const std::optional<double> built = captured(value, QStringLiteral("^") + kNumber + QStringLiteral(":1$"));
+  // "9.6:1, 35W": the turns ratio and the power.
+  const std::optional<double> built = captured(value, QStringLiteral("^") + kNumber + QStringLiteral(":1\\b"));
   if (!built) {
     out << QString("T1 reads \"%1\", no turns ratio; %2 V of the half-bridge's primary over the lamp's %3 V needs "
                    "%4:1")
@@ -156,19 +157,21 @@ void halogenTransformer(const DesignFacts& d, const ComponentVariable& t, QStrin
   }
   if (std::abs(*built / ratio - 1) > 0.01)
     out << QString("T1 is wound %1:1, the lamp's voltage needs %2:1").arg(num(*built), num(ratio));
+  const Named inValue{value, t.reference, out};
+  atLeast(out, "T1", "a power of", inValue(QStringLiteral(", ") + kNumber + QStringLiteral("W$"), "power"), d.lampPowerW,
+          "W");
+  // "40kHz, 179Vpk, 0.34A:3.21A rms": the frequency, the primary's peak and
+  // the primary's and the secondary's currents.
   const Named named{t.rating, t.reference, out};
-  atLeast(out, "T1", "a power of", named(kNumber + QStringLiteral("W\\b"), "power"), d.lampPowerW, "W");
   near(out, "T1", "a frequency of", named(kNumber + QStringLiteral("kHz"), "frequency"), d.frequencies.ballastHz / 1000,
        "kHz");
   const double secondary = d.lampPowerW / lampRms * d.maxLineV / nominal;
-  atLeast(out, "T1", "a primary peak of",
-          named(QStringLiteral("primary ") + kNumber + QStringLiteral("Vpk"), "primary voltage"),
+  atLeast(out, "T1", "a primary peak of", named(kNumber + QStringLiteral("Vpk"), "primary voltage"),
           d.maxLineV * std::sqrt(2.0) / 2, "V");
-  atLeast(out, "T1", "a primary current of",
-          named(QStringLiteral("primary \\S+Vpk ") + kNumber + QStringLiteral("A"), "primary current"),
+  atLeast(out, "T1", "a primary current of", named(kNumber + QStringLiteral("A:"), "primary current"),
           secondary / *built, "A");
-  atLeast(out, "T1", "a secondary current of",
-          named(QStringLiteral("secondary ") + kNumber + QStringLiteral("A"), "secondary current"), secondary, "A");
+  atLeast(out, "T1", "a secondary current of", named(QStringLiteral("A:") + kNumber + QStringLiteral("A"), "secondary current"),
+          secondary, "A");
 }
 
 void balanceTransformer(const DesignFacts& d, const ComponentVariable& t, QStringList& out) {
@@ -187,7 +190,7 @@ void balanceTransformer(const DesignFacts& d, const ComponentVariable& t, QStrin
   const double between = std::sqrt(std::max(d.ignitionV * d.ignitionV - d.lampVoltageV * d.lampVoltageV, 0.0));
   const Named named{t.rating, t.reference, out};
   near(out, "T2", "a frequency of", named(kNumber + QStringLiteral("kHz"), "frequency"), hz / 1000, "kHz");
-  atLeast(out, "T2", "a winding current of", named(kNumber + QStringLiteral("A rms each"), "winding current"),
+  atLeast(out, "T2", "a winding current of", named(QStringLiteral("2x") + kNumber + QStringLiteral("A"), "winding current"),
           winding, "A");
   atLeast(out, "T2", "between its windings",
           named(kNumber + QStringLiteral("Vpk between windings"), "voltage between its windings"), between, "V");

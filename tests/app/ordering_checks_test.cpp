@@ -131,15 +131,14 @@ TEST(OrderingChecks, TheHalogenTransformerIsSpecified) {
       {"230:12, 35W", "",
        {"T1 reads \"230:12, 35W\", no turns ratio; 115 V of the half-bridge's primary over the lamp's 12 V needs "
         "9.584:1"}},
-      {"9.6:1", "35W, 40kHz, primary 179Vpk 0.34A, secondary 3.21A rms", {}},
-      {"19.2:1", "35W, 40kHz, primary 179Vpk 0.34A, secondary 3.21A rms",
-       {"T1 is wound 19.2:1, the lamp's voltage needs 9.584:1"}},
-      {"9.6:1", "35W, 40kHz, primary 179Vpk 0.3A, secondary 2.92A rms",
+      {"9.6:1, 35W", "40kHz, 179Vpk, 0.34A:3.21A rms", {}},
+      {"19.2:1, 35W", "40kHz, 179Vpk, 0.34A:3.21A rms", {"T1 is wound 19.2:1, the lamp's voltage needs 9.584:1"}},
+      {"9.6:1, 35W", "40kHz, 179Vpk, 0.3A:2.92A rms",
        {"T1 names a primary current of 0.3 A, below the 0.3342 A it carries",
         "T1 names a secondary current of 2.92 A, below the 3.208 A it carries"}},
-      {"9.6:1", "35W",
-       {"T1 \"35W\" names no frequency", "T1 \"35W\" names no primary voltage", "T1 \"35W\" names no primary current",
-        "T1 \"35W\" names no secondary current"}},
+      {"9.6:1", "179Vpk",
+       {"T1 \"9.6:1\" names no power", "T1 \"179Vpk\" names no frequency", "T1 \"179Vpk\" names no primary current",
+        "T1 \"179Vpk\" names no secondary current"}},
   };
   for (const Case& c : cases) {
     DesignFacts d;
@@ -167,12 +166,12 @@ TEST(OrderingChecks, TheBalanceTransformerIsSpecified) {
   } cases[] = {
       {1, "1:1, 2x5mH", "",
        {"T2 \"\" names no frequency", "T2 \"\" names no winding current", "T2 \"\" names no voltage between its windings"}},
-      {1, "1:1, 2x5mH", "45kHz, 0.17A rms each, 360Vpk between windings", {}},
-      {9, "1:1, 2x5mH", "41.1kHz, 0.17A rms each, 360Vpk between windings", {}},
-      {1, "1:1, 2x5mH", "45kHz, 0.16A rms each, 300Vpk between windings",
+      {1, "1:1, 2x5mH", "45kHz, 2x0.17A rms, 360Vpk between windings", {}},
+      {9, "1:1, 2x5mH", "41.1kHz, 2x0.17A rms, 360Vpk between windings", {}},
+      {1, "1:1, 2x5mH", "45kHz, 2x0.16A rms, 300Vpk between windings",
        {"T2 names a winding current of 0.16 A, below the 0.1671 A it carries",
         "T2 names between its windings 300 V, below the 350.3 V it carries"}},
-      {1, "2x5mH", "45kHz, 0.17A rms each, 360Vpk between windings", {"T2 reads \"2x5mH\", no 1:1 ratio"}},
+      {1, "2x5mH", "45kHz, 2x0.17A rms, 360Vpk between windings", {"T2 reads \"2x5mH\", no 1:1 ratio"}},
   };
   for (const Case& c : cases) {
     DesignFacts d;

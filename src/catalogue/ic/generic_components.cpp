@@ -283,4 +283,58 @@ ModelResult dpfc(const Args& a, const ModelEnv&) {
   throw VbError(VbError::InvalidCall);
 }
 
+namespace {
+// A transformer's currents are written up to 10 mA and its voltages up to
+// a volt (10 V between windings), so that none reads below what it carries.
+QString amps(Num a) { return plainNumber(upTo(a, 0.01)) + QLatin1Char('A'); }
+QString kiloHertz(Num hz) { return plainNumber(roundToDigits(hz / 1000, 1)) + QStringLiteral("kHz"); }
+}  // namespace
+
+ModelResult t1Halogen(const Args& a, const ModelEnv&) {
+  // The half-bridge puts half the rectified line on T1's primary: a square
+  // wave at the controller's frequency whose envelope follows the line, half
+  // the line's rms over its cycle and half its peak at the crest. T1 gives
+  // the lamp its rms voltage (the running voltage is its peak) at the
+  // nominal line, the middle of the input's range: 115 V over 12 V, 9.6:1,
+  // where "230:12" wound as turns would give the lamp a quarter of its
+  // power. Its currents at the highest line, the lamp taken as a resistor
+  // (a filament's current rises less); the primary's peak at that line's
+  // crest, for the turns by Faraday's law.
+  const Num vmin = arg(a, 0), vmax = arg(a, 1), lampPeak = arg(a, 2), power = arg(a, 3), hz = arg(a, 4);
+  const Num nominal = (vmin + vmax) / 2;
+  const Num lampRms = lampPeak / sqrt(2);
+  const Num ratio = roundToDigits(nominal / 2 / lampRms, 1);
+  const Num secondary = power / lampRms * vmax / nominal;
+  const Num primary = secondary / ratio;
+  const Num primaryPeak = upTo(vmax * sqrt(2) / 2, 1);
+  if (!(power > 0) || !(hz > 0)) throw VbError(VbError::InvalidCall);
+  // Written as the ratio is, primary first: "9.6:1, 35W" and "40kHz,
+  // 179Vpk, 0.34A:3.21A rms".
+  return valueAndRating(Value(plainNumber(ratio) + QStringLiteral(":1, ") + plainNumber(power) + QLatin1Char('W')),
+                        kiloHertz(hz) + QStringLiteral(", ") + plainNumber(primaryPeak) + QStringLiteral("Vpk, ") +
+                            amps(primary) + QLatin1Char(':') + amps(secondary) + QStringLiteral(" rms"));
+}
+
+ModelResult t2(const Args& a, const ModelEnv&) {
+  // Two lamps in parallel from one tank, each through one of T2's windings,
+  // 1:1 and wound against each other: equal currents cancel its flux, and
+  // the lamp that draws less is pushed by the difference; 5 mH a winding,
+  // as the reference circuit has it. Each winding carries one lamp's
+  // running current (the configuration's power is both lamps'), at the run
+  // frequency (a dimming IC's at full light, the lowest it runs at). While
+  // one lamp has struck and the other has not, the struck lamp's current,
+  // in phase with its voltage, induces the same voltage in both windings a
+  // quarter period ahead of it: the other lamp's end of its winding stands
+  // at the struck one's voltage plus twice that, in quadrature, until it
+  // strikes at its ignition voltage. The insulation between the windings
+  // holds sqrt(Vign^2 - Vrun^2), each winding half of it.
+  const Num power = arg(a, 0), lampPeak = arg(a, 1), ignition = arg(a, 2), hz = arg(a, 3);
+  const Num winding = power / 2 / (lampPeak / sqrt(2));
+  const Num between = sqrt(ignition * ignition - lampPeak * lampPeak);
+  if (!(winding > 0) || !(hz > 0)) throw VbError(VbError::InvalidCall);
+  return valueAndRating(Value(QStringLiteral("1:1, 2x5mH")),
+                        kiloHertz(hz) + QStringLiteral(", 2x") + amps(winding) + QStringLiteral(" rms, ") +
+                            plainNumber(upTo(between, 10)) + QStringLiteral("Vpk between windings"));
+}
+
 }  // namespace orv::ic::generic

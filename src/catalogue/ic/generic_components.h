@@ -44,6 +44,8 @@ ModelResult rvbus(const Args& a, const ModelEnv&);
 ModelResult lpfc(const Args& a, const ModelEnv&);
 ModelResult rsupply(const Args& a, const ModelEnv&);
 ModelResult dpfc(const Args& a, const ModelEnv&);
+ModelResult t1Halogen(const Args& a, const ModelEnv&);
+ModelResult t2(const Args& a, const ModelEnv&);
 
 // The members in the generic model's order, with their names and numbers
 // of arguments. component_CBUSx has no trap: its failure reaches the caller.
@@ -104,5 +106,13 @@ inline constexpr Member kRSxPFC{"component_RSxPFC", 1, &rsPfc};
 // The PFC boost diode's forward current rating from the choke's peak at the
 // lowest line, that line and the bus.
 inline constexpr Member kDPFC{"component_DPFC", 3, &dpfc};
+// The halogen converter's output transformer from the line's range, the
+// lamp's running voltage (peak) and power and the controller's frequency:
+// the turns ratio as built, and what its maker winds it for.
+inline constexpr Member kT1xHalogen{"component_T1xHalogen", 5, &t1Halogen};
+// The balance transformer of two lamps in parallel from the lamps' power
+// (both), one lamp's running and ignition voltages (peak) and the run
+// frequency: its windings, and what its maker winds them for.
+inline constexpr Member kT2{"component_T2", 4, &t2};
 
 }  // namespace orv::ic::generic

@@ -69,6 +69,8 @@ constexpr Member kMembers[] = {
     generic::kLPFCAtLimit,
     generic::kRSxPFC,
     generic::kDPFC,
+    generic::kT1xHalogen,
+    generic::kT2,
 };
 }  // namespace
 

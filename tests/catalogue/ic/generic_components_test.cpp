@@ -132,6 +132,44 @@ TEST(GenericComponents, PfcDiodeRatedForItsCurrent) {
   EXPECT_EQ(call(kGenericOnly, "component_DPFC", {5.6, -90, 400}).status, Dispatch::Status::Failed);
 }
 
+// The halogen converter's T1 for a 12 V 35 W lamp (16.97 V peak): half the
+// nominal line over the lamp's 12 V, 9.6:1 on 230 V (207 to 253 V) and 5:1
+// on 120 V; at the highest line the lamp, taken as a resistor, draws
+// 3.208 A, 0.334 A and 0.642 A on the primaries, whose square waves peak
+// at 178.9 V and 93.3 V.
+TEST(GenericComponents, TheHalogenTransformerAsItIsWound) {
+  runMemberCases({
+      {"component_T1xHalogen", values({207, 253, 16.97, 35, 40000}),
+       {{0, "9.6:1, 35W"}, {1, "40kHz, 179Vpk, 0.34A:3.21A rms"}}},
+      {"component_T1xHalogen", values({108, 132, 16.97, 35, 40000}),
+       {{0, "5:1, 35W"}, {1, "40kHz, 94Vpk, 0.65A:3.21A rms"}}},
+      {"component_T1xHalogen", values({207, 253, 16.97, 20, 40000}),
+       {{0, "9.6:1, 20W"}, {1, "40kHz, 179Vpk, 0.2A:1.84A rms"}}},
+  });
+  for (const std::vector<Value>& bad : {values({207, 253, 0, 35, 40000}), values({207, 253, 16.97, 0, 40000}),
+                                         values({207, 253, 16.97, 35, 0}), values({0, 0, 16.97, 35, 40000})})
+    EXPECT_EQ(call(kGenericOnly, "component_T1xHalogen", bad).status, Dispatch::Status::Failed);
+}
+
+// The balance transformer of two T5 14 W lamps (27.4 W together, 116 V
+// peak each, striking at 369 V) at 41.1 kHz: 0.167 A a winding, and
+// sqrt(369^2 - 116^2) = 350.3 V between the windings while one lamp has
+// struck and the other has not.
+TEST(GenericComponents, TheBalanceTransformerAsItIsWound) {
+  runMemberCases({
+      {"component_T2", values({27.4, 115.97, 369, 41144.3}),
+       {{0, "1:1, 2x5mH"}, {1, "41.1kHz, 2x0.17A rms, 360Vpk between windings"}}},
+      // 57 W a lamp at 160.6 V peak, striking at 636 V: 0.502 A, 615.4 V.
+      {"component_T2", values({114, 160.6, 636, 45000}),
+       {{0, "1:1, 2x5mH"}, {1, "45kHz, 2x0.51A rms, 620Vpk between windings"}}},
+  });
+  // A lamp that runs above its ignition voltage, or no power or frequency:
+  // failures, not a transformer.
+  for (const std::vector<Value>& bad : {values({27.4, 400, 369, 41144.3}), values({0, 115.97, 369, 41144.3}),
+                                         values({27.4, 115.97, 369, 0})})
+    EXPECT_EQ(call(kGenericOnly, "component_T2", bad).status, Dispatch::Status::Failed);
+}
+
 // The PFC switch's sense resistor from the choke's design peak: the E24
 // value nearest 0.5 V over 1.2 times the peak (0.833 Ohm for 0.5 A).
 TEST(GenericComponents, PfcSenseResistorFromThePeak) {
