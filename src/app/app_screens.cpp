@@ -220,11 +220,17 @@ void AppScreens::wireDesigners(const WindowOps& ops) {
   setDesignerPort(designers_.get());
 }
 
+void AppScreens::holdBusyPointer(bool busy) {
+  if (busy) {
+    if (busyPointerHolds_++ == 0 && busyPointer) busyPointer(true);
+  } else if (busyPointerHolds_ > 0 && --busyPointerHolds_ == 0 && busyPointer) {
+    busyPointer(false);
+  }
+}
+
 void AppScreens::wireCalculation() {
   OperatingPointHooks& oh = search_->hooks();
-  oh.setBusy = [this](bool busy) {
-    if (busyPointer) busyPointer(busy);
-  };
+  oh.setBusy = [this](bool busy) { holdBusyPointer(busy); };
   // A new calculation is a new design: what was shown of the one before is
   // out of date until it is made again.
   oh.addCalculationRecord = [this] {

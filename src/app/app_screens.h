@@ -72,7 +72,9 @@ class AppScreens {
   GraphPort& graphPort() { return *graphPort_; }
   DisplayPort& displayPort() { return *displayPort_; }
   // The busy pointer on the screens while the operating points are searched
-  // (the views fill it).
+  // or a developer check runs (the views fill it). It is told only when the
+  // pointer changes: a check holds it over thousands of designs, and setting
+  // it again for each one took a round trip to the display each time.
   std::function<void(bool busy)> busyPointer;
 
   WebLinks webLinks;
@@ -127,6 +129,10 @@ class AppScreens {
   // Every window shows and saves its place through the one position store.
   void usePositions(WindowOps& ops);
   void handOutPorts();
+  // Takes the busy pointer (busy) or gives it back; nested takes hold it
+  // until the outermost one gives it back.
+  void holdBusyPointer(bool busy);
+  int busyPointerHolds_ = 0;
 
   AppModel& app_;
   UnavailableCalculator noCalculator_;

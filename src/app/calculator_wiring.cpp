@@ -124,9 +124,7 @@ void AppScreens::wireDeveloperTools() {
   debugUtils_->trace().setFile(traceFile);
   debugUtils_->trace().setViewer(showTrace);
   debugUtils_->hooks().testAllCalculations = [this] { simple_->testAllCalculations(); };
-  debugUtils_->hooks().busyPointer = [this](bool busy) {
-    if (busyPointer) busyPointer(busy);
-  };
+  debugUtils_->hooks().busyPointer = [this](bool busy) { holdBusyPointer(busy); };
   app_.options().hooks().showDebugUtils = [this] { debugUtils_->show(); };
 
   SelfTestParts parts;
@@ -138,7 +136,11 @@ void AppScreens::wireDeveloperTools() {
   parts.db = &app_.database();
   parts.trace = &componentCalculator_->trace();
   parts.wait = app_.config().wait;
-  parts.batchRunning = [this](bool running) { progress_->setQuiet(running); };
+  // The run holds the busy pointer throughout, whoever started it.
+  parts.batchRunning = [this](bool running) {
+    progress_->setQuiet(running);
+    holdBusyPointer(running);
+  };
   simple_->setSelfTestParts(parts);
 }
 

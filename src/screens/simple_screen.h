@@ -56,9 +56,9 @@ struct SelfTestParts {
   MissingFields* missing = nullptr;
   // Lets the timers and painting through once per design (empty: none).
   std::function<void()> yield;
-  // Told true when the run starts and false when it ends: the progress
-  // window stays hidden meanwhile instead of coming and going at every
-  // design (empty: nothing to tell).
+  // Told true when the run starts and false when it ends: meanwhile the
+  // progress window stays hidden instead of coming and going at every
+  // design and the busy pointer stays up (empty: nothing to tell).
   std::function<void(bool running)> batchRunning;
   // Sees each design that calculated, while it is still selected (empty:
   // none); its messages go wherever the route sent them before the run.

@@ -105,3 +105,35 @@ TEST(SelfTest, TheProgressWindowStaysHiddenThroughTheRun) {
   a.designBallast();
   EXPECT_EQ(shows, 1);
 }
+
+// The run holds the busy pointer throughout, started from "Start Check" or
+// on its own: the searches of the designs under it do not set it again
+// each (with the real windows every change is a round trip to the
+// display), and it is given back once, at the end. A design calculated on
+// its own still shows it while it runs.
+TEST(SelfTest, TheBusyPointerIsSetOnceForTheWholeRun) {
+  SelfTestRun a;
+  ASSERT_TRUE(a.start());
+  std::vector<bool> pointer;
+  a.screens().busyPointer = [&](bool busy) { pointer.push_back(busy); };
+  WaitModel wait(&a.clock, &a.messenger);
+  SelfTestParts& parts = a.screens().simple().selfTestParts();
+  parts.wait = &wait;
+  int designs = 0;
+  parts.yield = [&] {
+    if (++designs % 3 == 0) wait.cancel();
+  };
+  a.screens().debugUtils().testSelected(components::DebugUtils::CheckAllCalculations);
+  a.screens().debugUtils().startCheck();
+  EXPECT_EQ(designs, 3);
+  EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
+
+  pointer.clear();
+  a.screens().simple().testAllCalculations();
+  EXPECT_EQ(designs, 6);
+  EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
+
+  pointer.clear();
+  a.designBallast();
+  EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
+}
