@@ -70,7 +70,7 @@ ValueFieldWidget::ValueFieldWidget(ValueField* field, QWidget* parent)
     if (field_) field_->setFixValue(checked);
   });
   if (field->isFlashing()) flashTimer_.start();
-  texts_ = new ShownFollower(this, [this] { syncTexts(); });
+  follower_ = new ShownFollower(this, [this] { syncLayout(); });
   syncFromModel();
 }
 
@@ -95,10 +95,16 @@ void ValueFieldWidget::placeAtFieldGeometry() {
 
 void ValueFieldWidget::syncFromModel() {
   if (!field_) return;
-  ValueField& f = *field_;
-  setVisible(f.isVisible());
-  setEnabled(f.isEnabled());
+  // Whether the field shows follows at once (a field that comes into sight
+  // is told so by its Show event); its layout and texts when it can be seen.
+  setVisible(field_->isVisible());
+  setEnabled(field_->isEnabled());
+  follower_->request();
+}
 
+void ValueFieldWidget::syncLayout() {
+  if (!field_) return;
+  ValueField& f = *field_;
   fix_->setVisible(f.fixBox());
   {
     const QSignalBlocker block(fix_);
@@ -120,7 +126,7 @@ void ValueFieldWidget::syncFromModel() {
   box_->setReadOnly(f.isLocked());
   const Qt::Alignment alignment = (f.isCentred() ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
   if (box_->alignment() != alignment) box_->setAlignment(alignment);
-  texts_->request();
+  syncTexts();
 }
 
 void ValueFieldWidget::syncTexts() {

@@ -41,10 +41,14 @@ class ValueFieldWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Shows or hides the field as its model says, and has the rest follow
+  // when the field can be seen.
   void syncFromModel();
-  // The texts, the box's colour and the fitted fonts: laid out and shaped
-  // only when they can be seen, since a batch of designs writes a hidden
-  // window's fields thousands of times.
+  // The layout (caption, units, box and Fix box), the texts, the box's
+  // colour and the fitted fonts: laid out, measured and shaped only when
+  // they can be seen, since a batch of designs writes a hidden window's
+  // fields thousands of times.
+  void syncLayout();
   void syncTexts();
   void releaseFocus();
   // The units' width (twips): what their text needs, at least the design's
@@ -59,7 +63,7 @@ class ValueFieldWidget : public QWidget {
   QTimer flashTimer_;
   QString boxStyle_;
   bool fitsFonts_ = false;
-  ShownFollower* texts_ = nullptr;
+  ShownFollower* follower_ = nullptr;
   // What the fonts were last fitted to: text and room of caption and box.
   QString fittedCaption_, fittedBox_, fittedUnits_;
   int captionRoom_ = -1, boxRoom_ = -1, unitsRoom_ = -1;

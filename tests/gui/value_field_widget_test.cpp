@@ -152,6 +152,7 @@ TEST(ValueFieldWidget, UnitlessTextBoxTakesTheUnitsColumn) {
     SCOPED_TRACE(i);
     ValueFieldWidget* w = s.add(QString("f%1").arg(i++), ValueField::Calculated, false, c.type, c.units);
     w->field()->setValue(Value("10T+10T, 200T"));
+    s.show();  // a field is laid out when it can be seen
     auto* box = w->findChild<QLineEdit*>("ValueTextBox");
     ASSERT_TRUE(box);
     const QLabel* units = nullptr;
@@ -197,4 +198,35 @@ TEST(ValueFieldWidget, UnitsAreNeverCutOff) {
     EXPECT_EQ(units->font().pixelSize() < 12, c.shrinks);
     EXPECT_GE(units->font().pixelSize(), 10);
   }
+}
+
+// A batch of designs writes the fields of hidden windows thousands of times:
+// a hidden field is not laid out, measured or shaped at each change, only
+// when it shows, and then as its model stands (here a prefixed unit that
+// needs a wider units column).
+TEST(ValueFieldWidget, AHiddenFieldLaysItselfOutWhenItShows) {
+  Screen s;
+  ValueField::Definition d;
+  d.name = "out";
+  d.units = "Ohm";
+  d.style = ValueField::Calculated;
+  d.geometry = {0, 0, 4440, 315};
+  auto* w = new ValueFieldWidget(s.form.addField(d), &s.window);
+  s.window.layout()->addWidget(w);
+  const QRect before = w->unitsLabel()->geometry();
+  for (int i = 0; i < 100; ++i) {
+    w->field()->setBaseUnits(i % 2 ? "Ohm" : "MOhm");
+    w->field()->writeValue(Value(1.5 + i));
+  }
+  w->field()->setBaseUnits("MOhm");
+  EXPECT_EQ(w->unitsLabel()->geometry(), before);
+  EXPECT_TRUE(w->unitsLabel()->text().isEmpty());
+
+  s.show();
+  QLabel* units = w->unitsLabel();
+  EXPECT_EQ(units->text(), "MOhm");
+  EXPECT_EQ(w->box()->text(), "100.5");
+  EXPECT_GT(units->width(), before.width());
+  EXPECT_LE(units->fontMetrics().horizontalAdvance(units->text()), units->width());
+  EXPECT_LE(units->geometry().right(), w->width() - 1);
 }
