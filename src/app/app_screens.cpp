@@ -4,6 +4,7 @@
 #include "components/trace_viewer.h"
 
 #include "app/app_model.h"
+#include "app/kept_design.h"
 #include "components/calculator/component_calculator.h"
 #include "components/progress_screen.h"
 #include "core/forms/window_names.h"
@@ -294,17 +295,25 @@ void AppScreens::wireCatalogueHooks() {
   c.advancedReset = [this] { advanced_->reset(); };
   c.advancedSetLayout = [this] { advanced_->setLayout(); };
   c.setFramesFromTabstrips = [this] { advanced_->setFramesFromTabstrips(); };
+  // A design that the self-test selects changes no window the user has
+  // open or closed: the user's own design comes back into them.
   c.leaveAdvancedScreen = [this] {
-    if (advanced_->form().isVisible()) advanced_->showSimpleScreen();
+    if (!keepsWindows_ && advanced_->form().isVisible()) advanced_->showSimpleScreen();
   };
   c.setMainButtonEnabled = [this](int button, bool enabled) { simple_->setMainButtonEnabled(button, enabled); };
   // The catalogue sits below the subsystems, so it reaches them through
   // these hooks, all filled from the ports here.
   c.calculatorReset = [this](bool loadOpPoints) { return calculatorPort_->reset(loadOpPoints); };
   c.resetBomList = [this] { calculatorPort_->resetBomList(); };
-  c.unloadTimeDomainGraph = [this] { graphPort_->unloadTimeDomainGraph(); };
-  c.hideInductorDesigner = [this] { designerPort_->hideInductor(); };
-  c.hideTransformerDesigner = [this] { designerPort_->hideTransformer(); };
+  c.unloadTimeDomainGraph = [this] {
+    if (!keepsWindows_) graphPort_->unloadTimeDomainGraph();
+  };
+  c.hideInductorDesigner = [this] {
+    if (!keepsWindows_) designerPort_->hideInductor();
+  };
+  c.hideTransformerDesigner = [this] {
+    if (!keepsWindows_) designerPort_->hideTransformer();
+  };
   app_.browserForm().hooks().showTabstripForSelection = [this](int kind) {
     advanced_->showTabstripForSelection(kind);
   };

@@ -133,6 +133,15 @@ class AppScreens {
   // until the outermost one gives it back.
   void holdBusyPointer(bool busy);
   int busyPointerHolds_ = 0;
+  // The self-test over the catalogue works through the user's windows
+  // (kept_design.cpp): before it, what the user has is taken; while it
+  // runs, the windows stay open or closed as the user had them; after it,
+  // the user's design comes back into every window.
+  void keepUserDesign();
+  void putBackUserDesign();
+  struct KeptDesign;
+  std::unique_ptr<KeptDesign> kept_;
+  bool keepsWindows_ = false;
 
   AppModel& app_;
   UnavailableCalculator noCalculator_;

@@ -136,11 +136,18 @@ void AppScreens::wireDeveloperTools() {
   parts.db = &app_.database();
   parts.trace = &componentCalculator_->trace();
   parts.wait = app_.config().wait;
-  // The run holds the busy pointer throughout, whoever started it.
+  // The run holds the busy pointer throughout, whoever started it; the
+  // history records none of its designs, a shown graph keeps the user's
+  // design and no window opens or closes.
   parts.batchRunning = [this](bool running) {
     progress_->setQuiet(running);
     holdBusyPointer(running);
+    history_->hold(running);
+    search_->holdGraph(running);
+    keepsWindows_ = running;
   };
+  parts.keepUserDesign = [this] { keepUserDesign(); };
+  parts.putBackUserDesign = [this] { putBackUserDesign(); };
   simple_->setSelfTestParts(parts);
 }
 

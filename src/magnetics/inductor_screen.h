@@ -61,6 +61,8 @@ class InductorScreen : public DesignerScreen, public Printable {
   // Whether a tab of the tab strip is offered: the PFC tab only for a line
   // input with a PFC stage (as of the last reInitialise).
   bool tabVisible(const QString& strip, int tab) const;
+  // Offers the PFC tab or takes it away (the resonant tab then shows).
+  void showPfcTab(bool shown);
 
  signals:
   void layoutChanged();
@@ -71,8 +73,6 @@ class InductorScreen : public DesignerScreen, public Printable {
   CheckModel& fixCore(int tab) const;
   void refreshCoreBoxColour(int tab);
   void fillCoreLists();
-  // Offers the PFC tab or takes it away (the resonant tab then shows).
-  void showPfcTab(bool shown);
   // The tank's run points as the operating-point search left them on the
   // advanced screen (an empty field is reported missing).
   std::vector<RunPoint> runPoints() const;

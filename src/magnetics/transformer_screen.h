@@ -51,6 +51,12 @@ class TransformerScreen : public DesignerScreen, public Printable {
   void loadInputsClicked();
   void showDatasheetClicked();
 
+  // The magnetising current as this window last worked it out (none: the
+  // field holds the user's own): what follows the power and the input
+  // voltage, kept and put back with the window's values.
+  const std::optional<Value>& derivedMagnetisingCurrent() const { return derivedImag_; }
+  void putBackDerivedMagnetisingCurrent(const std::optional<Value>& imag) { derivedImag_ = imag; }
+
  private:
   ComboModel& coreBox() const { return *c_.core; }
   CheckModel& fixCore() const { return *c_.fix; }

@@ -27,6 +27,7 @@ void CalculationHistory::say(const QString& text) {
 }
 
 void CalculationHistory::addCalculationRecord() {
+  if (held_) return;
   FormModel* form = advanced(true);
   if (!form) return;
   if (static_cast<int>(records_.size()) >= kMaxRecords) records_.erase(records_.begin());

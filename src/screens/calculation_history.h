@@ -58,8 +58,13 @@ class CalculationHistory {
   HistoryHooks& hooks() { return hooks_; }
   DesignHooks& designHooks() { return design_; }
 
-  // Stores the advanced screen's current state as a new record.
+  // Stores the advanced screen's current state as a new record; nothing
+  // while held.
   void addCalculationRecord();
+  // While held (a run over the whole catalogue), calculations are not
+  // recorded: the records, the current one and the numbering stay the
+  // user's.
+  void hold(bool held) { held_ = held; }
   // Restores the record at `n` (absolute) or `n` steps from the current one.
   void showCalculationRecord(bool absoluteSelection, int n);
   // Fills and shows the history list (or hides it).
@@ -91,6 +96,7 @@ class CalculationHistory {
   std::vector<CalculationRecord> records_;
   int current_ = -1;
   int counter_ = 0;
+  bool held_ = false;
 };
 
 }  // namespace orv

@@ -736,7 +736,7 @@ void OperatingPointSearch::writeResults(int t) {
 void OperatingPointSearch::showGraph() {
   const bool graphWanted = hooks_.optionTicked ? hooks_.optionTicked(QStringLiteral("display_graph_op_after_calculate"))
                                                : true;
-  const bool graphShown = graph_->operatingPointGraphVisible();
+  const bool graphShown = !graphHeld_ && graph_->operatingPointGraphVisible();
   if (!graphWanted && !graphShown) return;
   if (graph_->operatingPointGraphAvailable())
     graph_->drawOperatingPointGraph();

@@ -88,6 +88,9 @@ class OperatingPointSearch {
   void setGraphPort(GraphPort* graph) { graph_ = graph ? graph : &noGraph_; }
 
   OperatingPointHooks& hooks() { return hooks_; }
+  // While held (a run over the whole catalogue), a shown graph is not
+  // redrawn after each calculation: it keeps showing the user's design.
+  void holdGraph(bool held) { graphHeld_ = held; }
 
   // Calculate: True once the outputs have been written. With
   // advancedCalculation the Fix boxes of pfc_input_power, LValue and CValue
@@ -306,6 +309,7 @@ class OperatingPointSearch {
   int localCounter_ = 0;
   // Without a graph window the user is told once per run, not after every calculation.
   bool graphUnavailableSaid_ = false;
+  bool graphHeld_ = false;
   // The fields of the advanced form found so far, by the literal naming them.
   mutable std::unordered_map<const char*, ValueField*> fields_;
 };

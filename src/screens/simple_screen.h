@@ -58,8 +58,14 @@ struct SelfTestParts {
   std::function<void()> yield;
   // Told true when the run starts and false when it ends: meanwhile the
   // progress window stays hidden instead of coming and going at every
-  // design and the busy pointer stays up (empty: nothing to tell).
+  // design, the busy pointer stays up, the history records none of the
+  // run's designs and no window opens or closes (empty: nothing to tell).
   std::function<void(bool running)> batchRunning;
+  // Takes what the user has before the run and puts it back after it: the
+  // selected design with what every window shows of it and which windows
+  // are open (empty: the selection alone is chosen again).
+  std::function<void()> keepUserDesign;
+  std::function<void()> putBackUserDesign;
   // Sees each design that calculated, while it is still selected (empty:
   // none); its messages go wherever the route sent them before the run.
   std::function<void(const catalogue::OfferedDesign&)> calculated;
@@ -164,8 +170,8 @@ class SimpleScreen : public QObject {
   // IC with each line input, catalogue lamp and configuration), selected
   // in turn and calculated with the views off. The first design that fails
   // or says anything stops the run: "Failed calculation!" names it and its
-  // first message; otherwise "Finished test OK". The options and the
-  // selection are as before afterwards.
+  // first message; otherwise "Finished test OK". The options, the history
+  // and the user's design are as before afterwards.
   void setSelfTestParts(SelfTestParts parts) { selfTest_ = std::move(parts); }
   SelfTestParts& selfTestParts() { return selfTest_; }
   SelfTestResult testAllCalculations();

@@ -79,6 +79,7 @@ SelfTestResult SimpleScreen::testAllCalculations() {
       messenger_->msg(form_->name(), QStringLiteral("The calculation test is not available"), msg::Ok, 0);
     return result;
   }
+  if (selfTest_.keepUserDesign) selfTest_.keepUserDesign();
   Options& options = *selfTest_.options;
   std::vector<std::pair<QString, int>> savedOptions;
   for (const QString& key : selfTestViewOptions()) {
@@ -86,7 +87,7 @@ SelfTestResult SimpleScreen::testAllCalculations() {
     options.setValue(key, 0);
   }
   std::optional<int> savedItems[4];
-  if (selfTest_.selection)
+  if (selfTest_.selection && !selfTest_.putBackUserDesign)
     for (int kind = 0; kind < 4; ++kind) savedItems[kind] = selfTest_.selection->currentItemId(kind);
 
   WaitIndicator* const wait = selfTest_.wait;
@@ -149,10 +150,12 @@ SelfTestResult SimpleScreen::testAllCalculations() {
     if (selfTest_.trace) selfTest_.trace->holdWrites(false);
   }
 
-  // The user's selection and options come back; what they say is not part
-  // of the test.
+  // The user's design and options come back; what they say is not part of
+  // the test.
   catcher.reset();
-  if (selfTest_.selection)
+  if (selfTest_.putBackUserDesign)
+    selfTest_.putBackUserDesign();
+  else
     for (int kind = 0; kind < 4; ++kind)
       if (savedItems[kind]) browser->itemSelect(kind, *savedItems[kind], {.suppressError = true});
   route.setTaker(previousTaker);

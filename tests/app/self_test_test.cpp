@@ -2,7 +2,7 @@
 // tools start it (its run over the shipped catalogue, which ends with
 // "Finished test OK", is the catalogue walk's): a broken rule stops it at
 // the first design that needs the rule, naming the design and what it said;
-// Cancel stops it. The user's options and selection survive.
+// Cancel stops it. The user's options, history, design and windows survive.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -12,7 +12,9 @@
 #include "components/debug_utils.h"
 #include "components/progress_screen.h"
 #include "core/db/database.h"
+#include "core/forms/form_registry.h"
 #include "core/services/standard_paths.h"
+#include "frame/command_keys.h"
 #include "qstring_print.h"
 #include "running_app.h"
 
@@ -25,6 +27,63 @@ struct SelfTestRun : test::RunningApp {
   bool start() { return app->startup() == AppModel::StartupResult::Running; }
   QString selected(int kind) { return app->selection().currentItemText(kind); }
 };
+
+// Everything the user can see or reach of the design: every window's model
+// with each control as it stands (value with its kind, Fix box, units,
+// entries, place, caption), whether it is open and out of date, the
+// history, the bill of materials the calculation holds and its variables.
+QStringList whatTheUserHas(test::RunningApp& a) {
+  QStringList out;
+  for (FormModel* f : a.app->forms().forms()) {
+    out << QString("%1 open=%2 title=%3").arg(f->name()).arg(f->isVisible()).arg(f->title());
+    for (Control* c : f->controls()) {
+      const TwipsRect& g = c->geometry();
+      QString line = QString("  %1(%2) shown=%3 enabled=%4 caption=%5 at=%6,%7,%8,%9")
+                         .arg(c->name())
+                         .arg(c->index())
+                         .arg(c->isVisible())
+                         .arg(c->isEnabled())
+                         .arg(c->caption())
+                         .arg(g.left)
+                         .arg(g.top)
+                         .arg(g.width)
+                         .arg(g.height);
+      if (auto* v = qobject_cast<ValueField*>(c))
+        line += QString(" value=%1 kind=%2 fixed=%3 style=%4 units=%5 box=%6 shows=%7")
+                    .arg(v->rawValue().toTextOrEmpty())
+                    .arg(static_cast<int>(v->rawValue().kind()))
+                    .arg(v->isFixed())
+                    .arg(v->style())
+                    .arg(v->baseUnits(), v->displayText(), v->unitsText());
+      if (auto* l = qobject_cast<ComboModel*>(c))
+        line += QString(" entries=%1 chosen=%2").arg(l->items().join(";")).arg(l->listIndex());
+      if (auto* b = qobject_cast<CheckModel*>(c)) line += QString(" ticked=%1").arg(b->value());
+      if (auto* t = qobject_cast<TabStripModel*>(c)) line += QString(" tab=%1").arg(t->selected());
+      out << line;
+    }
+  }
+  const CalculationHistory& h = a.screens().history();
+  out << QString("history current=%1 counter=%2").arg(h.currentCalculation()).arg(h.calculationCounter());
+  for (const CalculationRecord& r : h.records()) out << "  " + r.caption + " " + r.description;
+  const components::ComponentCalculator& calculator = a.screens().componentCalculator();
+  for (const components::BOMLine& l : calculator.bomList().lines())
+    out << QString("bill %1 %2 %3 %4 %5 %6").arg(l.qty).arg(l.type, l.value, l.rating, l.tolerance, l.reference);
+  for (const components::ComponentVariable& v : calculator.store().variables())
+    out << QString("variable %1 = %2 %3").arg(v.variablename, v.value.toTextOrEmpty(), v.valueunit);
+  out << QString("PFC tab=%1").arg(a.screens().inductor().tabVisible("output_tabstrip", magnetics::InductorScreen::Pfc));
+  out << QString("shared %1 %2")
+             .arg(a.app->designValues().nominalInputVoltage)
+             .arg(a.app->designValues().transformerRatioFactor);
+  return out;
+}
+
+// The first line that differs, with its neighbours, for the report.
+std::string firstDifference(const QStringList& before, const QStringList& after) {
+  for (qsizetype i = 0; i < std::max(before.size(), after.size()); ++i)
+    if (before.value(i) != after.value(i))
+      return QString("line %1:\n  before: %2\n  after:  %3").arg(i).arg(before.value(i), after.value(i)).toStdString();
+  return {};
+}
 
 }  // namespace
 
@@ -136,4 +195,48 @@ TEST(SelfTest, TheBusyPointerIsSetOnceForTheWholeRun) {
   pointer.clear();
   a.designBallast();
   EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
+}
+
+// The run selects and calculates thousands of designs through the user's
+// windows. Afterwards the user finds everything as before: the history
+// (its records, the one shown and the numbering: the next calculation is
+// the third), the design shown (the earlier of two, stepped back to, with
+// an input typed since), every window's values and layout, the windows
+// open (the advanced screen, not the main window; the bill, the diagram and
+// the graph) and which of them say they are out of date, the bill of
+// materials and the variables the calculation holds. Each IC's run ends on
+// designs of another kind: halogen (no advanced screen, no chokes) and
+// 24 V DC (a transformer, no PFC stage).
+TEST(SelfTest, TheUsersHistoryDesignAndWindowsAreAsBefore) {
+  for (const char* ic : {"QL4070", "QL4020"}) {
+    SCOPED_TRACE(ic);
+    test::RunningApp a({{"display_graph_op_after_calculate", "1"}, {"display_bom", "1"}, {"display_schematic", "1"}});
+    ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+    a.designBallast();
+    ASSERT_TRUE(a.app->catalogue().find(-1, KindLamp, "T5 35W", false));
+    a.designBallast();
+    a.screens().simple().showAdvancedScreen();
+    ControlBarModel& bar = a.screens().advanced().controlBar();
+    bar.executeCommand(cmd::Previous);
+    a.field("preheat_time")->setValue(Value(1.5));
+    ASSERT_EQ(a.screens().advanced().form().caption(), "Operating Points & Tank Components (Calculation 1)");
+    ASSERT_TRUE(a.screens().billOfMaterials().form().isOutOfDate());
+    const QStringList before = whatTheUserHas(a);
+
+    a.screens().simple().selfTestParts().onlyIc = QString::fromLatin1(ic);
+    a.messenger.clear();
+    const SelfTestResult r = a.screens().simple().testAllCalculations();
+    ASSERT_TRUE(r.ok) << r.design.toStdString() << ": " << r.firstMessage.toStdString();
+    ASSERT_GT(r.designs, 1);
+    EXPECT_EQ(a.messenger.texts(), QStringList{"Finished test OK"});
+    const QStringList after = whatTheUserHas(a);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_TRUE(after == before) << firstDifference(before, after);
+
+    bar.executeCommand(cmd::Next);
+    EXPECT_EQ(a.screens().advanced().form().caption(), "Operating Points & Tank Components (Calculation 2)");
+    EXPECT_EQ(a.screens().simple().controlBar().getInfo(KindLamp), "T5 35W");
+    a.screens().search().calculate(false);
+    EXPECT_EQ(a.screens().advanced().form().caption(), "Operating Points & Tank Components (Calculation 3)");
+  }
 }

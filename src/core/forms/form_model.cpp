@@ -45,6 +45,17 @@ void FormModel::markNoDesign() {
   designAdvanced();
 }
 
+void FormModel::putBackDesignMark(const DesignMark& mark) {
+  if (mark.madeFor == 0) {
+    markNoDesign();
+    return;
+  }
+  markCurrentDesign();
+  if (mark.current) return;
+  madeFor_ = mark.madeFor;
+  designAdvanced();
+}
+
 void FormModel::designAdvanced() {
   const bool outOfDate = madeFor_ != 0 && context_ && context_->design && madeFor_ != context_->design->current();
   if (outOfDate == outOfDate_) return;

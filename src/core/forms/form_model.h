@@ -43,6 +43,17 @@ class FormModel : public QObject {
   // designer's values): it shows the design that window shows.
   void markDesignOf(const FormModel& source);
   bool isOutOfDate() const;
+  // Which design the content was made for, taken to be put back after a run
+  // that works through the windows (the self-test over the catalogue): a
+  // window that showed the design then current shows the one current when
+  // it is put back, a window of an earlier design still shows an earlier
+  // one, and a window that held none holds none.
+  struct DesignMark {
+    std::uint64_t madeFor = 0;  // 0: none
+    bool current = false;
+  };
+  DesignMark designMark() const { return {madeFor_, madeFor_ != 0 && !outOfDate_}; }
+  void putBackDesignMark(const DesignMark& mark);
   // The caption, followed by kOutOfDate while the window is out of date:
   // what its title bar and its printed page head show.
   QString title() const;

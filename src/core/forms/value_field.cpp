@@ -276,6 +276,27 @@ void ValueField::copyFrom(ValueField& source) {
   writeValue(source.getValue(false));
 }
 
+// --------------------------------------------------------------------- state
+
+ValueField::State ValueField::state() const {
+  return {value_, style_, storedStyle_, valueType_, units_, unitsShown_, roundPlaces_, fixBox_, fixed_};
+}
+
+void ValueField::putBack(const State& s) {
+  value_ = s.value;
+  style_ = s.style;
+  storedStyle_ = s.storedStyle;
+  valueType_ = s.valueType;
+  units_ = s.units;
+  unitsShown_ = s.unitsShown;
+  roundPlaces_ = s.roundPlaces;
+  roundDigits_ = digitsOf(roundPlaces_);
+  fixBox_ = s.fixBox;
+  fixed_ = s.fixed;
+  if (!editing_) boxColour_ = style_ == Input ? kWhite : kCalculatedBlue;
+  refreshDisplay();
+}
+
 // ------------------------------------------------------------------- Fix box
 
 bool ValueField::isFixed() const { return fixBox_ && fixed_; }

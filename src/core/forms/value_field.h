@@ -91,6 +91,20 @@ class ValueField : public Control {
   bool isItEmpty() const;
   void copyFrom(ValueField& source);
 
+  // --- state: everything the field holds but an edit and a flash, taken to
+  // be put back as it was (the value with its bits and kind, not through
+  // its text) ---
+  struct State {
+    Value value;
+    int style = Input, storedStyle = Input, valueType = Numeric;
+    QString units, unitsShown, roundPlaces;
+    bool fixBox = false, fixed = false;
+  };
+  State state() const;
+  // Raises no valueChanged (the state came from the field as a whole); the
+  // views follow.
+  void putBack(const State& s);
+
   // --- Fix box ---
   bool isFixed() const;
   void setFixed(bool fixed);
