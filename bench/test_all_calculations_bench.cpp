@@ -7,7 +7,10 @@
 // BM_TestAllCalculations walks the app model alone; the ...ThroughWindows
 // run walks it with every window of the program built on it as the program
 // builds them, the main window, the options and the developer tools shown
-// (offscreen) and the wait box up, as a user starts the check. Both report
+// (offscreen unless QT_QPA_PLATFORM says otherwise) and the wait box up, as
+// a user starts the check; ...ThroughTheUsersWindows does so in a user's
+// session, with a design made and its advanced screen, graph, drawings and
+// bill of materials open, which the check puts back at its end. All report
 // the memory the walk leaves behind and the peak it reaches: "rss_growth_MB"
 // (resident set after the walk less before it), "heap_growth_MB" (heap in
 // use, likewise) and "peak_growth_MB" (the highest resident set during the
@@ -20,6 +23,7 @@
 #include <memory>
 
 #include "components/debug_utils.h"
+#include "components/progress_screen.h"
 #include "core/services/messenger.h"
 #include "core/services/steady_clock.h"
 #include "core/wait_model.h"
@@ -103,7 +107,12 @@ void BM_TestAllCalculations(benchmark::State& state) {
 }
 BENCHMARK(BM_TestAllCalculations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_TestAllCalculationsThroughWindows(benchmark::State& state) {
+// The walk through the program's windows. A user's session first makes a
+// design with its views on (the graph, the circuit diagram, the chokes and
+// the bill of materials open) and works on it in the advanced screen, which
+// stays open beside the developer tools; otherwise only the main window is
+// up.
+void throughWindows(benchmark::State& state, bool userSession) {
   ensureGuiApplication();
   // The wait box as the program has it: it keeps the program busy and lets
   // the window events through. It outlives the model that uses it.
@@ -113,7 +122,12 @@ void BM_TestAllCalculationsThroughWindows(benchmark::State& state) {
   WaitModel wait(&clock, &silent, &busy);
   wait.setYield([] { QCoreApplication::processEvents(); });
   gui::WaitDialog waitBox(&wait);
-  headless::HeadlessApp a(headless::HeadlessApp::Messages::Silent);
+  headless::HeadlessApp::Options options = headless::HeadlessApp::defaultOptions();
+  if (userSession)
+    for (const char* view : {"display_graph_op_after_calculate", "display_schematic", "display_lres", "display_pfc",
+                             "display_bom"})
+      options.emplace_back(QLatin1String(view), QStringLiteral("1"));
+  headless::HeadlessApp a(options, headless::HeadlessApp::Messages::Silent);
   a.config().wait = &wait;
   a.config().busy = &busy;
   if (!a.start()) {
@@ -124,6 +138,16 @@ void BM_TestAllCalculationsThroughWindows(benchmark::State& state) {
   gui::ProgramWindows windows(model, a.assetsDir());
   model.splash().unload();
   model.screens().showStartScreen(false);
+  if (userSession) {
+    SimpleScreen& simple = model.screens().simple();
+    if (!simple.calculateSimple()) {
+      state.SkipWithError("the user's design failed");
+      return;
+    }
+    components::ProgressScreen& progress = model.screens().progress();
+    for (int i = 0; i < 500 && progress.isLoaded(); ++i) progress.finishTick();
+    simple.showAdvancedScreen();
+  }
   // Options, Debug, "Check all calculations", as a user reaches it.
   model.options().configShow(false);
   model.options().debugClicked();
@@ -131,6 +155,11 @@ void BM_TestAllCalculationsThroughWindows(benchmark::State& state) {
   QCoreApplication::processEvents();
   walk(state, model);
 }
+
+void BM_TestAllCalculationsThroughWindows(benchmark::State& state) { throughWindows(state, false); }
 BENCHMARK(BM_TestAllCalculationsThroughWindows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_TestAllCalculationsThroughTheUsersWindows(benchmark::State& state) { throughWindows(state, true); }
+BENCHMARK(BM_TestAllCalculationsThroughTheUsersWindows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
