@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,6 +148,29 @@ bool writeFileReplacing(const QString& path, const QByteArray& data, QString* er
   return writeReplacing(path, [&data](QIODevice& d) { return d.write(data) == data.size(); }, error);
 }
 
+namespace {
+
+// Writes all of `data` at `fd`; false with errno saying why.
+bool writeAll(int fd, const QByteArray& data) {
+  const char* at = data.constData();
+  qint64 left = data.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // A full disk or a file-size limit takes part of the data and then
+      // refuses the rest with its reason.
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    at += n;
+    left -= n;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool writeOwnFile(const QString& path, const QByteArray& data, QString* error) {
   const auto fail = [error](int cause) {
     if (error) *error = QString::fromLocal8Bit(std::strerror(cause));
@@ -160,20 +186,10 @@ bool writeOwnFile(const QString& path, const QByteArray& data, QString* error) {
     ::unlink(temp.constData());
     return fail(cause);
   };
-  const char* at = data.constData();
-  qint64 left = data.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // A full disk or a file-size limit takes part of the data and then
-      // refuses the rest with its reason.
-      const int cause = n < 0 ? errno : EIO;
-      ::close(fd);
-      return abandon(cause);
-    }
-    at += n;
-    left -= n;
+  if (!writeAll(fd, data)) {
+    const int cause = errno;
+    ::close(fd);
+    return abandon(cause);
   }
   if (::close(fd) != 0) return abandon(errno);
   // rename() replaces the name itself: a link there is not followed, and a
@@ -208,6 +224,33 @@ FileAt judge(const struct stat& st, qint64 maxBytes, QString* why) {
   return FileAt::Regular;
 }
 
+// Reads the file open at `fd` whole into `data` when it is one the program
+// may use (judge, on the file as opened), no more than maxBytes of it.
+FileAt readOpened(int fd, qint64 maxBytes, QByteArray* data, QString* why) {
+  struct stat st {};
+  FileAt got = ::fstat(fd, &st) == 0 ? judge(st, maxBytes, why) : refuse(why, systemReason(errno));
+  if (got != FileAt::Regular) return got;
+  // Room for the size found and a byte more, to see whether it grew since;
+  // never more than one byte past maxBytes, which tells a file too large.
+  QByteArray buf(std::min<qint64>(st.st_size, maxBytes) + 1, Qt::Uninitialized);
+  qint64 have = 0;
+  for (;;) {
+    if (have == buf.size()) {
+      if (have > maxBytes) break;
+      buf.resize(std::min<qint64>(2 * have, maxBytes + 1));
+    }
+    const ssize_t n = ::read(fd, buf.data() + have, static_cast<size_t>(buf.size() - have));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return refuse(why, systemReason(errno));
+    if (n == 0) break;
+    have += n;
+  }
+  if (have > maxBytes) return refuse(why, tooLarge(have, maxBytes));
+  buf.truncate(have);
+  *data = std::move(buf);
+  return FileAt::Regular;
+}
+
 }  // namespace
 
 FileAt checkOwnFile(const QString& path, qint64 maxBytes, QString* why) {
@@ -238,44 +281,126 @@ FileAt readOwnFile(const QString& path, qint64 maxBytes, QByteArray* data, QStri
     const int cause = errno;
     return cause == ENOENT ? FileAt::Missing : refuse(why, systemReason(cause));
   }
-  struct stat st {};
-  FileAt got = ::fstat(fd, &st) == 0 ? judge(st, maxBytes, why) : refuse(why, systemReason(errno));
-  if (got == FileAt::Regular) {
-    // Room for the size found and a byte more, to see whether it grew since;
-    // never more than one byte past maxBytes, which tells a file too large.
-    QByteArray buf(std::min<qint64>(st.st_size, maxBytes) + 1, Qt::Uninitialized);
-    qint64 have = 0;
-    for (;;) {
-      if (have == buf.size()) {
-        if (have > maxBytes) break;
-        buf.resize(std::min<qint64>(2 * have, maxBytes + 1));
-      }
-      const ssize_t n = ::read(fd, buf.data() + have, static_cast<size_t>(buf.size() - have));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        got = refuse(why, systemReason(errno));
-        break;
-      }
-      if (n == 0) break;
-      have += n;
-    }
-    if (got == FileAt::Regular && have > maxBytes) got = refuse(why, tooLarge(have, maxBytes));
-    if (got == FileAt::Regular) {
-      buf.truncate(have);
-      *data = std::move(buf);
-    }
-  }
+  const FileAt got = readOpened(fd, maxBytes, data, why);
   ::close(fd);
   return got;
 }
 
+bool isSettingsText(const QByteArray& text) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString decoded = utf8(text);
+  if (utf8.hasError()) return false;
+  for (const QChar c : decoded)
+    if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() == 0x7f) return false;
+  return true;
+}
+
+namespace {
+
+// Whether what a settings file is put in place of may go: one of the
+// program's own settings files. `at` names it; it is looked at before it
+// is opened (a device is never opened), opened without following a link
+// or waiting, and checked again as opened.
+FileAt judgeReplaced(const QByteArray& at, qint64 maxBytes, QString* why) {
+  struct stat st {};
+  if (::lstat(at.constData(), &st) != 0) return refuse(why, systemReason(errno));
+  if (S_ISLNK(st.st_mode)) return refuse(why, QStringLiteral("it is a link"));
+  if (const FileAt judged = judge(st, maxBytes, why); judged != FileAt::Regular) return judged;
+  const int fd = ::open(at.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return refuse(why, systemReason(errno));
+  QByteArray text;
+  FileAt got = readOpened(fd, maxBytes, &text, why);
+  if (got == FileAt::Regular && !isSettingsText(text)) got = refuse(why, QString::fromLatin1(kNotSettingsText));
+  ::close(fd);
+  return got;
+}
+
+// A new file beside `target` under a name nobody had, made with the mode a
+// new file gets (the user's umask applies) and never through a link.
+int freshFileBeside(const QByteArray& target, QByteArray* name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *name = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+    const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
+// What is replaced is checked where it is replaced, not a moment before by
+// its name: a name swapped for a link to a device between a check and the
+// write had the device replaced by a file. The new file goes in by
+// exchanging it with what stands at the name (one step that destroys
+// nothing); what comes out must be the old settings file, or it goes back
+// in its place and the write is refused.
 bool writeSettingsFile(const QString& path, const QByteArray& data, qint64 maxBytes, QString* error) {
-  QString why;
-  if (checkOwnFile(path, maxBytes, &why) == FileAt::Refused) {
+  const auto fail = [error](const QString& why) {
     if (error) *error = why;
     return false;
+  };
+  QString why;
+  if (checkOwnFile(path, maxBytes, &why) == FileAt::Refused) return fail(why);
+  // Through a link the file it leads to is replaced: settings kept
+  // elsewhere stay there.
+  const QFileInfo info(path);
+  const QString resolved = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
+  if (resolved.isEmpty()) return fail(QStringLiteral("it is a link that leads to no file"));
+  const QByteArray target = QFile::encodeName(resolved);
+  struct stat old {};
+  const bool existed = ::stat(target.constData(), &old) == 0;
+  if (existed && ::access(target.constData(), W_OK) != 0) return fail(QStringLiteral("the file is not writable"));
+
+  QByteArray temp;
+  const int fd = freshFileBeside(target, &temp);
+  if (fd < 0) return fail(systemReason(errno));
+  struct stat mine {};
+  const bool written = writeAll(fd, data) && (!existed || ::fchmod(fd, old.st_mode & 07777) == 0) &&
+                       ::fsync(fd) == 0 && ::fstat(fd, &mine) == 0;
+  const int cause = errno;
+  if (::close(fd) != 0 || !written) {
+    ::unlink(temp.constData());
+    return fail(systemReason(written ? errno : cause));
   }
-  return writeFileReplacing(path, data, error);
+  // Removes the new file, only if it is still the one this write made.
+  const auto dropMine = [&] {
+    struct stat now {};
+    if (::lstat(temp.constData(), &now) == 0 && now.st_dev == mine.st_dev && now.st_ino == mine.st_ino)
+      ::unlink(temp.constData());
+  };
+  const auto abandon = [&](const QString& reason) {
+    dropMine();
+    return fail(reason);
+  };
+
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    // Nothing there: the new file takes the name only while it stays free.
+    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EEXIST && errno != EINVAL && errno != ENOSYS) return abandon(systemReason(errno));
+    if (errno == EEXIST || existed) {
+      if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+        // What stood at the name is at the new file's name now.
+        if (judgeReplaced(temp, maxBytes, &why) == FileAt::Regular) {
+          ::unlink(temp.constData());
+          return true;
+        }
+        // Back in its place, untouched; the new file is back at its own name.
+        if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0)
+          return fail(QStringLiteral("%1; it was moved to '%2'").arg(why, QFile::decodeName(temp)));
+        return abandon(why);
+      }
+      if (errno == ENOENT) continue;  // gone meanwhile: the name is free again
+      if (errno != EINVAL && errno != ENOSYS) return abandon(systemReason(errno));
+    }
+    // A file system that can do neither: what stands there is checked as
+    // close before the rename as can be.
+    if (::access(target.constData(), F_OK) == 0 && judgeReplaced(target, maxBytes, &why) != FileAt::Regular)
+      return abandon(why);
+    if (::rename(temp.constData(), target.constData()) != 0) return abandon(systemReason(errno));
+    return true;
+  }
+  return abandon(QStringLiteral("the file was replaced while it was written"));
 }
 
 // ----------------------------------------------------------- file system

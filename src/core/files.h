@@ -114,11 +114,22 @@ FileAt readOwnFile(const QString& path, qint64 maxBytes, QByteArray* data, QStri
 
 // Writes a settings file: in place of the regular file at `path` (through a
 // link to one, so settings kept elsewhere stay there), or as a new file when
-// nothing is there, through writeReplacing. Whatever checkOwnFile refuses is
-// neither written into nor replaced (false, with `error` saying what it is):
-// a file too large to have been read is not overwritten either.
+// nothing is there. Whatever checkOwnFile refuses is neither written into
+// nor replaced (false, with `error` saying what it is): a file too large to
+// have been read is not overwritten either. What is replaced is checked as
+// it is replaced, not by its name a moment before: it must be a settings
+// file (a regular one of at most maxBytes holding settings text), or it
+// stays where it is and the write is refused. The new file is complete on
+// the disk before it takes the name, and keeps the old one's permissions;
+// an old file that may not be written is not replaced.
 bool writeSettingsFile(const QString& path, const QByteArray& data, qint64 maxBytes = kSettingsFileMaxBytes,
                        QString* error = nullptr);
+
+// Settings text: UTF-8 without control characters but tab, line feed and
+// carriage return. A picture or another binary file is none.
+bool isSettingsText(const QByteArray& text);
+// Why such a file is refused.
+inline constexpr const char* kNotSettingsText = "it is no settings file: it holds data that is not text";
 
 // ----------------------------------------------------------- file system
 // Length in bytes; -1 when the file does not exist or cannot be read.

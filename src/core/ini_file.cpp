@@ -12,6 +12,11 @@ void IniFile::reload() {
   refusal_.clear();
   QByteArray data;
   if (files::readOwnFile(path_, files::kSettingsFileMaxBytes, &data, &refusal_) != files::FileAt::Regular) return;
+  // A picture or another file behind the name would be rewritten as text.
+  if (!files::isSettingsText(data)) {
+    refusal_ = QString::fromLatin1(files::kNotSettingsText);
+    return;
+  }
   const QString all = QString::fromUtf8(data);
   for (QString raw : all.split(QLatin1Char('\n'))) {
     if (raw.endsWith(QLatin1Char('\r'))) raw.chop(1);

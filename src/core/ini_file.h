@@ -4,8 +4,9 @@
 // section in the order they are first written, and lines the reader does not
 // understand are kept as they are. The file is read and written only as one
 // of the program's own settings files (files::readOwnFile,
-// files::writeSettingsFile): a FIFO, device or folder at its name is
-// neither read nor written, and a save goes through a temporary file.
+// files::writeSettingsFile): a FIFO, device or folder at its name, or a
+// file that holds no settings text (a picture), is neither read nor
+// written, and a save goes through a temporary file.
 #include <QString>
 #include <QStringList>
 #include <optional>

@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
 #include "core/files.h"
 #include "core/forms/form_model.h"
@@ -21,6 +25,10 @@
 using namespace orv;
 
 namespace {
+
+// The start of a PNG picture.
+const QByteArray kPicture = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000000100000001008060000") +
+                            QByteArray(200, '\0');
 
 class SettingsFiles : public ::testing::Test {
  protected:
@@ -42,7 +50,11 @@ class SettingsFiles : public ::testing::Test {
   // regular file holding `stored`.
   void forEachPlanting(const QByteArray& stored, const char* store,
                        const std::function<void(const test::Planting&, bool held)>& body) {
-    for (const test::Planting& c : test::plantings(file, elsewhere, files::kSettingsFileMaxBytes, stored)) {
+    std::vector<test::Planting> all = test::plantings(file, elsewhere, files::kSettingsFileMaxBytes, stored);
+    // A picture the settings file's name leads to was rewritten as text.
+    all.push_back({"a link to a picture", [this] { return test::plantFile(elsewhere, kPicture) && QFile::link(elsewhere, file); },
+                   false, QString::fromLatin1(files::kNotSettingsText)});
+    for (const test::Planting& c : all) {
       SCOPED_TRACE(c.what);
       if (!plant(c)) continue;
       test::HangGuard guard(std::string(store) + c.what);
@@ -84,6 +96,9 @@ TEST_F(SettingsFiles, TheOptionsAreReadAndWrittenOnlyThroughARegularFile) {
       EXPECT_EQ(told[1], refusal("write", c));
     }
     EXPECT_EQ(test::standing(file) + " | " + test::standing(elsewhere), before);
+    if (QString(c.what).contains("picture")) {
+      EXPECT_EQ(test::contentOf(elsewhere), kPicture);
+    }
   });
 }
 
@@ -116,5 +131,78 @@ TEST_F(SettingsFiles, TheWindowPlacesAreReadAndWrittenOnlyThroughARegularFile) {
       EXPECT_EQ(told.first(), refusal("read", c));
     }
     EXPECT_EQ(test::standing(file) + " | " + test::standing(elsewhere), before);
+    if (QString(c.what).contains("picture")) {
+      EXPECT_EQ(test::contentOf(elsewhere), kPicture);
+    }
   });
+}
+
+// The settings writers checked the name, then wrote a new file in place of
+// whatever stood there a moment later: a loop swapping the name between a
+// settings file and a link to a device had the device replaced by a file
+// within 1,000 to 4,000 writes. What is replaced is checked as it is
+// replaced; a FIFO or a device at the end of the link stays what it was
+// through every write, each write that is refused says what stood there,
+// and none leaves its file behind. The device is made only where mknod is
+// permitted; the FIFO always.
+TEST_F(SettingsFiles, ANameSwappedForALinkWhileTheSettingsAreWrittenNeverHasWhatItLeadsToReplaced) {
+  struct Special {
+    const char* what;
+    bool (*plant)(const QString&);
+    bool (*is)(const QString&);
+    const char* refusal;
+  };
+  const Special kinds[] = {{"a FIFO", test::plantFifo, test::isFifo, "it is a FIFO"},
+                           {"a device", test::plantDevice, test::isDevice, "it is a device"}};
+  for (const Special& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    const auto in = [&](const QString& name) { return QDir(own.path()).filePath(name); };
+    const QString settings = in("config.ini"), special = in("special"), link = in("link.new"), regular = in("regular.new");
+    if (!kind.plant(special)) {
+      ASSERT_EQ(QString(kind.what), "a device") << "mkfifo failed";
+      std::printf("mknod is not permitted here: the race with a device is left out, the one with a FIFO ran\n");
+      continue;
+    }
+    ASSERT_TRUE(test::plantFile(settings, "[Simple]\nTop=0\n"));
+    test::HangGuard guard(std::string("writes raced by ") + kind.what);
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+      const QByteArray f = QFile::encodeName(settings), l = QFile::encodeName(link), r = QFile::encodeName(regular);
+      while (!stop) {
+        QFile::link(special, link);
+        ::rename(l.constData(), f.constData());
+        test::plantFile(regular, "[Simple]\nTop=1\n");
+        ::rename(r.constData(), f.constData());
+      }
+    });
+    int writes = 0, written = 0;
+    QStringList reasons;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    for (; writes < 10000 && std::chrono::steady_clock::now() < until && kind.is(special); ++writes) {
+      QString why;
+      if (files::writeSettingsFile(settings, "[Simple]\nTop=" + QByteArray::number(writes) + "\n",
+                                   files::kSettingsFileMaxBytes, &why))
+        ++written;
+      else if (!reasons.contains(why))
+        reasons << why;
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_TRUE(kind.is(special)) << "replaced after " << writes << " writes, " << written << " of them written";
+    for (const QString& why : reasons)
+      EXPECT_TRUE(why == kind.refusal || why == "it is a link") << why.toStdString();
+    // No new file of a refused write is left behind. What the swapping put
+    // at the name while a write put its file back is kept, not deleted.
+    for (const QString& left : QDir(own.path()).entryList({"config.ini.*"}, QDir::AllEntries | QDir::System)) {
+      const QString standing = test::standing(in(left));
+      EXPECT_TRUE(standing == "link to " + special || test::contentOf(in(left)) == "[Simple]\nTop=1\n")
+          << left.toStdString() << ": " << standing.toStdString();
+    }
+    // The swapping over, the settings file at the name is written.
+    ASSERT_TRUE(test::plantFile(settings, "[Simple]\nTop=1\n"));
+    EXPECT_TRUE(files::writeSettingsFile(settings, "[Simple]\nTop=2\n"));
+    EXPECT_EQ(test::contentOf(settings), "[Simple]\nTop=2\n");
+  }
 }

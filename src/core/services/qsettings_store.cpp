@@ -70,6 +70,9 @@ std::optional<QString> QSettingsStore::scratchCopy(const QByteArray& text, QStri
 bool QSettingsStore::parse(const QByteArray& text, std::map<QString, QVariant>* out, QString* why) {
   out->clear();
   if (text.isEmpty()) return true;
+  // QSettings reads a picture as settings without a word, and refuses it
+  // only when it writes.
+  if (!files::isSettingsText(text)) return failed(why, QString::fromLatin1(files::kNotSettingsText));
   const std::optional<QString> made = scratchCopy(text, why);
   if (!made) return false;
   const QString& copy = *made;
@@ -86,6 +89,11 @@ bool QSettingsStore::parse(const QByteArray& text, std::map<QString, QVariant>* 
 
 std::optional<QByteArray> QSettingsStore::rewrite(const QByteArray& text, const Changes& changes,
                                                   std::map<QString, QVariant>* result, QString* why) {
+  // What could not be read would be lost by writing the rest.
+  if (!files::isSettingsText(text)) {
+    failed(why, QString::fromLatin1(files::kNotSettingsText));
+    return std::nullopt;
+  }
   const std::optional<QString> made = scratchCopy(text, why);
   if (!made) return std::nullopt;
   const QString& copy = *made;
