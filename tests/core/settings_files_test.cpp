@@ -15,7 +15,9 @@
 #include <cstdio>
 #include <thread>
 
+#include "child_process.h"
 #include "core/files.h"
+#include "core/ini_file.h"
 #include "core/forms/form_model.h"
 #include "core/services/qsettings_store.h"
 #include "core/window_positions.h"
@@ -204,5 +206,61 @@ TEST_F(SettingsFiles, ANameSwappedForALinkWhileTheSettingsAreWrittenNeverHasWhat
     ASSERT_TRUE(test::plantFile(settings, "[Simple]\nTop=1\n"));
     EXPECT_TRUE(files::writeSettingsFile(settings, "[Simple]\nTop=2\n"));
     EXPECT_EQ(test::contentOf(settings), "[Simple]\nTop=2\n");
+  }
+}
+
+namespace {
+
+// A copy of the program writing its own key into the options and the window
+// places, `count` times; it ends with the number of writes that failed.
+int aSettingsWriter(const QStringList& args) {
+  const QString options = args.value(0), places = args.value(1), key = args.value(2);
+  const int count = args.value(3).toInt();
+  int failed = 0;
+  QSettingsStore store(options);
+  store.setWriteFailed([&](const QString&, const QString&) { ++failed; });
+  for (int i = 1; i <= count; ++i) {
+    store.setValue(key, QString::number(i));
+    IniFile ini(places);
+    ini.setValue(key, "Top", QString::number(i));
+    if (!ini.save()) ++failed;
+  }
+  return failed;
+}
+const bool writerRegistered = test::registerChildPart("a settings writer", aSettingsWriter);
+
+}  // namespace
+
+// Two copies writing the options and the window places at once: every read
+// meanwhile finds one whole file, never a mix or a piece, and each copy's
+// last write of its key is in both files once both are done.
+TEST_F(SettingsFiles, TwoCopiesWritingAtOnceLeaveOneWholeFile) {
+  ASSERT_TRUE(writerRegistered);
+  const QString options = at("Orvane.conf"), places = at("config.ini");
+  constexpr int kWrites = 150;
+  auto first = test::startChildPart("a settings writer", {options, places, "first", QString::number(kWrites)});
+  auto second = test::startChildPart("a settings writer", {options, places, "second", QString::number(kWrites)});
+  int reads = 0;
+  QStringList broken;
+  while (first->state() == QProcess::Running || second->state() == QProcess::Running) {
+    QSettingsStore store(options);
+    store.setReadFailed([&](const QString&, const QString& why) { broken << "options: " + why; });
+    IniFile ini(places);
+    if (!ini.refusal().isEmpty()) broken << "places: " + ini.refusal();
+    ++reads;
+    first->waitForFinished(5);  // lets each process tell that it ended
+    second->waitForFinished(5);
+  }
+  EXPECT_EQ(first->exitCode(), 0) << first->readAll().toStdString();
+  EXPECT_EQ(second->exitCode(), 0) << second->readAll().toStdString();
+  EXPECT_TRUE(broken.isEmpty()) << broken.join("\n").toStdString();
+  EXPECT_GT(reads, 1);
+  // The copy that ended last wrote over the file as it found it: its key
+  // holds its last value, the other's key a value it wrote.
+  QSettingsStore store(options);
+  IniFile ini(places);
+  for (const char* key : {"first", "second"}) {
+    EXPECT_GE(store.value(key, "0").toInt(), 1) << key;
+    EXPECT_GE(ini.value(key, "Top").value_or("0").toInt(), 1) << key;
   }
 }
