@@ -21,6 +21,7 @@
 #include "core/forms/form_model.h"
 #include "core/services/qsettings_store.h"
 #include "core/window_positions.h"
+#include "file_size_limit.h"
 #include "hang_guard.h"
 #include "planted_files.h"
 
@@ -262,5 +263,48 @@ TEST_F(SettingsFiles, TwoCopiesWritingAtOnceLeaveOneWholeFile) {
   for (const char* key : {"first", "second"}) {
     EXPECT_GE(store.value(key, "0").toInt(), 1) << key;
     EXPECT_GE(ini.value(key, "Top").value_or("0").toInt(), 1) << key;
+  }
+}
+
+// The options were formatted through a copy in the temporary folder alone:
+// with that folder full the program started with the default options and
+// blamed the options file. TMPDIR names a file here, which refuses the
+// copy's folder as a full disk does; the options are read and written
+// beside their file, and nothing is left there. With the options' own disk
+// refusing the copy too (a file-size limit for every file), the message
+// names the temporary folder and both reasons.
+TEST_F(SettingsFiles, AFullTemporaryFolderNeitherLosesTheOptionsNorIsBlamedOnTheirFile) {
+  file = at("Orvane.conf");
+  ASSERT_TRUE(test::plantFile(file, "[Configure]\nnosounds=1\n"));
+  const QString full = at("full");
+  ASSERT_TRUE(test::plantFile(full, ""));
+  struct TemporaryFolderAt {
+    explicit TemporaryFolderAt(const QString& path) { qputenv("TMPDIR", QFile::encodeName(path)); }
+    ~TemporaryFolderAt() { had ? qputenv("TMPDIR", was) : qunsetenv("TMPDIR"); }
+    const QByteArray was = qgetenv("TMPDIR");
+    const bool had = qEnvironmentVariableIsSet("TMPDIR");
+  } temporaryFolder(full);
+  {
+    QSettingsStore store(file);
+    store.setReadFailed(note("read"));
+    store.setWriteFailed(note("write"));
+    EXPECT_EQ(store.value("nosounds", "default"), "1");
+    store.setValue("display_bom", "0");
+    EXPECT_TRUE(told.isEmpty()) << told.join("\n").toStdString();
+    EXPECT_EQ(QSettings(file, QSettings::IniFormat).value("Configure/display_bom").toString(), "0");
+    EXPECT_EQ(QSettings(file, QSettings::IniFormat).value("Configure/nosounds").toString(), "1");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"full", "Orvane.conf"}));
+
+    test::FileSizeLimit limit(1);
+    QSettingsStore again(file);
+    again.setReadFailed(note("read"));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith("read " + QDir::toNativeSeparators(file) +
+                                   ": Orvane could make its working copy of the options neither in the temporary "
+                                   "folder '" + QDir::toNativeSeparators(full) + "' ("))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].endsWith(" nor beside the file (File too large); make room on one of these disks"))
+        << told[0].toStdString();
   }
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include "core/files.h"
 
@@ -46,25 +47,46 @@ QSettingsStore::QSettingsStore(const QString& iniFile) : file_(QFileInfo(iniFile
 
 QSettingsStore::~QSettingsStore() = default;
 
-QString QSettingsStore::scratchFile() {
-  // A new name for every copy: QSettings keeps what it read of a file by
-  // name and would take a copy of the same size written within the same
-  // millisecond for the one before.
-  return QDir(scratch_.path()).filePath(QStringLiteral("%1.conf").arg(++scratchCount_));
-}
-
-std::optional<QString> QSettingsStore::scratchCopy(const QByteArray& text, QString* why) {
-  if (!scratch_.isValid()) {
-    failed(why, QStringLiteral("no folder for a working copy (%1)").arg(scratch_.errorString()));
-    return std::nullopt;
+// QSettings does the format only on a file of its own. Its copy went to the
+// temporary folder alone: with that folder full, the options read as the
+// defaults and the message blamed the options file. Where the temporary
+// folder cannot take the copy (full, gone, no folder), it is made in a
+// folder of its own beside the options file, which goes again with it.
+bool QSettingsStore::onCopy(const QByteArray& text, const std::function<Used(const QString&, QString*)>& use,
+                            QString* why) {
+  QStringList tried;
+  const auto at = [&](const QString& folder, const QString& where) {
+    // A new name for every copy: QSettings keeps what it read of a file by
+    // name and would take a copy of the same size written within the same
+    // millisecond for the one before.
+    const QString copy = QDir(folder).filePath(QStringLiteral("%1.conf").arg(++scratchCount_));
+    QString error;
+    Used used = Used::PlaceFailed;
+    if (files::writeOwnFile(copy, text, &error)) used = use(copy, &error);
+    QFile::remove(copy);
+    if (used == Used::PlaceFailed) tried << QStringLiteral("%1 (%2)").arg(where, error);
+    else if (used == Used::Refused) failed(why, error);
+    return used;
+  };
+  const QString temporary = QStringLiteral("in the temporary folder '%1'").arg(QDir::toNativeSeparators(QDir::tempPath()));
+  Used used = Used::PlaceFailed;
+  if (scratch_.isValid())
+    used = at(scratch_.path(), temporary);
+  else
+    tried << QStringLiteral("%1 (%2)").arg(temporary, scratch_.errorString());
+  if (used == Used::PlaceFailed) {
+    QTemporaryDir beside(QFileInfo(file_).absolutePath() + QStringLiteral("/.") + QFileInfo(file_).fileName() +
+                         QStringLiteral("-XXXXXX"));
+    if (beside.isValid())
+      used = at(beside.path(), QStringLiteral("beside the file"));
+    else
+      tried << QStringLiteral("beside the file (%1)").arg(beside.errorString());
   }
-  QString copy = scratchFile();
-  QString error;
-  if (!files::writeOwnFile(copy, text, &error)) {
-    failed(why, error);
-    return std::nullopt;
-  }
-  return copy;
+  if (used == Used::PlaceFailed)
+    failed(why, QStringLiteral("Orvane could make its working copy of the options neither %1 nor %2; make room on "
+                               "one of these disks")
+                    .arg(tried.value(0), tried.value(1)));
+  return used == Used::Done;
 }
 
 bool QSettingsStore::parse(const QByteArray& text, std::map<QString, QVariant>* out, QString* why) {
@@ -73,18 +95,20 @@ bool QSettingsStore::parse(const QByteArray& text, std::map<QString, QVariant>* 
   // QSettings reads a picture as settings without a word, and refuses it
   // only when it writes.
   if (!files::isSettingsText(text)) return failed(why, QString::fromLatin1(files::kNotSettingsText));
-  const std::optional<QString> made = scratchCopy(text, why);
-  if (!made) return false;
-  const QString& copy = *made;
-  bool ok = false;
-  {
-    QSettings s(copy, QSettings::IniFormat);
-    ok = s.status() == QSettings::NoError;
-    s.beginGroup(kGroup);
-    for (const QString& key : s.allKeys()) (*out)[key] = s.value(key);
-  }
-  QFile::remove(copy);
-  return ok || failed(why, QStringLiteral("the file is not in a settings format"));
+  return onCopy(
+      text,
+      [out](const QString& copy, QString* error) {
+        out->clear();
+        QSettings s(copy, QSettings::IniFormat);
+        if (s.status() != QSettings::NoError) {
+          *error = QStringLiteral("the file is not in a settings format");
+          return Used::Refused;
+        }
+        s.beginGroup(kGroup);
+        for (const QString& key : s.allKeys()) (*out)[key] = s.value(key);
+        return Used::Done;
+      },
+      why);
 }
 
 std::optional<QByteArray> QSettingsStore::rewrite(const QByteArray& text, const Changes& changes,
@@ -94,43 +118,46 @@ std::optional<QByteArray> QSettingsStore::rewrite(const QByteArray& text, const 
     failed(why, QString::fromLatin1(files::kNotSettingsText));
     return std::nullopt;
   }
-  const std::optional<QString> made = scratchCopy(text, why);
-  if (!made) return std::nullopt;
-  const QString& copy = *made;
   std::optional<QByteArray> out;
-  QString error;
-  std::map<QString, QVariant> wanted;
-  {
-    QSettings s(copy, QSettings::IniFormat);
-    if (s.status() != QSettings::NoError) {
-      // What could not be read would be lost by writing the rest.
-      QFile::remove(copy);
-      failed(why, QStringLiteral("the file is not in a settings format"));
-      return out;
-    }
-    s.beginGroup(kGroup);
-    for (const auto& [key, value] : changes) {
-      if (value)
-        s.setValue(key, *value);
-      else
-        s.remove(key);
-    }
-    for (const QString& key : s.allKeys()) wanted[key] = s.value(key);
-    s.sync();
-    if (s.status() != QSettings::NoError) error = QStringLiteral("the working copy could not be written");
-  }
-  // QSettings does not tell a write the disk cut short: the copy is read
-  // back and must hold every key as set.
-  QByteArray written;
-  if (error.isEmpty() && files::readOwnFile(copy, files::kSettingsFileMaxBytes, &written, &error) == files::FileAt::Regular &&
-      parse(written, result, &error)) {
-    if (*result == wanted)
-      out = written;
-    else
-      error = QStringLiteral("the working copy was not written whole");
-  }
-  QFile::remove(copy);
-  if (!out) failed(why, error.isEmpty() ? QStringLiteral("the working copy could not be read") : error);
+  onCopy(
+      text,
+      [&](const QString& copy, QString* error) {
+        std::map<QString, QVariant> wanted;
+        {
+          QSettings s(copy, QSettings::IniFormat);
+          if (s.status() != QSettings::NoError) {
+            // What could not be read would be lost by writing the rest.
+            *error = QStringLiteral("the file is not in a settings format");
+            return Used::Refused;
+          }
+          s.beginGroup(kGroup);
+          for (const auto& [key, value] : changes) {
+            if (value)
+              s.setValue(key, *value);
+            else
+              s.remove(key);
+          }
+          for (const QString& key : s.allKeys()) wanted[key] = s.value(key);
+          s.sync();
+          if (s.status() != QSettings::NoError) {
+            *error = QStringLiteral("the working copy could not be written");
+            return Used::PlaceFailed;
+          }
+        }
+        // QSettings does not tell a write the disk cut short: the copy is
+        // read back and must hold every key as set.
+        QByteArray written;
+        if (files::readOwnFile(copy, files::kSettingsFileMaxBytes, &written, error) != files::FileAt::Regular)
+          return Used::PlaceFailed;
+        if (!parse(written, result, error)) return Used::PlaceFailed;
+        if (*result != wanted) {
+          *error = QStringLiteral("the working copy was not written whole");
+          return Used::PlaceFailed;
+        }
+        out = written;
+        return Used::Done;
+      },
+      why);
   return out;
 }
 

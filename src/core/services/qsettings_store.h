@@ -10,12 +10,14 @@
 // FIFO, a device, a folder, a link that leads nowhere) is neither read nor
 // written nor replaced: the store starts from nothing, says once why, and
 // keeps what is set in memory for the run. QSettings does the format, on a
-// private copy: it would open whatever stands at the name itself and wait
+// private copy (in the temporary folder, or beside the file when that
+// folder is full): it would open whatever stands at the name itself and wait
 // on a FIFO or read a device without end, and it commits its writes without
 // checking that the disk took all of them.
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -50,10 +52,13 @@ class QSettingsStore : public SettingsStore {
   // nullopt with why.
   std::optional<QByteArray> rewrite(const QByteArray& text, const Changes& changes,
                                     std::map<QString, QVariant>* result, QString* why);
-  QString scratchFile();
-  // `text` written to a new scratch file, QSettings' private copy: its
-  // name, or nullopt with why.
-  std::optional<QString> scratchCopy(const QByteArray& text, QString* why);
+  // What became of a use of QSettings' copy: done, the text refused (not
+  // settings), or the copy's place failed it (a disk that refused part).
+  enum class Used { Done, Refused, PlaceFailed };
+  // Runs `use` on a copy of `text` for QSettings: in the private folder in
+  // the temporary folder, or, where that fails it, in a folder of its own
+  // beside the options file. False with why unless use was done.
+  bool onCopy(const QByteArray& text, const std::function<Used(const QString&, QString*)>& use, QString* why);
 
   QString file_;
   QTemporaryDir scratch_;
