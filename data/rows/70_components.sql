@@ -74,7 +74,7 @@ INSERT INTO "Lookup:Scale:Identity" ("Index", "value") VALUES (0, 0), (10000, 10
 -- 10 %); under E24 a resistor of 1 % comes in E96 steps (2 %: E48), which
 -- the timing resistors need to give their frequencies within 2 %. Never on a
 -- designator whose value can be a text (part numbers, "2x10mH",
--- "Do Not Place"): L1, MPFC, MHS, MLS, RDC, T1, T2, U1, U2; nor on the
+-- "Do Not Place"): L1, MPFC, MHS, MLS, RDC, T1, T2, U1, U2, CIN1..CIN3; nor on the
 -- inductors, whose values are the designed ones. CT is the user's timing
 -- capacitor and CRES the tank capacitor the operating point was found for:
 -- both are already series values and keep them as they are. RS is matched
@@ -134,6 +134,11 @@ INSERT INTO "ComponentDescriptions" ("RefDes", "description", "DecPlaces", "MNR"
   ('RSN',     'High-Voltage Resistor',               NULL, 0, 0, NULL),
   ('CSN',     'Ceramic Capacitor',                   NULL, 0, 0, NULL),
   ('CT2',     'Timing Capacitor',                    NULL, 0, 0, NULL),
+  -- the battery side's input capacitors: their members give E6 values or
+  -- "Do Not Place", so none is matched
+  ('CIN1',    'Electrolytic Capacitor, Low ESR',     NULL, 0, 0, NULL),
+  ('CIN2',    'Electrolytic Capacitor, Low ESR',     NULL, 0, 0, NULL),
+  ('CIN3',    'Electrolytic Capacitor, Low ESR',     NULL, 0, 0, NULL),
   -- controller and half-bridge
   ('U1',      'Ballast Controller IC',               NULL, 0, 0, NULL),
   ('CT',      'Timing Capacitor',                    NULL, 0, 0, NULL),

@@ -49,7 +49,7 @@
 -- | RSUPPLY           | mains inputs           | start-up resistor, 2 W          | member | component_RSUPPLY (src min line)                     | Ohm  |     |
 -- | RSUPPLY           | DC24                   | supply resistor from 24 V       | fixed  | -                                                    | Ohm  |     |
 -- | CVCC2             | DC24                   | U2's supply capacitor at its pin | fixed | -                                                    | F    |     |
--- | CIN               | DC24                   | input capacitor, battery side   | member | component_CINxPushPull (src Ip, min/max line, src f)  | F    |     |
+-- | CIN1..CIN3        | DC24                   | input capacitors, battery side  | member | component_CIN1..3xPushPull (src Ip, min/max line, src f) | F |     |
 -- | CT2, RT2          | DC24                   | U2's oscillator                 | fixed, member | component_RT2xPushPull (CT2, src f)           | F, Ohm |   |
 -- | CSS               | DC24                   | U2's soft start                 | fixed  | -                                                    | F    |     |
 -- | RFB1, RFB2        | DC24                   | bus divider into U2, 2x1.2M     | fixed  | -                                                    | Ohm  |     |
@@ -228,11 +228,13 @@ INSERT INTO "BOM:QL4010" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
   -- controller and sizing rules: catalogue/ic/push_pull.h)
   ('INDC24', 0, 0, NULL, 'F1', 'A', 0,
    NULL, 0, 0, 0, NULL, '32VDC', NULL, NULL),
-  -- the input capacitor gives the primary's pulses, Ip / 0.8 at the duty of
-  -- the input range nearest 0.5: its ripple current (the rating) decides
-  -- the part; its capacitance holds 1 % ripple voltage over the dead time
-  ('INDC24', 0, 0, NULL, 'CIN', 'F', 0,
-   'Electrolytic Capacitor, Low ESR', 0, 0, 1, NULL, NULL, '20%', NULL),
+  -- the input capacitors give the primary's pulses, Ip / 0.8 at the duty of
+  -- the input range nearest 0.5: their ripple current decides how many of
+  -- CIN1..CIN3 share it, each within the ripple its rating names; together
+  -- they hold 1 % ripple voltage over the dead time. Each member gives its
+  -- own E6 value (or "Do Not Place"), so none is matched here
+  ('INDC24', 0, 0, NULL, 'CIN1,CIN2,CIN3', 'F', 0,
+   'Electrolytic Capacitor, Low ESR', 0, 0, 0, NULL, NULL, '20%', NULL),
   ('INDC24', 0, 0, NULL, 'U2', NULL, 1,
    'Push-Pull Controller IC', 0, 0, 0, 'QP201', NULL, NULL, NULL),
   -- U2's supply capacitor at its VCC pin: the battery line it takes its
@@ -469,7 +471,13 @@ INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Conf
   -- the switches' current class from the most RS's limit lets through
   ('Q1,Q2', 1, 'DC24', NULL, NULL, 'component_QxPushPull', 0, 0,
    'RS', NULL, NULL, NULL, NULL),
-  ('CIN', 0, 'DC24', NULL, NULL, 'component_CINxPushPull', 0, 0,
+  ('CIN1', 0, 'DC24', NULL, NULL, 'component_CIN1xPushPull', 0, 0,
+   'input_transformer_current', 'input_minimum_line_voltage', 'input_maximum_line_voltage',
+   'input_transformer_frequency', NULL),
+  ('CIN2', 0, 'DC24', NULL, NULL, 'component_CIN2xPushPull', 0, 0,
+   'input_transformer_current', 'input_minimum_line_voltage', 'input_maximum_line_voltage',
+   'input_transformer_frequency', NULL),
+  ('CIN3', 0, 'DC24', NULL, NULL, 'component_CIN3xPushPull', 0, 0,
    'input_transformer_current', 'input_minimum_line_voltage', 'input_maximum_line_voltage',
    'input_transformer_frequency', NULL),
   -- LOUT's inductance from the ripple; its rating the most RS's current

@@ -52,7 +52,7 @@ std::optional<Stress> capacitorCarries(const DesignFacts& d, const QString& ref)
     if (dcInput(d)) return linePeak(d);
     return Stress{d.maxLineV, true, QStringLiteral("the highest line")};
   }
-  if (ref == QLatin1String("CIN")) return linePeak(d);
+  if (named(ref, "CIN")) return linePeak(d);
   // The push-pull controller's supply capacitor is on the battery line.
   if (ref == QLatin1String("CVCC2")) return linePeak(d);
   if (ref == QLatin1String("CBUS")) return highestBus(d);
@@ -105,6 +105,8 @@ using Carries = std::optional<Stress> (*)(const DesignFacts&, const QString&);
 
 void ratedForTheirVoltage(const DesignFacts& d, Carries carries, QStringList& out) {
   for (const ComponentVariable& v : d.parts) {
+    // A place the design fits no part in carries nothing.
+    if (v.value.isString() && v.value.toTextOrEmpty() == QLatin1String("Do Not Place")) continue;
     const auto c = carries(d, v.reference);
     if (!c) continue;
     const auto rated = ratingOf(v);

@@ -114,6 +114,11 @@ TEST(BomChecks, EachPartAgainstTheVoltageItCarries) {
       {"UNIV400", part("CIN", Value(100e-9), "F", "400V"), &capacitorsRatedForTheirVoltage,
        "CIN rated 400 V carries 374.8 V, the highest line's peak: 93.7 %, above 80 %"},
       {"UNIV400", part("CVCC", Value(10e-6), "F", "25V"), &capacitorsRatedForTheirVoltage, ""},  // beside the IC
+      // The battery side's input capacitors, each at the highest input; a
+      // place not fitted carries nothing.
+      {"DC24", part("CIN2", Value(47e-6), "F", "25V, 1.4A rms"), &capacitorsRatedForTheirVoltage,
+       "CIN2 rated 25 V carries 28 V, the highest input: 112.0 %, above 80 %"},
+      {"DC24", part("CIN3", Value("Do Not Place"), "F", ""), &capacitorsRatedForTheirVoltage, ""},
       {"UNIV400", part("BR1", Value(4.0), "A", "600V"), &diodesRatedForTheirVoltage, ""},
       {"UNIV500", part("DPFC", Value(1.0), "A", "600V"), &diodesRatedForTheirVoltage,
        "DPFC rated 600 V carries 500 V, the PFC bus: 83.3 %, above 80 %"},

@@ -2,7 +2,7 @@
 // catalogue, calculated whole: U2 holds the bus from the divider into its FB
 // at the battery's lowest, mean and highest voltage within its duty limit,
 // and the bill of materials has what the converter needs, sized for the
-// design: the input capacitor, a suppressor at each drain, the choke into
+// design: the input capacitors sharing its ripple, a suppressor at each drain, the choke into
 // the bus capacitor, U2's supply capacitor, oscillator, soft start, divider
 // and compensation, the slope compensation of its current loop, and the
 // clamp and damper that hold T1's secondary within its rectifier's rating.
@@ -32,6 +32,7 @@ struct WorkedDesign {
   const char* lamp;
   const char* configuration;
   double duty[3];  // at 20, 24 and 28 V
+  const char* inputCapacitors;  // the bill line's designators of the fitted ones
   std::vector<Line> lines;
 };
 
@@ -44,8 +45,12 @@ TEST(PushPullChain, TheConverterHoldsTheBusOfTwoWorkedDesignsOverTheBatteryRange
   const WorkedDesign designs[] = {
       {"QL4100", "TC-L 40W", "Dual lamp parallel/voltage-mode balance transformer",
        {0.8623, 0.7090, 0.6020},
+       "CIN1,CIN2",
        {{"T1", "9T+9T 4x0.6mm, 225T", ""},
-        {"CIN", "68 uF", "50V, 2.8A rms"},
+        // the battery side's 2.8 A rms shared by two parts (one part was
+        // asked for all of it, "68 uF, 50V, 2.8A rms")
+        {"CIN1", "47 uF", "50V, 1.4A rms"},
+        {"CIN3", "Do Not Place", ""},
         {"TVS1", "64V", "Vc 103V, 1500W, 1.1W avg"},
         {"Q1", "20 A", "150V"},
         // the limit 1.25 times the full-load peak and the slope
@@ -78,8 +83,10 @@ TEST(PushPullChain, TheConverterHoldsTheBusOfTwoWorkedDesignsOverTheBatteryRange
         {"RT2", "11 KOhm", ""}}},
       {"QL4020", "TC-L 24W", "Dual lamp series/voltage-mode heating",
        {0.8623, 0.7090, 0.6020},
+       "CIN1",
        {{"T1", "13T+13T 2x0.6mm, 325T", ""},
-        {"CIN", "47 uF", "50V, 1.6A rms"},
+        {"CIN1", "47 uF", "50V, 1.6A rms"},
+        {"CIN2", "Do Not Place", ""},
         {"TVS1", "64V", "Vc 103V, 1500W, 0.7W avg"},
         {"RS", "62 mOhm", "1W"},
         {"RSLOPE", "20.5 KOhm", "0.25W"},
@@ -119,6 +126,7 @@ TEST(PushPullChain, TheConverterHoldsTheBusOfTwoWorkedDesignsOverTheBatteryRange
     test::pushPullSwitchesCarryTheCurrentLimit(facts, faults);
     test::pushPullControllerDecoupledAtItsPin(facts, faults);
     test::pushPullSecondaryWithinItsRectifier(facts, faults);
+    test::pushPullInputCapacitorsCarryTheRipple(facts, faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 
     for (const Line& e : w.lines) {
@@ -128,5 +136,10 @@ TEST(PushPullChain, TheConverterHoldsTheBusOfTwoWorkedDesignsOverTheBatteryRange
       EXPECT_EQ(l->value, e.value);
       EXPECT_EQ(l->rating, e.rating);
     }
+    // The fitted input capacitors are one line, a part for each.
+    const components::BOMLine* cin = test::billLine(a, QStringLiteral("CIN1"));
+    ASSERT_NE(cin, nullptr);
+    EXPECT_EQ(cin->reference, QLatin1String(w.inputCapacitors));
+    EXPECT_EQ(cin->qty, QString::fromLatin1(w.inputCapacitors).count(QLatin1Char(',')) + 1);
   }
 }

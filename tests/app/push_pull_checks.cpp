@@ -32,6 +32,10 @@ constexpr double kMagnetisingShare = 0.1;
 // blocking diodes' capacitance, as the converter's rules estimate them.
 constexpr double kLeakagePerTurn2 = 5e-9;
 constexpr double kSecondaryCapacitance = 30e-12;
+// The most ripple current one low-ESR electrolytic of the battery side
+// carries (A rms at the switching frequency, 105 C: a 50 V part in a 12.5 mm
+// can).
+constexpr double kRipplePerCapacitor = 2.0;
 // A resistor at most this share of its power rating.
 constexpr double kPowerShare = 0.5;
 
@@ -173,7 +177,9 @@ void pushPullPartsRatedForTheirVoltage(const DesignFacts& d, QStringList& out) {
   const auto c = pushPullBus(d);
   if (!c) return;
   const double highest = d.transformer->maxInputV;
-  against(billPart(d, "CIN"), highest, QStringLiteral("the highest input"), out);
+  for (const char* cin : {"CIN1", "CIN2", "CIN3"})
+    if (const ComponentVariable* v = billPart(d, cin); v && v->value.isNumber())
+      against(v, highest, QStringLiteral("the highest input"), out);
   // The switch that is off holds twice the input, and the leakage spike on
   // top until its suppressor clamps it.
   std::optional<double> clamp;
@@ -313,6 +319,53 @@ void pushPullControllerDecoupledAtItsPin(const DesignFacts& d, QStringList& out)
   if (!c->description.contains(QLatin1String("Ceramic"), Qt::CaseInsensitive))
     out << QString("CVCC2 (\"%1\") is no ceramic capacitor: it does not decouple at the pin's frequencies")
                .arg(c->description);
+}
+
+
+namespace {
+
+// The ripple current a capacitor's rating names, "50V, 1.4A rms".
+std::optional<double> rippleAmps(const ComponentVariable& v) {
+  static const QRegularExpression re(QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*A rms"));
+  const QRegularExpressionMatch m = re.match(v.rating);
+  if (!m.hasMatch()) return std::nullopt;
+  return m.captured(1).toDouble();
+}
+
+}  // namespace
+
+void pushPullInputCapacitorsCarryTheRipple(const DesignFacts& d, QStringList& out) {
+  const auto c = pushPullBus(d);
+  if (!c) return;
+  // The primary's pulse, the load's current through T1, for the duty of
+  // each input; the largest ripple over the range (at a duty of one half,
+  // where the range spans it).
+  const double pulse = c->ratio * d.transformer->secondaryCurrentA;
+  double q = 0;
+  for (const PushPullBus::Point& p : c->at) q = std::max(q, p.duty * (1 - p.duty));
+  if (c->at.front().duty > 0.5 && c->at.back().duty < 0.5) q = 0.25;
+  const double ripple = pulse * std::sqrt(q);
+  int fitted = 0;
+  for (const char* ref : {"CIN", "CIN1", "CIN2", "CIN3"}) {
+    const ComponentVariable* v = billPart(d, ref);
+    if (v && v->value.isNumber()) ++fitted;
+  }
+  if (fitted == 0) {
+    out << QString("no input capacitor gives the primary's pulses of %1 A (%2 A rms)").arg(num(pulse), num(ripple));
+    return;
+  }
+  const double share = ripple / fitted;
+  for (const char* ref : {"CIN", "CIN1", "CIN2", "CIN3"}) {
+    const ComponentVariable* v = billPart(d, ref);
+    if (!v || !v->value.isNumber()) continue;
+    const std::optional<double> rated = rippleAmps(*v);
+    if (!rated || *rated < share * (1 - kSlack))
+      out << QString("%1 (rating \"%2\") carries %3 A rms, its share of the input's %4 A rms ripple")
+                 .arg(v->reference, v->rating, num(share), num(ripple));
+    if (share > kRipplePerCapacitor * (1 + kSlack) || (rated && *rated > kRipplePerCapacitor * (1 + kSlack)))
+      out << QString("%1 is asked for %2 A rms, more than one low-ESR electrolytic carries (%3 A rms)")
+                 .arg(v->reference, num(rated ? std::max(*rated, share) : share), num(kRipplePerCapacitor));
+  }
 }
 
 }  // namespace orv::test

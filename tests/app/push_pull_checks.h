@@ -89,4 +89,11 @@ void pushPullSecondaryWithinItsRectifier(const DesignFacts& d, QStringList& out)
 // pin, catalogue_walk_checks.cpp).
 void pushPullControllerDecoupledAtItsPin(const DesignFacts& d, QStringList& out);
 
+// The battery side's input capacitors give the primary's pulses (the load's
+// current through T1 for the duty of each input): the largest ripple over
+// the input range, sqrt(D (1 - D)) of the pulse, shared by the parts fitted
+// (CIN1..CIN3; "Do Not Place" is none), each rated for its share and none
+// asked for more than one low-ESR electrolytic carries, 2 A rms.
+void pushPullInputCapacitorsCarryTheRipple(const DesignFacts& d, QStringList& out);
+
 }  // namespace orv::test

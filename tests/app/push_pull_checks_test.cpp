@@ -20,7 +20,8 @@ namespace {
 // A 400 V bus from 20..28 V: T1 11+11 turns over 275 (25:1, the bus at the
 // lowest input at a duty of 0.8), switched at 42 kHz; U2 holds 402.5 V from
 // 2 x 1.2 MOhm over 15 kOhm and runs at 1/(2 x 11 kOhm x 1 nF) = 45.5 kHz.
-// 80 W: Ip 4.44 A, the secondary's 0.222 A into an 18.4 mH choke; RS 33
+// 80 W: Ip 4.44 A, the secondary's 0.222 A into an 18.4 mH choke, two
+// input capacitors of 47 uF sharing the battery side's ripple; RS 33
 // mOhm with its ramp through 22 kOhm over 1 kOhm; 1200 V rectifiers under
 // a clamp of 2 x 47 kOhm into the bus and a damper of 3.6 kOhm and 10 pF.
 DesignFacts converter() {
@@ -41,7 +42,8 @@ DesignFacts converter() {
   d.parts = {part("U2", Value("QP201"), ""),          part("RFB1", Value(1.2e6), "Ohm", "0.5W, 350V"),
              part("RFB2", Value(1.2e6), "Ohm", "0.5W, 350V"), part("RFB3", Value(15e3), "Ohm", "0.25W"),
              part("RT2", Value(11e3), "Ohm"),          part("CT2", Value(1e-9), "F", "50V C0G"),
-             part("CIN", Value(100e-6), "F", "50V, 2.8A rms"),
+             part("CIN1", Value(47e-6), "F", "50V, 1.4A rms"), part("CIN2", Value(47e-6), "F", "50V, 1.4A rms"),
+             part("CIN3", Value("Do Not Place"), "F"),
              part("TVS1", Value("64V"), "", "Vc 103V, 1500W"), part("TVS2", Value("64V"), "", "Vc 103V, 1500W"),
              part("Q1", Value(20.0), "A", "150V"),       part("Q2", Value(20.0), "A", "150V"),
              part("D1", Value(1.0), "A", "1200V"),       part("D2", Value(1.0), "A", "1200V"),
@@ -153,8 +155,8 @@ TEST(PushPullChecks, EachPartOnEitherSideOfTheTransformerAgainstWhatItCarries) {
        [](DesignFacts& d) { set(d, "TVS2", Value("51V"), "Vc 82.4V, 1500W"); },
        {"TVS2 stands off 51 V, below twice the highest input (56 V): it clamps every cycle"}},
       {"an input capacitor at its rating",
-       [](DesignFacts& d) { set(d, "CIN", Value(100e-6), "25V, 2.8A rms"); },
-       {"CIN rated 25 V carries 28 V, the highest input: 112 % of its rating"}},
+       [](DesignFacts& d) { set(d, "CIN1", Value(47e-6), "25V, 1.4A rms"); },
+       {"CIN1 rated 25 V carries 28 V, the highest input: 112 % of its rating"}},
       {"a rectifier below the secondary's peak behind the choke: T1 40:1",
        [](DesignFacts& d) { d.transformer->bomText = QStringLiteral("10T+10T, 400T"); },
        {"D1 rated 1200 V carries 1120 V, the secondary's peak at the highest input: 93.33 % of its rating",
@@ -171,6 +173,36 @@ TEST(PushPullChecks, EachPartOnEitherSideOfTheTransformerAgainstWhatItCarries) {
     DesignFacts d = converter();
     c.change(d);
     EXPECT_EQ(run(&pushPullPartsRatedForTheirVoltage, d), c.faults);
+  }
+}
+
+// The primary's pulses of 25 x 0.222 A = 5.56 A at the duty of 0.612 at
+// 28 V, the nearest to one half: 2.71 A rms, 1.35 A for each of two parts.
+TEST(PushPullChecks, TheInputCapacitorsShareTheRippleWithinTheirRating) {
+  struct Case {
+    const char* what;
+    void (*change)(DesignFacts&);
+    QStringList faults;
+  } cases[] = {
+      {"two parts of 1.4 A", [](DesignFacts&) {}, {}},
+      {"one part for all of it, as the bill had it",
+       [](DesignFacts& d) {
+         set(d, "CIN1", Value(100e-6), "50V, 2.8A rms");
+         set(d, "CIN2", Value("Do Not Place"), "");
+       },
+       {"CIN1 is asked for 2.8 A rms, more than one low-ESR electrolytic carries (2 A rms)"}},
+      {"a part rated below its share",
+       [](DesignFacts& d) { set(d, "CIN2", Value(47e-6), "50V, 1.2A rms"); },
+       {"CIN2 (rating \"50V, 1.2A rms\") carries 1.354 A rms, its share of the input's 2.707 A rms ripple"}},
+      {"none fitted",
+       [](DesignFacts& d) { drop(d, "CIN1"), drop(d, "CIN2"); },
+       {"no input capacitor gives the primary's pulses of 5.556 A (2.707 A rms)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DesignFacts d = converter();
+    c.change(d);
+    EXPECT_EQ(run(&pushPullInputCapacitorsCarryTheRipple, d), c.faults);
   }
 }
 

@@ -579,7 +579,7 @@ def diode_bridge(sh, refs, cx, cy, r=600):
 
 def input_dc24(sh, ic):
     """24 V battery: the push-pull converter U2 / Q1 / Q2 / T1 regulating the bus. The input
-    capacitor CIN, a suppressor across each switch (TVS1, TVS2), the rectifier D1..D4 with the
+    capacitors CIN1..CIN3, a suppressor across each switch (TVS1, TVS2), the rectifier D1..D4 with the
     damper RSN + CSN across the secondary and the clamp DCL, CCL, RCL1 + RCL2 on its output, and
     the output choke LOUT into CBUS; U2's supply capacitor at its pin (CVCC2), its oscillator (RT2,
     CT2), soft start (CSS), current sense (RS through RCSF and CCSF) with its slope compensation
@@ -592,8 +592,11 @@ def input_dc24(sh, ic):
     sh.wire((1500, 2600), (6100, 2600), (6100, 2800), (6600, 2800))
     sh.wire((360, 4600), (700, 4600))
     sh.add(ground(700, 4600))
-    sh.part("CIN", [wire((2400, 2600), (2400, 3000)), dot(2400, 2600), ground(2400, 3800)] +
-            two_terminal("CE", "CIN", (2400, 3000), (2400, 3800)))
+    # The input capacitors in parallel across the battery (as many fitted as
+    # the ripple current asks).
+    for ref, x in (("CIN1", 2300), ("CIN2", 3300), ("CIN3", 4700)):
+        sh.part(ref, [wire((x, 2600), (x, 3000)), dot(x, 2600), ground(x, 3800)] +
+                two_terminal("CE", ref, (x, 3000), (x, 3800)))
     # T1: centre-tapped primary at x 6600, secondary at x 7800.
     t1 = [winding_v(6600, 2000, 3, 1), winding_v(6600, 2800, 3, 1), winding_v(7800, 2000, 3, -1),
           winding_v(7800, 2800, 3, -1)] + core(7200, 2000, 3600) + [label("T1", 7200, 1800, "middle")]

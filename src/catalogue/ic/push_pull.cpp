@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "catalogue/ic/model_support.h"
+#include "core/eseries.h"
 
 namespace orv::ic::push_pull {
 
@@ -100,13 +101,27 @@ ModelResult switches(const Args& a, const ModelEnv&) {
   return ModelResult::empty();
 }
 
-ModelResult cin(const Args& a, const ModelEnv&) {
-  // The battery gives the mean current; CIN gives the pulses: the primary's
-  // Ip / kDesignDuty for a duty D of the period, nothing in between, a
-  // ripple of (Ip / kDesignDuty) sqrt(D (1 - D)), largest at the duty of the
-  // input range nearest 0.5. It holds the ripple voltage over the dead time
-  // to 1 % of the lowest input (at least 47 uF); its rating names the ripple
-  // current, which decides the part (or several in parallel).
+namespace {
+
+// The input capacitors in parallel at the battery: each a low-ESR
+// electrolytic carrying at most this ripple current (A rms at the switching
+// frequency, 105 C), what a part of the 50 V class in a 12.5 mm can is
+// rated for; a part asked for more runs hot and dries out. The board has
+// places for kInputCapacitorPlaces of them (CIN1..CIN3).
+constexpr double kRipplePerCapacitor = 2.0;
+constexpr int kInputCapacitorPlaces = 3;
+
+ModelResult inputCapacitor(const Args& a, int place) {
+  // The battery gives the mean current; the capacitors give the pulses: the
+  // primary's Ip / kDesignDuty for a duty D of the period, nothing in
+  // between, a ripple of (Ip / kDesignDuty) sqrt(D (1 - D)), largest at the
+  // duty of the input range nearest 0.5. Together they hold the ripple
+  // voltage over the dead time to 1 % of the lowest input (at least 47 uF);
+  // the ripple current decides how many share it, each at most
+  // kRipplePerCapacitor, and each takes its share of the capacitance at the
+  // E6 value at or above it (20 % parts; the nearest one lay up to a fifth
+  // below what the ripple rule asks). A place the design needs no part in
+  // is not fitted.
   const Num ip = arg(a, 0), vmin = arg(a, 1), vmax = arg(a, 2), f = arg(a, 3);
   const Num on = ip / kDesignDuty;
   const Num d = std::clamp(0.5, lowestDuty(vmin, vmax).v(), kDesignDuty);
@@ -120,9 +135,26 @@ ModelResult cin(const Args& a, const ModelEnv&) {
       break;
     }
   if (!(rating > 0)) return ModelResult::empty();
-  return valueAndRating(c, volts(rating) + QStringLiteral(", ") + oneDecimal(upTo(on * sqrt(q), 0.1)) +
-                               QStringLiteral("A rms"));
+  const Num ripple = on * sqrt(q);
+  Num parts = wholePart(ripple / kRipplePerCapacitor);
+  if (parts * kRipplePerCapacitor < ripple) parts = parts + 1;
+  if (parts > kInputCapacitorPlaces) return ModelResult::empty();
+  if (place > parts.v()) return valueOf(Value(QStringLiteral("Do Not Place")));
+  double each = 0;
+  if (!eseries::capacitorAtOrAbove((c / parts).v(), 6, &each)) return ModelResult::empty();
+  return valueAndRating(Num(each), volts(rating) + QStringLiteral(", ") + oneDecimal(upTo(ripple / parts, 0.1)) +
+                                       QStringLiteral("A rms"));
 }
+
+}  // namespace
+
+template <int kPlace>
+ModelResult cin(const Args& a, const ModelEnv&) {
+  return inputCapacitor(a, kPlace);
+}
+template ModelResult cin<1>(const Args&, const ModelEnv&);
+template ModelResult cin<2>(const Args&, const ModelEnv&);
+template ModelResult cin<3>(const Args&, const ModelEnv&);
 
 ModelResult lout(const Args& a, const ModelEnv&) {
   // The choke between the rectifier and the bus: it sees the secondary's

@@ -133,7 +133,12 @@ std::optional<ClampPoint> clampPoint(Num rcl, Num vmin, Num vmax, Num vbus, Num 
 ModelResult rs(const Args& a, const ModelEnv&);       // (Ip, L, Vmin, Vbus, f)
 ModelResult rslope(const Args& a, const ModelEnv&);   // (RS, L, Vmin, Vbus, RT2, CT2)
 ModelResult switches(const Args& a, const ModelEnv&); // (RS)
-ModelResult cin(const Args& a, const ModelEnv&);      // (Ip, Vmin, Vmax, f)
+// The input capacitor at the place (1..3): (Ip, Vmin, Vmax, f).
+template <int kPlace>
+ModelResult cin(const Args& a, const ModelEnv&);
+extern template ModelResult cin<1>(const Args&, const ModelEnv&);
+extern template ModelResult cin<2>(const Args&, const ModelEnv&);
+extern template ModelResult cin<3>(const Args&, const ModelEnv&);
 ModelResult lout(const Args& a, const ModelEnv&);     // (Ip, Vmin, Vmax, Vbus, f)
 ModelResult loutAtLimit(const Args& a, const ModelEnv&);  // (L, RS, Vmin, Vbus)
 ModelResult tvs(const Args& a, const ModelEnv&);      // (Ip, Vmin, Vmax, Vbus, f, Ns)
@@ -148,7 +153,11 @@ inline constexpr Member kRSxPushPull{"component_RSxPushPull", 5, &rs};
 inline constexpr Member kRSLOPExPushPull{"component_RSLOPExPushPull", 6, &rslope};
 // Q1 and Q2: the current class that carries the most the limit lets through.
 inline constexpr Member kQxPushPull{"component_QxPushPull", 1, &switches};
-inline constexpr Member kCINxPushPull{"component_CINxPushPull", 4, &cin};
+// CIN1..CIN3 at the battery: as many of them in parallel as the ripple
+// current asks, each within its ripple rating; the rest "Do Not Place".
+inline constexpr Member kCIN1xPushPull{"component_CIN1xPushPull", 4, &cin<1>};
+inline constexpr Member kCIN2xPushPull{"component_CIN2xPushPull", 4, &cin<2>};
+inline constexpr Member kCIN3xPushPull{"component_CIN3xPushPull", 4, &cin<3>};
 inline constexpr Member kLOUTxPushPull{"component_LOUTxPushPull", 5, &lout};
 // LOUT of that inductance rated for the most RS's current limit lets
 // through T1 (value and rating).

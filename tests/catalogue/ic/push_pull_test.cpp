@@ -56,16 +56,26 @@ TEST(PushPullMembers, TheConvertersPartsOfAWorkedDesign) {
       {"component_QxPushPull", values({0.022}), {{0, 30.0}}},
       {"component_QxPushPull", values({0.012}), {{0, 60.0}}},
       // The duty at 28 V, 0.571, is the nearest to 0.5: 5.55 A x sqrt(0.571 x
-      // 0.429) = 2.75 A rms; 5.55 x 0.2449 / (2 x 42 kHz x 0.2 V) = 80.9 uF.
-      // 50 V: 28 V is 56 % of it.
-      {"component_CINxPushPull", values({4.44, 20, 28, 42000}),
-       {{0, 5.55 * (0.8 * 20 / 28) * (1 - 0.8 * 20 / 28) / (2 * 42000 * 0.2)}, {1, "50V, 2.8A rms"}}},
+      // 0.429) = 2.75 A rms, more than one part's 2 A: two in parallel, 1.37
+      // A each; 5.55 x 0.2449 / (2 x 42 kHz x 0.2 V) = 80.9 uF, 40.5 uF
+      // each, 47 uF (E6 at or above); the third place is not fitted. 50 V:
+      // 28 V is 56 % of it. (One part was asked for the whole 2.8 A.)
+      {"component_CIN1xPushPull", values({4.44, 20, 28, 42000}), {{0, 47e-6}, {1, "50V, 1.4A rms"}}},
+      {"component_CIN2xPushPull", values({4.44, 20, 28, 42000}), {{0, 47e-6}, {1, "50V, 1.4A rms"}}},
+      {"component_CIN3xPushPull", values({4.44, 20, 28, 42000}), {{0, "Do Not Place"}}},
       // With the battery at 20 V all the way the duty stays 0.8: 5.55 x 0.4 =
-      // 2.22 A; 20 V is 57 % of 35 V. The 52.9 uF of the ripple rule at 42 kHz
-      // are 26.4 uF at 84 kHz: the bulk of 47 uF stays.
-      {"component_CINxPushPull", values({4.44, 20, 20, 42000}),
-       {{0, 5.55 * 0.16 / (2 * 42000 * 0.2)}, {1, "35V, 2.3A rms"}}},
-      {"component_CINxPushPull", values({4.44, 20, 20, 84000}), {{0, 47e-6}, {1, "35V, 2.3A rms"}}},
+      // 2.22 A, 1.11 A each of two; 20 V is 57 % of 35 V. The 52.9 uF of the
+      // ripple rule at 42 kHz, 26.4 uF each, are 33 uF parts; at 84 kHz the
+      // bulk of 47 uF stays, 23.5 uF each: 33 uF.
+      {"component_CIN1xPushPull", values({4.44, 20, 20, 42000}), {{0, 33e-6}, {1, "35V, 1.2A rms"}}},
+      {"component_CIN2xPushPull", values({4.44, 20, 20, 84000}), {{0, 33e-6}, {1, "35V, 1.2A rms"}}},
+      // 1.54 A: 0.95 A rms, one part of the bulk's 47 uF, the others not
+      // fitted.
+      {"component_CIN1xPushPull", values({1.54, 20, 28, 42000}), {{0, 47e-6}, {1, "50V, 1.0A rms"}}},
+      {"component_CIN2xPushPull", values({1.54, 20, 28, 42000}), {{0, "Do Not Place"}}},
+      // 8 A: 10 A x 0.4949 = 4.95 A rms, three parts of 1.65 A; 146 uF, 48.6
+      // uF each: 68 uF.
+      {"component_CIN3xPushPull", values({8, 20, 28, 42000}), {{0, 68e-6}, {1, "50V, 1.7A rms"}}},
       // Half the bus current, 0.111 A, of ripple at 28 V: 400 x 0.429 / (84 kHz x
       // 0.0555 A) = 18.4 mH; the current limit through 25:1, 0.588 A.
       {"component_LOUTxPushPull", values({4.44, 20, 28, 400, 42000}), {{0, 0.0184}, {1, "0.59 Apk"}}},
@@ -109,7 +119,10 @@ TEST(PushPullMembers, WhatNoPartCanTakeIsAFailure) {
   } cases[] = {
       // A 100 V battery: no suppressor stands off 220 V, no listed electrolytic takes it.
       {"component_TVSxPushPull", {4.44, 80, 100, 400, 42000, 275}},
-      {"component_CINxPushPull", {4.44, 80, 100, 42000}},
+      {"component_CIN1xPushPull", {4.44, 80, 100, 42000}},
+      // 10 A: 6.2 A rms, more than the three places' 2 A each.
+      {"component_CIN1xPushPull", {10, 20, 28, 42000}},
+      {"component_CIN3xPushPull", {10, 20, 28, 42000}},
       // 10 W of leakage is beyond the 5000 W class run at half its 8 W.
       {"component_TVSxPushPull", {20, 20, 28, 400, 42000, 550}},
       // No frequency, no choke: no ramp to size them for.
