@@ -76,6 +76,11 @@ class AppScreens {
   // pointer changes: a check holds it over thousands of designs, and setting
   // it again for each one took a round trip to the display each time.
   std::function<void(bool busy)> busyPointer;
+  // The views of the shown windows keep showing the user's design while the
+  // self-test passes its designs through their models, and follow once when
+  // it ends (the views fill it): laying out and painting the shown windows
+  // for every design took longer than the designs.
+  std::function<void(bool hold)> holdViews;
 
   WebLinks webLinks;
   // The commands every window shares, carried out once for all of them.

@@ -137,14 +137,15 @@ void AppScreens::wireDeveloperTools() {
   parts.trace = &componentCalculator_->trace();
   parts.wait = app_.config().wait;
   // The run holds the busy pointer throughout, whoever started it; the
-  // history records none of its designs, a shown graph keeps the user's
-  // design and no window opens or closes.
+  // history records none of its designs, a shown graph and the views of
+  // the shown windows keep the user's design and no window opens or closes.
   parts.batchRunning = [this](bool running) {
     progress_->setQuiet(running);
     holdBusyPointer(running);
     history_->hold(running);
     search_->holdGraph(running);
     keepsWindows_ = running;
+    if (holdViews) holdViews(running);
   };
   parts.keepUserDesign = [this] { keepUserDesign(); };
   parts.putBackUserDesign = [this] { putBackUserDesign(); };

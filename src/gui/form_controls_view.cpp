@@ -76,14 +76,14 @@ FormControlsView::FormControlsView(FormModel& form, QWidget* root, Factory facto
 }
 
 void FormControlsView::refreshWhenShown(Control& c) {
-  if (root_->isVisible())
+  if (root_->isVisible() && !follower_->held())
     refresh(c);
   else
     follower_->request();
 }
 
 void FormControlsView::fillWhenShown(const std::function<void()>& fill) {
-  if (root_->isVisible()) {
+  if (root_->isVisible() && !follower_->held()) {
     fill();
   } else {
     contentsStale_ = true;

@@ -59,7 +59,8 @@ class FormControlsView : public QObject {
   QWidget* build(Control& c, QWidget* parent);
   // A control's state reaches its widget at once while the window is shown,
   // and every control's when a hidden window shows: a batch of designs
-  // lays out hidden windows and fills their lists thousands of times.
+  // lays out hidden windows and fills their lists thousands of times. A
+  // held window (ShownFollower::holdViews) follows when the hold ends.
   void refreshWhenShown(Control& c);
   void fillWhenShown(const std::function<void()>& fill);
   void applyAll();

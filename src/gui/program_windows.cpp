@@ -11,6 +11,7 @@
 #include "app/app_screens.h"
 #include "components/debug_utils.h"
 #include "components/trace_viewer.h"
+#include "gui/shown_follower.h"
 #include "gui/xbutton.h"
 
 namespace orv::gui {
@@ -86,6 +87,7 @@ ProgramWindows::ProgramWindows(AppModel& model, const QString& assets)
     else
       QGuiApplication::restoreOverrideCursor();
   };
+  screens.holdViews = [](bool hold) { ShownFollower::holdViews(hold); };
   // The checks and the self-test let the window events through as they go,
   // but not the user's clicks; ten times a second at most, since they ask
   // after every row or design, thousands of times a second, and painting
@@ -113,6 +115,7 @@ ProgramWindows::ProgramWindows(AppModel& model, const QString& assets)
 // the hooks that reach the main window and the model go with the windows.
 ProgramWindows::~ProgramWindows() {
   model_.positions().setAvailableArea({});
+  model_.screens().holdViews = {};
   XButton::setDefaultClickSound({});
 }
 

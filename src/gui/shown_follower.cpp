@@ -1,9 +1,20 @@
 #include "gui/shown_follower.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
+#include <vector>
 
 namespace orv::gui {
+
+namespace {
+bool viewsHeld_ = false;
+// The followers whose change waits for the hold to end.
+std::vector<QPointer<ShownFollower>>& waitingForHold() {
+  static std::vector<QPointer<ShownFollower>> waiting;
+  return waiting;
+}
+}  // namespace
 
 ShownFollower::ShownFollower(QWidget* view, std::function<void()> follow, std::function<bool()> busy)
     : QObject(view), view_(view), follow_(std::move(follow)), busy_(std::move(busy)) {
@@ -12,8 +23,28 @@ ShownFollower::ShownFollower(QWidget* view, std::function<void()> follow, std::f
   view_->installEventFilter(this);
 }
 
+bool ShownFollower::held() const { return viewsHeld_ && !busy_ && view_->window()->isVisible(); }
+
+void ShownFollower::holdViews(bool hold) {
+  viewsHeld_ = hold;
+  if (hold) return;
+  // A follow may change what others show, or take a view away.
+  const std::vector<QPointer<ShownFollower>> waiting = std::move(waitingForHold());
+  waitingForHold().clear();
+  for (const QPointer<ShownFollower>& f : waiting)
+    if (f) {
+      f->waitsForHold_ = false;
+      f->flush();
+    }
+}
+
 void ShownFollower::request() {
   pending_ = true;
+  if (held()) {
+    if (!waitsForHold_) waitingForHold().emplace_back(this);
+    waitsForHold_ = true;
+    return;
+  }
   if (!view_->isVisible()) return;
   if (busy_ && busy_()) {
     if (!later_.isActive()) later_.start(0);

@@ -8,6 +8,11 @@
 // With a busy test, a shown view also waits while it says busy (a batch
 // under the wait box) and follows once the window events go through again,
 // which the batch lets happen about once a frame.
+//
+// While the views are held (the self-test over the catalogue, which works
+// through the user's windows and puts the user's design back at its end),
+// a view in a shown window keeps what it shows and follows once the hold
+// ends; only a view with a busy test goes on following once a frame.
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -28,6 +33,11 @@ class ShownFollower : public QObject {
   bool pending() const { return pending_; }
   // Runs a waiting change now.
   void flush();
+  // Whether a change now waits for the hold to end.
+  bool held() const;
+
+  // Holds the views of shown windows (or lets them follow what changed).
+  static void holdViews(bool hold);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +48,7 @@ class ShownFollower : public QObject {
   std::function<bool()> busy_;
   QTimer later_;
   bool pending_ = false;
+  bool waitsForHold_ = false;
 };
 
 }  // namespace orv::gui

@@ -70,7 +70,7 @@ ValueFieldWidget::ValueFieldWidget(ValueField* field, QWidget* parent)
     if (field_) field_->setFixValue(checked);
   });
   if (field->isFlashing()) flashTimer_.start();
-  follower_ = new ShownFollower(this, [this] { syncLayout(); });
+  follower_ = new ShownFollower(this, [this] { follow(); });
   syncFromModel();
 }
 
@@ -97,9 +97,24 @@ void ValueFieldWidget::syncFromModel() {
   if (!field_) return;
   // Whether the field shows follows at once (a field that comes into sight
   // is told so by its Show event); its layout and texts when it can be seen.
-  setVisible(field_->isVisible());
-  setEnabled(field_->isEnabled());
+  // A held window keeps even that until the hold ends.
+  if (follower_->held()) {
+    stateWaits_ = true;
+  } else {
+    setVisible(field_->isVisible());
+    setEnabled(field_->isEnabled());
+  }
   follower_->request();
+}
+
+void ValueFieldWidget::follow() {
+  if (!field_) return;
+  if (stateWaits_) {
+    stateWaits_ = false;
+    setVisible(field_->isVisible());
+    setEnabled(field_->isEnabled());
+  }
+  syncLayout();
 }
 
 void ValueFieldWidget::syncLayout() {

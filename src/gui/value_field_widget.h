@@ -44,6 +44,7 @@ class ValueFieldWidget : public QWidget {
   // Shows or hides the field as its model says, and has the rest follow
   // when the field can be seen.
   void syncFromModel();
+  void follow();
   // The layout (caption, units, box and Fix box), the texts, the box's
   // colour and the fitted fonts: laid out, measured and shaped only when
   // they can be seen, since a batch of designs writes a hidden window's
@@ -64,6 +65,8 @@ class ValueFieldWidget : public QWidget {
   QString boxStyle_;
   bool fitsFonts_ = false;
   ShownFollower* follower_ = nullptr;
+  // Whether showing and enabling wait for the hold of the views to end.
+  bool stateWaits_ = false;
   // What the fonts were last fitted to: text and room of caption and box.
   QString fittedCaption_, fittedBox_, fittedUnits_;
   int captionRoom_ = -1, boxRoom_ = -1, unitsRoom_ = -1;

@@ -16,12 +16,14 @@
 #include "app_services.h"
 #include "catalogue/browser_control.h"
 #include "components/debug_utils.h"
+#include "catalogue/offered_designs.h"
 #include "components/progress_screen.h"
 #include "frame/command_keys.h"
 #include "gui/form_controls_view.h"
 #include "core/wait_model.h"
 #include "gui/control_bar_widget.h"
 #include "gui/program_windows.h"
+#include "gui/value_field_widget.h"
 
 using namespace orv;
 
@@ -140,6 +142,54 @@ TEST(ProgramWindows, ACheckOfAllCalculationsEndsWithEveryWindowShowingItsModel) 
     EXPECT_EQ(s.window.windowTitle(), s.form.caption()) << s.name;
   }
   EXPECT_EQ(w.mainWindow().windowTitle(), screens.simple().form().caption());
+}
+
+// What the value fields of a window show: the text of each box in sight
+// (a hidden one catches up when it shows).
+QStringList fieldsShown(const QWidget& window) {
+  QStringList shown;
+  for (const gui::ValueFieldWidget* f : window.findChildren<gui::ValueFieldWidget*>())
+    shown << f->objectName() + (f->isVisibleTo(&window) ? QLatin1Char('=') + f->box()->text() : QString());
+  return shown;
+}
+
+// The advanced screen in sight beside the developer tools keeps the user's
+// design through "Check all calculations" (laying out and painting it for
+// every design of the run took longer than the designs) and shows it as it
+// was when the run has ended.
+TEST(ProgramWindows, TheUsersAdvancedScreenKeepsTheUsersDesignThroughACheckOfAllCalculations) {
+  WindowsRun a;
+  ASSERT_TRUE(a.start());
+  AppScreens& screens = a.app->screens();
+  gui::ProgramWindows& w = *a.windows;
+  a.select("QL4020", "24VDC", "T5 28W", "Single lamp/current-mode heating");
+  a.designBallast();
+  screens.simple().showAdvancedScreen();
+  a.app->options().configShow(false);
+  a.app->options().debugClicked();
+  QApplication::processEvents();
+  ASSERT_TRUE(w.advancedWindow().isVisible());
+  const QStringList before = fieldsShown(w.advancedWindow());
+  ASSERT_GT(before.size(), 20);
+
+  SimpleScreen& simple = screens.simple();
+  simple.selfTestParts().onlyIc = QStringLiteral("QL4020");
+  int designs = 0, showingTheRun = 0;
+  simple.selfTestParts().calculated = [&](const catalogue::OfferedDesign&) {
+    ++designs;
+    QApplication::processEvents();
+    if (fieldsShown(w.advancedWindow()) != before) ++showingTheRun;
+  };
+  screens.debugUtils().testSelected(components::DebugUtils::CheckAllCalculations);
+  a.messenger.clear();
+  screens.debugUtils().startCheck();
+  ASSERT_EQ(a.messenger.texts(), QStringList{"Finished test OK"});
+  QApplication::processEvents();
+
+  EXPECT_GT(designs, 10);
+  EXPECT_EQ(showingTheRun, 0) << "of " << designs;
+  EXPECT_TRUE(w.advancedWindow().isVisible());
+  EXPECT_EQ(fieldsShown(w.advancedWindow()), before);
 }
 
 // After a halogen design, whose IC has no operating points to draw, the
