@@ -2,6 +2,8 @@
 
 #include <QSet>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "components/script/script_builtins.h"
@@ -9,7 +11,6 @@
 #include "core/vbnum.h"
 
 namespace orv::script {
-namespace {
 
 // ------------------------------------------------------------------ lexer
 
@@ -20,6 +21,18 @@ struct Token {
   QString text;  // a name as written, an operator, or a string's contents
   Value value;   // a number literal
 };
+
+// The tokens of the statements run so far: a design's rules run the same
+// statements for every design, and reading them again each time was a
+// sixth of the component calculation. A statement that does not read is
+// not kept (it fails again the same way).
+struct TokenCache : std::unordered_map<QString, std::shared_ptr<const std::vector<Token>>> {
+  // Beyond this many (far more than the shipped rules run) the cache starts
+  // again, so that generated statements cannot grow it without end.
+  static constexpr size_t kMostStatements = 20000;
+};
+
+namespace {
 
 [[noreturn]] void fail(int number, const QString& description) { throw VbError(number, description); }
 [[noreturn]] void syntaxError() { fail(err::SyntaxError, QStringLiteral("Syntax error")); }
@@ -160,8 +173,9 @@ class Runner {
  public:
   // With `execute` off the statement is only checked: nothing is computed,
   // assigned or called.
-  Runner(std::vector<Token> tokens, CalculatorHost* host, QHash<QString, Value>& globals, bool execute = true)
-      : t_(std::move(tokens)), active_(execute), host_(host), globals_(globals) {}
+  Runner(const std::vector<Token>& tokens, CalculatorHost* host, QHash<QString, Value>& globals,
+         bool execute = true)
+      : t_(tokens), active_(execute), host_(host), globals_(globals) {}
 
   void run() {
     statement();
@@ -541,7 +555,7 @@ class Runner {
     syntaxError();
   }
 
-  std::vector<Token> t_;
+  const std::vector<Token>& t_;
   size_t pos_ = 0;
   int depth_ = 0;
   bool active_;
@@ -560,13 +574,27 @@ void outsideLiterals(const QString& s, F each) {
   }
 }
 
+// `tokens`, when given, keeps each statement's tokens once it has read them.
 ScriptOutcome runStatement(const QString& statement, CalculatorHost* host, QHash<QString, Value>& globals,
-                           bool execute) {
+                           bool execute, TokenCache* tokens = nullptr) {
   try {
     if (statement.size() > kMaxStatementLength)
       fail(err::OutOfStringSpace,
            QStringLiteral("Out of string space: statement longer than %1 characters").arg(kMaxStatementLength));
-    Runner(tokenize(statement), host, globals, execute).run();
+    if (!tokens) {
+      Runner(tokenize(statement), host, globals, execute).run();
+      return {};
+    }
+    // Held here: a statement the host runs on the way may start the cache again.
+    std::shared_ptr<const std::vector<Token>> read;
+    if (const auto known = tokens->find(statement); known != tokens->end()) {
+      read = known->second;
+    } else {
+      read = std::make_shared<const std::vector<Token>>(tokenize(statement));
+      if (tokens->size() >= TokenCache::kMostStatements) tokens->clear();
+      tokens->emplace(statement, read);
+    }
+    Runner(*read, host, globals, execute).run();
     return {};
   } catch (const VbError& e) {
     return {false, e.number(), e.description()};
@@ -575,10 +603,12 @@ ScriptOutcome runStatement(const QString& statement, CalculatorHost* host, QHash
 
 }  // namespace
 
-ScriptHost::ScriptHost(CalculatorHost* calculator) : calculator_(calculator) {}
+ScriptHost::ScriptHost(CalculatorHost* calculator) : calculator_(calculator), tokens_(std::make_unique<TokenCache>()) {}
+
+ScriptHost::~ScriptHost() = default;
 
 ScriptOutcome ScriptHost::executeStatement(const QString& statement) {
-  return runStatement(statement, calculator_, globals_, true);
+  return runStatement(statement, calculator_, globals_, true, tokens_.get());
 }
 
 ScriptOutcome ScriptHost::checkSyntax(const QString& statement) {

@@ -62,6 +62,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "core/value.h"
 
@@ -94,10 +95,13 @@ struct ScriptOutcome {
   QString description;
 };
 
+struct TokenCache;
+
 class ScriptHost {
  public:
   // The host does not own the calculator; nullptr leaves "Calculator" unknown.
   explicit ScriptHost(CalculatorHost* calculator = nullptr);
+  ~ScriptHost();
   void setCalculator(CalculatorHost* calculator) { calculator_ = calculator; }
 
   // Runs one statement. Assignments and Dim keep their names until
@@ -127,6 +131,7 @@ class ScriptHost {
  private:
   CalculatorHost* calculator_;
   QHash<QString, Value> globals_;  // keyed by lower-case name
+  std::unique_ptr<TokenCache> tokens_;
 };
 
 }  // namespace orv::script
