@@ -183,8 +183,12 @@ AppModel::StartupResult AppModel::startup() {
         why = workingCopy_.error;
       else if (!info.exists())
         why = workingCopy_.kind == WorkingCopyOutcome::Kind::CopyFailed
-                  ? QStringLiteral("it is missing, and the shipped database '%1' could not be copied there")
-                        .arg(QDir::toNativeSeparators(place::shippedDatabase(*config_.paths)))
+                  ? QStringLiteral("it is missing, and the shipped database '%1' could not be copied there (%2). %3")
+                        .arg(QDir::toNativeSeparators(place::shippedDatabase(*config_.paths)), workingCopy_.error,
+                             QFileInfo(place::shippedDatabase(*config_.paths)).isFile()
+                                 ? QStringLiteral("Make room on that disk (or let its folder be written), then start "
+                                                  "Orvane again.")
+                                 : QStringLiteral("Install Orvane again."))
                   : QStringLiteral("it is missing");
       else if (info.isDir())
         why = QStringLiteral("it is a folder");

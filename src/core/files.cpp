@@ -350,7 +350,7 @@ bool writeSettingsFile(const QString& path, const QByteArray& data, qint64 maxBy
   const QByteArray target = QFile::encodeName(resolved);
   struct stat old {};
   const bool existed = ::stat(target.constData(), &old) == 0;
-  if (existed && ::access(target.constData(), W_OK) != 0) return fail(QStringLiteral("the file is not writable"));
+  if (existed && ::access(target.constData(), W_OK) != 0) return fail(QString::fromLatin1(kReadOnlySettings));
 
   QByteArray temp;
   const int fd = freshFileBeside(target, &temp);
@@ -425,16 +425,22 @@ namespace {
 // oldPath first and put back when the copy fails. Moving it first makes the
 // copy at the name itself: a link there goes aside as the old target rather
 // than leading the copy over the file it points to, which is the old target.
-bool copyOver(const QString& source, const QString& target, const QString& oldPath) {
+bool copyOver(const QString& source, const QString& target, const QString& oldPath, QString* error) {
+  const auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
   QFile in(source);
-  if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly)) return false;
+  if (!QFileInfo(source).isFile()) return fail(QStringLiteral("'%1' is missing").arg(QDir::toNativeSeparators(source)));
+  if (!in.open(QIODevice::ReadOnly))
+    return fail(QStringLiteral("'%1' cannot be read (%2)").arg(QDir::toNativeSeparators(source), in.errorString()));
   const QFileInfo at(target);
   const bool moved = !oldPath.isEmpty() && (at.exists() || at.isSymLink());
   if (moved) {
     deleteFile(oldPath);
-    if (!QFile::rename(target, oldPath)) return false;
+    if (QFile old(target); !old.rename(oldPath)) return fail(old.errorString());
   }
-  const bool copied = writeReplacing(target, [&in](QIODevice& out) {
+  const auto copy = [&in](QIODevice& out) {
     char buf[64 * 1024];
     for (;;) {
       const qint64 n = in.read(buf, sizeof buf);
@@ -442,21 +448,26 @@ bool copyOver(const QString& source, const QString& target, const QString& oldPa
       if (n == 0) return true;
       if (out.write(buf, n) != n) return false;
     }
-  });
-  if (!copied) {
+  };
+  QString why;
+  if (!writeReplacing(target, copy, &why)) {
     if (moved) QFile::rename(oldPath, target);  // put the old target back
-    return false;
+    // A write the system refused says why; a read of the source that
+    // failed leaves no reason of the write.
+    if (why.isEmpty())
+      why = QStringLiteral("'%1' could not be read (%2)").arg(QDir::toNativeSeparators(source), in.errorString());
+    return fail(why);
   }
-  return fileExists(target);
+  return fileExists(target) || fail(QStringLiteral("the copy is not there"));
 }
 }  // namespace
 
-bool copyFileWithBackup(const QString& source, const QString& target, bool makeBackup) {
-  return copyOver(source, target, makeBackup ? target + QStringLiteral(".bak") : QString());
+bool copyFileWithBackup(const QString& source, const QString& target, bool makeBackup, QString* error) {
+  return copyOver(source, target, makeBackup ? target + QStringLiteral(".bak") : QString(), error);
 }
 
-bool copyFileMovingOld(const QString& source, const QString& target, const QString& oldPath) {
-  return copyOver(source, target, oldPath);
+bool copyFileMovingOld(const QString& source, const QString& target, const QString& oldPath, QString* error) {
+  return copyOver(source, target, oldPath, error);
 }
 
 // -------------------------------------------------------------- names

@@ -129,7 +129,11 @@ bool writeSettingsFile(const QString& path, const QByteArray& data, qint64 maxBy
 // carriage return. A picture or another binary file is none.
 bool isSettingsText(const QByteArray& text);
 // Why such a file is refused.
-inline constexpr const char* kNotSettingsText = "it is no settings file: it holds data that is not text";
+inline constexpr const char* kNotSettingsText =
+    "it is no settings file: it holds data that is not text. Move it away, and Orvane makes a new one in its place";
+// Why a settings file that may not be written is not replaced.
+inline constexpr const char* kReadOnlySettings =
+    "the file is read-only: allow writing to it, and Orvane saves it at the next change";
 
 // ----------------------------------------------------------- file system
 // Length in bytes; -1 when the file does not exist or cannot be read.
@@ -141,10 +145,13 @@ void deleteFile(const QString& path);
 bool renameFile(const QString& oldPath, const QString& newPath);
 // Copies source over target. With makeBackup the old target is kept as
 // target + ".bak" (an older .bak is deleted). False when the source is
-// missing or the copy fails; the old target then stays as it was.
-bool copyFileWithBackup(const QString& source, const QString& target, bool makeBackup);
+// missing or the copy fails, with `error` saying why (the system's reason,
+// "No space left on device" for a full disk); the old target then stays as
+// it was.
+bool copyFileWithBackup(const QString& source, const QString& target, bool makeBackup, QString* error = nullptr);
 // The same, keeping the old target as oldPath (an older file there is deleted).
-bool copyFileMovingOld(const QString& source, const QString& target, const QString& oldPath);
+bool copyFileMovingOld(const QString& source, const QString& target, const QString& oldPath,
+                       QString* error = nullptr);
 
 // -------------------------------------------------------------- names
 // The part after the last "\" or "/", trimmed; withoutExtension also strips

@@ -1,5 +1,6 @@
 #include "frame/table_editor.h"
 
+#include <QDir>
 #include <algorithm>
 
 #include "core/db/database.h"
@@ -673,6 +674,16 @@ void TableEditor::save() {
   if (built_) saveRecord();
 }
 
+QString TableEditor::saveRefusal(const Database& db, const QString& raw) {
+  if (db.lastErrorWasLocked()) return QString::fromLatin1(kDatabaseInUse);
+  if (db.lastErrorWasReplaced())
+    return QStringLiteral("The database '%1' was replaced while Orvane had it open (another copy of Orvane installed "
+                          "a new one there); nothing was saved. End Orvane and start it again, then make the change "
+                          "again")
+        .arg(QDir::toNativeSeparators(db.path()));
+  return raw;
+}
+
 bool TableEditor::saveRecord() { return validateAllFields() && writeRecord(); }
 
 bool TableEditor::writeRecord() {
@@ -680,8 +691,7 @@ bool TableEditor::writeRecord() {
     say(QStringLiteral("Could not open table '%1'").arg(sourceText()));
     return false;
   }
-  // SQLite's "database is locked" names no cause the user can act on.
-  auto reason = [this](const QString& raw) { return db_->lastErrorWasLocked() ? QString::fromLatin1(kDatabaseInUse) : raw; };
+  auto reason = [this](const QString& raw) { return saveRefusal(*db_, raw); };
   QString why;
   bool duplicate = false, updated = false;
   {

@@ -49,6 +49,11 @@ class TableEditor : public QObject {
   // Why a save failed while another program holds the database.
   static constexpr const char* kDatabaseInUse =
       "The database is in use by another program (it is locked); nothing was saved. Try again when it is free";
+  // Why a save into `db` failed, where the engine's own text (`raw`) names
+  // no cause the user can act on: the database locked by another program,
+  // or replaced under the open connection ("attempt to write a readonly
+  // database").
+  static QString saveRefusal(const Database& db, const QString& raw);
 
   // Where a number field's value goes: a number column gets the number; a
   // text column that may also hold a data statement ("$...") gets the

@@ -103,8 +103,9 @@ QString EditUserDataScreen::newRowDefaults(EditableRowSet& rs) {
   // The ID query reports its own failure; a lamp is never stored with -1.
   const int next = db_ ? db_->uniqueId(kLampTable, QStringLiteral("ID")) : -1;
   if (next < 0)
-    return db_ && db_->lastErrorWasLocked() ? QString::fromLatin1(TableEditor::kDatabaseInUse)
-                                            : QStringLiteral("no free lamp ID could be found");
+    return db_ && (db_->lastErrorWasLocked() || db_->lastErrorWasReplaced())
+               ? TableEditor::saveRefusal(*db_, QString())
+               : QStringLiteral("no free lamp ID could be found");
   // Nor under the ID of a lamp deleted since: a project may still name it.
   // Chosen and recorded inside the transaction that stores the lamp.
   QString why;
@@ -113,7 +114,8 @@ QString EditUserDataScreen::newRowDefaults(EditableRowSet& rs) {
   const qint64 id = std::max<qint64>(next, *used + 1);
   // Projects keep a lamp's ID in 32 bits.
   if (id > std::numeric_limits<qint32>::max()) return QStringLiteral("no free lamp ID could be found");
-  if (!usedIds::record(*db_, kLampTable, id, &why)) return why;
+  // The first write of the save: a database replaced under it is told here.
+  if (!usedIds::record(*db_, kLampTable, id, &why)) return TableEditor::saveRefusal(*db_, why);
   rs.setValue(QStringLiteral("RecordType"), kLampRecordType);
   rs.setValue(QStringLiteral("Group"), kUserLampGroup);
   rs.setValue(QStringLiteral("ID"), id);

@@ -125,10 +125,30 @@ TEST_F(AppTest, MissingDatabaseEndsTheProgramWithTheMessage) {
   EXPECT_EQ(messenger.shown()[0].owner, "Orvane initialisation error");
   EXPECT_EQ(messenger.shown()[0].text,
             "Could not open Orvane Database\n\n'" + working() + "': it is missing, and the shipped database '" +
-                QDir(program.path()).filePath("Data/ORV.db") + "' could not be copied there");
+                QDir(program.path()).filePath("Data/ORV.db") + "' could not be copied there ('" +
+                QDir(program.path()).filePath("Data/ORV.db") + "' is missing). Install Orvane again.");
   EXPECT_EQ(exits, std::vector<int>{1});
   EXPECT_TRUE(selections.isEmpty());
   EXPECT_FALSE(app->splash().form().isVisible());
+}
+
+// A first start on a full disk ended with the database missing and no
+// reason: the message says what the system refused and what to do.
+TEST_F(AppTest, AFirstStartOnAFullDiskSaysWhyTheDatabaseCouldNotBeInstalled) {
+  auto app = makeApp();
+  AppModel::StartupResult result;
+  {
+    test::FileSizeLimit full(4096);  // room for the options and the lock, not for the database
+    result = app->startup();
+  }
+  EXPECT_EQ(result, AppModel::StartupResult::DatabaseUnavailable);
+  const QStringList told = messenger.texts().filter("Could not open Orvane Database");
+  ASSERT_EQ(told.size(), 1) << messenger.texts().join("\n").toStdString();
+  EXPECT_EQ(told[0], "Could not open Orvane Database\n\n'" + working() + "': it is missing, and the shipped database '" +
+                         QDir(program.path()).filePath("Data/ORV.db") +
+                         "' could not be copied there (File too large). Make room on that disk (or let its folder be "
+                         "written), then start Orvane again.");
+  EXPECT_FALSE(QFile::exists(working()));
 }
 
 TEST_F(AppTest, AnUnreadableDatabaseIsKeptAsideAndReplaced) {

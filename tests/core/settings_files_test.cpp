@@ -15,6 +15,9 @@
 #include <cstdio>
 #include <thread>
 
+#include <grp.h>
+#include <unistd.h>
+
 #include "child_process.h"
 #include "core/files.h"
 #include "core/ini_file.h"
@@ -307,4 +310,41 @@ TEST_F(SettingsFiles, AFullTemporaryFolderNeitherLosesTheOptionsNorIsBlamedOnThe
     EXPECT_TRUE(told[0].endsWith(" nor beside the file (File too large); make room on one of these disks"))
         << told[0].toStdString();
   }
+}
+
+namespace {
+
+// Sets an option in the options file given as a user who may not write it
+// (root, which may write any file, gives up its rights first) and prints
+// why it was not saved; 3 when that user cannot reach the file.
+int anOptionSetter(const QStringList& args) {
+  if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) return 2;
+  if (::access(QFile::encodeName(args.value(0)).constData(), R_OK) != 0) return 3;
+  QSettingsStore store(args.value(0));
+  QStringList told;
+  store.setReadFailed([&](const QString&, const QString& why) { told << "read: " + why; });
+  store.setWriteFailed([&](const QString&, const QString& why) { told << why; });
+  store.setValue("display_bom", "0");
+  std::printf("%s\n", qPrintable(told.join("\n")));
+  return 0;
+}
+const bool setterRegistered = test::registerChildPart("an option setter", anOptionSetter);
+
+}  // namespace
+
+// A read-only options file is not saved, and the message says why and
+// what the user can do.
+TEST_F(SettingsFiles, AReadOnlyOptionsFileIsNamedWithWhatToDo) {
+  ASSERT_TRUE(setterRegistered);
+  file = at("Orvane.conf");
+  ASSERT_TRUE(test::plantFile(file, "[Configure]\nnosounds=1\n"));
+  ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                    QFileDevice::ReadOther | QFileDevice::WriteOther |
+                                                    QFileDevice::ExeOther));
+  const test::ChildEnd end = test::runChildPart("an option setter", {file});
+  if (end.code == 3) GTEST_SKIP() << "the test's folder cannot be reached as another user";
+  ASSERT_EQ(end.code, 0) << end.output.toStdString();
+  EXPECT_EQ(end.output.trimmed(), files::kReadOnlySettings);
+  EXPECT_EQ(test::contentOf(file), "[Configure]\nnosounds=1\n");
 }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <cstdio>
 
 #include "core/db/database.h"
 #include "fixture_db.h"
@@ -389,6 +392,37 @@ TEST_F(EditUserDataScreenTest, ASaveWhileTheDatabaseIsLockedSaysItIsInUse) {
   }
   other = QSqlDatabase();
   QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+}
+
+// Another copy of the program that installed a new database in the place
+// of the open one had every later save end in "attempt to write a readonly
+// database": the save names the file, says what happened and what to do.
+TEST_F(EditUserDataScreenTest, ASaveAfterTheDatabaseWasReplacedSaysSoAndWhatToDo) {
+  screen.initialiseLamp();
+  TableEditor& ed = screen.editor();
+  ed.newRecord();
+  ed.setFieldValue("Name", "Bench lamp");
+  const QString installed = fx.path() + ".new";
+  ASSERT_TRUE(QFile::copy(fx.path(), installed));
+  ASSERT_EQ(::rename(QFile::encodeName(installed).constData(), QFile::encodeName(fx.path()).constData()), 0);
+  ed.save();
+  EXPECT_TRUE(m.saw("This record could not be saved.¬¬Error: The database '" + QDir::toNativeSeparators(fx.path()) +
+                    "' was replaced while Orvane had it open (another copy of Orvane installed a new one there); "
+                    "nothing was saved. End Orvane and start it again, then make the change again"))
+      << m.texts().join("\n").toStdString();
+  EXPECT_EQ(ed.getFieldValue("Name").toString(), "Bench lamp");
+  QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+  {
+    other.setDatabaseName(fx.path());
+    ASSERT_TRUE(other.open());
+    QSqlQuery q(other);
+    ASSERT_TRUE(q.exec(QStringLiteral(R"(SELECT COUNT(*) FROM "DATA:LAMP" WHERE "Name" = 'Bench lamp')")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    other.close();
+  }
+  other = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("reader"));
 }
 
 }  // namespace

@@ -487,6 +487,8 @@ bool Database::lastErrorWasLocked() const {
   return lastNativeError_ == QLatin1String("5") || lastNativeError_ == QLatin1String("6");
 }
 
+bool Database::lastErrorWasReplaced() const { return lastNativeError_ == QLatin1String("1032"); }
+
 int Database::uniqueNumber(const QString& table, const QString& field, int start, int max) {
   if (!sql::isValidIdent(table) || !sql::isValidIdent(field)) return -1;
   auto rs = select(SqlStatement(QStringLiteral("SELECT DISTINCT %1 FROM %2")

@@ -148,6 +148,11 @@ class Database {
   bool lastErrorWasDuplicate() const;
   // The last failure was a lock another connection holds (busy or locked).
   bool lastErrorWasLocked() const;
+  // The file was replaced under the open connection (another copy of the
+  // program installed a new database at its name): SQLite refuses every
+  // write to it as "attempt to write a readonly database"
+  // (SQLITE_READONLY_DBMOVED).
+  bool lastErrorWasReplaced() const;
   // SQLite found the file damaged or no database at all (SQLITE_CORRUPT,
   // SQLITE_NOTADB), not merely unable to read it.
   bool lastErrorWasDamage() const;

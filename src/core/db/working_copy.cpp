@@ -335,7 +335,7 @@ WorkingCopyOutcome prepareWorkingCopy(const QString& shipped, const QString& wor
   if (at == files::FileAt::Missing) {
     // First run (or the copy was removed, or an upgrade stopped after moving
     // it aside).
-    if (!files::copyFileWithBackup(shipped, working, false)) {
+    if (!files::copyFileWithBackup(shipped, working, false, &out.error)) {
       out.kind = WorkingCopyOutcome::Kind::CopyFailed;
       return out;
     }
@@ -406,12 +406,14 @@ WorkingCopyOutcome prepareWorkingCopy(const QString& shipped, const QString& wor
     out.strays.replaceInStrings(out.oldPath, aside);
   }
   tellLeftovers(out, messenger);
-  if (!files::copyFileMovingOld(shipped, working, out.oldPath)) {
+  if (!files::copyFileMovingOld(shipped, working, out.oldPath, &out.error)) {
     out.kind = WorkingCopyOutcome::Kind::CopyFailed;
     out.oldPath.clear();
     if (messenger)
       messenger->systemBox(kUpdateTitle,
-                           QStringLiteral("Could not install the new Orvane database; the previous one is used."),
+                           QStringLiteral("Could not install the new Orvane database at '%1' (%2); the previous one "
+                                          "is used. Make room on that disk, then start Orvane again to install it.")
+                               .arg(QDir::toNativeSeparators(working), out.error),
                            Messenger::Icon::Critical);
     return out;
   }

@@ -24,7 +24,7 @@ QString platformSettingsFile() {
 // more than the failed write did; "" when it does not.
 QString whyNotWritten(const QString& file) {
   const QFileInfo info(file);
-  if (info.exists() && !info.isWritable()) return QStringLiteral("the file is not writable");
+  if (info.exists() && !info.isWritable()) return QString::fromLatin1(files::kReadOnlySettings);
   // The nearest folder on the way that exists decides whether the file can be made.
   QFileInfo up(info.absolutePath());
   while (!up.exists() && up.absoluteFilePath() != up.absolutePath()) up = QFileInfo(up.absolutePath());
