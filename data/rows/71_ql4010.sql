@@ -271,8 +271,11 @@ INSERT INTO "BOM:QL4010" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 0, 0, '820', '0.25W', '5%', NULL),
   ('INDC24', 0, 0, NULL, 'CCOMP', 'nF/F', 1,
    NULL, 0, 0, 0, '8.2', '50V', '10%', NULL),
+  -- T1's insulation, for the winder (catalogue/ic/push_pull.h): the room
+  -- its copper fill leaves
   ('INDC24', 0, 0, NULL, 'T1', NULL, 0,
-   NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
+   NULL, 0, 0, 0, NULL, 'polyester tape 0.05mm: 1 layer per secondary layer, 3 between windings, 2mm margins',
+   NULL, NULL),
   -- each switch holds twice the highest input (56 V) and the leakage spike
   -- up to its suppressor's 103 V clamp: a 150 V part (69 %); its current
   -- class carries the most the current limit lets through

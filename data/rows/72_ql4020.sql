@@ -130,8 +130,11 @@ INSERT INTO "BOM:QL4020" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 0, 0, '820', '0.25W', '5%', NULL),
   ('INDC24', 0, 0, NULL, 'CCOMP', 'nF/F', 1,
    NULL, 0, 0, 0, '8.2', '50V', '10%', NULL),
+  -- T1's insulation, for the winder (catalogue/ic/push_pull.h): the room
+  -- its copper fill leaves
   ('INDC24', 0, 0, NULL, 'T1', NULL, 0,
-   NULL, 0, 0, 0, NULL, NULL, NULL, NULL),
+   NULL, 0, 0, 0, NULL, 'polyester tape 0.05mm: 1 layer per secondary layer, 3 between windings, 2mm margins',
+   NULL, NULL),
   ('INDC24', 0, 0, NULL, 'Q1,Q2', 'A', 0,
    NULL, 0, 0, 0, NULL, '150V', NULL, NULL),
   ('INDC24', 0, 0, NULL, 'TVS1,TVS2', NULL, 0,

@@ -10,6 +10,7 @@
 #include "core/vbnum.h"
 #include "display/drawing_paths.h"
 #include "display/image_display.h"
+#include "magnetics/transformer_design.h"
 
 namespace orv::display {
 
@@ -178,10 +179,14 @@ void Drawings::showTransformer() {
     upper = Value(hi).toTextOrEmpty();
   }
   const QString core = comboText(w, "tfr_ComboCore");
+  // The wires as the bill asks them to be wound: a winding of parallel
+  // strands reads "5x0.6" (its one strand's "0.6" had a winder wind a fifth
+  // of the copper).
+  const magnetics::WoundWires wires = magnetics::woundWires(
+      fieldText(w, "tfr_BOMValue"), fieldText(w, "tfr_primarydiameter"), fieldText(w, "tfr_secondarydiameter"));
   const std::vector<Label> labels = transformerLabels(
-      {core, fieldText(w, "tfr_primaryturns"), fieldText(w, "tfr_primarydiameter"), fieldText(w, "tfr_secondaryturns"),
-       fieldText(w, "tfr_secondarydiameter"), fieldText(w, "tfr_imag"), fieldText(w, "tfr_primaryinductance"), lower,
-       upper});
+      {core, fieldText(w, "tfr_primaryturns"), wires.primary, fieldText(w, "tfr_secondaryturns"), wires.secondary,
+       fieldText(w, "tfr_imag"), fieldText(w, "tfr_primaryinductance"), lower, upper});
   showMagnetics(*v_.transformer, QStringLiteral("Transformer.svg"), labels, QStringLiteral("Transformer"), core,
                 QStringLiteral("TRANSFORMER"), QStringLiteral("Transformer"));
 }

@@ -1,5 +1,7 @@
 #include "magnetics/transformer_design.h"
 
+#include <QRegularExpression>
+
 #include "catalogue/ic/push_pull.h"
 #include "core/checked_num.h"
 #include "core/vbnum.h"
@@ -22,7 +24,9 @@ constexpr double kRatioScale = 0.68;
 // and between it and the primary, with margins at the flanges: the
 // fractions of copper that a former takes when it is wound this way are
 // 0.35..0.40. A fit of (2 Np Ap + Ns As) / 0.8 let the copper fill up to
-// 0.57 of the former, which cannot be wound.
+// 0.57 of the former, which cannot be wound. The insulation this leaves
+// room for is the one T1's bill of materials names for the winder
+// (ic::push_pull::kTransformerInsulation).
 constexpr double kCopperFill = 0.35;
 // Copper's skin depth, mm at f in Hz (66 / sqrt f at 20 C; it is deeper in
 // a warm winding, so a wire that keeps to it cold keeps to it hot).
@@ -58,6 +62,17 @@ QString strandsText(const TransformerWinding& w) {
 }
 
 }  // namespace
+
+WoundWires woundWires(const QString& bomValue, const QString& primaryMm, const QString& secondaryMm) {
+  static const QRegularExpression re(
+      QStringLiteral("^\\d+T\\+\\d+T(?: (\\d+)x(\\d+(?:\\.\\d+)?)mm)?, \\d+T(?: (\\d+)x(\\d+(?:\\.\\d+)?)mm)?$"));
+  const QRegularExpressionMatch m = re.match(bomValue);
+  WoundWires w{primaryMm, secondaryMm};
+  if (!m.hasMatch()) return w;
+  if (m.hasCaptured(1)) w.primary = m.captured(1) + QLatin1Char('x') + m.captured(2);
+  if (m.hasCaptured(3)) w.secondary = m.captured(3) + QLatin1Char('x') + m.captured(4);
+  return w;
+}
 
 TransformerWinding transformerWinding(float current, double frequencyHz) {
   const Num f = frequencyHz;

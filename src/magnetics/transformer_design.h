@@ -87,6 +87,15 @@ struct TransformerWinding {
 };
 TransformerWinding transformerWinding(float current, double frequencyHz);
 
+// The wire of each winding as the bill of materials asks for it: "5x0.6"
+// for five parallel strands of 0.6 mm (the strands of the designer's text
+// "9T+9T 5x0.6mm, 225T"), else the one wire's diameter as given. A text
+// that is no such winding leaves both as given.
+struct WoundWires {
+  QString primary, secondary;
+};
+WoundWires woundWires(const QString& bomValue, const QString& primaryMm, const QString& secondaryMm);
+
 TransformerResult designTransformer(const TransformerInputs& in, const std::vector<CoreRow>& cores);
 
 }  // namespace orv::magnetics

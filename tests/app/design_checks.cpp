@@ -185,6 +185,7 @@ constexpr NamedCheck kChecks[] = {
     {"push-pull switches carry the current limit", &pushPullSwitchesCarryTheCurrentLimit},
     {"push-pull secondary within its rectifier's rating", &pushPullSecondaryWithinItsRectifier},
     {"push-pull input capacitors carry the ripple", &pushPullInputCapacitorsCarryTheRipple},
+    {"push-pull transformer's insulation stated", &pushPullTransformerInsulationStated},
     {"resistors within their dissipation", &resistorsWithinTheirDissipation},
     {"current sense at ignition", &currentSenseAtIgnition},
     {"current limits above their peak", &currentLimitsAboveTheirPeak},

@@ -101,5 +101,14 @@ TEST_F(DrawingsChain, DesignBallastOpensTheTransformersDrawingWithTheDesignersFi
                 a.app->forms().find(tfr)->combo("tfr_ComboCore")->text(),
                 {a.text(tfr, "tfr_primaryturns"), a.text(tfr, "tfr_secondaryturns"),
                  a.text(tfr, "tfr_primaryinductance")});
+  // The primary's wire as the bill asks it to be wound: its strands in
+  // parallel ("2x0.5", where the drawing said "0.5", one strand of the two).
+  const QString bill = a.text(tfr, "tfr_BOMValue");
+  const QString strand = a.text(tfr, "tfr_primarydiameter");
+  ASSERT_TRUE(bill.contains(QStringLiteral("x") + strand + QStringLiteral("mm,"))) << bill.toStdString();
+  const QString strands = bill.section(QLatin1Char(' '), 1, 1).chopped(3);  // "2x0.5mm," -> "2x0.5"
+  const QStringList shown = labelsOf(a.screens().viewer(AppScreens::TransformerViewer));
+  EXPECT_TRUE(shown.contains(strands)) << strands.toStdString() << " not in " << shown.join(" | ").toStdString();
+  EXPECT_FALSE(shown.contains(strand)) << shown.join(" | ").toStdString();
   EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
 }

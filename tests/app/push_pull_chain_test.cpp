@@ -8,6 +8,7 @@
 // clamp and damper that hold T1's secondary within its rectifier's rating.
 #include <gtest/gtest.h>
 
+#include "catalogue/ic/push_pull.h"
 #include "components/bom_list.h"
 #include "components/calculator/component_calculator.h"
 #include "design_checks.h"
@@ -46,7 +47,7 @@ TEST(PushPullChain, TheConverterHoldsTheBusOfTwoWorkedDesignsOverTheBatteryRange
       {"QL4100", "TC-L 40W", "Dual lamp parallel/voltage-mode balance transformer",
        {0.8623, 0.7090, 0.6020},
        "CIN1,CIN2",
-       {{"T1", "9T+9T 4x0.6mm, 225T", ""},
+       {{"T1", "9T+9T 4x0.6mm, 225T", ic::push_pull::kTransformerInsulation},
         // the battery side's 2.8 A rms shared by two parts (one part was
         // asked for all of it, "68 uF, 50V, 2.8A rms")
         {"CIN1", "47 uF", "50V, 1.4A rms"},
@@ -84,7 +85,7 @@ TEST(PushPullChain, TheConverterHoldsTheBusOfTwoWorkedDesignsOverTheBatteryRange
       {"QL4020", "TC-L 24W", "Dual lamp series/voltage-mode heating",
        {0.8623, 0.7090, 0.6020},
        "CIN1",
-       {{"T1", "13T+13T 2x0.6mm, 325T", ""},
+       {{"T1", "13T+13T 2x0.6mm, 325T", ic::push_pull::kTransformerInsulation},
         {"CIN1", "47 uF", "50V, 1.6A rms"},
         {"CIN2", "Do Not Place", ""},
         {"TVS1", "64V", "Vc 103V, 1500W, 0.7W avg"},
@@ -127,6 +128,7 @@ TEST(PushPullChain, TheConverterHoldsTheBusOfTwoWorkedDesignsOverTheBatteryRange
     test::pushPullControllerDecoupledAtItsPin(facts, faults);
     test::pushPullSecondaryWithinItsRectifier(facts, faults);
     test::pushPullInputCapacitorsCarryTheRipple(facts, faults);
+    test::pushPullTransformerInsulationStated(facts, faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 
     for (const Line& e : w.lines) {

@@ -36,6 +36,9 @@ constexpr double kSecondaryCapacitance = 30e-12;
 // carries (A rms at the switching frequency, 105 C: a 50 V part in a 12.5 mm
 // can).
 constexpr double kRipplePerCapacitor = 2.0;
+// Tape between T1's windings: any two of its layers hold the secondary's
+// crest, so one with a flaw leaves the insulation whole.
+constexpr int kTapeLayersBetweenWindings = 3;
 // A resistor at most this share of its power rating.
 constexpr double kPowerShare = 0.5;
 
@@ -366,6 +369,29 @@ void pushPullInputCapacitorsCarryTheRipple(const DesignFacts& d, QStringList& ou
       out << QString("%1 is asked for %2 A rms, more than one low-ESR electrolytic carries (%3 A rms)")
                  .arg(v->reference, num(rated ? std::max(*rated, share) : share), num(kRipplePerCapacitor));
   }
+}
+
+void pushPullTransformerInsulationStated(const DesignFacts& d, QStringList& out) {
+  const auto c = pushPullBus(d);
+  const ComponentVariable* t1 = billPart(d, "T1");
+  if (!c || !t1) return;
+  const double flat = c->ratio * d.transformer->maxInputV;
+  static const QRegularExpression perLayer(QStringLiteral("(\\d+) layers? per secondary layer"));
+  static const QRegularExpression between(QStringLiteral("(\\d+) between windings"));
+  static const QRegularExpression margins(QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*mm margins"));
+  const QRegularExpressionMatch layer = perLayer.match(t1->rating), windings = between.match(t1->rating),
+                                margin = margins.match(t1->rating);
+  const QString said = QString("T1 (\"%1\", rating \"%2\")").arg(t1->value.toTextOrEmpty(), t1->rating);
+  if (!t1->rating.contains(QLatin1String("tape")))
+    out << QString("%1 names no insulation for a secondary that swings to %2 V against the primary")
+               .arg(said, num(flat));
+  if (!layer.hasMatch() || layer.captured(1).toInt() < 1)
+    out << QString("%1 puts no tape between the secondary's layers (adjacent layers see twice a layer's share)")
+               .arg(said);
+  if (!windings.hasMatch() || windings.captured(1).toInt() < kTapeLayersBetweenWindings)
+    out << QString("%1 puts fewer than %2 layers of tape between the windings").arg(said).arg(kTapeLayersBetweenWindings);
+  if (!margin.hasMatch() || !(margin.captured(1).toDouble() > 0))
+    out << QString("%1 leaves no margins at the flanges: the end turns drop onto the layer below").arg(said);
 }
 
 }  // namespace orv::test

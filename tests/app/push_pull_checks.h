@@ -96,4 +96,10 @@ void pushPullControllerDecoupledAtItsPin(const DesignFacts& d, QStringList& out)
 // asked for more than one low-ESR electrolytic carries, 2 A rms.
 void pushPullInputCapacitorsCarryTheRipple(const DesignFacts& d, QStringList& out);
 
+// T1's bill of materials names the insulation its copper fill leaves room
+// for, as the winder builds it: tape between the secondary's layers (two
+// adjacent layers see twice a layer's share), at least three layers between
+// the windings, and margins at the flanges.
+void pushPullTransformerInsulationStated(const DesignFacts& d, QStringList& out);
+
 }  // namespace orv::test

@@ -24,6 +24,9 @@ namespace {
 // input capacitors of 47 uF sharing the battery side's ripple; RS 33
 // mOhm with its ramp through 22 kOhm over 1 kOhm; 1200 V rectifiers under
 // a clamp of 2 x 47 kOhm into the bus and a damper of 3.6 kOhm and 10 pF.
+const char* const kInsulation =
+    "polyester tape 0.05mm: 1 layer per secondary layer, 3 between windings, 2mm margins";
+
 DesignFacts converter() {
   DesignFacts d;
   d.name = "made up";
@@ -39,7 +42,7 @@ DesignFacts converter() {
   t.primaryCurrentA = 4.44;
   t.secondaryCurrentA = 80 / (0.9 * 400);
   d.transformer = t;
-  d.parts = {part("U2", Value("QP201"), ""),          part("RFB1", Value(1.2e6), "Ohm", "0.5W, 350V"),
+  d.parts = {part("T1", Value("11T+11T, 275T"), "", kInsulation), part("U2", Value("QP201"), ""),          part("RFB1", Value(1.2e6), "Ohm", "0.5W, 350V"),
              part("RFB2", Value(1.2e6), "Ohm", "0.5W, 350V"), part("RFB3", Value(15e3), "Ohm", "0.25W"),
              part("RT2", Value(11e3), "Ohm"),          part("CT2", Value(1e-9), "F", "50V C0G"),
              part("CIN1", Value(47e-6), "F", "50V, 1.4A rms"), part("CIN2", Value(47e-6), "F", "50V, 1.4A rms"),
@@ -203,6 +206,31 @@ TEST(PushPullChecks, TheInputCapacitorsShareTheRippleWithinTheirRating) {
     DesignFacts d = converter();
     c.change(d);
     EXPECT_EQ(run(&pushPullInputCapacitorsCarryTheRipple, d), c.faults);
+  }
+}
+
+// The secondary swings to 25 x 28 V = 700 V against the primary.
+TEST(PushPullChecks, TheTransformersInsulationIsStated) {
+  const QString t1 = QStringLiteral("T1 (\"11T+11T, 275T\", rating \"%1\")");
+  struct Case {
+    const char* rating;
+    QStringList faults;
+  } cases[] = {
+      {kInsulation, {}},
+      {"",
+       {t1.arg("") + " names no insulation for a secondary that swings to 700 V against the primary",
+        t1.arg("") + " puts no tape between the secondary's layers (adjacent layers see twice a layer's share)",
+        t1.arg("") + " puts fewer than 3 layers of tape between the windings",
+        t1.arg("") + " leaves no margins at the flanges: the end turns drop onto the layer below"}},
+      {"polyester tape 0.05mm: 1 layer per secondary layer, 1 between windings, 2mm margins",
+       {t1.arg("polyester tape 0.05mm: 1 layer per secondary layer, 1 between windings, 2mm margins") +
+        " puts fewer than 3 layers of tape between the windings"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rating);
+    DesignFacts d = converter();
+    set(d, "T1", Value("11T+11T, 275T"), c.rating);
+    EXPECT_EQ(run(&pushPullTransformerInsulationStated, d), c.faults);
   }
 }
 

@@ -80,6 +80,27 @@ TEST(TransformerDesign, AThickWireIsWoundAsParallelStrands) {
   EXPECT_THROW(transformerWinding(1.0f, 0), orv::VbError);
 }
 
+// The wires as the drawing shows them for the winder: the strands of the
+// bill's text in parallel, a single wire as the designer gives it.
+TEST(TransformerDesign, TheWoundWiresAreTheBillsStrands) {
+  struct Case {
+    const char* bill;
+    const char* primary;
+    const char* secondary;
+  } cases[] = {
+      {"9T+9T 5x0.6mm, 225T", "5x0.6", "0.3"},
+      {"13T+13T 2x0.5mm, 325T 2x0.4mm", "2x0.5", "2x0.4"},
+      {"30T+30T, 12T", "0.6", "0.3"},
+      {"no winding", "0.6", "0.3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bill);
+    const WoundWires w = woundWires(QLatin1String(c.bill), QStringLiteral("0.6"), QStringLiteral("0.3"));
+    EXPECT_EQ(w.primary, QLatin1String(c.primary));
+    EXPECT_EQ(w.secondary, QLatin1String(c.secondary));
+  }
+}
+
 // The windings fit the former with the wire's enamel and the insulation
 // between layers and windings: their bare copper takes at most 0.35 of it.
 // 13.7 W from 20..28 V to 400 V at 40.72 kHz (a T5 14W on the 24 V input)

@@ -349,10 +349,14 @@ Sheet transformer() {
                 {QStringLiteral("W2"), QStringLiteral("Secondary"), QStringLiteral("5"), QStringLiteral("7"), {}, 3, 4}};
   s.lowerLimit = 7;
   s.upperLimit = 8;
+  // The insulation as T1's bill of materials names it
+  // (ic::push_pull::kTransformerInsulation).
   s.notes = {QStringLiteral("1. Primary: two halves wound bifilar,"), QStringLiteral("    joined at pin 2 (centre tap)."),
              QStringLiteral("2. Turns are given as half + half."),   QStringLiteral("3. Wire: enamelled copper, diameters"),
-             QStringLiteral("    are of the bare copper."),          QStringLiteral("4. Three layers of polyester tape"),
-             QStringLiteral("    between primary and secondary."),   QStringLiteral("5. Core set ungapped; the primary"),
+             QStringLiteral("    are of the bare copper; n x d is"),  QStringLiteral("    n strands of d in parallel."),
+             QStringLiteral("4. Polyester tape 0.05 mm: 1 layer"),   QStringLiteral("    over every secondary layer, 3"),
+             QStringLiteral("    between the windings and over"),    QStringLiteral("    the secondary; 2 mm margins at"),
+             QStringLiteral("    both flanges of the secondary."),  QStringLiteral("5. Core set ungapped; the primary"),
              QStringLiteral("    inductance must lie in the limits.")};
   return s;
 }

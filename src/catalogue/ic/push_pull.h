@@ -54,6 +54,21 @@ inline constexpr double kSenseFilter = 1000;  // Ohm, RCSF
 // set point of a divider of 1 % resistors.
 inline constexpr double kDesignDuty = 0.8;
 
+// T1's insulation, as its bill of materials names it for the winder (the
+// rating of its line): the secondary swings to the flat top n Vin, 700 V at
+// 28 V, and rings to the crest its clamp holds, kClampShare of the
+// rectifier's class (840 V), against the primary, which sits within 28 V of
+// ground. Wound in layers of enamelled wire, two adjacent layers see up to
+// twice a layer's share, about 100 V a layer, more than the enamel of thin
+// wire is trusted with over years: a layer of 0.05 mm polyester tape over
+// every layer of the secondary, three between the windings and over the
+// secondary (any two of them hold the crest many times over), and margins
+// of 2 mm at both flanges so that no end turn drops onto a layer below.
+// This is what the transformer designer's copper fill of 0.35 of the coil
+// former leaves its room for.
+inline constexpr const char* kTransformerInsulation =
+    "polyester tape 0.05mm: 1 layer per secondary layer, 3 between windings, 2mm margins";
+
 // LOUT's ripple current at the highest input, over the bus current.
 inline constexpr double kRippleShare = 0.5;
 // The magnetising current on top of the load's, over Ip, as the transformer
