@@ -9,6 +9,33 @@ namespace orv {
 
 // ------------------------------------------------------------------ PrintCanvas
 
+namespace {
+
+// A colour's shade of grey, by its luminance, and a picture made of such
+// shades: what a grey-scale printer is given is grey, whatever a window
+// draws in colour (its toolbar's logo, the boxes of its fields, a graph's
+// tick marks).
+QColor greyOf(const QColor& c) {
+  const int g = qGray(c.rgb());
+  return QColor(g, g, g, c.alpha());
+}
+
+QImage greyOf(const QImage& picture) {
+  QImage grey = picture.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < grey.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(grey.scanLine(y));
+    for (int x = 0; x < grey.width(); ++x) {
+      const int g = qGray(row[x]);
+      row[x] = qRgba(g, g, g, qAlpha(row[x]));
+    }
+  }
+  grey.setDotsPerMeterX(picture.dotsPerMeterX());
+  grey.setDotsPerMeterY(picture.dotsPerMeterY());
+  return grey;
+}
+
+}  // namespace
+
 void PrintCanvas::setOrientation(Orientation o) { orientation_ = o; }
 
 void PrintCanvas::beginDrawing() {
@@ -46,13 +73,14 @@ void PrintCanvas::printAt(double x, double y, const QString& text) {
 
 void PrintCanvas::line(double x1, double y1, double x2, double y2, const QColor& colour) {
   beginDrawing();
-  drawLine(toTwips(x1), toTwips(y1), toTwips(x2), toTwips(y2), colour, drawWidth_);
+  drawLine(toTwips(x1), toTwips(y1), toTwips(x2), toTwips(y2), greyScale_ ? greyOf(colour) : colour, drawWidth_);
   currentX_ = x2, currentY_ = y2;
 }
 
 void PrintCanvas::box(double x1, double y1, double x2, double y2, const QColor& colour, bool filled) {
   beginDrawing();
-  drawBox(toTwips(x1), toTwips(y1), toTwips(x2), toTwips(y2), colour, drawWidth_, filled);
+  drawBox(toTwips(x1), toTwips(y1), toTwips(x2), toTwips(y2), greyScale_ ? greyOf(colour) : colour, drawWidth_,
+          filled);
   currentX_ = x2, currentY_ = y2;
 }
 
@@ -63,7 +91,7 @@ void PrintCanvas::paintPicture(const QImage& picture, double x, double y, double
   const double dpmY = picture.dotsPerMeterY() > 0 ? picture.dotsPerMeterY() : 96 / 0.0254;
   const double w = width < 0 ? picture.width() / dpmX / 0.0254 * kTwipsPerInch : toTwips(width);
   const double h = height < 0 ? picture.height() / dpmY / 0.0254 * kTwipsPerInch : toTwips(height);
-  drawPicture(picture, toTwips(x), toTwips(y), w, h);
+  drawPicture(greyScale_ ? greyOf(picture) : picture, toTwips(x), toTwips(y), w, h);
 }
 
 // ------------------------------------------------------------ PainterPrintCanvas

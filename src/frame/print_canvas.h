@@ -71,7 +71,8 @@ class PrintCanvas {
   // Pages started so far (1 once anything was drawn).
   int pageCount() const { return pages_; }
   // A printer that prints in shades of grey only: drawings tell their lines
-  // apart by dash patterns there, as colours would all come out alike.
+  // apart by dash patterns there, as colours would all come out alike, and
+  // every line, box and picture reaches the back end in grey.
   bool greyScale() const { return greyScale_; }
   void setGreyScale(bool grey) { greyScale_ = grey; }
 

@@ -49,16 +49,16 @@ void RecordingCanvas::drawText(double x, double y, const QString& text, const Pr
   op.x1 = x, op.y1 = y, op.text = text, op.font = f;
 }
 
-void RecordingCanvas::drawLine(double x1, double y1, double x2, double y2, const QColor&, int) {
+void RecordingCanvas::drawLine(double x1, double y1, double x2, double y2, const QColor& colour, int) {
   checkFailure();
   Op& op = add(Kind::Line);
-  op.x1 = x1, op.y1 = y1, op.x2 = x2, op.y2 = y2;
+  op.x1 = x1, op.y1 = y1, op.x2 = x2, op.y2 = y2, op.colour = colour;
 }
 
-void RecordingCanvas::drawBox(double x1, double y1, double x2, double y2, const QColor&, int, bool filled) {
+void RecordingCanvas::drawBox(double x1, double y1, double x2, double y2, const QColor& colour, int, bool filled) {
   checkFailure();
   Op& op = add(Kind::Box);
-  op.x1 = x1, op.y1 = y1, op.x2 = x2, op.y2 = y2, op.filled = filled;
+  op.x1 = x1, op.y1 = y1, op.x2 = x2, op.y2 = y2, op.filled = filled, op.colour = colour;
 }
 
 void RecordingCanvas::drawPicture(const QImage& picture, double x, double y, double width, double height) {

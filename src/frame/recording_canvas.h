@@ -22,6 +22,7 @@ class RecordingCanvas : public PrintCanvas {
     QString text;
     PrintFont font;
     bool filled = false;
+    QColor colour;                         // of a line or a box
     Orientation orientation = Orientation::Portrait;  // of the page
     QSize pictureSize;                                // pixels of a painted picture
     QImage picture;                                   // the painted picture itself

@@ -30,6 +30,23 @@ inline PrintedPage printedPage(const RecordingCanvas& canvas) {
   return page;
 }
 
+// What a print drew in colour: the lines and boxes that are not grey, and
+// the pixels of its pictures that are not (every second row and column of
+// those that show).
+inline int colouredMarks(const RecordingCanvas& canvas) {
+  const auto coloured = [](QRgb c) { return qAlpha(c) > 0 && (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c)); };
+  int marks = 0;
+  for (const RecordingCanvas::Op& op : canvas.ops()) {
+    if (op.kind == RecordingCanvas::Kind::Line || op.kind == RecordingCanvas::Kind::Box)
+      marks += coloured(op.colour.rgba());
+    if (op.kind != RecordingCanvas::Kind::Picture) continue;
+    const QImage p = op.picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < p.height(); y += 2)
+      for (int x = 0; x < p.width(); x += 2) marks += coloured(p.pixel(x, y));
+  }
+  return marks;
+}
+
 // The window printed through `printing` on a printer of the given
 // resolution and colour mode.
 template <typename Screens>

@@ -157,6 +157,21 @@ TEST_F(TimeDomainGraphShown, TheMenusFollowTheGraphAndReachItsCommands) {
   EXPECT_EQ(w.viewMenu().item(GraphTimeDomainScreen::ZoomInItem)->enabled, w.zoomInEnabled());
 }
 
+// A grey-scale printer gets grey: the advanced screen's page and the
+// start-up graph's (its logo and tick marks were printed in colour, and the
+// advanced screen's page as on a colour printer), while a colour printer
+// still gets their colours.
+TEST_F(TimeDomainGraphShown, AGreyScalePrintIsGrey) {
+  for (FormModel* form : {&a.window().form(), &a.screens().advanced().form()}) {
+    SCOPED_TRACE(form->name().toStdString());
+    const auto colour = test::printOn(a.screens(), *form, 300, false);
+    const auto grey = test::printOn(a.screens(), *form, 300, true);
+    ASSERT_TRUE(colour && grey);
+    EXPECT_GT(test::colouredMarks(*colour), 100);
+    EXPECT_EQ(test::colouredMarks(*grey), 0);
+  }
+}
+
 // The printed start-up reads on any printer: the graph stands below the
 // page header's last line whatever the printer's resolution, inside the
 // page; on a colour printer each trace's colour is on the paper, on a
