@@ -3,8 +3,10 @@
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QLayout>
+#include <QScreen>
 #include <QShortcut>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "core/forms/form_model.h"
@@ -158,6 +160,14 @@ bool FormWindow::event(QEvent* e) {
         reportGeometry();
         settlePlacement();
       }
+      // Until the window manager's frame is known the frame's size is a
+      // guess: the window is kept on its screen again as it arrives (a
+      // window that never gets one, a few times only, so that a window
+      // dragged partly off the screen stays where it was put).
+      if (onScreenChecks_ > 0 && !pendingFramePos_ && isVisible()) {
+        onScreenChecks_ = frameKnown_ ? 0 : onScreenChecks_ - 1;
+        keepOnItsScreen();
+      }
       break;
     default:
       break;
@@ -192,7 +202,28 @@ void FormWindow::resizeEvent(QResizeEvent* e) {
 
 void FormWindow::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  if (!e->spontaneous()) onScreenChecks_ = kOnScreenChecks;
   form_.setVisibleFromView(true);
+}
+
+void FormWindow::keepOnItsScreen() {
+  const QScreen* s = screen();
+  if (!s || isMaximized() || isFullScreen()) return;
+  const QRect area = s->availableGeometry();
+  const QMargins m = frame();
+  const QSize room(area.width() - m.left() - m.right(), area.height() - m.top() - m.bottom());
+  const QSize fits = size().boundedTo(room).expandedTo(minimumSize());
+  if (fits != size()) resize(fits);
+  const QRect outer = geometry().marginsAdded(m);
+  // A frame still larger than the screen keeps its title bar on it.
+  const QPoint at(std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
+                  std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+  if (at == outer.topLeft()) return;
+  if (frameKnown_)
+    move(at);  // with the frame known, move() places the frame
+  else
+    setGeometry(QRect(at + QPoint(m.left(), m.top()), size()));
+  reportGeometry();
 }
 
 void FormWindow::hideEvent(QHideEvent* e) {

@@ -74,6 +74,12 @@ class FormWindow : public QWidget {
   // Once the window manager has framed a window placed before it was
   // framed, the frame is moved where it was asked to go and kept on screen.
   void settlePlacement();
+  // Once shown at its real size (a layout can make a window taller than the
+  // place it was given, as the user-data editor's lamp page is), the whole
+  // frame is kept on the usable area of the screen the window opened on:
+  // made to fit where it is larger, as far as its layout lets it shrink, and
+  // moved inside.
+  void keepOnItsScreen();
   WindowPositionStore* placer() const { return positions_ ? positions_ : placer_; }
 
   FormModel& form_;
@@ -85,6 +91,10 @@ class FormWindow : public QWidget {
   bool frameKnown_ = false;
   QMargins frame_;
   std::optional<QPoint> pendingFramePos_;
+  // Shown and not yet kept on its screen at its final frame: how many more
+  // times it may be (keepOnItsScreen).
+  static constexpr int kOnScreenChecks = 8;
+  int onScreenChecks_ = 0;
 };
 
 }  // namespace orv::gui

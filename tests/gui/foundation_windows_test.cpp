@@ -74,6 +74,50 @@ TEST(FormWindow, FollowsTheModelAndTheCloseBoxSavesThePosition) {
   EXPECT_FALSE(w.isVisible());
 }
 
+// A window whose layout makes it taller than the place it was given (the
+// user-data editor placed for its core page and shown with its taller lamp
+// page opened at y = 476 with a height of 585 on a 1000-pixel screen, its
+// buttons below the edge) opens wholly on its screen; one taller than the
+// screen is made to fit it, as far as its layout lets it shrink.
+TEST(FormWindow, AWindowOpensWhollyOnItsScreen) {
+  // Heights in px against the screen's usable height: the one the window is
+  // placed with, and the least its layout lets it have (0: no least).
+  struct Case {
+    const char* name;
+    bool placedLow;
+    int placedHeight, minimumHeight;
+  };
+  const Case cases[] = {
+      {"placed low, its layout taller than its place", true, -500, -300},
+      {"placed taller than the screen", false, 200, 0},
+      {"its layout taller than the screen", false, -500, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormContext ctx;
+    FormModel form("UserData", &ctx);
+    gui::FormWindow w(form, nullptr);
+    auto* layout = new QVBoxLayout(&w);
+    layout->addWidget(new QPushButton("New", &w));
+    const QRect area = w.screen()->availableGeometry();
+    const int placed = area.height() + c.placedHeight;
+    if (c.minimumHeight != 0) w.setMinimumHeight(area.height() + c.minimumHeight);
+    const QRect place(area.left() + 10, c.placedLow ? area.bottom() - placed : area.top() + 40, 300, placed);
+    form.setGeometry(twips::fromPx(&w, place));
+    w.setGeometry(place);
+    form.show();
+    QTest::qWait(50);
+    const QRect f = w.frameGeometry();
+    if (w.minimumHeight() > area.height())
+      EXPECT_EQ(f.top(), area.top());
+    else
+      EXPECT_TRUE(area.contains(f)) << f.x() << "," << f.y() << " " << f.width() << "x" << f.height() << " on "
+                                    << area.width() << "x" << area.height();
+    EXPECT_EQ(form.geometry(), twips::fromPx(&w, f));
+    form.hide();
+  }
+}
+
 // A window first shown through the position store (nothing saved yet)
 // keeps the size its view asked for instead of shrinking to its contents'
 // size hint; a size the user gave it, or a model's design size, wins.
