@@ -281,6 +281,7 @@ void AppScreens::wireCalculation() {
   ph.showWindow = [this](FormModel& f, bool withSize) { app_.positions().showFormAtSavedPosition(f, withSize); };
   ph.restoreCalculator = [this] { calculator_->restoreProjectDesign(); };
   ph.remakeTimeDomainGraph = [this] { calculator_->drawTimeDomain(); };
+  ph.recordDesign = [this] { history_->addCalculationRecord(); };
   projects_->setHooks(ph);
   projects_->setDesignHooks(design);
 }

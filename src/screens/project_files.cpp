@@ -237,6 +237,12 @@ void ProjectFiles::apply(const project::ProjectData& d) {
                        "exist or the value does not fit; they were skipped :¬") +
         listOf(skipped));
   if (hooks_.restoreCalculator && window(4)) hooks_.restoreCalculator();
+  // Every calculation writes the resonance frequency; a project saved
+  // before one keeps it as 0.
+  if (hooks_.recordDesign)
+    if (const ValueField* f = window(1) ? window(1)->field(QStringLiteral("resonance_frequency")) : nullptr;
+        f && f->rawValue().isNumber() && f->rawValue().toDouble() > 0)
+      hooks_.recordDesign();
   // What the designers, the calculator and the graphs hold now is the
   // project's design (the two design screens are the design itself).
   for (int w = 2; w < project::kWindowCount; ++w)

@@ -36,6 +36,11 @@ struct ProjectHooks {
   // the values as read and the start-up graph is only redrawn.
   std::function<void()> restoreCalculator;
   std::function<void()> remakeTimeDomainGraph;
+  // A project whose advanced screen holds calculated operating points is
+  // recorded in the calculation history as the design shown
+  // (CalculationHistory::addCalculationRecord): its list and caption spoke
+  // of none, or of the calculation shown before the project was loaded.
+  std::function<void()> recordDesign;
 };
 
 class ProjectFiles {

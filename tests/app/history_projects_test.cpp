@@ -334,6 +334,43 @@ TEST(HistoryAndProjects, ACalculatorWithoutADesignIsNotReopened) {
   ASSERT_TRUE(a.screens().projects().saveProjectTo(path));
   a.reopen(path);
   EXPECT_FALSE(a.screens().calculator().form().isVisible());
+  // Nor is there a calculation to record.
+  EXPECT_TRUE(a.screens().history().records().empty());
+  EXPECT_EQ(a.screens().advanced().form().caption(), "Operating Points & Tank Components");
+  a.app->shutdown();
+}
+
+// A loaded project's design is in the calculation history as the design
+// shown: after a new start the history list was empty, and loaded after
+// other calculations the caption still named the calculation shown before.
+TEST(HistoryAndProjects, ALoadedDesignIsTheHistorysCurrentCalculation) {
+  App a;
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  a.chooseLamp("T5 80W HO");
+  a.calculate();
+  const double f80 = a.field("run_frequency")->rawValue().toDouble();
+  const QString path = a.work.filePath("80w.orv");
+  ASSERT_TRUE(a.screens().projects().saveProjectTo(path));
+
+  a.reopen(path);
+  CalculationHistory& history = a.screens().history();
+  ASSERT_EQ(history.records().size(), 1u);
+  EXPECT_TRUE(history.records()[0].description.contains("T5 80W HO")) << history.records()[0].description.toStdString();
+  EXPECT_EQ(a.screens().advanced().form().caption(), "Operating Points & Tank Components (Calculation 1)");
+
+  // Loaded after another calculation: the newest record, reached again by Forward.
+  a.chooseLamp("T5 35W");
+  a.calculate();
+  ASSERT_TRUE(a.screens().projects().loadProjectFrom(path));
+  ASSERT_EQ(history.records().size(), 3u);
+  EXPECT_EQ(history.currentCalculation(), 2);
+  EXPECT_EQ(a.screens().advanced().form().caption(), "Operating Points & Tank Components (Calculation 3)");
+  ControlBarModel& bar = a.screens().advanced().controlBar();
+  bar.executeCommand(cmd::Previous);
+  EXPECT_EQ(a.lamp(), "T5 35W");
+  bar.executeCommand(cmd::Next);
+  EXPECT_EQ(a.lamp(), "T5 80W HO");
+  EXPECT_DOUBLE_EQ(a.field("run_frequency")->rawValue().toDouble(), f80);
   a.app->shutdown();
 }
 

@@ -91,6 +91,7 @@ struct ProjectFixture {
         .showWindow = {},
         .restoreCalculator = {},
         .remakeTimeDomainGraph = {},
+        .recordDesign = {},
     });
     graphs.onDrawTimeDomainGraph = [this] { ++timeGraphDraws; };
     projects.setDesignHooks({
