@@ -242,6 +242,9 @@ void AppScreens::wireCalculation() {
   oh.optionTicked = [this](const QString& key) { return app_.options().isSet(key); };
   oh.currentConfigurationId = [this] { return advanced_->controlBar().getInfo(KindConfiguration, false); };
   oh.itemSelect = [this](int kind, int id) { return app_.catalogue().itemSelect(kind, id, {.suppressError = true}); };
+  oh.standLimits = [this] {
+    return componentCalculator_ ? componentCalculator_->standLimits() : components::StandLimits{};
+  };
 
   DesignHooks design;
   design.itemSelect = [this](int kind, int id) {

@@ -477,6 +477,9 @@ OperatingPointSearch::Flow OperatingPointSearch::runPass(bool advancedCalculatio
   }
   QuantityCheck check;
   readInputs(t, check);
+  // A bus or a line no part of the design's rows stands is no design.
+  if (hooks_.standLimits)
+    for (const QString& line : components::valuesPastTheParts(hooks_.standLimits(), advanced_)) check.refuse(line);
   if (missing_ && !missing_->isEmpty(true)) return Flow::Done;
   // Refused before the search, so nothing is designed from them and the
   // history gets no record.

@@ -20,6 +20,7 @@
 
 #include "catalogue/ic/ic_model.h"
 #include "catalogue/selection_state.h"
+#include "components/part_limits.h"
 #include "core/design_values.h"
 #include "core/value.h"
 #include "graphs/graph_port.h"
@@ -78,6 +79,9 @@ struct OperatingPointHooks {
   std::function<ic::Dispatch(int target, std::string_view name, std::span<const Value> args,
                              const ic::ModelEnv& env)>
       callModel;
+  // What the design's parts stand of the bus and the line (the component
+  // calculator's standLimits); empty: no value is refused for them.
+  std::function<components::StandLimits()> standLimits;
 };
 
 class OperatingPointSearch {

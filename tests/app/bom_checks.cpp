@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/ic/ic_model.h"
+#include "components/part_limits.h"
 #include "design_checks.h"
 #include "push_pull_checks.h"
 #include "resistor_checks.h"
@@ -33,14 +34,7 @@ Stress halfBus(const DesignFacts& d) {
   return {b.volts / 2, false, QStringLiteral("half ") + b.what};
 }
 
-// "CRES" names CRES, CRES1, CRES2; "D" names D1 .. D4.
-bool named(const QString& ref, const char* stem) {
-  const QLatin1String s(stem);
-  if (!ref.startsWith(s)) return false;
-  for (qsizetype i = s.size(); i < ref.size(); ++i)
-    if (!ref[i].isDigit()) return false;
-  return true;
-}
+using components::named;
 
 bool resonantCapacitor(const QString& ref) { return named(ref, "CRES") || ref == QLatin1String("CP"); }
 

@@ -115,6 +115,7 @@ bool ComponentCalculator::calculateComponents(bool generateFullBom, bool justSet
     const QString configStages = trimmedText(info->at("Config"));
 
     store_.initialise();
+    offered_.clear();
     const DesignValues values = s_.designValues ? *s_.designValues : DesignValues{};
     store_.beginRun(values.nominalInputVoltage, values.transformerRatioFactor);
     if (s_.missing) s_.missing->reset();
@@ -154,6 +155,22 @@ bool ComponentCalculator::calculateComponents(bool generateFullBom, bool justSet
       layOutOutputs();
       return false;
     }
+    // A bus or a line that no part the rows offer stands is refused before
+    // the bill is made: 4000 V typed for 400 V made a bill of parts rated
+    // for a tenth of it. (A run without the bill declares only the parts it
+    // shows; the operating-point calculation has refused such values before.)
+    if (generateFullBom && s_.forms)
+      if (const FormModel* advanced = s_.forms->find(QLatin1String(window::Advanced))) {
+        const QStringList past = valuesPastTheParts(offeredLimits(), *advanced);
+        if (!past.isEmpty()) {
+          tellOwned(QStringLiteral("The components are not calculated, as no part the design's rows offer stands "
+                                   "these values :\u00ac\u00ac") +
+                    past.join(QStringLiteral("\u00ac")));
+          trace_.close(traceHandle, false);
+          progress.progress(ProgressReport::kFailed);
+          return false;
+        }
+      }
     const int unresolved = componentCalculateStages();
     if (unresolved == 0) {
       store_.sortVariablesAlphabetically(true);
@@ -208,14 +225,15 @@ int ComponentCalculator::componentCalculateStages() {
   }
 }
 
-QStringList ComponentCalculator::stageReferences() {
+bool ComponentCalculator::assembleOnly() {
   stop_ = false;
   const QString icName = s_.selection ? s_.selection->targetInfo(InfoTarget).toTextOrEmpty() : QString();
   std::optional<RowSet> info;
   if (s_.db)
     info = s_.db->selectQuiet(SqlStatement("SELECT * FROM \"Target:Info\" WHERE \"target\" = ?", {icName}));
-  if (!info || info->recordCount() == 0) return {};
   store_.initialise();
+  offered_.clear();
+  if (!info || info->recordCount() == 0) return false;
   store_.beginRun(0.0f, 1.0f);
   loadRunData();
   assemblyOnly_ = true;
@@ -226,6 +244,11 @@ QStringList ComponentCalculator::stageReferences() {
   for (const auto& [names, key] : stages)
     if (!names.isEmpty()) componentAddStage(bomTable, names, key, true, false);
   assemblyOnly_ = false;
+  return true;
+}
+
+QStringList ComponentCalculator::stageReferences() {
+  if (!assembleOnly()) return {};
   QStringList out;
   for (const ComponentVariable& v : store_.variables()) {
     if (v.reference.isEmpty()) continue;
@@ -238,6 +261,29 @@ QStringList ComponentCalculator::stageReferences() {
   }
   store_.initialise();
   return out;
+}
+
+StandLimits ComponentCalculator::standLimits() {
+  // A fault of the rows (a designator listed twice) is the component
+  // calculation's to tell, once: it is not told here as well.
+  const bool wasCollecting = collecting_;
+  std::vector<RunProblem> before = std::move(runProblems_);
+  runProblems_.clear();
+  collecting_ = true;
+  const StandLimits limits = assembleOnly() ? offeredLimits() : StandLimits{};
+  store_.initialise();
+  offered_.clear();
+  runProblems_ = std::move(before);
+  collecting_ = wasCollecting;
+  return limits;
+}
+
+StandLimits ComponentCalculator::offeredLimits() const {
+  const ValueField* pfc = s_.forms ? s_.forms->field(QLatin1String(window::Advanced), QStringLiteral("line_input_pfc"))
+                                   : nullptr;
+  const bool hasPfc = pfc && pfc->rawValue().toTextOrEmpty().trimmed().compare(QLatin1String("yes"),
+                                                                                      Qt::CaseInsensitive) == 0;
+  return components::standLimits(offered_, inputKindOf(run_ ? run_->inputKey : QString(), hasPfc));
 }
 
 }  // namespace orv::components

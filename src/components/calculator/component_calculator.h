@@ -39,6 +39,7 @@
 #include "components/bom_list.h"
 #include "components/calc_trace.h"
 #include "components/progress_report.h"
+#include "components/part_limits.h"
 #include "components/script/script_host.h"
 #include "components/variable_store.h"
 #include "core/value.h"
@@ -119,6 +120,10 @@ class ComponentCalculator : public script::CalculatorHost {
   // materials, less the parts the rule matcher removes because no rule fits
   // the design. The variable store is empty afterwards.
   QStringList stageReferences();
+  // What the current design's parts stand of the bus and the line, from the
+  // largest voltage ratings its bill rows offer (part_limits.h), without
+  // calculating anything. The variable store is empty afterwards.
+  StandLimits standLimits();
   // The rule passes: the number of variables still unresolved (0 = done).
   int componentCalculateStages();
 
@@ -211,6 +216,12 @@ class ComponentCalculator : public script::CalculatorHost {
   // The variable being worked on, named when a run fails without saying where.
   QString working_;
   bool assemblyOnly_ = false;  // stages declare their parts and nothing else
+  // The rows of the parts the stages declared in this run, as they offer them.
+  std::vector<OfferedPart> offered_;
+  // Assembles the current design's stages for a full bill without
+  // calculating; false without its Target:Info row.
+  bool assembleOnly();
+  StandLimits offeredLimits() const;
   int selectedSeries_ = 1;
   bool seriesE12_ = false;
   std::unique_ptr<RunData> run_;

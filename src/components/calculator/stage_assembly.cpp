@@ -189,6 +189,7 @@ void ComponentCalculator::componentAddStage(const QString& table, const QString&
           need(RunData::kForceMnr);
           need(RunData::kForceMnc);
           v.flags = row.flags;
+          offered_.push_back({name, row.rating, row.value, row.description, row.generatorCode});
           if (assemblyOnly_) continue;
           need(RunData::kValue);
           need(RunData::kRating);

@@ -25,6 +25,11 @@ class QuantityCheck {
   // Any finite number, of any sign (0 when refused).
   double finite(ValueField& field, bool reportIfEmpty = true);
 
+  // A refusal the caller found itself, one line as lines() holds them.
+  void refuse(const QString& line) {
+    if (!lines_.contains(line)) lines_ << line;
+  }
+
   bool ok() const { return lines_.isEmpty(); }
   // One line per refused field: "<Form> Screen : <caption> : <reason>".
   const QStringList& lines() const { return lines_; }
