@@ -58,7 +58,10 @@ INSERT INTO "CC:SourceVariables" ("Variable", "Source", "SourceUnits") VALUES
   -- The frequency it wound the transformer for, and the secondary's turns
   -- (the converter's oscillator, choke and suppressors are sized from them).
   ('input_transformer_frequency', 'Transformer,tfr_runfrequency',    'Hz'),
-  ('input_transformer_secondary_turns', 'Transformer,tfr_secondaryturns', '');
+  ('input_transformer_secondary_turns', 'Transformer,tfr_secondaryturns', ''),
+  -- The inductor designer's resonant choke: the highest current it carries
+  -- in the start-up the program simulates, which it is wound for.
+  ('input_lres_startup_current', 'Inductor,ind_startuppeakcurrent', 'A');
 
 -- A straight line through (0, 0) and (10000, 10000): an interpolation row
 -- over it yields "variable x multiplier / divisor". The second point lies

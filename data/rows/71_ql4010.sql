@@ -75,8 +75,8 @@
 -- | CVCC, CBOOT       | ICQL4010               | supply and bootstrap capacitors | fixed  | -                                                    | F    |     |
 -- | DBOOT             | ICQL4010               | bootstrap diode                 | fixed  | -                                                    | A    |     |
 -- | CSNUB             | ICQL4010               | half-bridge snubber             | fixed  | -                                                    | F    |     |
--- | LRES              | CF S*, DLS*, DLPVMB    | resonant inductor               | member | component_LRESs (src L, src ignition current)        | H    | yes |
--- | LRES1, LRES2      | CFDLPCM, CFDLPVM       | one resonant inductor per lamp  | member | component_LRESs (src L, src ignition current)        | H    | yes |
+-- | LRES              | CF S*, DLS*, DLPVMB    | resonant inductor               | member | component_LRESAtStartup (src L, src start-up current) | H   | yes |
+-- | LRES1, LRES2      | CFDLPCM, CFDLPVM       | one resonant inductor per lamp  | member | component_LRESAtStartup (src L, src start-up current) | H   | yes |
 -- | CRES              | CF S*, DLS*, DLPVMB    | resonant capacitor              | member | component_CRESs (src C)                              | F    | yes |
 -- | CRES1, CRES2      | CFDLPCM, CFDLPVM       | one resonant capacitor per lamp | member | component_CRESs (src C)                              | F    | yes |
 -- | CDC (CDC1, CDC2)  | every configuration    | DC-blocking capacitor(s)        | fixed  | -                                                    | F    |     |
@@ -539,11 +539,14 @@ INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Conf
    'ignition_current_total', NULL, NULL, NULL, NULL),
   ('MHS,MLS', 1, NULL, NULL, NULL, 'component_MHSorMLS', 0, 0,
    'power_total', 'bus_highest', NULL, NULL, NULL),
-  -- resonant tank and lamp
-  ('LRES', 0, NULL, NULL, NULL, 'component_LRESs', 0, 0,
-   'input_l', 'input_ignition_current', NULL, NULL, NULL),
-  ('LRES1,LRES2', 1, NULL, NULL, NULL, 'component_LRESs', 0, 0,
-   'input_l', 'input_ignition_current', NULL, NULL, NULL),
+  -- resonant tank and lamp: the choke rated for the highest current it
+  -- carries in the start-up the program simulates, which the inductor
+  -- designer winds it for (1.01 to 2.8 times the ignition current, which
+  -- component_LRESs rates for with 15 % to spare)
+  ('LRES', 0, NULL, NULL, NULL, 'component_LRESAtStartup', 0, 0,
+   'input_l', 'input_lres_startup_current', NULL, NULL, NULL),
+  ('LRES1,LRES2', 1, NULL, NULL, NULL, 'component_LRESAtStartup', 0, 0,
+   'input_l', 'input_lres_startup_current', NULL, NULL, NULL),
   ('CRES', 0, NULL, NULL, NULL, 'component_CRESs', 0, 0,
    'input_c', NULL, NULL, NULL, NULL),
   ('CRES1,CRES2', 1, NULL, NULL, NULL, 'component_CRESs', 0, 0,

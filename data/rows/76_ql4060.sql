@@ -6,10 +6,11 @@
 -- current sense RCS; the controller senses the bus through R3 + R4 (fixed
 -- 1 MOhm each) over RBUS, and that divider also feeds the external PFC
 -- controller U2 of the PFC inputs, so those carry no RBUS/RFB divider of
--- their own. Its own members size the switches MHS and MLS, the tank's LRES
--- (the operating point's L) and CRES (rated for its start-up peak, which the
--- lamp's ignition voltage bounds) and the start-up resistor RSUPPLY (1.5
--- MOhm) on the shared rows.
+-- their own. Its own members size the switches MHS and MLS, the tank's
+-- CRES (rated for its start-up peak, which the lamp's ignition voltage
+-- bounds) and the start-up resistor RSUPPLY (1.5 MOhm) on the shared rows;
+-- LRES is rated, as on every IC, for the start-up peak current that the
+-- inductor designer winds it for.
 --
 -- Stages: "IN<input key>", "ICQL4060", "CF<configuration code>". Input keys:
 -- UNIV500, UNIV400, LV400, LV300, HV400, DBL120, FBR230, DC24.
@@ -32,7 +33,7 @@
 -- | MHS               | ICQL4060               | high-side switch                | member | component_MHSorMLS (power_total, bus_highest): text  | -    |     |
 -- | MLS               | ICQL4060               | low-side switch                 | member | component_MLS (bus_highest, power_total): text       | -    |     |
 -- | RGH, RGL, CVCC, CBOOT, DBOOT, CSNUB | ICQL4060 | gate drive, supply, snubber     | as QL4010                                                 | |     |
--- | LRES, LRES1, LRES2 | CF*                   | resonant inductor(s)            | member | component_LRESs (src L, src ignition current)        | H    | yes |
+-- | LRES, LRES1, LRES2 | CF*                   | resonant inductor(s)            | as QL4010                                                 | H    | yes |
 -- | CRES, CRES1, CRES2 | CF*                   | resonant capacitor(s)           | member | component_CRESs (src C, cres_rated_for)              | F    | yes |
 -- | cres_rated_for    | helper                 | CRES's least rating             | interp | src max ignition voltage on Resonant:StartupRating   | V    |     |
 -- | CDC.., CP, CH1..CH4, T2, RDC | CF*         | DC blocking and cathode paths   | as QL4010                                                 | |     |

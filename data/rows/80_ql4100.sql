@@ -3,8 +3,8 @@
 --
 -- A dimming compact-lamp ballast on the QL4060's power stage: the bus
 -- divider R3 + R4 over RBUS (also the external PFC controller's feedback),
--- the switches MHS and MLS, the tank LRES/CRES and RSUPPLY on the QL4060's
--- members and rows. Its oscillator runs on CT and the frequency resistor RT
+-- the switches MHS and MLS, the tank's CRES and RSUPPLY on the QL4060's
+-- members and rows (LRES on every IC's). Its oscillator runs on CT and the frequency resistor RT
 -- (the generic timing formula, as the QL4060's RT), which sets the
 -- full-brightness (maximum) frequency the lamp-sense loop dims down from.
 -- Its own: the lamp-sense resistor RLS at the bottom of the dimming range

@@ -209,6 +209,7 @@ void AppScreens::wireDesigners(const WindowOps& ops) {
     s.designValues = &app_.designValues();
     s.skippedCoresTold = skippedCoresTold;
     s.currentTarget = [this] { return app_.selection().currentTarget(); };
+    s.startupPeak = [this] { return startupChokePeak(); };
     s.loadInputs = [this](const QString& loadSet, bool skipSources) {
       if (!loadInputs_) return false;
       LoadInputsDesign design;

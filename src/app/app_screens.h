@@ -5,7 +5,9 @@
 // About box, and the hooks that tie them to the catalogue, the options and
 // the window positions.
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "app/app_window_services.h"
 #include "components/bom_screen.h"
@@ -109,6 +111,11 @@ class AppScreens {
   // Where the start-up simulation reads its inputs: the forms and the
   // selection of this program (graph_wiring.cpp).
   graphs::StartupSources startupSources();
+  // The highest current through the resonant choke in the start-up the
+  // program simulates for the selected design, from the inputs its start-up
+  // graph reads (the calculator's loaded for this design first when it holds
+  // an earlier one's): what the inductor designer winds the choke for.
+  magnetics::DesignerServices::StartupPeak startupChokePeak();
   enum Viewer : int { SchematicViewer, LresViewer, PfcViewer, TransformerViewer, BalanceTransformerViewer };
   display::ImageDisplay& viewer(Viewer v) { return *viewers_.at(v); }
   display::Drawings& drawings() { return *drawings_; }
@@ -147,6 +154,10 @@ class AppScreens {
   struct KeptDesign;
   std::unique_ptr<KeptDesign> kept_;
   bool keepsWindows_ = false;
+  // The peaks of the start-ups simulated for the chokes, by their inputs:
+  // the designs that share a tank on one bus (behind several line inputs)
+  // share one run.
+  std::map<std::vector<double>, graphs::StartupPeaksResult> startupPeaks_;
 
   AppModel& app_;
   UnavailableCalculator noCalculator_;

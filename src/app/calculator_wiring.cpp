@@ -74,6 +74,10 @@ void AppScreens::wireComponentCalculator() {
     if (designerPort_->inductorAvailable()) return designerPort_->calculateInductors(false);
     return calculator_->designerMissing(QStringLiteral("allow_inductor"), QStringLiteral("The inductor designer"));
   };
+  h.windChokesForTheBill = [this] {
+    if (!designerPort_->inductorAvailable() || !inductor_ || inductor_->holdsTheBillsWindings()) return true;
+    return designerPort_->calculateInductors(false);
+  };
   h.designTransformer = [this] {
     if (designerPort_->transformerAvailable()) return designerPort_->calculateTransformer(false);
     return calculator_->designerMissing(QStringLiteral("allow_transformer"),

@@ -5,6 +5,8 @@
 #include "app/app_screens.h"
 #include "catalogue/selection_state.h"
 #include "core/services/standard_paths.h"
+#include "graphs/startup_inputs.h"
+#include "graphs/startup_simulation.h"
 
 namespace orv {
 
@@ -64,6 +66,48 @@ graphs::StartupSources AppScreens::startupSources() {
   sources.currentTarget = [this] { return app_.selection().currentTarget(); };
   sources.heatingMode = [this] { return app_.selection().configurationInfo(catalogue::InfoHeating); };
   return sources;
+}
+
+namespace {
+
+// Every input of a run, as the key its peaks are kept under; a field added
+// to the inputs must be added here too.
+std::vector<double> runKey(const graphs::StartupInputs& in) {
+  static_assert(sizeof(graphs::StartupInputs) == 8 + 14 * sizeof(double));
+  return {double(in.target), in.tankL,       in.tankC,       in.preheatTime,     in.freqStart,
+          in.freqIgnition,   in.deadTime,    in.rampTime,    in.busPreheat,      in.busIgnition,
+          in.busRun,         in.ignitionVoltage, in.freqPreheat, in.freqRun, in.lampR};
+}
+
+// The self-test's thousands of designs share about a quarter as many runs;
+// past this many the kept peaks start again.
+constexpr size_t kKeptRuns = 4096;
+
+}  // namespace
+
+magnetics::DesignerServices::StartupPeak AppScreens::startupChokePeak() {
+  // An IC the target table does not know has no start-up to simulate (its
+  // calculation says what is wrong).
+  if (app_.selection().currentTarget() < 0 || app_.selection().targetInfo(InfoTarget).toTextOrEmpty().isEmpty())
+    return {};
+  // The start-up reads the calculator's frequencies and times: those of this
+  // design, as Design Ballast loads them (the designers run before it
+  // does), unless the calculator already holds this design's.
+  if (!calculator_->form().showsCurrentDesign() && !calculatorPort_->reset(true))
+    return {std::nullopt, QStringLiteral("the component calculator's inputs could not be loaded")};
+  graphs::StartupInputs in;
+  QString refused;
+  if (!graphs::readStartupInputs(startupSources(), &in, &refused))
+    return {std::nullopt, refused.isEmpty() ? QStringLiteral("an input of the start-up simulation is missing") : refused};
+  std::vector<double> key = runKey(in);
+  auto it = startupPeaks_.find(key);
+  if (it == startupPeaks_.end()) {
+    if (startupPeaks_.size() >= kKeptRuns) startupPeaks_.clear();
+    it = startupPeaks_.emplace(std::move(key), graphs::simulateStartupPeaks(in)).first;
+  }
+  const graphs::StartupPeaksResult& r = it->second;
+  if (r.status != graphs::StartupResult::Status::Ok) return {std::nullopt, r.message};
+  return {r.peaks.chokeA, QString()};
 }
 
 void AppScreens::wireTimeDomainGraph() {

@@ -306,6 +306,7 @@ bool CalculatorScreen::calculateComponents(bool generateFullBom, bool justSetupO
              msg::Ok, 0);
     return false;
   }
+  if (!justSetupOutputFrame && hooks_.windChokesForTheBill && !hooks_.windChokesForTheBill()) return false;
   const bool ok = parts_.calculator->calculateComponents(generateFullBom, justSetupOutputFrame);
   if (ok && !justSetupOutputFrame) form_->markCurrentDesign();
   return ok;

@@ -50,6 +50,11 @@ struct CalculatorScreenHooks {
   // designer off makes it succeed without designing).
   std::function<bool()> designInductors;
   std::function<bool()> designTransformer;
+  // Winds the chokes the bill rates when the inductor designer holds no
+  // winding of this design (the operating points were calculated without
+  // it): the resonant choke's rating is the start-up current the designer
+  // winds it for. True when they are wound or need no winding.
+  std::function<bool()> windChokesForTheBill;
   // The time-domain graph: generate the waveform, draw it, or unload the
   // graph window after a failed generation.
   std::function<bool()> generateTimeDomain;

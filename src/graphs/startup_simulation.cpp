@@ -115,6 +115,10 @@ struct State {
   std::int32_t stage = 0;
 };
 
+RunPeaks higher(const RunPeaks& p, const TimeDomainSample& x) {
+  return {std::max(p.chokeA, std::abs(double(x.il))), std::max(p.capacitorV, std::abs(double(x.vr)))};
+}
+
 TimeDomainSample stored(const State& x) {
   auto f = [](double v) { return static_cast<float>(v); };
   return {x.time,    f(x.carrierSlope), f(x.carrier), f(x.gateLevel), f(x.nodeUnclamped), f(x.vin), f(x.il),
@@ -129,8 +133,13 @@ State restored(const TimeDomainSample& x) {
 // One run's working state; the results are moved out at the end.
 class Run {
  public:
-  Run(const StartupInputs& in, const StartupProgress& progress) : in_(in), progress_(progress) {}
+  // keepSamples false: only the preheat's samples are kept (its end
+  // continues from them); the peaks of the run are gathered as it goes.
+  Run(const StartupInputs& in, const StartupProgress& progress, bool keepSamples = true)
+      : in_(in), progress_(progress), keepSamples_(keepSamples) {}
   StartupResult go();
+  // The peaks of the samples a full run would have kept; valid after go().
+  const RunPeaks& peaks() const { return peaks_; }
 
  private:
   bool stageRules(State& c, std::int64_t n);
@@ -148,7 +157,9 @@ class Run {
 
   const StartupInputs& in_;
   const StartupProgress& progress_;
+  const bool keepSamples_;
   StartupResult r_;
+  RunPeaks peaks_;
   int stage_ = 0;
   double busNow_ = 0, lampRNow_ = kUnignitedLampR;
   double carrierBus_ = 0;  // the bus of the step that set the previous carrier
@@ -388,7 +399,7 @@ StartupResult Run::go() {
     r_.stages[2] = {in_.preheatTime + 9999, in_.preheatTime + 9999, 0, 0};
   }
   stage_ = noPreheat ? 1 : 0;
-  r_.samples.reserve(static_cast<std::size_t>(longestRun(in_)));
+  r_.samples.reserve(static_cast<std::size_t>(keepSamples_ ? longestRun(in_) : kPreheatSimulatedUs / kStepUs + 2));
 
   State p{}, c{};
   p.vcdc = initialBlockingVoltage(in_);
@@ -415,7 +426,13 @@ StartupResult Run::go() {
     if (!std::isfinite(kept.il) || !std::isfinite(kept.vr) || !std::isfinite(kept.ir) ||
         !std::isfinite(kept.nodeUnclamped) || !std::isfinite(kept.vcdc) || !std::isfinite(kept.carrier))
       return fail(QStringLiteral("Overflow at %1 uSec").arg(c.time));
-    r_.samples.push_back(kept);
+    // The preheat's samples are kept in either mode: its end continues
+    // from them, and drops those after the repeat block, which the peaks
+    // then leave out as the stored run does.
+    if (keepSamples_ || stage_ == 0)
+      r_.samples.push_back(kept);
+    else
+      peaks_ = higher(peaks_, kept);
     if (!firstSweepIndexSet && c.time >= r_.stages[1].startTime) {
       r_.stages[1].startIndex = n;
       firstSweepIndexSet = true;
@@ -430,7 +447,8 @@ StartupResult Run::go() {
   }
 
   r_.stages[2].endIndex = n - 1;
-  buildEnvelope();
+  for (const TimeDomainSample& x : r_.samples) peaks_ = higher(peaks_, x);
+  if (keepSamples_) buildEnvelope();
   if (cancelled) {
     r_.status = StartupResult::Status::Cancelled;
     r_.duration = -1;
@@ -445,6 +463,19 @@ StartupResult Run::go() {
 
 StartupResult simulateStartup(const StartupInputs& in, const StartupProgress& progress) {
   return Run(in, progress).go();
+}
+
+RunPeaks peaksOf(const StartupResult& r) {
+  RunPeaks p;
+  for (const TimeDomainSample& x : r.samples) p = higher(p, x);
+  return p;
+}
+
+StartupPeaksResult simulateStartupPeaks(const StartupInputs& in) {
+  const StartupProgress none;  // the run keeps a reference to it
+  Run run(in, none, false);
+  const StartupResult r = run.go();
+  return {r.status, r.message, r.criticalStop, r.ignited, run.peaks()};
 }
 
 bool prepareSampleStorage() {

@@ -148,6 +148,28 @@ using StartupProgress = std::function<bool()>;
 
 StartupResult simulateStartup(const StartupInputs& in, const StartupProgress& progress = {});
 
+// The highest figures of a run, which the parts of the tank are rated and
+// wound for.
+struct RunPeaks {
+  double chokeA = 0;      // |IL|, through the resonant inductor
+  double capacitorV = 0;  // |VR|, across the resonant capacitor and the lamp
+};
+// The peaks of a run's samples, as they are kept (in single precision).
+RunPeaks peaksOf(const StartupResult& r);
+
+// The same run without its samples: their peaks, and how the run ended.
+// A run that gives only its peaks keeps none of the quarter of a million
+// samples of the sweep and the run, which the graph draws and the peaks do
+// not need; the peaks are those peaksOf gives for the full run.
+struct StartupPeaksResult {
+  StartupResult::Status status = StartupResult::Status::Failed;
+  QString message;  // as StartupResult's
+  bool criticalStop = false;
+  bool ignited = false;
+  RunPeaks peaks;   // when status is Ok
+};
+StartupPeaksResult simulateStartupPeaks(const StartupInputs& in);
+
 // Puts in place the sample storage of the longest run of any IC's default
 // inputs (an 11 ms ramp after the simulated preheat, 16 MB), so that the
 // program's first run writes to no new page. The program calls it once at

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/design_values.h"
 #include "frame/window_ops.h"
@@ -36,6 +37,15 @@ struct DesignerServices {
   // The current IC's target index (none: -1, an IC without dimming): the
   // dimming ICs' tanks run at two points.
   std::function<int()> currentTarget;
+  // The highest current through the resonant choke in the start-up the
+  // program simulates for the design (its start-up graph's run, A peak),
+  // which the choke is wound for; without it, why there is none (nothing:
+  // the design has no start-up to simulate).
+  struct StartupPeak {
+    std::optional<double> chokeA;
+    QString failure;
+  };
+  std::function<StartupPeak()> startupPeak;
   // The core rows last left out as unusable and told of; both designers
   // share one list so that the user hears of a bad row once.
   std::shared_ptr<QStringList> skippedCoresTold = std::make_shared<QStringList>();

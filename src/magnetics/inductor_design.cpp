@@ -98,6 +98,7 @@ class Designer {
     r_.wireMm = wire_.diameterMm;
     r_.fluxT = eval_.flux;
     r_.fluxMt = vb::intPart(vb::mul(eval_.flux, 1000));
+    r_.fluxCurrentA = fluxCurrent_;
     r_.windingNeed = eval_.need;
     r_.message = eval_.flux > kFluxLimit ? QString::fromLatin1(msg::kFluxTooHigh) : QString();
   }

@@ -40,10 +40,11 @@ struct InductorInputs {
   Value inductanceMh;    // mH
   Value peakCurrent;     // A peak
   Value runningCurrent;  // A rms
-  // The most current the choke carries before a current limit trips (A
-  // peak), where one lets more than the peak through: the PFC choke's
-  // switch limit (ic::pfcLimitCurrent). The flux is held below the limit at
-  // it and reported there. Empty: the peak current.
+  // The most current the choke carries (A peak), where it is more than the
+  // peak: the PFC choke's up to the highest trip of its switch's current
+  // limit (ic::pfcLimitCurrent), the resonant choke's in the start-up the
+  // program simulates. The flux is held below the limit at it and reported
+  // there. Empty: the peak current.
   Value limitCurrent;
   bool coreFixed = false;
   QString coreName;      // the core box text (used when coreFixed)
@@ -61,6 +62,7 @@ struct InductorResult {
   float turns = 0;
   double wireMm = 0;   // after the 0.2 mm minimum
   double fluxMt = 0;   // whole part of B in mT, at the limit current where given
+  double fluxCurrentA = 0;  // the current B is at: the higher of the peak and the limit current
   // The untruncated figures behind them.
   double al = 0;       // H per turn^2
   double fluxT = 0;

@@ -4,6 +4,8 @@
 #include <array>
 
 #include "core/checked_num.h"
+#include "core/design_stamp.h"
+#include "core/forms/form_context.h"
 #include "core/forms/missing_fields.h"
 #include "core/forms/quantity_check.h"
 #include "catalogue/ic/pfc_current_limit.h"
@@ -23,7 +25,7 @@ constexpr const char* kLoadSet[2] = {load_set::kInductorLres, load_set::kInducto
 
 using namespace designer_layout;
 
-constexpr int kValueRows = 7;  // the core, five values and Edit User Data
+constexpr int kValueRows = 8;  // the core, six values and Edit User Data
 
 constexpr const char* kInputsFrame[2] = {"frame_inputs_resonant", "frame_inputs_pfc"};
 constexpr const char* kValuesFrame[2] = {"frame_values_resonant", "frame_values_pfc"};
@@ -44,7 +46,21 @@ constexpr int CALC = ValueField::Calculated;
 constexpr const char* kFixCoreTip =
     "Tick this box to fix the core size, otherwise it will be calculated based on the input values";
 
-constexpr std::array<ControlDef, 16> tabControls(int t) {
+// The current each tab's choke is wound for, and the flux it reaches there:
+// the resonant choke's highest current in the simulated start-up, the PFC
+// choke's at the highest trip of its switch's current limit. Single fields,
+// not arrays, so that the bill's rules can name them.
+constexpr const char* kFluxCurrentField[2] = {"ind_startuppeakcurrent", "ind_limitcurrent"};
+constexpr const char* kFluxCurrentLabel[2] = {"Start-up Peak Current", "Current Limit (Highest Trip)"};
+constexpr const char* kFluxLabel[2] = {"Flux at Start-up Peak", "Flux at Current Limit"};
+
+constexpr ControlDef singleFieldDef(const char* frame, int r, const char* name, const char* label,
+                                    const char* units) {
+  return {.type = T::ValueField, .name = name, .container = frame, .caption = label, .units = units,
+          .style = ValueField::Calculated, .places = "2", .geometry = row(r)};
+}
+
+constexpr std::array<ControlDef, 17> tabControls(int t) {
   const char* in = kInputsFrame[t];
   const char* out = kValuesFrame[t];
   return {{
@@ -65,7 +81,8 @@ constexpr std::array<ControlDef, 16> tabControls(int t) {
       fieldDef(out, t, 2, "ind_al", "AL Value", "nH", CALC),
       fieldDef(out, t, 3, "ind_numberofturns", "Number of Turns", "", CALC),
       fieldDef(out, t, 4, "ind_primarydiameter", "Wire Diameter", "mm", CALC),
-      fieldDef(out, t, 5, "ind_peakfluxdensity", "Peak Flux Density", "mT", CALC),
+      singleFieldDef(out, 5, kFluxCurrentField[t], kFluxCurrentLabel[t], "Apk"),
+      fieldDef(out, t, 6, "ind_peakfluxdensity", kFluxLabel[t], "mT", CALC),
       {.type = T::Button, .name = "CommandEditUserData", .index = t, .container = out, .caption = "Edit User Data",
        .toolTip = "Edit user core sizes", .geometry = editUserData(kValueRows)},
   }};
@@ -103,11 +120,20 @@ InductorScreen::InductorScreen(FormContext* context, WindowServices* toolbarServ
         .turns = &field("ind_numberofturns", t),
         .wire = &field("ind_primarydiameter", t),
         .flux = &field("ind_peakfluxdensity", t),
+        .fluxCurrent = form_->field(QString::fromLatin1(kFluxCurrentField[t])),
         .core = form_->combo(QStringLiteral("ind_comboCore"), t),
         .fix = form_->check(QStringLiteral("ind_checkFixCore"), t),
     };
     connect(&fixCore(t), &CheckModel::valueChanged, this, [this, t] { fixCoreClicked(t); });
   }
+  // The currents the chokes were wound for belong to the design they were
+  // found for, and the bill takes them: once the design moves on they go,
+  // so that no bill (and no project saved before they were kept) takes an
+  // earlier design's.
+  if (context && context->design)
+    connect(context->design, &DesignStamp::advanced, this, [this] {
+      for (const TabControls& c : tabs_) c.fluxCurrent->clear();
+    });
 }
 
 InductorScreen::~InductorScreen() = default;
@@ -132,7 +158,7 @@ void InductorScreen::load() {
 
 void InductorScreen::clearValues(int tab, bool clearInputs) {
   const TabControls& c = tabs_[static_cast<size_t>(tab)];
-  for (ValueField* f : {c.al, c.turns, c.flux, c.wire}) f->clear();
+  for (ValueField* f : {c.al, c.turns, c.flux, c.wire, c.fluxCurrent}) f->clear();
   if (!c.fix->isChecked()) showCoreName(*c.core, QString());
   if (!c.gap->isFixed()) c.gap->clear();
   if (clearInputs)
@@ -280,6 +306,26 @@ std::optional<Value> InductorScreen::pfcLimitCurrent(const Value& typedPeak) {
   }
 }
 
+std::optional<Value> InductorScreen::startupPeakCurrent() {
+  // The choke carries more in the start-up than at the ignition point: the
+  // lamp's voltage keeps rising while its resistance falls after the
+  // strike (1.3 to 1.8 times the ignition voltage in the designs without
+  // preheat), and the switch-on sets the tank ringing. Wound for the
+  // ignition current alone it saturates there.
+  if (!services_.startupPeak) {
+    showNotAvailable(QStringLiteral("The start-up simulation the resonant choke is wound for"));
+    return std::nullopt;
+  }
+  const DesignerServices::StartupPeak peak = services_.startupPeak();
+  if (!peak.chokeA && peak.failure.isEmpty()) return Value();  // no start-up to simulate: wound for the peak
+  if (!peak.chokeA) {
+    say(QString::fromLatin1(inductor_msg::kCalculationError) +
+        QStringLiteral("¬The resonant choke's current in the start-up could not be found : ") + peak.failure);
+    return std::nullopt;
+  }
+  return Value(*peak.chokeA);
+}
+
 std::vector<RunPoint> InductorScreen::runPoints() const {
   FormModel* advanced = services_.advanced;
   const auto read = [advanced](const char* name) {
@@ -317,11 +363,9 @@ bool InductorScreen::designInductor(int tab) {
     say(check.message(QString::fromLatin1(inductor_msg::kCalculationError)));
     return false;
   }
-  if (tab == Pfc) {
-    const std::optional<Value> limit = pfcLimitCurrent(in.peakCurrent);
-    if (!limit) return false;
-    in.limitCurrent = *limit;
-  }
+  const std::optional<Value> limit = tab == Pfc ? pfcLimitCurrent(in.peakCurrent) : startupPeakCurrent();
+  if (!limit) return false;
+  in.limitCurrent = *limit;
   refreshCoreBoxColour(tab);
 
   const auto cores = readCores();
@@ -343,6 +387,10 @@ bool InductorScreen::designInductor(int tab) {
   c.turns->setValue(Value(r.turns));
   c.wire->setValue(Value(r.wireMm));
   c.flux->setValue(Value(r.fluxMt));
+  // Rounded up to its places, as the bill reads it: a rating taken from it
+  // never falls below the current the choke was wound for.
+  c.fluxCurrent->setValue(
+      Value(static_cast<float>(f32(roundedUp(Num(r.fluxCurrentA), c.fluxCurrent->roundDigits())).v())));
   if (!r.message.isEmpty()) say(r.message);  // the flux warning: the design stands
   return true;
 }

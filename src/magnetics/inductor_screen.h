@@ -80,12 +80,25 @@ class InductorScreen : public DesignerScreen, public Printable {
   // the larger of the peak typed on the tab and the advanced screen's;
   // nothing (told) when it cannot be found.
   std::optional<Value> pfcLimitCurrent(const Value& typedPeak);
+  // The highest current through the resonant choke in the simulated
+  // start-up; Empty when the design has no start-up to simulate (an IC the
+  // program does not know), nothing (told) when it cannot be found.
+  std::optional<Value> startupPeakCurrent();
+
+ public:
+  // The designer holds what the bill takes of it for the design the
+  // program works on: the current the resonant choke is wound for (cleared
+  // when the design moves on; a project saved without it brings back 0).
+  bool holdsTheBillsWindings() const { return tabs_[Resonant].fluxCurrent->getValue().toDouble() > 0; }
+
+ private:
 
   // Each tab's controls, found once: the calculate chain designs through
   // them for every design.
   struct TabControls {
     ValueField *inductance, *peakCurrent, *runningCurrent;
     ValueField *gap, *al, *turns, *wire, *flux;
+    ValueField* fluxCurrent;  // the current the flux is at
     ComboModel* core;
     CheckModel* fix;
   };

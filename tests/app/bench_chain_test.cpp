@@ -84,7 +84,7 @@ TEST(BenchChain, ThePfcChokeIsRatedForItsCurrentLimit) {
   const components::BOMLine* choke = test::billLine(a, "LPFC");
   ASSERT_TRUE(rs && choke);
   EXPECT_EQ(rs->value, "0.82 Ohm");
-  EXPECT_EQ(QStringList({choke->value, choke->rating}).join(" | "), "8.7 mH | 0.7 Apk");
+  EXPECT_EQ(QStringList({choke->value, choke->rating}).join(" | "), "8.7 mH | 0.7 Apk current limit");
 }
 
 // The QL4080's line-sense resistor is the foot of the start-up chain: the
@@ -140,7 +140,7 @@ TEST(BenchChain, ThePfcChokeStaysBelowSaturationAtItsCurrentLimit) {
   const components::BOMLine* choke = test::billLine(a, "LPFC");
   ASSERT_TRUE(choke);
   EXPECT_EQ(billValue(a, "RS"), "0.51 Ohm");
-  EXPECT_EQ(choke->rating, "1.1 Apk");
+  EXPECT_EQ(choke->rating, "1.1 Apk current limit");
   FormModel& designer = a.screens().inductor().form();
   const auto out = [&](const char* f) { return designer.field(QLatin1String(f), 1)->getValue().toDouble(); };
   const QString core = designer.combo(QStringLiteral("ind_comboCore"), 1)->text();

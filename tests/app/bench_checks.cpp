@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bom_checks.h"
+#include "choke_checks.h"
 #include "core/si.h"
 #include "design_checks.h"
 #include "resistor_checks.h"
@@ -62,18 +63,6 @@ void halves(const DesignFacts& d, std::vector<Carried>& out) {
 }  // namespace
 
 double highestTrip(double rsOhms) { return 0.5 * 1.1 / (0.99 * rsOhms); }
-
-namespace {
-
-// The current a choke's rating names ("0.7 Apk"); nothing when it names none.
-std::optional<double> peakAmpsIn(const QString& text) {
-  static const QRegularExpression re(QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*Apk"));
-  const QRegularExpressionMatch m = re.match(text);
-  if (!m.hasMatch()) return std::nullopt;
-  return m.captured(1).toDouble();
-}
-
-}  // namespace
 
 void pfcChokeRatedForItsLimit(const DesignFacts& d, QStringList& out) {
   const ComponentVariable* choke = billPart(d, "LPFC");

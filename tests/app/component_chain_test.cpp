@@ -84,6 +84,7 @@ TEST(ComponentChain, TheDefaultDesignResolvesEveryPartToTheMembersValues) {
     SCOPED_TRACE(e12 ? "E12" : "E24");
     a.calc().setSeries(e12 ? 1 : 0, e12 ? 0 : 1);
     ASSERT_TRUE(a.screens().search().calculate(false));
+    ASSERT_TRUE(a.screens().designerPort().calculateInductors(true));  // the bill rates the chokes it wound
     ASSERT_TRUE(a.calc().reset(true));
     ASSERT_TRUE(a.calc().calculateComponents(true, false)) << a.messenger.texts().join(" | ").toStdString();
     EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
@@ -154,6 +155,7 @@ class CalculatedChain : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
     ASSERT_TRUE(a.screens().search().calculate(false));
+    ASSERT_TRUE(a.screens().designerPort().calculateInductors(true));  // the bill rates the chokes it wound
     ASSERT_TRUE(a.calc().reset(true));
   }
   Chain a{{{"display_graph_op_after_calculate", "0"}}};
@@ -228,6 +230,7 @@ TEST(ComponentChain, EveryQL4010DesignOfTheCatalogueGetsItsFullBillOfMaterials) 
         ASSERT_TRUE(cat.itemSelect(KindConfiguration, c.id));
         a.messenger.clear();
         ASSERT_TRUE(a.screens().search().calculate(false));
+        ASSERT_TRUE(a.screens().designerPort().calculateInductors(true));
         ASSERT_TRUE(a.calc().reset(true));
         EXPECT_TRUE(a.calc().calculateComponents(true, false));
         EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
@@ -253,6 +256,8 @@ TEST(ComponentChain, TheTransformerRatioFactorReachesTheCalculation) {
   ASSERT_TRUE(a.screens().search().calculate(false));
   EXPECT_FLOAT_EQ(shared.nominalInputVoltage, a.screens().search().vinNom());
   EXPECT_GT(shared.nominalInputVoltage, 0.0f);
+  ASSERT_TRUE(a.screens().designerPort().calculateInductors(true));
+  EXPECT_FLOAT_EQ(shared.transformerRatioFactor, 2.5f);
   ASSERT_TRUE(a.calc().reset(true));
   ASSERT_TRUE(a.calc().calculateComponents(false, false));
   EXPECT_FLOAT_EQ(shared.transformerRatioFactor, 2.5f);  // not used up by a run

@@ -8,6 +8,7 @@
 
 #include "bench_checks.h"
 #include "bom_checks.h"
+#include "choke_checks.h"
 #include "catalogue/ic/target_traits.h"
 #include "catalogue/selection_state.h"
 #include "components/calculator/component_calculator.h"
@@ -204,6 +205,8 @@ constexpr NamedCheck kChecks[] = {
     {"varistor suits the line", &varistorSuitsTheLine},
     {"PFC diode rated for its current", &pfcDiodeRatedForItsCurrent},
     {"transformers specified", &transformersSpecified},
+    {"resonant choke below saturation at its start-up peak", &resonantChokeBelowSaturationAtItsStartupPeak},
+    {"resonant choke rated for its start-up peak", &resonantChokeRatedForItsStartupPeak},
 };
 
 }  // namespace
@@ -286,9 +289,9 @@ const StartupPeaks::Outcome& StartupPeaks::of(const graphs::StartupInputs& in) {
     o.failure = r.message;
     return o;
   }
-  double peak = 0;
-  for (const graphs::TimeDomainSample& x : r.samples) peak = std::max(peak, std::abs(double(x.vr)));
-  o.peakV = peak;
+  const graphs::RunPeaks p = graphs::peaksOf(r);
+  o.peakV = p.capacitorV;
+  o.peakA = p.chokeA;
   return o;
 }
 
@@ -308,6 +311,7 @@ void simulateStartupPeak(RunningApp& a, DesignFacts& d, StartupPeaks& peaks) {
   }
   const StartupPeaks::Outcome& o = peaks.of(in);
   d.startupPeakV = o.peakV;
+  d.startupPeakA = o.peakA;
   d.startupFailure = o.failure;
 }
 

@@ -94,6 +94,9 @@ struct DesignFacts {
   // (V, the lamp's), as the program's own start-up graph shows it; empty
   // when the design was not simulated, a message when the simulation failed.
   std::optional<double> startupPeakV;
+  // The highest current through the resonant choke over the same run (A,
+  // |IL|); empty as startupPeakV is.
+  std::optional<double> startupPeakA;
   QString startupFailure;
   // The figures the resistors' checks read (resistor_checks.h).
   double ignitionCurrentA = 0;  // one tank's ignition current (peak)
@@ -129,6 +132,7 @@ class StartupPeaks {
  public:
   struct Outcome {
     std::optional<double> peakV;
+    std::optional<double> peakA;  // the resonant choke's, |IL|
     QString failure;  // why there is no peak
   };
   const Outcome& of(const graphs::StartupInputs& in);

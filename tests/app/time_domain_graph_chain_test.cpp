@@ -27,6 +27,7 @@ struct App : test::RunningApp {
   void designDefault() {
     ASSERT_EQ(app->startup(), AppModel::StartupResult::Running);
     ASSERT_TRUE(screens().search().calculate(false));
+    ASSERT_TRUE(screens().designerPort().calculateInductors(true));  // the bill rates the chokes it wound
     ASSERT_TRUE(screens().calculator().reset(true));
     ASSERT_TRUE(screens().calculator().calculateComponents(true, false)) << messenger.texts().join(" | ").toStdString();
     messenger.clear();

@@ -437,3 +437,43 @@ TEST(StartupSimulation, ALongPreheatKeepsTheTimeGrid) {
   EXPECT_DOUBLE_EQ(r.samples.back().time + kStepUs, 3e7 + in.rampTime + 1000);
   EXPECT_TRUE(r.ignited);
 }
+
+// The run that gives only its peaks (the inductor designer's) keeps none of
+// the sweep's samples, and finds the peaks the full run's samples show, to
+// the bit: with preheat, where the preheat's samples after the repeat block
+// are dropped from both; without preheat, where the peak follows the
+// lamp's strike; and on a run that never ignites or cannot be simulated.
+TEST(StartupSimulation, APeaksOnlyRunFindsThePeaksOfTheFullRun) {
+  struct Case {
+    const char* what;
+    int target;
+    double ignitionVoltage;
+    double deadTime;
+  } cases[] = {
+      {"with preheat", 1, 900, 1.5},
+      {"without preheat", 9, 900, 1.5},
+      {"without preheat, never ignites", 5, 1e5, 1.5},
+      {"with preheat, never ignites", 1, 1e5, 1.5},
+      {"a dead time no step can follow", 1, 900, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartupInputs in = t5Design();
+    in.target = c.target;
+    in.ignitionVoltage = c.ignitionVoltage;
+    in.deadTime = c.deadTime;
+    const StartupResult full = simulateStartup(in);
+    const StartupPeaksResult peaks = simulateStartupPeaks(in);
+    ASSERT_EQ(peaks.status, full.status);
+    EXPECT_EQ(peaks.message, full.message);
+    EXPECT_EQ(peaks.ignited, full.ignited);
+    if (full.status != StartupResult::Status::Ok) continue;
+    const RunPeaks expected = peaksOf(full);
+    EXPECT_GT(expected.chokeA, 0);
+    EXPECT_EQ(peaks.peaks.chokeA, expected.chokeA);
+    EXPECT_EQ(peaks.peaks.capacitorV, expected.capacitorV);
+    double il = 0;
+    for (const TimeDomainSample& x : full.samples) il = std::max(il, std::abs(double(x.il)));
+    EXPECT_EQ(expected.chokeA, il);
+  }
+}

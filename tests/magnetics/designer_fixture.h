@@ -115,7 +115,17 @@ class DesignerFixture {
     s.loadInputs = [this, &screen, rows](const QString& set, bool skip) {
       return apply(screen.form(), rows, set, skip);
     };
+    s.startupPeak = [this] {
+      ++startupRuns;
+      return startupPeak;
+    };
   }
+
+  // What the start-up simulation gives for the resonant choke: 1.6 times
+  // the 1.6 A ignition current, as after a strike on a design without
+  // preheat.
+  magnetics::DesignerServices::StartupPeak startupPeak{2.56, {}};
+  int startupRuns = 0;
 
   ScriptedMessenger messenger;
   MissingFields missing;

@@ -350,6 +350,58 @@ TEST_F(InductorScreenTest, ThePfcChokeIsHeldBelowSaturationAtItsCurrentLimit) {
   EXPECT_NEAR(ic::pfcLimitCurrent(4.2).v(), 5.5556, 1e-4);
 }
 
+// The resonant choke carries more in the start-up than at the ignition
+// point (the lamp's voltage still rises while its resistance falls after
+// the strike). It is wound for the start-up simulation's peak (2.56 A for
+// the 1.6 A ignition, where the choke wound for 1.6 A reaches 318 mT), which
+// the tab shows with the flux there; a peak typed above it is wound for
+// instead. A start-up that cannot be simulated stops
+// the design and says why, as a designer without the simulation says that.
+TEST_F(InductorScreenTest, TheResonantChokeIsWoundForItsStartupPeak) {
+  const auto cores = readCoreTable(f.db);
+  ASSERT_TRUE(cores);
+  struct Case {
+    const char* what;
+    double typedPeak, startupPeak;
+    double woundFor;  // A
+  } cases[] = {
+      {"the start-up above the ignition", 1.6, 2.56, 2.56},
+      {"a typed peak above the start-up", 2.8, 2.56, 2.8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(screen.calculate(true)) << f.messenger.texts().join(QLatin1Char('|')).toStdString();
+    f.startupPeak = {c.startupPeak, {}};
+    field("ind_peakignitioncurrent", 0).setValue(Value(c.typedPeak));
+    ASSERT_TRUE(screen.designInductor(0)) << f.messenger.texts().join(QLatin1Char('|')).toStdString();
+    const int row = findCore(*cores, core(0).text());
+    ASSERT_GE(row, 0);
+    const double ae = (*cores)[static_cast<size_t>(row)].ae.toDouble() * 1e-6;
+    // The field shows the flux from the untruncated AL, to its whole mT; the
+    // AL field is cut to a whole nH.
+    const double al = field("ind_al", 0).getValue().toDouble();
+    const double flux = field("ind_numberofturns", 0).getValue().toDouble() * al * 1e-9 * c.woundFor / ae;
+    const double shown = field("ind_peakfluxdensity", 0).getValue().toDouble();
+    EXPECT_LT(shown, 300);
+    EXPECT_LE(flux * 1000, shown + 1);
+    EXPECT_GE(flux * 1000 * (al + 1) / al, shown);
+    EXPECT_DOUBLE_EQ(screen.form().field(QStringLiteral("ind_startuppeakcurrent"))->getValue().toDouble(), c.woundFor);
+  }
+
+  f.messenger.clear();
+  f.startupPeak = {std::nullopt, QStringLiteral("the lamp never strikes")};
+  EXPECT_FALSE(screen.calculate(true));
+  EXPECT_TRUE(f.messenger.saw(QStringLiteral("Inductor Calculation error¬The resonant choke's current in the start-up "
+                                             "could not be found : the lamp never strikes")));
+  EXPECT_TRUE(field("ind_al", 0).isItEmpty());
+  EXPECT_TRUE(screen.form().field(QStringLiteral("ind_startuppeakcurrent"))->isItEmpty());
+
+  f.messenger.clear();
+  screen.services().startupPeak = nullptr;
+  EXPECT_FALSE(screen.calculate(true));
+  EXPECT_TRUE(f.messenger.saw(QStringLiteral("The start-up simulation the resonant choke is wound for")));
+}
+
 TEST_F(InductorScreenTest, CaptionNamesTheTab) {
   TabStripModel* strip = screen.form().tabStrip(QStringLiteral("output_tabstrip"));
   strip->setSelected(1);

@@ -250,7 +250,19 @@ ModelResult lpfcAtLimit(const Args& a, const ModelEnv&) {
   // saturates before the limit acts. Rated for that current rounded up to
   // 0.1 A.
   const Num l = arg(a, 0), rs = arg(a, 1);
-  return valueAndRating(l, plainNumber(upTo(pfcHighestTrip(rs), 0.1)) + QStringLiteral(" Apk"));
+  return valueAndRating(l, plainNumber(upTo(pfcHighestTrip(rs), 0.1)) + QStringLiteral(" Apk current limit"));
+}
+
+ModelResult lresAtStartup(const Args& a, const ModelEnv&) {
+  // The tank's choke carries the most in the start-up, after the lamp
+  // strikes (its voltage still rising while its resistance falls) or as the
+  // switch-on sets the tank ringing: 1.01 to 2.8 times the ignition current
+  // in the catalogue's designs, beyond the 15 % over it that component_LRESs
+  // rates for. The inductor designer winds the choke for that current; the
+  // rating is it, rounded up to 0.1 A, and says which current it is.
+  const Num l = arg(a, 0), peak = arg(a, 1);
+  if (!(peak > 0)) throw VbError(VbError::InvalidCall);
+  return valueAndRating(l, plainNumber(upTo(peak, 0.1)) + QStringLiteral(" Apk start-up peak"));
 }
 
 // The PFC switch's current sense for the choke's design peak, by the rule

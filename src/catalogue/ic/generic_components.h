@@ -36,6 +36,7 @@ ModelResult rbal(const Args& a, const ModelEnv&);
 ModelResult f1(const Args& a, const ModelEnv&);
 ModelResult lpfcAtLimit(const Args& a, const ModelEnv&);
 ModelResult rsPfc(const Args& a, const ModelEnv&);
+ModelResult lresAtStartup(const Args& a, const ModelEnv&);
 ModelResult f1Dc(const Args& a, const ModelEnv&);
 ModelResult lres(const Args& a, const ModelEnv&);
 ModelResult cres(const Args& a, const ModelEnv&);
@@ -114,5 +115,9 @@ inline constexpr Member kT1xHalogen{"component_T1xHalogen", 5, &t1Halogen};
 // (both), one lamp's running and ignition voltages (peak) and the run
 // frequency: its windings, and what its maker winds them for.
 inline constexpr Member kT2{"component_T2", 4, &t2};
+// The resonant choke from its inductance and the highest current it carries
+// in the simulated start-up, which the inductor designer winds it for
+// (value and rating).
+inline constexpr Member kLRESAtStartup{"component_LRESAtStartup", 2, &lresAtStartup};
 
 }  // namespace orv::ic::generic

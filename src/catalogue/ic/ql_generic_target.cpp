@@ -73,6 +73,7 @@ constexpr Member kMembers[] = {
     generic::kDPFC,
     generic::kT1xHalogen,
     generic::kT2,
+    generic::kLRESAtStartup,
 };
 }  // namespace
 

@@ -65,6 +65,10 @@ void FormModel::designAdvanced() {
 
 bool FormModel::isOutOfDate() const { return outOfDate_; }
 
+bool FormModel::showsCurrentDesign() const {
+  return madeFor_ != 0 && context_ && context_->design && madeFor_ == context_->design->current();
+}
+
 QString FormModel::title() const { return outOfDate_ ? caption_ + QLatin1String(kOutOfDate) : caption_; }
 
 void FormModel::setEnabled(bool e) {

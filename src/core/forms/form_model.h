@@ -54,6 +54,9 @@ class FormModel : public QObject {
   };
   DesignMark designMark() const { return {madeFor_, madeFor_ != 0 && !outOfDate_}; }
   void putBackDesignMark(const DesignMark& mark);
+  // Made for the design the program works on now (not merely not out of
+  // date: a window that holds no design is neither).
+  bool showsCurrentDesign() const;
   // The caption, followed by kOutOfDate while the window is out of date:
   // what its title bar and its printed page head show.
   QString title() const;

@@ -98,17 +98,17 @@ TEST(GenericComponents, LineFiltersAndBusCapacitors) {
 }
 
 // The PFC choke rated for the most its current limit lets through, 0.55 V
-// over 0.99 RS, rounded up to 0.1 A.
+// over 0.99 RS, rounded up to 0.1 A; the rating says which current it is.
 TEST(GenericComponents, PfcChokeRatedForItsCurrentLimit) {
   runMemberCases({
       // 0.82 Ohm for a 0.5 A peak: the limit reaches 0.678 A.
-      {"component_LPFCAtLimit", values({8.7e-3, 0.82}), {{0, 8.7e-3}, {1, "0.7 Apk"}}},
+      {"component_LPFCAtLimit", values({8.7e-3, 0.82}), {{0, 8.7e-3}, {1, "0.7 Apk current limit"}}},
       // 0.13 Ohm for a 3 A peak: 4.27 A, where component_LPFC gives 3.5 A.
-      {"component_LPFCAtLimit", values({1e-3, 0.13}), {{0, 1e-3}, {1, "4.3 Apk"}}},
+      {"component_LPFCAtLimit", values({1e-3, 0.13}), {{0, 1e-3}, {1, "4.3 Apk current limit"}}},
       // A limit on a tenth stays on it: 0.55 / (0.99 x 0.5) = 1.111 A -> 1.2;
       // 0.55 / (0.99 x 0.55 / 0.99 / 2) = 2 A exactly -> 2.
-      {"component_LPFCAtLimit", values({1e-3, 0.5}), {{0, 1e-3}, {1, "1.2 Apk"}}},
-      {"component_LPFCAtLimit", values({1e-3, 0.55 / 0.99 / 2}), {{0, 1e-3}, {1, "2 Apk"}}},
+      {"component_LPFCAtLimit", values({1e-3, 0.5}), {{0, 1e-3}, {1, "1.2 Apk current limit"}}},
+      {"component_LPFCAtLimit", values({1e-3, 0.55 / 0.99 / 2}), {{0, 1e-3}, {1, "2 Apk current limit"}}},
   });
   EXPECT_EQ(call(kGenericOnly, "component_LPFCAtLimit", {1e-3, 0}).status, Dispatch::Status::Failed);
 }
@@ -168,6 +168,20 @@ TEST(GenericComponents, TheBalanceTransformerAsItIsWound) {
   for (const std::vector<Value>& bad : {values({27.4, 400, 369, 41144.3}), values({0, 115.97, 369, 41144.3}),
                                          values({27.4, 115.97, 369, 0})})
     EXPECT_EQ(call(kGenericOnly, "component_T2", bad).status, Dispatch::Status::Failed);
+}
+
+// The resonant choke rated for the highest current of its simulated
+// start-up, rounded up to 0.1 A (component_LRESs rated 1.15 times the
+// ignition current: 0.92 A for a 0.8 A ignition whose start-up reaches
+// 1.45 A); the rating says which current it is.
+TEST(GenericComponents, ResonantChokeRatedForItsStartupPeak) {
+  runMemberCases({
+      {"component_LRESAtStartup", values({4.2e-3, 1.454}), {{0, 4.2e-3}, {1, "1.5 Apk start-up peak"}}},
+      // A peak on a tenth stays on it.
+      {"component_LRESAtStartup", values({2.5e-3, 0.7}), {{0, 2.5e-3}, {1, "0.7 Apk start-up peak"}}},
+      {"component_LRESs", values({4.2e-3, 0.8}), {{0, 4.2e-3}, {1, "0.9 Apk"}}},
+  });
+  EXPECT_EQ(call(kGenericOnly, "component_LRESAtStartup", {4.2e-3, 0}).status, Dispatch::Status::Failed);
 }
 
 // The PFC switch's sense resistor from the choke's design peak: the E24
