@@ -159,6 +159,7 @@ void InductorScreen::load() {
 void InductorScreen::clearValues(int tab, bool clearInputs) {
   const TabControls& c = tabs_[static_cast<size_t>(tab)];
   for (ValueField* f : {c.al, c.turns, c.flux, c.wire, c.fluxCurrent}) f->clear();
+  designedOn_[static_cast<size_t>(tab)].clear();
   if (!c.fix->isChecked()) showCoreName(*c.core, QString());
   if (!c.gap->isFixed()) c.gap->clear();
   if (clearInputs)
@@ -171,15 +172,51 @@ void InductorScreen::initialise() {
   fillCoreLists();
 }
 
+namespace {
+
+const CoreRow* rowNamed(const std::vector<CoreRow>* cores, const QString& name) {
+  if (!cores || name.isEmpty()) return nullptr;
+  const int row = findCore(*cores, name);
+  return row < 0 ? nullptr : &(*cores)[static_cast<size_t>(row)];
+}
+
+bool sameFigures(const CoreRow& a, const CoreRow& b) {
+  const auto same = [](const Value& x, const Value& y) { return x.toTextOrEmpty() == y.toTextOrEmpty(); };
+  return same(a.le, b.le) && same(a.ae, b.ae) && same(a.cf, b.cf) && same(a.windingArea, b.windingArea) &&
+         same(a.maxGap, b.maxGap);
+}
+
+}  // namespace
+
 void InductorScreen::reloadCores() {
-  clearValues(Resonant, false);
-  clearValues(Pfc, false);
+  // A core saved in the user-data editor changes the list, not the designs
+  // on the other cores: a tab keeps its design and its core while the
+  // core's row is in the table as it was. A tab whose core is gone or was
+  // edited loses the figures wound on it, and its core box takes the list's
+  // default unless the core is fixed.
+  const auto before = listed_;
+  const auto cores = readCores();
+  QString shown[2];
+  for (int t = Resonant; t <= Pfc; ++t) {
+    shown[t] = coreBox(t).text();
+    const CoreRow* was = rowNamed(before.get(), shown[t]);
+    const CoreRow* now = rowNamed(cores.get(), shown[t]);
+    if (!now) shown[t].clear();
+    const bool designKept = was && now && sameFigures(*was, *now) && designedOn_[t] == shown[t];
+    if (!designKept) clearValues(t, false);
+  }
   fillCoreLists();
+  for (int t = Resonant; t <= Pfc; ++t)
+    if (!shown[t].isEmpty() && coreBox(t).text() != shown[t]) {
+      showCoreName(coreBox(t), shown[t]);
+      refreshCoreBoxColour(t);
+    }
 }
 
 void InductorScreen::fillCoreLists() {
   const auto cores = readCores();
   if (!cores) return;
+  listed_ = cores;
   QStringList names;
   for (const CoreRow& c : *cores) names << c.name;
   // The PFC tab starts on the second core (nothing when there is one).
@@ -387,6 +424,7 @@ bool InductorScreen::designInductor(int tab) {
   c.turns->setValue(Value(r.turns));
   c.wire->setValue(Value(r.wireMm));
   c.flux->setValue(Value(r.fluxMt));
+  designedOn_[static_cast<size_t>(tab)] = c.core->text();
   // Rounded up to its places, as the bill reads it: a rating taken from it
   // never falls below the current the choke was wound for.
   c.fluxCurrent->setValue(

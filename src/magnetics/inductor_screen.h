@@ -37,8 +37,9 @@ class InductorScreen : public DesignerScreen, public Printable {
   bool calculate(bool fix);
   // Clears both tabs and fills both core lists.
   void initialise();
-  // After the user's cores changed: both core lists again, the outputs
-  // cleared; the inputs and each tab's fixed core and gap stay the user's.
+  // After the user's cores changed: both core lists again; the inputs and
+  // each tab's fixed core and gap stay the user's, and so do its core and
+  // its design while that core's row is in the table as it was.
   void reloadCores();
   // The PFC tab follows the line input; shows the window.
   void reInitialise();
@@ -73,6 +74,11 @@ class InductorScreen : public DesignerScreen, public Printable {
   CheckModel& fixCore(int tab) const;
   void refreshCoreBoxColour(int tab);
   void fillCoreLists();
+  // The cores as the boxes last listed them: a reload keeps a tab's design
+  // on a core whose row it still finds as it was.
+  std::shared_ptr<const std::vector<CoreRow>> listed_;
+  // The core each tab's shown design was wound on (empty: none shown).
+  std::array<QString, 2> designedOn_;
   // The tank's run points as the operating-point search left them on the
   // advanced screen (an empty field is reported missing).
   std::vector<RunPoint> runPoints() const;

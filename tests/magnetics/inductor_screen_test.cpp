@@ -239,6 +239,64 @@ TEST_F(InductorScreenTest, AReloadOfTheCoreListKeepsTheInputsAndTheFixedCores) {
   EXPECT_TRUE(fix(0).isChecked());
 }
 
+// Saving a user core in the user-data editor reloads the lists under the
+// designs: a tab whose core's row is in the table as it was keeps its core
+// and its design (they went, and the core box jumped to the table's first
+// core); a tab whose core was edited keeps the core in its box and loses the
+// figures wound on its old row; a tab whose core is gone loses both.
+TEST_F(InductorScreenTest, SavingAUserCoreKeepsTheDesignsOnTheOtherCores) {
+  f.useCopyOfTheDatabase();
+  struct Case {
+    const char* what;
+    enum { AddCore, EditResonantCore, DeletePfcCore } change;
+    bool resonantKept, pfcKept;
+  } cases[] = {
+      {"a new user core", Case::AddCore, true, true},
+      {"the resonant choke's core edited", Case::EditResonantCore, false, true},
+      {"the PFC choke's core deleted", Case::DeletePfcCore, true, false},
+  };
+  const char* const outputs[] = {"ind_al", "ind_numberofturns", "ind_primarydiameter", "ind_peakfluxdensity",
+                                 "ind_gapsize"};
+  int saved = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(screen.calculate(true)) << f.messenger.texts().join(" | ").toStdString();
+    QString designedOn[2];
+    QStringList shown[2];
+    for (int t = 0; t < 2; ++t) {
+      designedOn[t] = core(t).text();
+      for (const char* o : outputs) shown[t] << field(o, t).getValue().toTextOrEmpty();
+      ASSERT_FALSE(field("ind_al", t).isItEmpty());
+    }
+    switch (c.change) {
+      case Case::AddCore: f.addUserCore(QString("User core %1").arg(++saved), 500); break;
+      case Case::EditResonantCore:
+        f.db.exec(SqlStatement(R"(UPDATE "INDUCTOR:Core Types" SET "Ae Value" = "Ae Value" * 2 WHERE "Core Size" = ?)",
+                               {designedOn[0]}));
+        break;
+      case Case::DeletePfcCore: f.deleteCore(designedOn[1]); break;
+    }
+    screen.reloadCores();
+    const bool kept[2] = {c.resonantKept, c.pfcKept};
+    for (int t = 0; t < 2; ++t) {
+      SCOPED_TRACE(t);
+      QStringList now;
+      for (const char* o : outputs) now << field(o, t).getValue().toTextOrEmpty();
+      if (kept[t]) {
+        EXPECT_EQ(core(t).text(), designedOn[t]);
+        EXPECT_EQ(now, shown[t]);
+      } else {
+        EXPECT_TRUE(field("ind_al", t).isItEmpty());
+        EXPECT_TRUE(field("ind_numberofturns", t).isItEmpty());
+        if (c.change == Case::EditResonantCore) {
+          EXPECT_EQ(core(t).text(), designedOn[t]);
+        }
+      }
+    }
+    EXPECT_EQ(screen.holdsTheBillsWindings(), c.resonantKept);
+  }
+}
+
 // Inside a read snapshot (the self-test's) the cores it answers are taken
 // once; a core saved meanwhile ends it and is in the next list.
 TEST_F(InductorScreenTest, ACoreSavedInsideAReadSnapshotIsInTheNextList) {
