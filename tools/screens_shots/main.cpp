@@ -114,7 +114,6 @@ int main(int argc, char** argv) {
   // and components: its inputs tab, then its outputs tab.
   gui::CalculatorWindow calculator(screens.calculator(), nullptr, &icons, assets);
   screens.advanced().commandButtonClick(AdvancedScreen::CalculateButton);
-  screens.designerPort().calculateInductors(true);  // the bill rates the chokes it wound
   screens.calculator().reset(true);
   screens.calculator().buttonClick(CalculatorScreen::FindComponentsButton);
   TabStripModel* calcTabs = screens.calculator().form().tabStrip(QStringLiteral("calculator_tabstrip"));

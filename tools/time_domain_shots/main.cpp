@@ -27,8 +27,7 @@ int main(int argc, char** argv) {
   headless.config().printerDialog = &pdf;
   if (!headless.start()) return 1;
   AppScreens& screens = headless.screens();
-  if (!screens.search().calculate(false) || !screens.designerPort().calculateInductors(true) ||
-      !screens.calculator().reset(true) ||
+  if (!screens.search().calculate(false) || !screens.calculator().reset(true) ||
       !screens.calculator().calculateComponents(true, false))
     return 2;
 
