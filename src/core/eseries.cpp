@@ -125,11 +125,13 @@ bool nearestCapacitorInCap(double value, int series, double* out) {
   return searchIn(value, capTable(series), &capacitorIn, out);
 }
 
-bool capacitorAtOrAbove(double value, int series, double* out) {
-  const std::span<const double> entries = capTable(series);
+namespace {
+// The first candidate of `entries` over `decadeList` at or above `value`
+// (within a part in a million), ascending.
+bool atOrAbove(double value, std::span<const double> entries, std::span<const double> decadeList, double* out) {
   vb::checked(value);
   if (entries.empty() || !(value > 0)) return false;
-  for (double decade : kCapacitorDecades)
+  for (double decade : decadeList)
     for (double entry : entries) {
       const double candidate = decade * entry;
       if (candidate >= value * (1 - 1e-6)) {
@@ -138,6 +140,15 @@ bool capacitorAtOrAbove(double value, int series, double* out) {
       }
     }
   return false;
+}
+}  // namespace
+
+bool capacitorAtOrAbove(double value, int series, double* out) {
+  return atOrAbove(value, capTable(series), kCapacitorDecades, out);
+}
+
+bool resistorAtOrAbove(double value, int series, double* out) {
+  return atOrAbove(value, capTable(series), kResistorDecades, out);
 }
 
 int seriesForTolerance(const QString& tolerance) {

@@ -67,5 +67,8 @@ bool nearestCapacitorInCap(double value, int series, double* out);
 // another code and for a value that is not positive or lies above the last
 // decade; a value that is not finite raises VbError.
 bool capacitorAtOrAbove(double value, int series, double* out);
+// The same for a resistor a rule gives as the least that will do (decades
+// 1 mOhm to 10 MOhm, the nearest search's).
+bool resistorAtOrAbove(double value, int series, double* out);
 
 }  // namespace orv::eseries

@@ -4,6 +4,7 @@
 
 #include "catalogue/ic/model_support.h"
 #include "catalogue/ic/pfc_current_limit.h"
+#include "catalogue/ic/pfc_zero_current.h"
 #include "core/eseries.h"
 #include "core/design_switch.h"
 
@@ -268,6 +269,14 @@ ModelResult lresAtStartup(const Args& a, const ModelEnv&) {
 // The PFC switch's current sense for the choke's design peak, by the rule
 // the inductor designer winds the choke to (pfc_current_limit.h).
 ModelResult rsPfc(const Args& a, const ModelEnv&) { return valueOf(pfcSenseResistor(arg(a, 0))); }
+
+ModelResult rzcd(const Args& a, const ModelEnv&) {
+  const Num mainTurns = arg(a, 0), bus = arg(a, 1), maxLine = arg(a, 2);
+  const Num auxTurns = zcd::auxTurns(mainTurns, bus, maxLine);
+  const Num swing = zcd::auxPeakVoltage(mainTurns, auxTurns, bus, maxLine);
+  const Num ohms = zcd::seriesResistor(swing);
+  return valueAndRating(ohms, zcd::seriesResistorRating(swing, ohms));
+}
 
 ModelResult rsupply(const Args& a, const ModelEnv&) { return valueOf((1.414 * arg(a, 0) + 10) / 0.0004); }
 

@@ -37,6 +37,7 @@ ModelResult f1(const Args& a, const ModelEnv&);
 ModelResult lpfcAtLimit(const Args& a, const ModelEnv&);
 ModelResult rsPfc(const Args& a, const ModelEnv&);
 ModelResult lresAtStartup(const Args& a, const ModelEnv&);
+ModelResult rzcd(const Args& a, const ModelEnv&);
 ModelResult f1Dc(const Args& a, const ModelEnv&);
 ModelResult lres(const Args& a, const ModelEnv&);
 ModelResult cres(const Args& a, const ModelEnv&);
@@ -119,5 +120,12 @@ inline constexpr Member kT2{"component_T2", 4, &t2};
 // in the simulated start-up, which the inductor designer winds it for
 // (value and rating).
 inline constexpr Member kLRESAtStartup{"component_LRESAtStartup", 2, &lresAtStartup};
+// The resistor from the PFC choke's auxiliary winding into the controller's
+// zero-current detector, from the choke's main turns as the inductor
+// designer winds them, the bus and the highest line: the auxiliary turns of
+// the same rule the designer winds, the E24 value that holds the pin's
+// current to its clamps' at the winding's highest swing, and its film
+// resistor's rating (pfc_zero_current.h).
+inline constexpr Member kRZCD{"component_RZCD", 3, &rzcd};
 
 }  // namespace orv::ic::generic

@@ -1,21 +1,14 @@
 #include "catalogue/ic/pfc_zero_current.h"
 
 #include "catalogue/ic/model_support.h"
+#include "core/eseries.h"
 
 namespace orv::ic::zcd {
 
 namespace {
-
 constexpr double kRoot2 = 1.4142136;
-
-// The smallest E24 resistor at or above x: E24's steps are 4.5 to 15 %, so
-// the value nearest 1.1 times one below x is the next one up.
-Num e24AtOrAbove(Num x) {
-  Num r = detail::nearestE24Resistor(x);
-  while (r < x * (1 - 1e-6)) r = detail::nearestE24Resistor(r * 1.1);
-  return r;
-}
-
+// Rated for twice what it dissipates, as the bill's other resistors are.
+constexpr double kPowerMargin = 2;
 }  // namespace
 
 Num auxTurns(Num mainTurns, Num busV, Num maxLineV) {
@@ -38,9 +31,18 @@ Num auxPeakVoltage(Num mainTurns, Num auxTurns, Num busV, Num maxLineV) {
 
 Num seriesResistor(Num auxPeakV) {
   if (!(auxPeakV > 0)) throw VbError(VbError::InvalidCall, QStringLiteral("The winding gives no voltage"));
-  return e24AtOrAbove(auxPeakV / kClampCurrent);
+  double r = 0;
+  if (!eseries::resistorAtOrAbove((auxPeakV / (kClampCurrent * kResistorLow)).v(), 24, &r))
+    throw VbError(VbError::InvalidCall, QStringLiteral("No E24 resistor holds the pin's current"));
+  return r;
 }
 
-Num seriesResistorPower(Num auxPeakV, Num ohms) { return auxPeakV * auxPeakV / ohms; }
+Num pinCurrent(Num auxPeakV, Num ohms) { return auxPeakV / (kResistorLow * ohms); }
+
+Num seriesResistorPower(Num auxPeakV, Num ohms) { return auxPeakV * auxPeakV / (4 * ohms); }
+
+QString seriesResistorRating(Num auxPeakV, Num ohms) {
+  return detail::filmResistorRating(kPowerMargin * seriesResistorPower(auxPeakV, ohms), auxPeakV);
+}
 
 }  // namespace orv::ic::zcd

@@ -17,13 +17,20 @@
 
 namespace orv::ic::zcd {
 
-// The controllers' detector (the PFC controller U2 and the controllers with
-// a PFC stage of their own share it): arming threshold and the current its
-// clamps take continuously.
+// The detector of the transition-mode PFC controllers (U2, and the
+// controllers with a PFC stage of their own): class figures, not one
+// maker's part. It arms when its pin rises through about 2.1 V (the
+// threshold's spread and the winding's ringing are inside the 1.5 times
+// margin below); its clamps, about 5.7 V above ground and a diode's drop
+// below, take a few milliamperes for good and more only briefly, so the
+// resistor holds the pin's current to 3 mA.
 inline constexpr double kArmingThreshold = 2.1;  // V
 inline constexpr double kClampCurrent = 3e-3;    // A
 // The winding's least swing over the arming threshold.
 inline constexpr double kArmingMargin = 1.5;
+// The resistor is a 5 % part: at its lowest it still holds the pin's
+// current to kClampCurrent.
+inline constexpr double kResistorLow = 0.95;
 
 // The auxiliary winding's turns for `mainTurns` on the choke, the bus (V)
 // and the highest line (V rms): at least one. Raises for a bus that is not
@@ -31,13 +38,25 @@ inline constexpr double kArmingMargin = 1.5;
 // are not positive.
 Num auxTurns(Num mainTurns, Num busV, Num maxLineV);
 // The winding's highest swing (V): the larger of the bus and the highest
-// line's crest, over the turns ratio.
+// line's crest, over the turns ratio. Raises for main turns that are not
+// positive.
 Num auxPeakVoltage(Num mainTurns, Num auxTurns, Num busV, Num maxLineV);
 // The resistor into the ZCD pin for the winding's highest swing: the E24
 // value at or above the one that holds the pin's current to what its clamps
-// take. Raises for a swing that is not positive.
+// take with the resistor 5 % low. Raises for a swing that is not positive.
 Num seriesResistor(Num auxPeakV);
-// The most it dissipates: the whole swing across it (W).
+// The pin's highest current through `ohms` at the highest swing, the
+// resistor at its lowest (A).
+Num pinCurrent(Num auxPeakV, Num ohms);
+// The most it dissipates on average (W). Over a switching period the
+// transition mode balances the choke's volt-seconds, Vin ton = (Vbus - Vin)
+// toff, so the resistor's mean square voltage, (Vin n)^2 for ton and
+// ((Vbus - Vin) n)^2 for toff (n = Na / Np, the clamps' few volts taken as
+// none), is n^2 Vin (Vbus - Vin): at most (n Vbus)^2 / 4, a quarter of the
+// highest swing's square, at Vin = Vbus / 2. Raises for a zero resistor.
 Num seriesResistorPower(Num auxPeakV, Num ohms);
+// Its film resistor's rating, as the bill writes it ("0.25W, 200V"): twice
+// what it dissipates, the highest swing at most 80 % of the working voltage.
+QString seriesResistorRating(Num auxPeakV, Num ohms);
 
 }  // namespace orv::ic::zcd

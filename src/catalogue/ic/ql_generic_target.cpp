@@ -74,6 +74,7 @@ constexpr Member kMembers[] = {
     generic::kT1xHalogen,
     generic::kT2,
     generic::kLRESAtStartup,
+    generic::kRZCD,
 };
 }  // namespace
 

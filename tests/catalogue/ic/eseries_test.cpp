@@ -146,6 +146,31 @@ TEST(ESeries, CapacitorAtOrAbove) {
   EXPECT_THROW(eseries::capacitorAtOrAbove(std::numeric_limits<double>::quiet_NaN(), 6, &out), VbError);
 }
 
+TEST(ESeries, ResistorAtOrAboveIsTheSmallestThatWillDo) {
+  struct Case {
+    double value;
+    int series;
+    double expected;
+  } cases[] = {
+      {22222.2, 24, 24000},  // the nearest, 22 k, lies below
+      {24000, 24, 24000},    // a series value stays itself
+      {23999.99, 24, 24000},
+      {9.11, 24, 10},        // over a decade's last step
+      {0.00105, 24, 0.0011},
+      {22222.2, 12, 27000},
+  };
+  for (const Case& c : cases) {
+    double out = -1;
+    ASSERT_TRUE(eseries::resistorAtOrAbove(c.value, c.series, &out)) << c.value << " E" << c.series;
+    EXPECT_NEAR(out, c.expected, c.expected * 1e-12) << c.value << " E" << c.series;
+  }
+  double out = -1;
+  for (const auto& [value, series] : {std::pair{1e3, 5}, {0.0, 24}, {-1e3, 24}, {1e8, 24}})
+    EXPECT_FALSE(eseries::resistorAtOrAbove(value, series, &out)) << value << " E" << series;
+  EXPECT_EQ(out, -1);
+  EXPECT_THROW(eseries::resistorAtOrAbove(std::numeric_limits<double>::infinity(), 24, &out), VbError);
+}
+
 TEST(ESeries, NonFiniteValuesRaise) {
   int series = 24;
   double out = 0;

@@ -194,6 +194,20 @@ TEST(GenericComponents, PfcSenseResistorFromThePeak) {
   EXPECT_EQ(call(kGenericOnly, "component_RSxPFC", {0}).status, Dispatch::Status::Failed);
 }
 
+// The resistor into the PFC controller's zero-current detector from the
+// choke's main turns, the bus and the highest line (pfc_zero_current.h): 60
+// turns on a 400 V bus behind 265 V give 8 auxiliary turns, a 53.3 V swing
+// and 20 kOhm (18.7 kOhm holds 3 mA with the part 5 % low).
+TEST(GenericComponents, ZeroCurrentDetectorResistorFromTheChokesTurns) {
+  runMemberCases({
+      {"component_RZCD", values({60, 400, 265}), {{0, 20000.0}, {1, "0.25W, 200V"}}},
+      {"component_RZCD", values({82, 500, 265}), {{0, 6800.0}, {1, "0.25W, 200V"}}},
+  });
+  // No turns, or a bus no boost stage makes behind that line: no resistor.
+  for (const std::vector<Value>& bad : {values({0, 400, 265}), values({60, 370, 265})})
+    EXPECT_EQ(call(kGenericOnly, "component_RZCD", bad).status, Dispatch::Status::Failed);
+}
+
 TEST(GenericComponents, SenseResistorsAndSupplies) {
   runMemberCases({
       {"component_RVDC", values({140}), {{0, 130000.0}}},
