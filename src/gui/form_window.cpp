@@ -160,13 +160,14 @@ bool FormWindow::event(QEvent* e) {
         reportGeometry();
         settlePlacement();
       }
-      // Until the window manager's frame is known the frame's size is a
-      // guess: the window is kept on its screen again as it arrives (a
-      // window that never gets one, a few times only, so that a window
-      // dragged partly off the screen stays where it was put).
-      if (onScreenChecks_ > 0 && !pendingFramePos_ && isVisible()) {
-        onScreenChecks_ = frameKnown_ ? 0 : onScreenChecks_ - 1;
-        keepOnItsScreen();
+      // Until the window has settled (its frame known, its layout done, the
+      // window manager's replies to earlier requests in) it is kept on its
+      // screen at each of these.
+      if (shownAt_.isValid() && !pendingFramePos_ && isVisible()) {
+        if (shownAt_.elapsed() > kOnScreenSpanMs)
+          shownAt_.invalidate();
+        else
+          keepOnItsScreen();
       }
       break;
     default:
@@ -202,7 +203,7 @@ void FormWindow::resizeEvent(QResizeEvent* e) {
 
 void FormWindow::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  if (!e->spontaneous()) onScreenChecks_ = kOnScreenChecks;
+  if (!e->spontaneous()) shownAt_.start();
   form_.setVisibleFromView(true);
 }
 

@@ -4,6 +4,7 @@
 // reports its outer geometry (in twips), visibility and minimised state
 // back, and turns the close box into the model's close handling: by default
 // the window's position is saved and it is hidden.
+#include <QElapsedTimer>
 #include <QWidget>
 #include <QMargins>
 #include <functional>
@@ -91,10 +92,15 @@ class FormWindow : public QWidget {
   bool frameKnown_ = false;
   QMargins frame_;
   std::optional<QPoint> pendingFramePos_;
-  // Shown and not yet kept on its screen at its final frame: how many more
-  // times it may be (keepOnItsScreen).
-  static constexpr int kOnScreenChecks = 8;
-  int onScreenChecks_ = 0;
+  // For a short while after it is shown the window is kept on its screen
+  // at every move and resize (keepOnItsScreen): its layout can still grow
+  // it, and the window manager can still carry out a place asked before the
+  // frame was known (under openbox the component calculator, restored with
+  // a project at 1280x800, had grown by 40 px and was moved down by 20 px
+  // after its one check, its bottom row below the edge). Later moves are
+  // the user's: a window dragged partly off the screen stays there.
+  static constexpr int kOnScreenSpanMs = 2000;
+  QElapsedTimer shownAt_;
 };
 
 }  // namespace orv::gui

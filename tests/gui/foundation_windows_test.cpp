@@ -118,6 +118,42 @@ TEST(FormWindow, AWindowOpensWhollyOnItsScreen) {
   }
 }
 
+// Right after it is shown, a window is still resized by its layout and
+// moved by the window manager's answers to what was asked before its frame
+// was known (under openbox: 515, 555, 515 and 555 px high, then moved down
+// by the height of the title bar, the component calculator's bottom row
+// below the edge of an 800-pixel screen): each of these keeps it on its
+// screen, however many come. Once it has settled, a window the user moves
+// partly off the screen stays where it was put.
+TEST(FormWindow, AWindowIsKeptOnItsScreenUntilItHasSettled) {
+  FormContext ctx;
+  FormModel form("Calculator", &ctx);
+  gui::FormWindow w(form, nullptr);
+  auto* layout = new QVBoxLayout(&w);
+  layout->addWidget(new QPushButton("Calculate", &w));
+  const QRect area = w.screen()->availableGeometry();
+  const QRect place(area.left() + 10, area.top() + 40, 300, area.height() / 2);
+  form.setGeometry(twips::fromPx(&w, place));
+  w.setGeometry(place);
+  form.show();
+  QTest::qWait(50);
+  for (int i = 0; i < 12; ++i) {
+    w.resize(w.width(), area.height() / 2 + 40 * (i % 2));
+    QCoreApplication::processEvents();
+  }
+  w.move(w.x(), area.bottom() - area.height() / 4);
+  QTest::qWait(50);
+  const QRect f = w.frameGeometry();
+  EXPECT_TRUE(area.contains(f)) << f.x() << "," << f.y() << " " << f.width() << "x" << f.height() << " on "
+                                << area.width() << "x" << area.height();
+
+  QTest::qWait(2100);
+  w.move(w.x(), area.bottom() - 100);
+  QTest::qWait(50);
+  EXPECT_FALSE(area.contains(w.frameGeometry()));
+  form.hide();
+}
+
 // A window first shown through the position store (nothing saved yet)
 // keeps the size its view asked for instead of shrinking to its contents'
 // size hint; a size the user gave it, or a model's design size, wins.
