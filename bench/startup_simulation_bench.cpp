@@ -50,6 +50,17 @@ void BM_StartupSimulationDefaultDesign(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupSimulationDefaultDesign)->Unit(benchmark::kMillisecond);
 
+// The same run giving only its peaks, as the inductor designer runs it for
+// the resonant choke of every design of the self-test.
+void BM_StartupPeaksDefaultDesign(benchmark::State& state) {
+  const graphs::StartupInputs in = headless::defaultDesignInputs();
+  for (auto _ : state) {
+    graphs::StartupPeaksResult r = graphs::simulateStartupPeaks(in);
+    benchmark::DoNotOptimize(r.peaks.chokeA);
+  }
+}
+BENCHMARK(BM_StartupPeaksDefaultDesign)->Unit(benchmark::kMillisecond);
+
 constexpr const char* kFirstRunChild = "ORV_BENCH_FIRST_RUN_CHILD";
 constexpr const char* kPrepared = "prepared";
 

@@ -106,6 +106,11 @@ QString stageString(int target, int stage) {
 
 namespace {
 
+// How far beyond the step's reach, relative to it, a carrier segment must
+// end for the step to stay on it without dividing: well above the 2^-52 by
+// which a rounded product or quotient can stray.
+constexpr double kReachMargin = 1e-12;
+
 // The state of a step, in double precision like the integration; the
 // samples keep it in single precision (and the preheat's end continues
 // from one, which moves the run by far less than the step's own error).
@@ -136,7 +141,10 @@ class Run {
   // keepSamples false: only the preheat's samples are kept (its end
   // continues from them); the peaks of the run are gathered as it goes.
   Run(const StartupInputs& in, const StartupProgress& progress, bool keepSamples = true)
-      : in_(in), progress_(progress), keepSamples_(keepSamples) {}
+      : in_(in),
+        progress_(progress),
+        keepSamples_(keepSamples),
+        noPreheat_(startsWithoutPreheat(in.target)) {}
   StartupResult go();
   // The peaks of the samples a full run would have kept; valid after go().
   const RunPeaks& peaks() const { return peaks_; }
@@ -148,7 +156,7 @@ class Run {
     bool rising;  // the gate is high
     bool fast;    // in the dead time
   };
-  CarrierStep advanceCarrier(double u, bool rising, double hz) const;
+  CarrierStep advanceCarrier(double u, bool rising, double slow) const;
   void step(State& c, const State& p, std::int64_t n);
   bool repeatSearch(const State& c, const State& p, std::int64_t n);
   bool preheatEnd(State& c, State& p, std::int64_t& n);
@@ -158,6 +166,19 @@ class Run {
   const StartupInputs& in_;
   const StartupProgress& progress_;
   const bool keepSamples_;
+  const bool noPreheat_;
+  // The quotients every step takes that hold for the whole run (set once
+  // the inputs are valid), and those that hold while the bus and the
+  // frequency do (the preheat after its first millisecond, the run after
+  // the sweep): each is the very figure the step would work out.
+  double lampK_ = 0;     // the step over twice C, for the lamp side
+  double fastPerS_ = 0;  // the carrier's fractions per s in the dead time
+  struct Slopes {
+    double v = -1, hz = -1;        // the bus and frequency they hold for
+    double sa = 0, sb = 0, slow = 0;
+  };
+  Slopes slopes_;
+  const Slopes& slopes(double v, double hz);
   StartupResult r_;
   RunPeaks peaks_;
   int stage_ = 0;
@@ -181,7 +202,7 @@ bool Run::stageRules(State& c, std::int64_t n) {
   const double t = c.time;
   double f = c.freqKHz;
   const double s1 = r_.stages[1].startTime, s2 = r_.stages[2].startTime;
-  const bool noPreheat = startsWithoutPreheat(in_.target);
+  const bool noPreheat = noPreheat_;
   auto sweep = [&] {
     if (t < s1) return;
     if (noPreheat)
@@ -229,10 +250,8 @@ bool Run::stageRules(State& c, std::int64_t n) {
 // crosses the middle or a turning point spends only its remainder on the
 // next segment. Stepping whole steps on one slope instead overshoots the
 // middle by up to one fast step and switches 2 to 3 % faster than commanded.
-Run::CarrierStep Run::advanceCarrier(double u, bool rising, double hz) const {
-  const double td = in_.deadTime * 1e-6;
-  // Validated: 0 < 2 td F < 1, so both phases have a positive duration.
-  const double fast = 0.5 / td, slow = 0.5 / (0.5 / hz - td);  // fractions per s
+Run::CarrierStep Run::advanceCarrier(double u, bool rising, double slow) const {
+  const double fast = fastPerS_;  // fractions per s
   double left = kStepUs * 1e-6;
   bool onFast = false;
   // At most four segments fit a step: a half period lasts at least a step.
@@ -240,8 +259,14 @@ Run::CarrierStep Run::advanceCarrier(double u, bool rising, double hz) const {
     onFast = rising ? u < 0.5 : u > 0.5;
     const double slope = onFast ? fast : slow;
     const double target = onFast ? 0.5 : (rising ? 1.0 : 0.0);
-    const double need = std::fabs(target - u) / slope;
-    if (need > left) {
+    const double distance = std::fabs(target - u);
+    // Most steps end inside the segment: a distance beyond the step's reach
+    // by far more than the rounding of either side ends it without the
+    // division, which then decides the same way (both slopes are positive
+    // and finite).
+    const bool beyond = distance > slope * left * (1 + kReachMargin);
+    const double need = beyond ? 0.0 : distance / slope;
+    if (beyond || need > left) {
       u += (rising ? slope : -slope) * left;
       break;
     }
@@ -253,13 +278,23 @@ Run::CarrierStep Run::advanceCarrier(double u, bool rising, double hz) const {
   return {u, rising, onFast};
 }
 
+const Run::Slopes& Run::slopes(double v, double hz) {
+  Slopes& s = slopes_;
+  const double td = in_.deadTime;
+  // Validated: 0 < 2 td F < 1 and td > 0, so every slope is finite and
+  // both phases of the carrier have a positive duration.
+  if (hz != s.hz || v != s.v) s.sa = v * hz * 1e-9 / (1.0 - 2.0 * td * 1e-6 * hz);
+  if (v != s.v) s.sb = v * 1e-9 / (2.0 * td * 1e-6);
+  if (hz != s.hz) s.slow = 0.5 / (0.5 / hz - td * 1e-6);
+  s.v = v, s.hz = hz;
+  return s;
+}
+
 void Run::step(State& c, const State& p, std::int64_t n) {
   const double v = busNow_;
   const double hz = 1000.0 * c.freqKHz;
-  const double td = in_.deadTime;
-  // Validated: 0 < 2 td F < 1 and td > 0, so both slopes are finite.
-  const double sa = v * hz * 1e-9 / (1.0 - 2.0 * td * 1e-6 * hz);
-  const double sb = v * 1e-9 / (2.0 * td * 1e-6);
+  const Slopes& sl = slopes(v, hz);
+  const double sa = sl.sa, sb = sl.sb;
   if (n == 0) {
     c.carrierSlope = sa;
     c.carrier = 200;
@@ -274,7 +309,7 @@ void Run::step(State& c, const State& p, std::int64_t n) {
     const double pv = carrierBus_;
     const bool wasRising = !(pv > 0) || p.gateLevel > 0;
     const double u = pv > 0 ? std::clamp(p.carrier / pv, 0.0, 1.0) : 0.0;
-    const CarrierStep k = v > 0 ? advanceCarrier(u, wasRising, hz) : CarrierStep{u, wasRising, false};
+    const CarrierStep k = v > 0 ? advanceCarrier(u, wasRising, sl.slow) : CarrierStep{u, wasRising, false};
     c.carrierSlope = k.fast ? sb : sa;
     c.carrier = k.u * v;
     c.gateLevel = k.rising ? v : 0;
@@ -287,7 +322,7 @@ void Run::step(State& c, const State& p, std::int64_t n) {
   }
   carrierBus_ = v;
   c.vcdc = p.vcdc + kStepUs * 1e-6 * (c.il + p.il) / 2 / kBlockingC;
-  const double k = kStepUs * 1e-6 / (2 * in_.tankC);
+  const double k = lampK_;
   c.ir = (p.vr + k * (c.il + p.il - p.ir)) / (lampRNow_ + k);
   c.vr = c.ir * lampRNow_;
 }
@@ -295,7 +330,7 @@ void Run::step(State& c, const State& p, std::int64_t n) {
 bool Run::repeatSearch(const State& c, const State& p, std::int64_t n) {
   // With a preheat, the block is that of the preheat: a sweep that starts at
   // 2100 us must not move it.
-  if (c.time < kRepeatWindowStartUs || (stage_ != 0 && !startsWithoutPreheat(in_.target))) return true;
+  if (c.time < kRepeatWindowStartUs || (stage_ != 0 && !noPreheat_)) return true;
   if (c.time > kPreheatSimulatedUs) return crossingFound_;
   if (!(p.il < 0 && c.il >= 0)) return true;
   const float here = static_cast<float>(c.il - c.vr);
@@ -385,6 +420,8 @@ StartupResult Run::go() {
   r_.target = in_.target;
   const QString invalid = validateStartupInputs(in_);
   if (!invalid.isEmpty()) return fail(invalid);
+  lampK_ = kStepUs * 1e-6 / (2 * in_.tankC);
+  fastPerS_ = 0.5 / (in_.deadTime * 1e-6);
 
   const bool noPreheat = startsWithoutPreheat(in_.target);
   // The stage table; every index starts at zero in every run.
