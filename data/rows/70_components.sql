@@ -61,7 +61,10 @@ INSERT INTO "CC:SourceVariables" ("Variable", "Source", "SourceUnits") VALUES
   ('input_transformer_secondary_turns', 'Transformer,tfr_secondaryturns', ''),
   -- The inductor designer's resonant choke: the highest current it carries
   -- in the start-up the program simulates, which it is wound for.
-  ('input_lres_startup_current', 'Inductor,ind_startuppeakcurrent', 'A');
+  ('input_lres_startup_current', 'Inductor,ind_startuppeakcurrent', 'A'),
+  -- Its PFC choke: the main winding's turns, on the PFC tab (element 1 of
+  -- the tab's controls), which the auxiliary winding's turns follow.
+  ('input_pfc_main_turns',       'Inductor,ind_numberofturns,1',     '');
 
 -- A straight line through (0, 0) and (10000, 10000): an interpolation row
 -- over it yields "variable x multiplier / divisor". The second point lies
@@ -102,6 +105,7 @@ INSERT INTO "ComponentDescriptions" ("RefDes", "description", "DecPlaces", "MNR"
   ('MPFC',    'N-Channel MOSFET',                    NULL, 0, 0, NULL),
   ('DPFC',    'Ultrafast Diode',                     NULL, 0, 0, NULL),
   ('RS',      'Current Sense Resistor',              NULL, 1, 0, 'E24'),
+  ('RZCD',    'ZCD Series Resistor',                 NULL, 0, 0, NULL),
   ('RBUS',    'Resistor',                            NULL, 1, 0, NULL),
   ('RFB1',    'Resistor',                            NULL, 0, 0, NULL),
   ('RFB2',    'Resistor',                            NULL, 0, 0, NULL),

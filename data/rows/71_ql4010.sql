@@ -35,6 +35,7 @@
 -- | MPFC              | PFC inputs             | boost switch                    | member | component_MPFC (src PFC peak current, src bus): text | -    |     |
 -- | DPFC              | PFC inputs             | boost diode                     | member | component_DPFC (src PFC peak current, src min line, src bus) | A |  |
 -- | RS                | PFC inputs             | PFC current sense               | member | component_RSxPFC (src PFC peak current)              | Ohm  |     |
+-- | RZCD              | PFC inputs             | ZCD pin's series resistor       | member | component_RZCD (src PFC choke's turns, src bus, src max line) | Ohm | |
 -- | RS                | DC24                   | converter current sense         | member | component_RSxPushPull (src Ip, lout_inductance, src min line, bus, f) | Ohm | |
 -- | RCSF, CCSF        | DC24                   | U2's current-sense filter       | fixed  | -                                                    | Ohm, F |   |
 -- | RSLOPE            | DC24                   | U2's slope compensation         | member | component_RSLOPExPushPull (RS, lout_inductance, src min line, bus, RT2, CT2) | Ohm | |
@@ -189,6 +190,11 @@ INSERT INTO "BOM:QL4010" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 0, 0, NULL, '800V', 'trr 75ns', NULL),
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RS', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, '1W', '1%', NULL),
+  -- the auxiliary winding's resistor into the PFC controller's ZCD pin:
+  -- the E24 value that holds the pin to its clamps' 3 mA at the winding's
+  -- highest swing with the part 5 % low, rated by component_RZCD
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RZCD', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, NULL, '5%', NULL),
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RBUS', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, '0.25W', '1%', NULL),
   -- U2's divider holds the bus in RFB1 + RFB2 over RBUS: 249 V each on the
@@ -461,6 +467,18 @@ INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Conf
   -- member holds the rule for both
   ('RS', 0, 'UNIV500,UNIV400,LV400,LV300,HV400', NULL, NULL, 'component_RSxPFC', 0, 0,
    'input_pfc_inductorcurrent_apk', NULL, NULL, NULL, NULL),
+  -- LPFC's auxiliary winding takes the choke's voltage to the PFC
+  -- controller's zero-current detector (U2's, or the IC's own) through
+  -- RZCD: the winding has the turns that keep it at 1.5 times the
+  -- detector's 2.1 V arming threshold at the highest line's crest, from the
+  -- main turns the inductor designer wound, and swings to the bus over the
+  -- turns ratio at the line's zero, 6 to 60 V; RZCD is the E24 value that
+  -- holds the pin to its clamps' 3 mA there with the part 5 % low (a
+  -- winding taken straight to the pin drives its clamps with amperes),
+  -- rated for twice what it dissipates and the swing within 80 % of its
+  -- working voltage
+  ('RZCD', 0, 'UNIV500,UNIV400,LV400,LV300,HV400', NULL, NULL, 'component_RZCD', 0, 0,
+   'input_pfc_main_turns', 'input_run_vdc_bus', 'input_maximum_line_voltage', NULL, NULL),
   -- the push-pull converter (its members: catalogue/ic/push_pull.h), from
   -- the primary current and the frequency the transformer designer wound
   -- the transformer for: the switches' common source resistor at the

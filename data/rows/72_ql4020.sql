@@ -78,6 +78,9 @@ INSERT INTO "BOM:QL4020" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 0, 0, NULL, '800V', 'trr 75ns', NULL),
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RS', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, '1W', '1%', NULL),
+  -- the auxiliary winding's resistor into the ZCD pin (71_ql4010.sql)
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RZCD', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, NULL, '5%', NULL),
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RBUS', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, '0.25W', '1%', NULL),
   -- U2's divider holds the bus in RFB1 + RFB2 over RBUS: 249 V each on the

@@ -84,6 +84,9 @@ INSERT INTO "BOM:QL4080" ("Stage", "CCOutput", "CCOutputDependancy", "Disallow",
    NULL, 0, 0, 0, NULL, '800V', 'trr 75ns', NULL),
   ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RS', 'Ohm', 0,
    NULL, 0, 0, 0, NULL, '1W', '1%', NULL),
+  -- the auxiliary winding's resistor into the ZCD pin (71_ql4010.sql)
+  ('INUNIV500,INUNIV400,INLV400,INLV300,INHV400', 0, 0, NULL, 'RZCD', 'Ohm', 0,
+   NULL, 0, 0, 0, NULL, NULL, '5%', NULL),
   -- two electrolytics in series with their balancing resistors (71_ql4010.sql)
   ('INUNIV500', 0, 0, NULL, 'CBUS1,CBUS2', 'F', 0,
    NULL, 0, 0, 0, NULL, '400V', '20%', NULL),

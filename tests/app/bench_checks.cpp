@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bom_checks.h"
+#include "catalogue/ic/pfc_zero_current.h"
 #include "choke_checks.h"
 #include "core/si.h"
 #include "design_checks.h"
@@ -130,6 +131,8 @@ std::vector<Carried> carriedVoltages(const DesignFacts& d) {
   startUp(d, carried);
   dividers(d, carried);
   halves(d, carried);
+  if (const std::optional<ZcdWinding> w = zcdWinding(d); w && ohmsOf(d, "RZCD"))
+    carried.push_back({billPart(d, "RZCD"), w->swingV, w->what});
   return carried;
 }
 
@@ -180,6 +183,44 @@ void valuesAsMakersWriteThem(const DesignFacts& d, QStringList& out) {
     if ((larger && std::abs(shown) >= 1000) || (capacitor && prefix == QLatin1String("m")))
       out << QString("%1 reads \"%2 %3%4\"").arg(v.reference, QString::number(shown), prefix, v.valueunit);
   }
+}
+
+std::optional<ZcdWinding> zcdWinding(const DesignFacts& d) {
+  if (!d.pfc) return std::nullopt;
+  for (const ChokeFacts& k : d.chokes) {
+    if (k.tab != 1 || !(k.turns > 0)) continue;
+    ZcdWinding w;
+    w.mainTurns = k.turns;
+    try {
+      w.auxTurns = ic::zcd::auxTurns(k.turns, d.busV, d.maxLineV).v();
+    } catch (const VbError&) {
+      return std::nullopt;  // no boost stage makes that bus: the bus's checks name it
+    }
+    const Stress bus = highestBus(d);
+    w.swingV = std::max(bus.volts, d.maxLineV * std::sqrt(2.0)) * w.auxTurns / w.mainTurns;
+    w.what = QString("the auxiliary winding's highest swing, %1 V over %2:%3 turns")
+                 .arg(num(bus.volts), num(w.mainTurns), num(w.auxTurns));
+    return w;
+  }
+  return std::nullopt;
+}
+
+void zcdResistorHoldsThePin(const DesignFacts& d, QStringList& out) {
+  if (!d.pfc) return;
+  const std::optional<double> r = ohmsOf(d, "RZCD");
+  if (!r) {
+    out << QStringLiteral("no RZCD between LPFC's auxiliary winding and the controller's ZCD pin");
+    return;
+  }
+  const std::optional<ZcdWinding> w = zcdWinding(d);
+  if (!w) {
+    out << QStringLiteral("RZCD with no PFC choke wound to size it from");
+    return;
+  }
+  const double pin = w->swingV / (0.95 * *r);
+  if (pin > kZcdClampCurrentA * (1 + 1e-6))
+    out << QString("RZCD %1 Ohm lets %2 mA into the ZCD pin (the part 5 % low) at %3 V, %4; its clamps take %5 mA")
+               .arg(num(*r), num(pin * 1000), num(w->swingV), w->what, num(kZcdClampCurrentA * 1000));
 }
 
 }  // namespace orv::test

@@ -237,3 +237,35 @@ TEST(BenchChecks, PfcChokeBelowSaturationAtItsCurrentLimit) {
     EXPECT_EQ(run(&pfcChokeBelowSaturationAtItsLimit, d), c.faults) << c.what;
   }
 }
+
+// The resistor into the ZCD pin, from 60 main turns on a 400 V bus behind
+// 265 V: 8 auxiliary turns swing to 53.3 V, which 20 kOhm 5 % low holds to
+// 2.81 mA and 18 kOhm does not (3.12 mA); a PFC design without the
+// resistor takes its winding straight to the pin.
+TEST(BenchChecks, ZcdResistorHoldsThePinsCurrent) {
+  const QString swing = "53.33 V, the auxiliary winding's highest swing, 400 V over 60:8 turns";
+  struct Case {
+    bool pfc;
+    std::optional<double> ohms;
+    QStringList faults;
+  } cases[] = {
+      {true, 20000, {}},
+      {true, 18000,
+       {"RZCD 1.8e+04 Ohm lets 3.119 mA into the ZCD pin (the part 5 % low) at " + swing +
+        "; its clamps take 3 mA"}},
+      {true, std::nullopt, {"no RZCD between LPFC's auxiliary winding and the controller's ZCD pin"}},
+      {false, std::nullopt, {}},
+  };
+  for (const Case& c : cases) {
+    DesignFacts d;
+    d.pfc = c.pfc;
+    d.busV = 400;
+    d.maxLineV = 265;
+    if (c.ohms) d.parts = {part("RZCD", Value(*c.ohms), "Ohm", "0.25W, 200V")};
+    ChokeFacts k;
+    k.tab = 1;
+    k.turns = 60;
+    d.chokes = {k};
+    EXPECT_EQ(run(&zcdResistorHoldsThePin, d), c.faults) << c.ohms.value_or(0);
+  }
+}

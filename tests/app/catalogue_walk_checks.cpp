@@ -264,7 +264,10 @@ const Reaches kReaches[] = {
     {"MLS.S", {"U1.CS"}},
     {"RDC.2", {"U1.EOL"}},  // the end-of-life sense from the lamps' return
     {"RDC.1", {"CDC.1", "CDC1.1"}},
-    {"LPFC.Z", {"U2.ZCD", "U1.ZCD"}},  // the PFC choke's auxiliary winding
+    // The PFC choke's auxiliary winding through its resistor into the
+    // controller's zero-current detector.
+    {"LPFC.Z", {"RZCD.1"}},
+    {"RZCD.2", {"U2.ZCD", "U1.ZCD"}},
     {"LPFC.2", {"MPFC.D"}},
     {"LRES.1", {"U1.VS"}},
     {"LRES1.1", {"U1.VS"}},

@@ -341,19 +341,30 @@ TEST(ComponentChain, SwitchDiodeAndBusCapacitorLinesCarryTheirVoltage) {
   }
 }
 
-// The switch members give a part number alone; their rows rate it as its
-// class is made (400, 500 or 650 V parts) from the bus, by the bounds at
-// which the members change class: 350 and 450 V for the half-bridge, 360
-// and 460 V for the PFC switch, also on a bus typed on the advanced screen.
-TEST(ComponentChain, SwitchRowsRateTheClassTheMembersPick) {
-  Chain a({{"display_graph_op_after_calculate", "0"}});
+namespace {
+// QL4010 / `input` / T5 28W / Single lamp/current-mode heating, its
+// operating point calculated, for a test that then types on its bus.
+void calculateQl4010T5On(Chain& a, const char* input) {
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
   catalogue::BrowserControl& cat = a.app->catalogue();
   ASSERT_TRUE(cat.find(-1, KindTarget, "QL4010", false));
-  ASSERT_TRUE(cat.find(-1, KindInput, "90 to 265VAC/400VDC", false));
+  ASSERT_TRUE(cat.find(-1, KindInput, QString::fromUtf8(input), false));
   ASSERT_TRUE(cat.find(-1, KindLamp, "T5 28W", false));
   ASSERT_TRUE(cat.find(-1, KindConfiguration, "Single lamp/current-mode heating", false));
   ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
+}
+}  // namespace
+
+// The switch members give a part number alone; their rows rate it as its
+// class is made (400, 500 or 650 V parts) from the bus, by the bounds at
+// which the members change class: 350 and 450 V for the half-bridge, 360
+// and 460 V for the PFC switch, also on a bus typed on the advanced screen
+// (behind the 120 V input, whose highest line's crest, 198 V, a boost stage
+// lifts to each of these buses).
+TEST(ComponentChain, SwitchRowsRateTheClassTheMembersPick) {
+  Chain a({{"display_graph_op_after_calculate", "0"}});
+  calculateQl4010T5On(a, "120VAC/400VDC");
+  if (testing::Test::HasFatalFailure()) return;
   struct Case { double bus; char halfBridge, pfc; } cases[] = {
       {350, '1', '1'}, {351, '2', '1'}, {360, '2', '1'}, {361, '2', '2'},
       {450, '2', '2'}, {451, '3', '2'}, {460, '3', '2'}, {461, '3', '3'},
@@ -376,6 +387,24 @@ TEST(ComponentChain, SwitchRowsRateTheClassTheMembersPick) {
       EXPECT_EQ(store.at(at).rating, kRating[digit - '1']);
     }
   }
+}
+
+// A bus typed at or below the highest line's crest on a boost PFC input is
+// no design: the PFC choke's auxiliary winding gives nothing to arm the
+// controller's zero-current detector at the crest, and no resistor into it
+// can be sized. The bill is refused with the figures (it was made, on a
+// 350 V bus behind 265 V).
+TEST(ComponentChain, ABusBelowTheHighestLinesCrestHasNoZeroCurrentResistor) {
+  Chain a({{"display_graph_op_after_calculate", "0"}});
+  calculateQl4010T5On(a, "90 to 265VAC/400VDC");
+  if (testing::Test::HasFatalFailure()) return;
+  a.field("running_dc_bus_voltage")->setValue(Value(350));
+  ASSERT_TRUE(a.calc().reset(true));
+  a.messenger.clear();
+  EXPECT_FALSE(a.calc().calculateComponents(true, false));
+  EXPECT_TRUE(a.messenger.texts().join(" | ").contains(
+      "component_RZCD' FAILED (the bus, 350 V, is not above the crest of the highest line, 374.8 V at 265 V"))
+      << a.messenger.texts().join(" | ").toStdString();
 }
 
 namespace {

@@ -207,6 +207,7 @@ constexpr NamedCheck kChecks[] = {
     {"transformers specified", &transformersSpecified},
     {"resonant choke below saturation at its start-up peak", &resonantChokeBelowSaturationAtItsStartupPeak},
     {"resonant choke rated for its start-up peak", &resonantChokeRatedForItsStartupPeak},
+    {"ZCD resistor holds the pin's current", &zcdResistorHoldsThePin},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench_checks.h"
 #include "bom_checks.h"
 #include "design_checks.h"
 
@@ -117,6 +118,21 @@ void dividers(const DesignFacts& d, std::vector<std::pair<const ComponentVariabl
   }
 }
 
+// RZCD from the PFC choke's auxiliary winding: over a switching period the
+// transition mode balances the choke's volt-seconds, so the winding gives
+// Vin n for Vbus - Vin of the period and (Vbus - Vin) n for Vin of it (n the
+// turns ratio), a mean square of n^2 Vin (Vbus - Vin), highest at the line's
+// crest or at half the bus, whichever the line reaches first.
+std::optional<Dissipated> zeroCurrentDetector(const DesignFacts& d, double r) {
+  const std::optional<ZcdWinding> w = zcdWinding(d);
+  if (!w) return std::nullopt;
+  const double bus = highestBus(d).volts, crest = d.maxLineV * std::sqrt(2.0);
+  const double vin = std::min(crest, bus / 2);
+  const double n = w->auxTurns / w->mainTurns;
+  return Dissipated{n * n * vin * (bus - vin) / r,
+                    QString("%1 V of the line into %2 V, %3").arg(num(vin), num(bus), w->what)};
+}
+
 std::vector<std::pair<const ComponentVariable*, Dissipated>> dissipations(const DesignFacts& d) {
   std::vector<std::pair<const ComponentVariable*, Dissipated>> out;
   for (const ComponentVariable& v : d.parts) {
@@ -131,6 +147,7 @@ std::vector<std::pair<const ComponentVariable*, Dissipated>> dissipations(const 
       const Stress bus = highestBus(d);
       p = Dissipated{bus.volts * bus.volts / 4 / *r, QString("%1 V, half %2").arg(num(bus.volts / 2), bus.what)};
     }
+    else if (v.reference == QLatin1String("RZCD")) p = zeroCurrentDetector(d, *r);
     if (p) out.push_back({&v, *p});
   }
   dividers(d, out);

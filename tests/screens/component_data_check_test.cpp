@@ -340,11 +340,19 @@ class DesignCheck {
     const RowSet& s = data_.sources;
     const int r = data_.sourceRow(name);
     const QStringList src = text(s.cell(r, "Source")).split(QLatin1Char(','));
-    if (src.size() != 2) {
+    // "window, control" or, for an element of a control array, "window,
+    // control, index" (the designers' tabs).
+    bool indexOk = true;
+    const int index = src.size() == 3 ? src[2].trimmed().toInt(&indexOk) : -1;
+    if ((src.size() != 2 && src.size() != 3) || !indexOk || (src.size() == 3 && index < 0)) {
       fault(name, "source needs window and control");
       return;
     }
     const QString window = src[0].trimmed(), control = src[1].trimmed();
+    if (index >= 0 && window != "Transformer" && window != "Inductor") {
+      fault(name, "only a designer's tab is read by index");
+      return;
+    }
     const QString want = text(s.cell(r, "SourceUnits"));
     QString unit;
     if (window == "Advanced") {
@@ -370,9 +378,9 @@ class DesignCheck {
       // The designers' fields: a text part without a unit, or a number in
       // a unit its field converts into.
       FormModel& form = window == "Transformer" ? data_.transformer->form() : data_.inductor->form();
-      const ValueField* f = form.field(control);
+      const ValueField* f = form.field(control, index);
       if (!f) {
-        fault(name, "no " + window + " field " + control);
+        fault(name, "no " + window + " field " + control + (index >= 0 ? QString(" (%1)").arg(index) : QString()));
         return;
       }
       unit = f->baseUnits();

@@ -478,11 +478,14 @@ def input_pfc(sh, key, ic):
     sh.part("CIN", [wire((7400, 2000), (7400, 2400)), dot(7400, 2000), ground(7400, 3200)] +
             two_terminal("C", "CIN", (7400, 2400), (7400, 3200)))
     has_u2 = IC_HAS_U2[ic]
-    # The auxiliary winding feeds the zero-current detector of the PFC controller:
-    # U2's ZCD pin, or the IC's own (which the IC stage draws at Y_ZCD).
-    zcd = (wire((7800, 2240), (7800, 2560), (8200, 2560), (8200, 8400), (9300, 8400)) if has_u2 else
-           wire((7800, 2240), (7800, 2560), (8200, 2560), (8200, Y_ZCD), (X_IC, Y_ZCD)))
-    sh.part("LPFC", boost_choke(7800, 2000) + [zcd, wire((8600, 2240), (8600, 2400)), ground(8600, 2400)])
+    # The auxiliary winding feeds the zero-current detector of the PFC controller
+    # through RZCD, which holds the pin's current to what its clamps take: U2's ZCD
+    # pin, or the IC's own (which the IC stage draws at Y_ZCD).
+    sh.part("LPFC", boost_choke(7800, 2000) + [wire((7800, 2240), (7800, 2560), (8200, 2560), (8200, 2900)),
+                                               wire((8600, 2240), (8600, 2400)), ground(8600, 2400)])
+    to_pin = (wire((8200, 3700), (8200, 8400), (9300, 8400)) if has_u2 else
+              wire((8200, 3700), (8200, Y_ZCD), (X_IC, Y_ZCD)))
+    sh.part("RZCD", two_terminal("R", "RZCD", (8200, 2900), (8200, 3700)) + [to_pin])
     sh.wire((8600, 2000), (9200, 2000))
     sh.dot(9000, 2000)
     sh.part("DPFC", two_terminal("D", "DPFC", (9200, 2000), (10000, 2000), "t"))

@@ -125,7 +125,8 @@ inline constexpr Member kLRESAtStartup{"component_LRESAtStartup", 2, &lresAtStar
 // designer winds them, the bus and the highest line: the auxiliary turns of
 // the same rule the designer winds, the E24 value that holds the pin's
 // current to its clamps' at the winding's highest swing, and its film
-// resistor's rating (pfc_zero_current.h).
-inline constexpr Member kRZCD{"component_RZCD", 3, &rzcd};
+// resistor's rating (pfc_zero_current.h). No trap: a bus no boost stage
+// makes behind the highest line reaches the user with its figures.
+inline constexpr Member kRZCD{"component_RZCD", 3, &rzcd, false};
 
 }  // namespace orv::ic::generic

@@ -16,7 +16,11 @@ Num auxTurns(Num mainTurns, Num busV, Num maxLineV) {
   const Num headroom = busV - kRoot2 * maxLineV;
   if (!(headroom > 0))
     throw VbError(VbError::InvalidCall,
-                  QStringLiteral("The bus is not above the highest line's crest, so no boost stage makes it"));
+                  QStringLiteral("the bus, %1 V, is not above the crest of the highest line, %2 V at %3 V: "
+                                 "no boost stage makes it, and the PFC choke's auxiliary winding would not "
+                                 "arm the zero-current detector")
+                      .arg(detail::plainNumber(busV), detail::plainNumber(detail::roundToDigits(kRoot2 * maxLineV, 1)),
+                           detail::plainNumber(maxLineV)));
   const Num exact = kArmingMargin * kArmingThreshold * mainTurns / headroom;
   Num n = wholePart(exact);
   if (n < exact) n = n + 1;

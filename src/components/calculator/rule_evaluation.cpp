@@ -43,7 +43,7 @@ int ComponentCalculator::ensureCCInputVariableHasAValue(const QString& name) {
   const QString& window = sv->window;
   const QString& control = sv->control;
   if (!s_.forms || s_.forms->indexOf(window, true) < 0) return -1;
-  ValueField* field = s_.forms->field(window, control);
+  ValueField* field = s_.forms->field(window, control, sv->index);
   if (!field) {
     trace_.line(QStringLiteral("ERROR: RSSourceVariables record has invalid Source field (%1)").arg(name));
     return -1;

@@ -138,7 +138,13 @@ void ComponentCalculator::loadRunData() {
         SourceVariable sv;
         sv.source = cSrc < 0 ? QString() : trimmedText(r[size_t(cSrc)]);
         sv.sourceUnits = cUnits < 0 ? QString() : trimmedText(r[size_t(cUnits)]);
-        sv.namesField = !sv.source.isEmpty() && text::countFields(sv.source, QStringLiteral(",")) == 2;
+        const int parts = sv.source.isEmpty() ? 0 : text::countFields(sv.source, QStringLiteral(","));
+        sv.namesField = parts == 2;
+        if (parts == 3) {
+          bool ok = false;
+          sv.index = text::getField(sv.source, 3, QStringLiteral(","), false, nullptr).trimmed().toInt(&ok);
+          sv.namesField = ok && sv.index >= 0;
+        }
         if (sv.namesField) {
           sv.window = text::getField(sv.source, 1, QStringLiteral(","), false, nullptr).trimmed();
           sv.control = text::getField(sv.source, 2, QStringLiteral(","), false, nullptr).trimmed();

@@ -63,9 +63,12 @@ struct ComponentCalculator::Description {
 struct ComponentCalculator::SourceVariable {
   QString source;
   QString sourceUnits;
-  // The source's window and control, when it names both ("window, control").
+  // The source's window and control, when it names both ("window, control"),
+  // and the element of a control array a third number names ("Inductor,
+  // ind_numberofturns, 1": the PFC tab's turns); -1 for a single control.
   bool namesField = false;
   QString window, control;
+  int index = -1;
 };
 
 struct ComponentCalculator::RunData {

@@ -203,9 +203,16 @@ TEST(GenericComponents, ZeroCurrentDetectorResistorFromTheChokesTurns) {
       {"component_RZCD", values({60, 400, 265}), {{0, 20000.0}, {1, "0.25W, 200V"}}},
       {"component_RZCD", values({82, 500, 265}), {{0, 6800.0}, {1, "0.25W, 200V"}}},
   });
-  // No turns, or a bus no boost stage makes behind that line: no resistor.
-  for (const std::vector<Value>& bad : {values({0, 400, 265}), values({60, 370, 265})})
-    EXPECT_EQ(call(kGenericOnly, "component_RZCD", bad).status, Dispatch::Status::Failed);
+  // No turns, or a bus no boost stage makes behind that line: no resistor,
+  // and no trap, so that the reason reaches the user.
+  const Dispatch noTurns = call(kGenericOnly, "component_RZCD", {0, 400, 265});
+  EXPECT_EQ(noTurns.status, Dispatch::Status::Missing);
+  EXPECT_EQ(noTurns.errorDescription, "The choke has no turns");
+  const Dispatch lowBus = call(kGenericOnly, "component_RZCD", {60, 350, 265});
+  EXPECT_EQ(lowBus.status, Dispatch::Status::Missing);
+  EXPECT_EQ(lowBus.errorDescription,
+            "the bus, 350 V, is not above the crest of the highest line, 374.8 V at 265 V: no boost stage makes it, "
+            "and the PFC choke's auxiliary winding would not arm the zero-current detector");
 }
 
 TEST(GenericComponents, SenseResistorsAndSupplies) {
