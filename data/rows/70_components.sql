@@ -59,6 +59,9 @@ INSERT INTO "CC:SourceVariables" ("Variable", "Source", "SourceUnits") VALUES
   -- (the converter's oscillator, choke and suppressors are sized from them).
   ('input_transformer_frequency', 'Transformer,tfr_runfrequency',    'Hz'),
   ('input_transformer_secondary_turns', 'Transformer,tfr_secondaryturns', ''),
+  -- The output choke it winds for that converter: core, turns, wire and gap
+  -- as the bill's LOUT line names them (a text field, so no unit).
+  ('input_lout_winding',         'Transformer,tfr_loutBOMValue',     ''),
   -- The inductor designer's resonant choke: the highest current it carries
   -- in the start-up the program simulates, which it is wound for.
   ('input_lres_startup_current', 'Inductor,ind_startuppeakcurrent', 'A'),

@@ -63,7 +63,7 @@
 -- | DCL, CCL          | DC24                   | the secondary's clamp           | fixed  | -                                                    | A, F |     |
 -- | RCL1, RCL2        | DC24                   | the clamp's return to the bus   | member | component_RCLxPushPull (src lines, bus, RT2, CT2)    | Ohm  |     |
 -- | RSN, CSN          | DC24                   | the secondary's damper          | member, fixed | component_RSNxPushPull (src Ns, lines, bus, RT2, CT2) | Ohm, F | |
--- | LOUT              | DC24                   | output choke                    | member | component_LOUTxPushPull (src Ip, lines, bus, f)      | H    |     |
+-- | LOUT              | DC24                   | output choke                    | member | component_LOUTAtLimit (lout_inductance, RS, src min line, bus, src LOUT winding) | H | |
 -- | CBUS              | DC24                   | bus capacitor                   | member | component_CBUSxDC (power_total)                      | F    |     |
 -- | U1                | ICQL4010               | the controller                  | fixed  | - (text "QL4010")                                    | -    |     |
 -- | CT                | ICQL4010               | timing capacitor                | copy   | src cc_ct                                            | F    | yes |
@@ -504,12 +504,13 @@ INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Conf
   -- LOUT's inductance from the ripple; its rating the most RS's current
   -- limit lets through T1 at start-up, 0.55 V / (0.99 RS) (U2's threshold
   -- 10 % high, RS 1 % low), which the limit at the nominal 0.5 V falls 4 to
-  -- 14 % short of
+  -- 14 % short of, and the winding the transformer designer held below
+  -- 0.3 T at that current: core, turns, wire and gap
   ('lout_inductance', 0, 'DC24', NULL, NULL, 'component_LOUTxPushPull', 0, 0,
    'input_transformer_current', 'input_minimum_line_voltage', 'input_maximum_line_voltage',
    'input_run_vdc_bus', 'input_transformer_frequency'),
   ('LOUT', 0, 'DC24', NULL, NULL, 'component_LOUTAtLimit', 0, 0,
-   'lout_inductance', 'RS', 'input_minimum_line_voltage', 'input_run_vdc_bus', NULL),
+   'lout_inductance', 'RS', 'input_minimum_line_voltage', 'input_run_vdc_bus', 'input_lout_winding'),
   ('RT2', 0, 'DC24', NULL, NULL, 'component_RT2xPushPull', 0, 0,
    'CT2', 'input_transformer_frequency', NULL, NULL, NULL),
   ('RFB3', 0, 'DC24', NULL, NULL, 'component_RFB3xPushPull', 0, 0,

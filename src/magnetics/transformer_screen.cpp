@@ -5,6 +5,7 @@
 #include "core/vbnum.h"
 #include "frame/form_definition.h"
 #include "frame/load_inputs.h"
+#include "magnetics/output_choke_design.h"
 
 namespace orv::magnetics {
 
@@ -15,6 +16,9 @@ using T = Control::Type;
 constexpr const char* kLoadSet = load_set::kTransformer;
 constexpr const char* kInputs = "frame_inputs";
 constexpr const char* kValues = "frame_values";
+// The output choke's tab: the currents it is wound for, and its winding.
+constexpr const char* kChokeCurrents = "frame_lout_currents";
+constexpr const char* kChokeValues = "frame_lout_values";
 
 using namespace designer_layout;
 
@@ -32,7 +36,8 @@ constexpr ControlDef fieldDef(const char* frame, int r, const char* name, const 
 }
 
 const ControlDef kDefinition[] = {
-    {.type = T::TabStrip, .name = "output_tabstrip", .geometry = strip(kValueRows), .tabs = "Transformer"},
+    {.type = T::TabStrip, .name = "output_tabstrip", .geometry = strip(kValueRows),
+     .tabs = "Transformer|Output Choke"},
     {.type = T::Frame, .name = kInputs, .container = "output_tabstrip", .tab = 0, .caption = "Inputs", .tag = "P",
      .geometry = inputsFrame(kValueRows)},
     frameCaptionDef(0, kInputs, "Inputs"),
@@ -60,6 +65,23 @@ const ControlDef kDefinition[] = {
     fieldDef(kValues, 8, "tfr_BOMValue", "BOM Output Value", "", CALC, TEXT),
     {.type = T::Button, .name = "CommandEditUserData", .container = kValues, .caption = "Edit User Data",
      .toolTip = "Edit user core sizes", .geometry = editUserData(kValueRows)},
+    {.type = T::Frame, .name = kChokeCurrents, .container = "output_tabstrip", .tab = 1,
+     .caption = "Output Choke Currents", .tag = "P", .geometry = inputsFrame(kValueRows)},
+    frameCaptionDef(2, kChokeCurrents, "Output Choke Currents"),
+    fieldDef(kChokeCurrents, 0, "tfr_loutinductance", "Inductance", "mH", CALC, NUM, "3"),
+    fieldDef(kChokeCurrents, 1, "tfr_loutpeakcurrent", "Peak Current (Full Load)", "A", CALC, NUM, "3"),
+    fieldDef(kChokeCurrents, 2, "tfr_loutlimitcurrent", "Peak at Current Limit", "A", CALC, NUM, "3"),
+    fieldDef(kChokeCurrents, 3, "tfr_loutrmscurrent", "Running Current (rms)", "A", CALC, NUM, "3"),
+    {.type = T::Frame, .name = kChokeValues, .container = "output_tabstrip", .tab = 1,
+     .caption = "Output Choke Values", .tag = "P", .geometry = valuesFrame(kValueRows)},
+    frameCaptionDef(3, kChokeValues, "Output Choke Values"),
+    fieldDef(kChokeValues, 0, "tfr_loutcore", "Core Size", "", CALC, TEXT),
+    fieldDef(kChokeValues, 1, "tfr_loutal", "AL Value", "nH", CALC),
+    fieldDef(kChokeValues, 2, "tfr_loutgap", "Air Gap", "mm", CALC, NUM, "1"),
+    fieldDef(kChokeValues, 3, "tfr_loutturns", "No. of Turns", "", CALC, NUM, "0"),
+    fieldDef(kChokeValues, 4, "tfr_loutdiameter", "Wire diameter", "mm", CALC),
+    fieldDef(kChokeValues, 5, "tfr_loutflux", "Flux at Current Limit", "mT", CALC, NUM, "0"),
+    fieldDef(kChokeValues, 6, "tfr_loutBOMValue", "BOM Output Value", "", CALC, TEXT),
     buttonDef("CalculateTransformer", 0, "Calculate", "Calculate Transformer Values"),
     buttonDef("CommandLoadInputs", 1, "Load Inputs", "Fetch Inputs from Main Screen"),
     buttonDef("ShowDatasheet", 2, "Datasheet", "Show datasheet for transformer"),
@@ -87,6 +109,17 @@ TransformerScreen::TransformerScreen(FormContext* context, WindowServices* toolb
       .secondaryWire = field("tfr_secondarydiameter"),
       .primaryInductance = field("tfr_primaryinductance"),
       .bomValue = field("tfr_BOMValue"),
+      .loutInductance = field("tfr_loutinductance"),
+      .loutPeak = field("tfr_loutpeakcurrent"),
+      .loutLimit = field("tfr_loutlimitcurrent"),
+      .loutRms = field("tfr_loutrmscurrent"),
+      .loutCore = field("tfr_loutcore"),
+      .loutAl = field("tfr_loutal"),
+      .loutGap = field("tfr_loutgap"),
+      .loutTurns = field("tfr_loutturns"),
+      .loutWire = field("tfr_loutdiameter"),
+      .loutFlux = field("tfr_loutflux"),
+      .loutBomValue = field("tfr_loutBOMValue"),
       .core = form_->combo(QStringLiteral("tfr_ComboCore")),
       .fix = form_->check(QStringLiteral("tfr_fixcoresize")),
   };
@@ -110,9 +143,11 @@ void TransformerScreen::clearValues(bool reload) {
   for (ValueField* f : {c_.al, c_.primaryCurrent, c_.primaryInductance, c_.primaryTurns, c_.primaryWire,
                         c_.secondaryTurns, c_.secondaryWire})
     f->clear();
-  // The bill-of-materials text goes too: a design that then fails leaves no
-  // earlier transformer for the component calculation to read.
+  // The bill-of-materials texts go too: a design that then fails leaves no
+  // earlier transformer or output choke for the component calculation to
+  // read.
   c_.bomValue->clear();
+  for (ValueField* f : outputChokeFields()) f->clear();
   if (!fixCore().isChecked()) showCoreName(coreBox(), QString());
   showFixCoreState();
 }
@@ -262,6 +297,52 @@ bool TransformerScreen::designTransformer() {
   c_.secondaryWire->setValue(Value(r.secondaryWireMm));
   if (services_.designValues) services_.designValues->transformerRatioFactor = r.ratioFactor;
   c_.bomValue->setValue(Value(r.bomValue));
+  return designOutputChoke();
+}
+
+std::vector<ValueField*> TransformerScreen::outputChokeFields() const {
+  return {c_.loutInductance, c_.loutPeak, c_.loutLimit, c_.loutRms,  c_.loutCore,     c_.loutAl,
+          c_.loutGap,        c_.loutTurns, c_.loutWire, c_.loutFlux, c_.loutBomValue};
+}
+
+bool TransformerScreen::designOutputChoke() {
+  // The choke between the rectifier and the bus, from the converter this
+  // transformer makes: the same currents, voltages and frequency the
+  // component calculation sizes RS and LOUT's inductance from.
+  const auto cores = readCores();
+  if (!cores) return false;
+  OutputChokeResult r;
+  try {
+    OutputChokeInputs in;
+    // The primary current as its field holds it (to its places), which is
+    // what the component calculation reads: from the designer's unrounded
+    // figure the choke came out for another inductance and another RS
+    // than the bill's (94.5 mH and 0.13 A where the bill had 94.4 mH and
+    // RS 0.16 Ohm's 0.14 A).
+    in.primaryCurrent = c_.primaryCurrent->getValue(false).toDouble();
+    in.inputVoltage = vb::csng(c_.inputVoltage->getValue(false).toDouble());
+    in.maxInputVoltage = highestInputVoltage();
+    in.busVoltage = vb::csng(c_.outputVoltage->getValue(false).toDouble());
+    in.frequencyHz = vb::csng(c_.frequency->getValue(false).toDouble()) * 1000.0;
+    r = magnetics::designOutputChoke(in, *cores);
+  } catch (const VbError& e) {
+    r.message = QString::fromLatin1(output_choke_msg::kCalculationError) + QStringLiteral("¬Error : ") + e.description();
+  }
+  if (!r.ok) {
+    say(r.message);
+    return false;
+  }
+  c_.loutInductance->setValue(Value(r.inductanceH * 1000));
+  c_.loutPeak->setValue(Value(r.peakA));
+  c_.loutLimit->setValue(Value(r.limitA));
+  c_.loutRms->setValue(Value(r.rmsA));
+  c_.loutCore->setValue(Value(r.core));
+  c_.loutAl->setValue(Value(r.winding.alNh));
+  c_.loutGap->setValue(Value(r.winding.gapMm));
+  c_.loutTurns->setValue(Value(r.winding.turns));
+  c_.loutWire->setValue(Value(r.winding.wireMm));
+  c_.loutFlux->setValue(Value(r.winding.fluxMt));
+  c_.loutBomValue->setValue(Value(r.bomValue));
   return true;
 }
 

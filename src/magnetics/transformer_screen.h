@@ -7,8 +7,14 @@
 // (mT) at the design's highest input, and leaves the turns ratio, scaled by
 // 0.68, to the component calculation.
 //
+// Its second tab designs the converter's output choke LOUT after the
+// transformer (output_choke_design.h): the currents it is wound for, its
+// core, turns, gap, wire and flux at the current limit, and the winding the
+// bill's LOUT line names.
+//
 // Created hidden; only reInitialise() shows it. A user close hides it.
 #include <optional>
+#include <vector>
 
 #include "core/forms/window_names.h"
 #include "frame/print_service.h"
@@ -62,7 +68,11 @@ class TransformerScreen : public DesignerScreen, public Printable {
   CheckModel& fixCore() const { return *c_.fix; }
   void showFixCoreState();
   void fillCoreList();
-  float highestInputVoltage() const;  // V; 0 when the design gives none
+  float highestInputVoltage() const;
+  std::vector<ValueField*> outputChokeFields() const;
+  // LOUT from the converter of the transformer just designed; false (said)
+  // when it cannot be wound.
+  bool designOutputChoke();  // V; 0 when the design gives none
   // The magnetising current as the window works it out, kept as derived.
   void storeDerivedImag(float imag);
   // The derived magnetising current again from the power and input
@@ -74,6 +84,8 @@ class TransformerScreen : public DesignerScreen, public Printable {
     ValueField *inputVoltage, *power, *outputVoltage, *frequency, *flux, *imag;
     ValueField *al, *primaryCurrent, *primaryTurns, *primaryWire, *secondaryTurns, *secondaryWire,
         *primaryInductance, *bomValue;
+    ValueField *loutInductance, *loutPeak, *loutLimit, *loutRms, *loutCore, *loutAl, *loutGap, *loutTurns, *loutWire,
+        *loutFlux, *loutBomValue;
     ComboModel* core;
     CheckModel* fix;
   };

@@ -187,6 +187,7 @@ constexpr NamedCheck kChecks[] = {
     {"push-pull secondary within its rectifier's rating", &pushPullSecondaryWithinItsRectifier},
     {"push-pull input capacitors carry the ripple", &pushPullInputCapacitorsCarryTheRipple},
     {"push-pull transformer's insulation stated", &pushPullTransformerInsulationStated},
+    {"push-pull output choke wound", &pushPullOutputChokeWound},
     {"resistors within their dissipation", &resistorsWithinTheirDissipation},
     {"current sense at ignition", &currentSenseAtIgnition},
     {"current limits above their peak", &currentLimitsAboveTheirPeak},

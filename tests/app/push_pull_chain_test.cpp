@@ -73,8 +73,9 @@ TEST(PushPullChain, TheConverterHoldsTheBusOfTwoWorkedDesignsOverTheBatteryRange
         {"RSN", "3 KOhm", "1W, 1kV"},
         {"CSN", "10 pF", "2kV"},
         // rated for RS's highest trip, 0.55 V / (0.99 x 33 mOhm) = 16.8 A,
-        // through 9:225
-        {"LOUT", "18.4 mH", "0.68 Apk"},
+        // through 9:225, and wound below 0.3 T there (204 mT; it named no
+        // core, turns or wire)
+        {"LOUT", "18.4 mH", "0.68 Apk current limit, ETD 39/20/13 489T 0.3mm gap 2mm"},
         {"RFB1", "1.18 M Ohm", "0.5W, 350V"},
         {"RFB3", "15 KOhm", ""},
         {"RCOMP", "820 KOhm", ""},
@@ -93,7 +94,8 @@ TEST(PushPullChain, TheConverterHoldsTheBusOfTwoWorkedDesignsOverTheBatteryRange
         {"RSLOPE", "20.5 KOhm", "0.25W"},
         {"RCL2", "51 KOhm", "2W"},  // at 83.3 kHz
         {"RSN", "4.3 KOhm", "1W, 1kV"},
-        {"LOUT", "34.7 mH", "0.36 Apk"},  // RS's highest trip through 13:325
+        // RS's highest trip through 13:325
+        {"LOUT", "34.7 mH", "0.36 Apk current limit, E 32/16/9 557T 0.2mm gap 0.9mm"},
         {"RFB3", "15 KOhm", ""},
         {"RT2", "12 KOhm", ""}}},
   };

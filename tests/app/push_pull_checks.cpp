@@ -6,7 +6,9 @@
 
 #include "bench_checks.h"
 #include "bom_checks.h"
+#include "choke_checks.h"
 #include "design_checks.h"
+#include "magnetics/output_choke_design.h"
 #include "resistor_checks.h"
 
 namespace orv::test {
@@ -392,6 +394,66 @@ void pushPullTransformerInsulationStated(const DesignFacts& d, QStringList& out)
     out << QString("%1 puts fewer than %2 layers of tape between the windings").arg(said).arg(kTapeLayersBetweenWindings);
   if (!margin.hasMatch() || !(margin.captured(1).toDouble() > 0))
     out << QString("%1 leaves no margins at the flanges: the end turns drop onto the layer below").arg(said);
+}
+
+}  // namespace orv::test
+
+namespace orv::test {
+
+void pushPullOutputChokeWound(const DesignFacts& d, QStringList& out) {
+  // The figures the chokes are designed with.
+  constexpr double kFluxLimitT = 0.3, kCurrentDensity = 5, kFormerFill = 0.8, kInductanceTolerance = 0.1;
+  constexpr double kMuInitial = 2000, kMu0Scaled = 1.257e-9, kSkinDepthMmRootHz = 66;
+  const auto c = pushPullBus(d);
+  const ComponentVariable* choke = billPart(d, "LOUT");
+  if (!c || !choke || !d.transformer) return;
+  const auto l = numberOf(d, "LOUT"), rs = numberOf(d, "RS");
+  const std::optional<WoundTransformer> t = readWoundTransformer(d.transformer->bomText);
+  if (!l || !rs || !t || t->secondaryTurns <= 0) return;  // the converter's other checks name them
+  const QString line = QString("LOUT %1 H \"%2\"").arg(num(*l), choke->rating);
+  const QString rating = choke->rating;
+  const qsizetype at = rating.indexOf(QLatin1String(", "));
+  const auto w = magnetics::readOutputChokeWinding(at < 0 ? QString() : rating.mid(at + 2));
+  if (!w) {
+    out << line + " names no core, turns, wire and gap to wind it on";
+    return;
+  }
+  const int row = d.cores ? magnetics::findCore(*d.cores, w->core) : -1;
+  if (row < 0) {
+    out << line + QString(": core \"%1\", which the core table lacks").arg(w->core);
+    return;
+  }
+  const magnetics::CoreRow& core = (*d.cores)[static_cast<size_t>(row)];
+  const double le = core.le.toDouble(), ae = core.ae.toDouble() * 1e-6, cf = core.cf.toDouble();
+  const double former = core.windingArea.toDouble(), maxGap = core.maxGap.toDouble();
+  const double al = kMu0Scaled * (kMuInitial / (1 + kMuInitial * w->gapMm / le)) / cf;
+  const double wound = w->turns * w->turns * al;
+  if (wound > *l * (1 + kSlack) || wound < *l * (1 - kInductanceTolerance))
+    out << line + QString(": %1 turns on %2 with a %3 mm gap make %4 H").arg(w->turns).arg(w->core, num(w->gapMm), num(wound));
+  if (w->gapMm > maxGap + kSlack)
+    out << line + QString(": a %1 mm gap, above the %2 mm %3 takes").arg(num(w->gapMm), num(maxGap), w->core);
+  const double need = w->turns * M_PI * w->wireMm * w->wireMm / kFormerFill;
+  if (need > former * (1 + kSlack))
+    out << line + QString(": the winding needs %1 mm^2 of %2's %3 mm^2").arg(num(need), w->core, num(former));
+  const double limit = highestTrip(*rs) * t->halfTurns / t->secondaryTurns;
+  const double flux = w->turns * al * limit / ae;
+  if (!(flux < kFluxLimitT))
+    out << line + QString(": %1 T at %2 A, RS %3 Ohm's highest trip through T1 %4")
+                      .arg(num(flux), num(limit), num(*rs), d.transformer->bomText);
+  const std::optional<double> rated = peakAmpsIn(rating);
+  if (!rated || *rated < limit * (1 - 1e-6))
+    out << line + QString(": rated below %1 A, the most its current limit lets through").arg(num(limit));
+  if (!(c->frequencyHz > 0)) return;  // the bus check names it
+  const double bus = d.transformer->secondaryCurrentA;
+  const double ripple = c->setPoint * (1 - c->at.back().duty) / (2 * c->frequencyHz * *l);
+  const double rms = std::sqrt(bus * bus + ripple * ripple / 12);
+  const double density = rms / (M_PI / 4 * w->wireMm * w->wireMm);
+  if (density > kCurrentDensity * (1 + kSlack))
+    out << line + QString(": %1 A rms in %2 mm wire, %3 A/mm^2").arg(num(rms), num(w->wireMm), num(density));
+  const double thickest = 2 * kSkinDepthMmRootHz / std::sqrt(2 * c->frequencyHz);
+  if (w->wireMm > thickest * (1 + kSlack))
+    out << line + QString(": %1 mm wire, thicker than twice the skin depth at %2 kHz (%3 mm)")
+                      .arg(num(w->wireMm), num(2 * c->frequencyHz / 1000), num(thickest));
 }
 
 }  // namespace orv::test

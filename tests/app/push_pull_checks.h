@@ -102,4 +102,17 @@ void pushPullInputCapacitorsCarryTheRipple(const DesignFacts& d, QStringList& ou
 // the windings, and margins at the flanges.
 void pushPullTransformerInsulationStated(const DesignFacts& d, QStringList& out);
 
+// LOUT's bill line names a winding a winder can build and a buyer order:
+// a core of the table, turns, wire and gap ("E 25/13/7 356T 0.2mm gap
+// 0.4mm"). Wound so (AL from the core's figures and the gap, as the
+// designers take it) it makes the bill's inductance within its 10 %, fits
+// its former (turns x pi d^2 within 0.8 of it, the designers' fill), stays
+// below 0.3 T at the most the current limit lets through it (RS's highest
+// trip through T1's turns as the bill winds them), and its wire carries the
+// bus current with the ripple at the highest input on it (sqrt(I^2 +
+// dI^2 / 12), dI = Vbus (1 - D) / (2 f L) at U2's frequency) at no more
+// than 5 A/mm^2, no thicker than twice copper's skin depth at the ripple's
+// frequency, twice U2's switching frequency.
+void pushPullOutputChokeWound(const DesignFacts& d, QStringList& out);
+
 }  // namespace orv::test

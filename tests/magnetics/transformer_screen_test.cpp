@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "designer_fixture.h"
+#include "magnetics/output_choke_design.h"
 #include "magnetics/transformer_screen.h"
 
 namespace orv::magnetics {
@@ -65,6 +66,31 @@ TEST_F(TransformerScreenTest, DesignsThePushPullTransformer) {
   EXPECT_FLOAT_EQ(values.transformerRatioFactor, float(np / ns * 0.68));
   EXPECT_EQ(value("tfr_BOMValue").toText(), QStringLiteral("%1T+%1T 2x0.6mm, %2T").arg(np / 2).arg(np / 2 * 25));
   EXPECT_FALSE(screen.form().combo(QStringLiteral("tfr_ComboCore"))->text().isEmpty());
+}
+
+// The converter's output choke is designed with the transformer, from the
+// same inputs the component calculation sizes RS and LOUT's inductance
+// from, and its tab shows what the bill's LOUT line names (it showed no
+// choke at all; the bill had its inductance and current only).
+TEST_F(TransformerScreenTest, DesignsTheOutputChokeOfTheConverter) {
+  ASSERT_TRUE(screen.calculate(true)) << f.messenger.texts().join(QLatin1Char('|')).toStdString();
+  const auto cores = readCoreTable(f.db);
+  ASSERT_TRUE(cores);
+  // Ip 2 A as its field holds it, 20..28 V, 400 V, 45 kHz.
+  const OutputChokeResult r = designOutputChoke({2.0, 20, 28, 400, 45000}, *cores);
+  ASSERT_TRUE(r.ok) << r.message.toStdString();
+  // Half the 0.1 A bus current of ripple at 28 V: 400 x 0.429 / (90 kHz x
+  // 0.05 A) = 38.1 mH.
+  EXPECT_NEAR(value("tfr_loutinductance").toDouble(), 38.1, 1e-9);
+  EXPECT_NEAR(value("tfr_loutlimitcurrent").toDouble(), r.limitA, 1e-9);
+  EXPECT_EQ(value("tfr_loutcore").toText(), r.core);
+  EXPECT_DOUBLE_EQ(value("tfr_loutturns").toDouble(), r.winding.turns);
+  EXPECT_DOUBLE_EQ(value("tfr_loutgap").toDouble(), r.winding.gapMm);
+  EXPECT_DOUBLE_EQ(value("tfr_loutdiameter").toDouble(), r.winding.wireMm);
+  EXPECT_DOUBLE_EQ(value("tfr_loutflux").toDouble(), r.winding.fluxMt);
+  EXPECT_LT(r.winding.fluxMt, 300);
+  EXPECT_EQ(value("tfr_loutBOMValue").toText(), r.bomValue);
+  EXPECT_TRUE(value("tfr_loutBOMValue").toText().startsWith(r.core + QLatin1Char(' ')));
 }
 
 // The magnetising current sets the primary turns. The one the window worked
@@ -133,6 +159,9 @@ TEST_F(TransformerScreenTest, AFailedDesignLeavesNoEarlierTransformerBehind) {
   EXPECT_TRUE(value("tfr_BOMValue").toText().isEmpty());
   EXPECT_TRUE(screen.form().field(QStringLiteral("tfr_al"))->isItEmpty());
   EXPECT_FLOAT_EQ(values.transformerRatioFactor, 1);
+  // Nor an earlier output choke for the bill's LOUT line.
+  for (const char* name : {"tfr_loutBOMValue", "tfr_loutinductance", "tfr_loutturns", "tfr_loutcore"})
+    EXPECT_TRUE(screen.form().field(QString::fromLatin1(name))->isItEmpty()) << name;
 }
 
 // A source that gives a negative power is refused by the field's name

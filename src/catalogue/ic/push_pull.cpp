@@ -68,6 +68,38 @@ Num tripCurrent(Num ip, Num l, Num vmin, Num vbus, Num f) {
 
 Num highestTrip(Num rs) { return kCurrentLimit * (1 + kLimitTolerance) / ((1 - kSenseTolerance) * rs); }
 
+Num senseResistor(Num ip, Num l, Num vmin, Num vbus, Num f) { return kCurrentLimit / tripCurrent(ip, l, vmin, vbus, f); }
+
+namespace {
+
+// The bus current at full load, the same at every input (the converter
+// regulates the power it takes from the battery, Ip at the lowest).
+Num busCurrent(Num ip, Num vmin, Num vbus) { return ip * vmin / vbus; }
+
+// LOUT's ripple at the highest input, peak to peak (A).
+Num outputRipple(Num vmin, Num vmax, Num vbus, Num f, Num l) {
+  return vbus * (1 - lowestDuty(vmin, vmax)) / (2 * f * l);
+}
+
+}  // namespace
+
+Num outputInductance(Num ip, Num vmin, Num vmax, Num vbus, Num f) {
+  return roundToDigits(vbus * (1 - lowestDuty(vmin, vmax)) / (2 * f * kRippleShare * busCurrent(ip, vmin, vbus)), 4);
+}
+
+Num outputChokeLimit(Num rs, Num vmin, Num vbus) {
+  const Num toBus = kDesignDuty * vmin / vbus;  // one primary half's turns over the secondary's
+  return upTo(highestTrip(rs) * toBus, 0.01);
+}
+
+Num outputChokeRms(Num ip, Num vmin, Num vmax, Num vbus, Num f, Num l) {
+  return sqrt(sq(busCurrent(ip, vmin, vbus)) + sq(outputRipple(vmin, vmax, vbus, f, l)) / 12);
+}
+
+Num outputChokePeak(Num ip, Num vmin, Num vmax, Num vbus, Num f, Num l) {
+  return busCurrent(ip, vmin, vbus) + outputRipple(vmin, vmax, vbus, f, l) / 2;
+}
+
 ModelResult rs(const Args& a, const ModelEnv&) {
   // The switches' common source resistor: U2 ends conduction at its
   // control level, the current limit at 0.5 V, which the ramp shares with
@@ -75,7 +107,7 @@ ModelResult rs(const Args& a, const ModelEnv&) {
   // at the longest conduction. RS carries the conduction current Ip / D for
   // the duty D, most at the lowest input; it is rated for twice that loss.
   const Num ip = arg(a, 0), l = arg(a, 1), vmin = arg(a, 2), vbus = arg(a, 3), f = arg(a, 4);
-  const Num r = kCurrentLimit / tripCurrent(ip, l, vmin, vbus, f);
+  const Num r = senseResistor(ip, l, vmin, vbus, f);
   return valueAndRating(r, powerRating(2 * (ip * ip / kDesignDuty) * r));
 }
 
@@ -157,15 +189,11 @@ template ModelResult cin<2>(const Args&, const ModelEnv&);
 template ModelResult cin<3>(const Args&, const ModelEnv&);
 
 ModelResult lout(const Args& a, const ModelEnv&) {
-  // The choke between the rectifier and the bus: it sees the secondary's
-  // n V less the bus while a switch conducts, the bus back in between, so
-  // its ripple is Vbus (1 - D) / (2 f L), largest at the highest input. It
-  // is wound for kRippleShare of the bus current there, and rated for the
-  // current limit's peak seen through T1 (the current it carries at start-up
-  // while the bus capacitor charges).
+  // LOUT's inductance (outputInductance), rated for the current limit's
+  // peak at the nominal threshold seen through T1.
   const Num ip = arg(a, 0), vmin = arg(a, 1), vmax = arg(a, 2), vbus = arg(a, 3), f = arg(a, 4);
   const Num toBus = kDesignDuty * vmin / vbus;  // one primary half's turns over the secondary's
-  const Num l = roundToDigits(vbus * (1 - lowestDuty(vmin, vmax)) / (2 * f * kRippleShare * ip * vmin / vbus), 4);
+  const Num l = outputInductance(ip, vmin, vmax, vbus, f);
   return valueAndRating(l, plainNumber(upTo(tripCurrent(ip, l, vmin, vbus, f) * toBus, 0.01)) +
                                QStringLiteral(" Apk"));
 }
@@ -175,11 +203,15 @@ ModelResult loutAtLimit(const Args& a, const ModelEnv&) {
   // current limit lets through T1: the limit designed for at the nominal
   // threshold (component_LOUTxPushPull's rating) falls short by the
   // threshold's 10 % and RS's 1 %, and by RS's step to its series. RS's own
-  // limit at its highest, 0.55 V / (0.99 RS), through one primary half's
-  // turns over the secondary's, rounded up to 0.01 A.
+  // limit at its highest (outputChokeLimit), and the winding the
+  // transformer designer held below the field at that current: a line a
+  // buyer can order and a winder can wind. A choke with no winding is no
+  // part.
   const Num l = arg(a, 0), rs = arg(a, 1), vmin = arg(a, 2), vbus = arg(a, 3);
-  const Num toBus = kDesignDuty * vmin / vbus;
-  return valueAndRating(l, plainNumber(upTo(highestTrip(rs) * toBus, 0.01)) + QStringLiteral(" Apk"));
+  const QString winding = a[4].toTextOrEmpty().trimmed();
+  if (winding.isEmpty()) return ModelResult::empty();
+  return valueAndRating(l, plainNumber(outputChokeLimit(rs, vmin, vbus)) + QStringLiteral(" Apk current limit, ") +
+                               winding);
 }
 
 ModelResult tvs(const Args& a, const ModelEnv&) {

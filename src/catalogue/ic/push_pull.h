@@ -98,6 +98,27 @@ Num tripCurrent(Num ip, Num l, Num vmin, Num vbus, Num f);
 // The most the limit lets through the primary: U2's threshold 10 % high
 // over RS 1 % low, the ramp at its least as an output turns on.
 Num highestTrip(Num rs);
+// RS as the limit asks for it, before its line matches it to its series
+// (E24, as its bill row forces): kCurrentLimit over tripCurrent.
+Num senseResistor(Num ip, Num l, Num vmin, Num vbus, Num f);
+
+// LOUT, the choke between the rectifier and the bus. It sees the
+// secondary's n V less the bus while a switch conducts and the bus back in
+// between, so its ripple is Vbus (1 - D) / (2 f L), largest at the highest
+// input; its inductance holds that ripple to kRippleShare of the bus
+// current Ip Vmin / Vbus, to four figures.
+Num outputInductance(Num ip, Num vmin, Num vmax, Num vbus, Num f);
+// The most LOUT carries: RS's highest trip through one primary half's turns
+// over the secondary's (kDesignDuty Vmin / Vbus), while the bus capacitor
+// charges at start-up; up to 0.01 A, as its bill line rates it, and the
+// current its core is held below the field at.
+Num outputChokeLimit(Num rs, Num vmin, Num vbus);
+// The current LOUT's wire carries: the bus current with the triangle of its
+// ripple at the highest input on it, sqrt(I^2 + dI^2 / 12) (A rms).
+Num outputChokeRms(Num ip, Num vmin, Num vmax, Num vbus, Num f, Num l);
+// Its peak at full load, at the highest input: the bus current and half the
+// ripple.
+Num outputChokePeak(Num ip, Num vmin, Num vmax, Num vbus, Num f, Num l);
 
 // T1's leakage inductance per turn squared of a primary half, against its
 // secondary: mu0 * MLT * (insulation + builds / 3) / breadth for a bifilar
@@ -155,7 +176,7 @@ extern template ModelResult cin<1>(const Args&, const ModelEnv&);
 extern template ModelResult cin<2>(const Args&, const ModelEnv&);
 extern template ModelResult cin<3>(const Args&, const ModelEnv&);
 ModelResult lout(const Args& a, const ModelEnv&);     // (Ip, Vmin, Vmax, Vbus, f)
-ModelResult loutAtLimit(const Args& a, const ModelEnv&);  // (L, RS, Vmin, Vbus)
+ModelResult loutAtLimit(const Args& a, const ModelEnv&);  // (L, RS, Vmin, Vbus, winding)
 ModelResult tvs(const Args& a, const ModelEnv&);      // (Ip, Vmin, Vmax, Vbus, f, Ns)
 ModelResult clamp(const Args& a, const ModelEnv&);    // (Vmin, Vmax, Vbus, RT2, CT2)
 ModelResult damper(const Args& a, const ModelEnv&);   // (Ns, Vmin, Vmax, Vbus, RT2, CT2)
@@ -175,8 +196,10 @@ inline constexpr Member kCIN2xPushPull{"component_CIN2xPushPull", 4, &cin<2>};
 inline constexpr Member kCIN3xPushPull{"component_CIN3xPushPull", 4, &cin<3>};
 inline constexpr Member kLOUTxPushPull{"component_LOUTxPushPull", 5, &lout};
 // LOUT of that inductance rated for the most RS's current limit lets
-// through T1 (value and rating).
-inline constexpr Member kLOUTAtLimit{"component_LOUTAtLimit", 4, &loutAtLimit};
+// through T1, and the winding the transformer designer gave it for that
+// current, as the winder builds it (value and rating: "0.68 Apk current
+// limit, E 25/13/7 356T 0.2mm gap 0.4mm"). No winding, no line.
+inline constexpr Member kLOUTAtLimit{"component_LOUTAtLimit", 5, &loutAtLimit};
 inline constexpr Member kTVSxPushPull{"component_TVSxPushPull", 6, &tvs};
 // The clamp on the rectifier's output, DCL into CCL, which RCL1 + RCL2
 // discharge into the bus: each of the two resistors (value and rating).

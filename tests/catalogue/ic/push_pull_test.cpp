@@ -18,6 +18,17 @@ using namespace orv::ic::test;
 namespace {
 // The ramp of the worked design, as primary amperes over RS.
 const double kRamp = 0.5 * 25 * 400 / 0.0184 * (0.9 / (2 * 42000)) * 1.5;
+
+// The numbers, then the output choke's winding as the transformer designer
+// names it.
+std::vector<Value> withWinding(std::initializer_list<double> xs, const Value& winding) {
+  std::vector<Value> v = values(xs);
+  v.push_back(winding);
+  return v;
+}
+std::vector<Value> withWinding(std::initializer_list<double> xs, const char* winding) {
+  return withWinding(xs, Value(QString::fromLatin1(winding)));
+}
 }  // namespace
 
 TEST(PushPullMembers, PeakRampAndLimitOfThePrimary) {
@@ -80,10 +91,13 @@ TEST(PushPullMembers, TheConvertersPartsOfAWorkedDesign) {
       // 0.0555 A) = 18.4 mH; the current limit through 25:1, 0.588 A.
       {"component_LOUTxPushPull", values({4.44, 20, 28, 400, 42000}), {{0, 0.0184}, {1, "0.59 Apk"}}},
       // RS 68 mOhm lets up to 0.55 / (0.99 x 0.068) = 8.17 A through the
-      // primary, 0.327 A through 25:1.
-      {"component_LOUTAtLimit", values({0.0238, 0.068, 20, 400}), {{0, 0.0238}, {1, "0.33 Apk"}}},
+      // primary, 0.327 A through 25:1; the line names the winding the
+      // transformer designer gave the choke for that current.
+      {"component_LOUTAtLimit", withWinding({0.0238, 0.068, 20, 400}, "E 30/15/7 376T 0.2mm gap 0.4mm"),
+       {{0, 0.0238}, {1, "0.33 Apk current limit, E 30/15/7 376T 0.2mm gap 0.4mm"}}},
       // 39 mOhm: 14.2 A, 0.57 A.
-      {"component_LOUTAtLimit", values({0.0101, 0.039, 20, 400}), {{0, 0.0101}, {1, "0.57 Apk"}}},
+      {"component_LOUTAtLimit", withWinding({0.0101, 0.039, 20, 400}, "E 25/13/7 212T 0.3mm gap 0.5mm"),
+       {{0, 0.0101}, {1, "0.57 Apk current limit, E 25/13/7 212T 0.3mm gap 0.5mm"}}},
       // Stand-off 64 V above 1.1 x 56 V, clamping at 103 V. 11 turns per
       // half: 0.605 uH; 1.65e-5 J at 7.38 A, 0.69 W at 42 kHz, 1.52 W with
       // the supply's share 103 / 47.
@@ -140,6 +154,11 @@ TEST(PushPullMembers, WhatNoPartCanTakeIsAFailure) {
     SCOPED_TRACE(c.member);
     EXPECT_EQ(call(kGenericOnly, c.member, c.args).status, Dispatch::Status::Failed);
   }
+  // An output choke the designer could not wind (no winding text) is no
+  // line: it was "0.33 Apk", an inductance nobody could order or wind.
+  for (const Value& none : {Value(), Value(QStringLiteral("  "))})
+    EXPECT_EQ(call(kGenericOnly, "component_LOUTAtLimit", withWinding({0.0238, 0.068, 20, 400}, none)).status,
+              Dispatch::Status::Failed);
 }
 
 // The clamp's crest for its resistors: 2 x 47 kOhm at 90.9 kHz hold 838 V
