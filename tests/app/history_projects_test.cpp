@@ -172,6 +172,20 @@ TEST(HistoryAndProjects, AProjectReopensTheWindowsItRecordedEachAtAPlaceOfItsOwn
   }
 }
 
+// A project file's records as the program reads them, and written back.
+static bool readProject(const QString& path, project::ProjectData* out) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  auto decoded = project::decodeProject(file.readAll());
+  if (!std::holds_alternative<project::ProjectData>(decoded)) return false;
+  *out = std::get<project::ProjectData>(std::move(decoded));
+  return true;
+}
+static bool writeProject(const QString& path, const project::ProjectData& d) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(project::encodeProject(d).bytes) > 0;
+}
+
 // A project saved while the transformer's flux field held tesla (0.2 under
 // its "mT" label) loads as 200 mT and winds the transformer it meant.
 TEST(HistoryAndProjects, AProjectWithTheFluxFieldInTeslaWindsTheSameTransformer) {
@@ -186,12 +200,8 @@ TEST(HistoryAndProjects, AProjectWithTheFluxFieldInTeslaWindsTheSameTransformer)
   const QString path = a.work.filePath("24v.orv");
   ASSERT_TRUE(a.screens().projects().saveProjectTo(path));
 
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  auto decoded = project::decodeProject(file.readAll());
-  file.close();
-  ASSERT_TRUE(std::holds_alternative<project::ProjectData>(decoded));
-  project::ProjectData old = std::get<project::ProjectData>(decoded);
+  project::ProjectData old;
+  ASSERT_TRUE(readProject(path, &old));
   int rewritten = 0;
   for (project::FieldRecord& r : old.fields)
     if (r.name == "tfr_peakfluxdensity") {
@@ -200,9 +210,7 @@ TEST(HistoryAndProjects, AProjectWithTheFluxFieldInTeslaWindsTheSameTransformer)
       ++rewritten;
     }
   ASSERT_EQ(rewritten, 1);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(project::encodeProject(old).bytes);
-  file.close();
+  ASSERT_TRUE(writeProject(path, old));
 
   t.field(QStringLiteral("tfr_peakfluxdensity"))->setValue(Value(300.0));
   a.messenger.clear();
@@ -211,6 +219,45 @@ TEST(HistoryAndProjects, AProjectWithTheFluxFieldInTeslaWindsTheSameTransformer)
   EXPECT_DOUBLE_EQ(t.field(QStringLiteral("tfr_peakfluxdensity"))->getValue().toDouble(), 200);
   ASSERT_TRUE(a.screens().transformer().designTransformer()) << a.messenger.texts().join(" | ").toStdString();
   EXPECT_EQ(text("tfr_BOMValue"), wound);
+  a.app->shutdown();
+}
+
+// The transformer designer's output choke is saved and restored with the
+// project as its other fields are, and a project saved before the designer
+// had it (no such records) still loads without a word and winds the same
+// choke when the design is calculated again.
+TEST(HistoryAndProjects, AProjectKeepsTheOutputChokeAndAnOlderOneLoadsWithoutIt) {
+  App a;
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  ASSERT_TRUE(a.app->catalogue().find(-1, KindInput, "24VDC", false));
+  ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
+  const auto choke = [&] {
+    QStringList values;
+    for (const ValueField* f : a.screens().transformer().form().fields())
+      if (f->name().startsWith(QLatin1String("tfr_lout"))) values << f->name() + "=" + f->rawValue().toTextOrEmpty();
+    return values;
+  };
+  const QStringList wound = choke();
+  ASSERT_EQ(wound.size(), 11);
+  for (const QString& v : wound) EXPECT_FALSE(v.endsWith(QLatin1Char('='))) << v.toStdString();
+  const QString path = a.work.filePath("24v.orv");
+  ASSERT_TRUE(a.screens().projects().saveProjectTo(path));
+  a.reopen(path);
+  EXPECT_EQ(choke(), wound);
+
+  // The same project without the choke's records, as an older program wrote it.
+  project::ProjectData old;
+  ASSERT_TRUE(readProject(path, &old));
+  const auto before = old.fields.size();
+  std::erase_if(old.fields, [](const project::FieldRecord& r) { return r.name.startsWith("tfr_lout"); });
+  ASSERT_EQ(before - old.fields.size(), 11u);
+  const QString older = a.work.filePath("older.orv");
+  ASSERT_TRUE(writeProject(older, old));
+  a.reopen(older);
+  FormModel& t = a.screens().transformer().form();
+  EXPECT_FALSE(t.field(QStringLiteral("tfr_BOMValue"))->isItEmpty());
+  ASSERT_TRUE(a.screens().transformer().designTransformer()) << a.messenger.texts().join(" | ").toStdString();
+  EXPECT_EQ(choke(), wound);
   a.app->shutdown();
 }
 

@@ -400,10 +400,32 @@ void pushPullTransformerInsulationStated(const DesignFacts& d, QStringList& out)
 
 namespace orv::test {
 
+std::optional<WoundOutputChoke> woundOutputChoke(const DesignFacts& d, QString* why) {
+  constexpr double kMuInitial = 2000, kMu0Scaled = 1.257e-9;
+  const ComponentVariable* choke = billPart(d, "LOUT");
+  if (!choke) return std::nullopt;
+  const QString line = QString("LOUT %1 \"%2\"").arg(choke->value.toTextOrEmpty(), choke->rating);
+  const qsizetype at = choke->rating.indexOf(QLatin1String(", "));
+  const auto w = magnetics::readOutputChokeWinding(at < 0 ? QString() : choke->rating.mid(at + 2));
+  if (!w) {
+    if (why) *why = line + " names no core, turns, wire and gap to wind it on";
+    return std::nullopt;
+  }
+  const int row = d.cores ? magnetics::findCore(*d.cores, w->core) : -1;
+  if (row < 0) {
+    if (why) *why = line + QString(": core \"%1\", which the core table lacks").arg(w->core);
+    return std::nullopt;
+  }
+  WoundOutputChoke k{*w, &(*d.cores)[static_cast<size_t>(row)], 0, 0};
+  k.alH = kMu0Scaled * (kMuInitial / (1 + kMuInitial * w->gapMm / k.core->le.toDouble())) / k.core->cf.toDouble();
+  k.henries = w->turns * w->turns * k.alH;
+  return k;
+}
+
 void pushPullOutputChokeWound(const DesignFacts& d, QStringList& out) {
   // The figures the chokes are designed with.
   constexpr double kFluxLimitT = 0.3, kCurrentDensity = 5, kFormerFill = 0.8, kInductanceTolerance = 0.1;
-  constexpr double kMuInitial = 2000, kMu0Scaled = 1.257e-9, kSkinDepthMmRootHz = 66;
+  constexpr double kSkinDepthMmRootHz = 66;
   const auto c = pushPullBus(d);
   const ComponentVariable* choke = billPart(d, "LOUT");
   if (!c || !choke || !d.transformer) return;
@@ -412,24 +434,19 @@ void pushPullOutputChokeWound(const DesignFacts& d, QStringList& out) {
   if (!l || !rs || !t || t->secondaryTurns <= 0) return;  // the converter's other checks name them
   const QString line = QString("LOUT %1 H \"%2\"").arg(num(*l), choke->rating);
   const QString rating = choke->rating;
-  const qsizetype at = rating.indexOf(QLatin1String(", "));
-  const auto w = magnetics::readOutputChokeWinding(at < 0 ? QString() : rating.mid(at + 2));
-  if (!w) {
-    out << line + " names no core, turns, wire and gap to wind it on";
+  QString why;
+  const std::optional<WoundOutputChoke> k = woundOutputChoke(d, &why);
+  if (!k) {
+    out << why;
     return;
   }
-  const int row = d.cores ? magnetics::findCore(*d.cores, w->core) : -1;
-  if (row < 0) {
-    out << line + QString(": core \"%1\", which the core table lacks").arg(w->core);
-    return;
-  }
-  const magnetics::CoreRow& core = (*d.cores)[static_cast<size_t>(row)];
-  const double le = core.le.toDouble(), ae = core.ae.toDouble() * 1e-6, cf = core.cf.toDouble();
-  const double former = core.windingArea.toDouble(), maxGap = core.maxGap.toDouble();
-  const double al = kMu0Scaled * (kMuInitial / (1 + kMuInitial * w->gapMm / le)) / cf;
-  const double wound = w->turns * w->turns * al;
-  if (wound > *l * (1 + kSlack) || wound < *l * (1 - kInductanceTolerance))
-    out << line + QString(": %1 turns on %2 with a %3 mm gap make %4 H").arg(w->turns).arg(w->core, num(w->gapMm), num(wound));
+  const magnetics::OutputChokeWinding* w = &k->winding;
+  const double ae = k->core->ae.toDouble() * 1e-6, al = k->alH;
+  const double former = k->core->windingArea.toDouble(), maxGap = k->core->maxGap.toDouble();
+  if (k->henries > *l * (1 + kSlack) || k->henries < *l * (1 - kInductanceTolerance))
+    out << line + QString(": %1 turns on %2 with a %3 mm gap make %4 H")
+                      .arg(w->turns)
+                      .arg(w->core, num(w->gapMm), num(k->henries));
   if (w->gapMm > maxGap + kSlack)
     out << line + QString(": a %1 mm gap, above the %2 mm %3 takes").arg(num(w->gapMm), num(maxGap), w->core);
   const double need = w->turns * M_PI * w->wireMm * w->wireMm / kFormerFill;

@@ -16,6 +16,9 @@
 #include <array>
 #include <optional>
 
+#include "magnetics/core_table.h"
+#include "magnetics/output_choke_design.h"
+
 namespace orv::test {
 
 struct DesignFacts;
@@ -114,5 +117,16 @@ void pushPullTransformerInsulationStated(const DesignFacts& d, QStringList& out)
 // than 5 A/mm^2, no thicker than twice copper's skin depth at the ripple's
 // frequency, twice U2's switching frequency.
 void pushPullOutputChokeWound(const DesignFacts& d, QStringList& out);
+
+// LOUT as its bill line winds it: the winding it names on its core of the
+// table, AL from the core's figures and the gap (mu = 2000 / (1 + 2000 g /
+// le), AL = 1.257 nH mu / C1) and the inductance turns^2 AL; nothing (with
+// `why`) when the line names no winding or a core the table lacks.
+struct WoundOutputChoke {
+  magnetics::OutputChokeWinding winding;
+  const magnetics::CoreRow* core = nullptr;
+  double alH = 0, henries = 0;
+};
+std::optional<WoundOutputChoke> woundOutputChoke(const DesignFacts& d, QString* why = nullptr);
 
 }  // namespace orv::test

@@ -7,6 +7,7 @@
 
 #include "bom_checks.h"
 #include "design_checks.h"
+#include "push_pull_checks.h"
 #include "running_app.h"
 
 namespace orv::test {
@@ -91,6 +92,12 @@ std::optional<PushPullCircuit> readPushPullCircuit(RunningApp& a, const DesignFa
     if (!v) return fail(QStringLiteral("the bill has no value of %1").arg(QLatin1String(k.ref)));
     *k.to = *v;
   }
+  // LOUT as the winder builds it from its line: the turns on the core and
+  // gap it names, not the inductance it was designed for.
+  QString unwound;
+  const std::optional<WoundOutputChoke> choke = woundOutputChoke(d, &unwound);
+  if (!choke) return fail(unwound);
+  c.lout = choke->henries;
   // The input capacitors fitted in parallel (CIN1..CIN3, the places not
   // needed "Do Not Place"), or one CIN.
   for (const char* ref : {"CIN", "CIN1", "CIN2", "CIN3"}) c.cin += numberOf(d, ref).value_or(0);
