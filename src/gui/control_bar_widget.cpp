@@ -265,8 +265,9 @@ void ControlBarWidget::syncSelector(int kind) {
                                     "QPushButton:disabled { color: #8c90a8; background: #dcdcef; }")
                          .arg(rgb(s.buttonBackColor).name()));
   if (!shown.styled || shown.backColor != s.backColor)
-    c->setStyleSheet(QStringLiteral("QComboBox { background: %1; } QComboBox:disabled { color: #707070; }")
-                         .arg(rgb(s.backColor).name()));
+    colourComboBox(c, rgb(s.backColor),
+                   QStringLiteral("QComboBox { background: %1; } QComboBox:disabled { color: #707070; }")
+                       .arg(rgb(s.backColor).name()));
   shown.styled = true;
   shown.buttonBackColor = s.buttonBackColor;
   shown.backColor = s.backColor;

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QPalette>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -26,6 +27,26 @@ inline QColor rgb(uint32_t v) { return QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF,
 inline QString colouredComboSheet(const QColor& box) {
   return QStringLiteral("QComboBox { background: %1; selection-background-color: #b9d3f2; selection-color: black; }")
       .arg(box.name());
+}
+
+// Colours a drop-down's box by a style sheet (`sheet`, whose background is
+// `box`) without a new picture at each paint. The style sheet paints such a
+// box through the program's style on a copy of the widget's palette that it
+// fills with the background's shades; a copy that changes is a new palette
+// to the style's picture cache, which then keeps one more picture of the
+// box (some 25 KB) for every paint until it reaches its limit: 10 MB of one
+// design's box after another while the self-test names each in the
+// selector bars. Given those shades beforehand, the copy stays the
+// widget's own palette and every paint finds the picture of the last.
+inline void colourComboBox(QWidget* combo, const QColor& box, const QString& sheet) {
+  QPalette p = combo->palette();
+  for (QPalette::ColorRole role : {QPalette::Button, QPalette::Window, QPalette::Base}) p.setColor(role, box);
+  p.setColor(QPalette::Light, box.lighter(115));
+  p.setColor(QPalette::Midlight, box.lighter(107));
+  p.setColor(QPalette::Dark, box.darker(150));
+  p.setColor(QPalette::Shadow, box.darker(300));
+  combo->setPalette(p);
+  combo->setStyleSheet(sheet);
 }
 
 // The controls' font: Arial (or its metric-compatible stand-in) at a pixel size.

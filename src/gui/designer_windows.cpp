@@ -44,7 +44,8 @@ void DesignerWindow::colourCoreBox(int index) {
   // The transformer's single box has no index; its colour is the first.
   auto* box = qobject_cast<QComboBox*>(view_->widget(coreBox_, index));
   if (!box) return;
-  box->setStyleSheet(colouredComboSheet(rgb(screen_.coreBoxColour(index < 0 ? 0 : index))));
+  const QColor colour = rgb(screen_.coreBoxColour(index < 0 ? 0 : index));
+  colourComboBox(box, colour, colouredComboSheet(colour));
 }
 
 InductorWindow::InductorWindow(magnetics::InductorScreen& screen, WindowPositionStore* positions,

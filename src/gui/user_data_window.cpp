@@ -199,7 +199,7 @@ void TableEditorWidget::refresh() {
       else
         w.pulldown->setCurrentIndex(-1);
       w.pulldown->setToolTip(r.toolTip);
-      w.pulldown->setStyleSheet(colouredComboSheet(fromBgr(r.backColour)));
+      colourComboBox(w.pulldown, fromBgr(r.backColour), colouredComboSheet(fromBgr(r.backColour)));
       w.pulldown->setEnabled(editable);
     }
     if (w.check) {

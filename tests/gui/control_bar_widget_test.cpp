@@ -6,10 +6,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionComplex>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <set>
 
 #include "core/forms/form_model.h"
 #include "core/wait_model.h"
@@ -250,4 +254,44 @@ TEST(ControlBarWidget, ABarFollowsTheModelWhenItCanBeSeen) {
   w.show();
   EXPECT_TRUE(w.selector(1)->isEnabled());
   EXPECT_TRUE(w.buttonWidget("c_print")->isVisible());
+}
+
+namespace {
+// The program's style, noting the palette each paint of one drop-down
+// hands it.
+class PaletteSpy : public QProxyStyle {
+ public:
+  explicit PaletteSpy(const QString& base) : QProxyStyle(QStyleFactory::create(base)) {}
+  void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* o, QPainter* p, const QWidget* w) const override {
+    if (cc == CC_ComboBox && w == watched) palettes.insert(o->palette.cacheKey());
+    QProxyStyle::drawComplexControl(cc, o, p, w);
+  }
+  const QWidget* watched = nullptr;
+  mutable std::set<qint64> palettes;
+};
+}  // namespace
+
+// The style keeps a picture of a drop-down's box for each palette it is
+// painted with. A selector that names design after design, as in the
+// self-test through the windows, is painted with its one palette: a new
+// palette at every paint left some 25 KB a paint behind, up to the picture
+// cache's 10 MB.
+TEST(ControlBarWidget, ASelectorNamingDesignAfterDesignPaintsWithOnePalette) {
+  const QString styleName = QApplication::style()->name();
+  auto* spy = new PaletteSpy(styleName);  // the application owns it
+  QApplication::setStyle(spy);
+  {
+    Bar b;
+    gui::ControlBarWidget w(b.model, &b.icons);
+    w.show();
+    QComboBox* lamp = w.selector(2);
+    spy->watched = lamp;
+    for (int i = 0; i < 20; ++i) {
+      b.model.setInfo(2, 100 + i, QStringLiteral("T5 %1W").arg(i));
+      lamp->grab();
+    }
+    EXPECT_EQ(lamp->lineEdit()->text(), "T5 19W");
+    EXPECT_EQ(spy->palettes.size(), 1u);
+  }
+  QApplication::setStyle(QStyleFactory::create(styleName));
 }
