@@ -2,7 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineF>
+#include <QPointF>
+#include <QRegularExpression>
 #include <QSet>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -308,6 +312,38 @@ const Reaches kReaches[] = {
     {"RCL2.2", {"CBUS.1"}},
 };
 
+// The PFC choke's windings dotted as the zero-current detector needs them:
+// while the switch is off its end of the boost winding (2) stands at the bus
+// above the line's end (1), and the auxiliary winding's end Z, which goes to
+// the detector, must then rise. A dotted end of one winding moves with the
+// dotted end of the other, so Z is dotted exactly where 2 is. Each dot (a
+// filled circle of the choke's symbol) belongs to the winding it is nearer.
+QStringList checkChokeDots(const QString& rel, const QByteArray& svg) {
+  static const QRegularExpression choke(
+      R"re(<g data-pins="1:(\d+),(\d+) 2:(\d+),(\d+) Z:(\d+),(\d+) G:(\d+),(\d+)">((?:(?!</g>).)*)</g>)re",
+      QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression dot(R"re(<circle cx="(\d+)" cy="(\d+)" r="28")re");
+  const QRegularExpressionMatch m = choke.match(QString::fromUtf8(svg));
+  if (!m.hasMatch()) return {};
+  auto at = [&](int i) { return QPointF(m.captured(i).toDouble(), m.captured(i + 1).toDouble()); };
+  const QPointF p1 = at(1), p2 = at(3), z = at(5), g = at(7);
+  auto nearer = [](const QPointF& d, const QPointF& a, const QPointF& b) {
+    return QLineF(d, a).length() < QLineF(d, b).length();
+  };
+  std::optional<bool> mainAt2, auxAtZ;
+  for (const QRegularExpressionMatch& c : dot.globalMatch(m.captured(9))) {
+    const QPointF d(c.captured(1).toDouble(), c.captured(2).toDouble());
+    const double toMain = std::abs(d.y() - p1.y()), toAux = std::abs(d.y() - z.y());
+    if (toMain < toAux) mainAt2 = nearer(d, p2, p1);
+    else auxAtZ = nearer(d, z, g);
+  }
+  if (!mainAt2 || !auxAtZ) return {rel + ": LPFC's windings are not both dotted"};
+  if (*mainAt2 != *auxAtZ)
+    return {rel + ": LPFC's auxiliary winding is dotted " + (*auxAtZ ? "at Z" : "at G") + " with the boost winding's " +
+            (*mainAt2 ? "switch" : "line") + " end: Z falls while the switch is off and the detector never arms"};
+  return {};
+}
+
 // What a drawing's nets lack: a terminal that touches none, a controller
 // pin that a part of the reference circuit does not reach.
 QStringList checkNets(const QString& rel, const QByteArray& svg) {
@@ -341,7 +377,7 @@ QStringList checkComposedDrawings(const QString& ic, const std::vector<schematic
     const schematics::Composed again = schematics::compose(kFragments, spec);
     failures << again.errors;
     if (again.svg != committed) failures << rel + ": differs from what the fragments compose";
-    failures << checkNets(rel, committed);
+    failures << checkNets(rel, committed) << checkChokeDots(rel, committed);
   }
   for (const QString& file : QDir(QDir(QString::fromUtf8(kCommittedDrawings)).filePath(ic)).entryList({"*.svg"}, QDir::Files))
     if (!expected.contains(ic + QLatin1Char('/') + file)) failures << ic + "/" + file + ": no design shows it";

@@ -457,14 +457,17 @@ def bus_caps(sh, x, split):
 
 
 def boost_choke(x1, y):
-    """LPFC: the boost winding from (x1, y) to (x1 + 800, y) and, under the core, the
-    auxiliary winding from Z at (x1, y + 240) to G at (x1 + 800, y + 240); both start
-    at their dotted left ends."""
+    """LPFC: the boost winding from (x1, y), the rectified line, to (x1 + 800, y), the
+    switch, and, under the core, the auxiliary winding from Z at (x1, y + 240) to G at
+    (x1 + 800, y + 240). The boost winding starts at its dotted line end, the auxiliary
+    one at its dotted G end: while the switch is off the switch end stands at the bus,
+    and Z rises to (Vbus - Vin) Na / Np, which arms the zero-current detector; while it
+    is on, Z falls to -Vin Na / Np."""
     e = two_terminal("L", None, (x1, y), (x1 + 800, y))
     e += two_terminal("W", None, (x1 + 800, y + 240), (x1, y + 240))
     e += [wire((x1 + 200, y + 90), (x1 + 600, y + 90)), wire((x1 + 200, y + 150), (x1 + 600, y + 150)),
           '<circle cx="%s" cy="%s" r="28" fill="%s" stroke="none"/>' % (fmt(x1 + 100), fmt(y - 110), INK),
-          '<circle cx="%s" cy="%s" r="28" fill="%s" stroke="none"/>' % (fmt(x1 + 100), fmt(y + 350), INK),
+          '<circle cx="%s" cy="%s" r="28" fill="%s" stroke="none"/>' % (fmt(x1 + 700), fmt(y + 350), INK),
           label("LPFC", x1 + 400, y - 230, "middle")]
     return [sym((("1", (x1, y)), ("2", (x1 + 800, y)), ("Z", (x1, y + 240)), ("G", (x1 + 800, y + 240))), e)]
 
