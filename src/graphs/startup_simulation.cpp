@@ -10,7 +10,16 @@ namespace orv::graphs {
 
 bool startsWithoutPreheat(int target) { return ic::isStartCapTarget(target); }
 
-double nextSampleTime(double t) { return (std::nearbyint(100.0 * t) + 5.0) / 100.0; }
+double nextSampleTime(double t) {
+  const double x = 100.0 * t;
+  // From 0 up to 2^52 adding 2^52 leaves no fraction, so the sum is x
+  // rounded to a whole number as nearbyint rounds it (half to even), and
+  // taking 2^52 away again is exact; every time of a run is in that range.
+  // This spares the library call the step would make for each sample.
+  constexpr double kWhole = 4503599627370496.0;  // 2^52
+  const double whole = x >= 0 && x < kWhole ? (x + kWhole) - kWhole : std::nearbyint(x);
+  return (whole + 5.0) / 100.0;
+}
 
 namespace {
 
@@ -120,8 +129,8 @@ struct State {
   std::int32_t stage = 0;
 };
 
-RunPeaks higher(const RunPeaks& p, const TimeDomainSample& x) {
-  return {std::max(p.chokeA, std::abs(double(x.il))), std::max(p.capacitorV, std::abs(double(x.vr)))};
+RunPeaks higher(const RunPeaks& p, float il, float vr) {
+  return {std::max(p.chokeA, std::abs(double(il))), std::max(p.capacitorV, std::abs(double(vr)))};
 }
 
 TimeDomainSample stored(const State& x) {
@@ -157,7 +166,9 @@ class Run {
     bool fast;    // in the dead time
   };
   CarrierStep advanceCarrier(double u, bool rising, double slow) const;
-  void step(State& c, const State& p, std::int64_t n);
+  // kept: the step's sample is kept, with the carrier's slope (a step
+  // whose sample is not kept leaves it at 0).
+  void step(State& c, const State& p, std::int64_t n, bool kept);
   bool repeatSearch(const State& c, const State& p, std::int64_t n);
   bool preheatEnd(State& c, State& p, std::int64_t& n);
   void buildEnvelope();
@@ -173,12 +184,16 @@ class Run {
   // the sweep): each is the very figure the step would work out.
   double lampK_ = 0;     // the step over twice C, for the lamp side
   double fastPerS_ = 0;  // the carrier's fractions per s in the dead time
+  // Each with the bus or the frequency it holds for (none at first: the
+  // bus is 0 or more and the frequency above 0).
   struct Slopes {
-    double v = -1, hz = -1;        // the bus and frequency they hold for
-    double sa = 0, sb = 0, slow = 0;
+    double slowHz = -1, slow = 0;         // the carrier's fractions per s outside the dead time
+    double saV = -1, saHz = -1, sa = 0;   // the carrier's V per ns outside the dead time
+    double sbV = -1, sb = 0;              // and in it
   };
   Slopes slopes_;
-  const Slopes& slopes(double v, double hz);
+  double slowPerS(double hz);
+  double shownSlope(double v, double hz, bool fast);
   StartupResult r_;
   RunPeaks peaks_;
   int stage_ = 0;
@@ -278,25 +293,31 @@ Run::CarrierStep Run::advanceCarrier(double u, bool rising, double slow) const {
   return {u, rising, onFast};
 }
 
-const Run::Slopes& Run::slopes(double v, double hz) {
+// Validated: 0 < 2 td F < 1 and td > 0, so every slope is finite and both
+// phases of the carrier have a positive duration.
+double Run::slowPerS(double hz) {
   Slopes& s = slopes_;
-  const double td = in_.deadTime;
-  // Validated: 0 < 2 td F < 1 and td > 0, so every slope is finite and
-  // both phases of the carrier have a positive duration.
-  if (hz != s.hz || v != s.v) s.sa = v * hz * 1e-9 / (1.0 - 2.0 * td * 1e-6 * hz);
-  if (v != s.v) s.sb = v * 1e-9 / (2.0 * td * 1e-6);
-  if (hz != s.hz) s.slow = 0.5 / (0.5 / hz - td * 1e-6);
-  s.v = v, s.hz = hz;
-  return s;
+  if (hz != s.slowHz) s.slowHz = hz, s.slow = 0.5 / (0.5 / hz - in_.deadTime * 1e-6);
+  return s.slow;
 }
 
-void Run::step(State& c, const State& p, std::int64_t n) {
+// The carrier's slope as a sample shows it; nothing of the step uses it.
+double Run::shownSlope(double v, double hz, bool fast) {
+  Slopes& s = slopes_;
+  const double td = in_.deadTime;
+  if (fast) {
+    if (v != s.sbV) s.sbV = v, s.sb = v * 1e-9 / (2.0 * td * 1e-6);
+    return s.sb;
+  }
+  if (v != s.saV || hz != s.saHz) s.saV = v, s.saHz = hz, s.sa = v * hz * 1e-9 / (1.0 - 2.0 * td * 1e-6 * hz);
+  return s.sa;
+}
+
+void Run::step(State& c, const State& p, std::int64_t n, bool kept) {
   const double v = busNow_;
   const double hz = 1000.0 * c.freqKHz;
-  const Slopes& sl = slopes(v, hz);
-  const double sa = sl.sa, sb = sl.sb;
   if (n == 0) {
-    c.carrierSlope = sa;
+    c.carrierSlope = kept ? shownSlope(v, hz, false) : 0;
     c.carrier = 200;
     c.gateLevel = v;
     c.nodeUnclamped = v;
@@ -309,8 +330,8 @@ void Run::step(State& c, const State& p, std::int64_t n) {
     const double pv = carrierBus_;
     const bool wasRising = !(pv > 0) || p.gateLevel > 0;
     const double u = pv > 0 ? std::clamp(p.carrier / pv, 0.0, 1.0) : 0.0;
-    const CarrierStep k = v > 0 ? advanceCarrier(u, wasRising, sl.slow) : CarrierStep{u, wasRising, false};
-    c.carrierSlope = k.fast ? sb : sa;
+    const CarrierStep k = v > 0 ? advanceCarrier(u, wasRising, slowPerS(hz)) : CarrierStep{u, wasRising, false};
+    c.carrierSlope = kept ? shownSlope(v, hz, k.fast) : 0;
     c.carrier = k.u * v;
     c.gateLevel = k.rising ? v : 0;
     c.il = p.il + kStepUs * 1e-6 * (p.vin - p.vseries - p.vcdc - p.vr) / in_.tankL;
@@ -455,21 +476,23 @@ StartupResult Run::go() {
     }
     if (n >= kMaxSamples) return fail(QStringLiteral("The run exceeded %1 samples").arg(kMaxSamples));
     stageRules(c, n);
-    step(c, p, n);
-    c.stage = stage_;
-    const TimeDomainSample kept = stored(c);
-    // Checked as stored: a value beyond the range of a float is an overflow
-    // as much as inf is.
-    if (!std::isfinite(kept.il) || !std::isfinite(kept.vr) || !std::isfinite(kept.ir) ||
-        !std::isfinite(kept.nodeUnclamped) || !std::isfinite(kept.vcdc) || !std::isfinite(kept.carrier))
-      return fail(QStringLiteral("Overflow at %1 uSec").arg(c.time));
     // The preheat's samples are kept in either mode: its end continues
     // from them, and drops those after the repeat block, which the peaks
     // then leave out as the stored run does.
-    if (keepSamples_ || stage_ == 0)
-      r_.samples.push_back(kept);
+    const bool kept = keepSamples_ || stage_ == 0;
+    step(c, p, n, kept);
+    c.stage = stage_;
+    const auto f = [](double x) { return static_cast<float>(x); };
+    const float il = f(c.il), vr = f(c.vr);
+    // Checked as stored: a value beyond the range of a float is an overflow
+    // as much as inf is.
+    if (!std::isfinite(il) || !std::isfinite(vr) || !std::isfinite(f(c.ir)) || !std::isfinite(f(c.nodeUnclamped)) ||
+        !std::isfinite(f(c.vcdc)) || !std::isfinite(f(c.carrier)))
+      return fail(QStringLiteral("Overflow at %1 uSec").arg(c.time));
+    if (kept)
+      r_.samples.push_back(stored(c));
     else
-      peaks_ = higher(peaks_, kept);
+      peaks_ = higher(peaks_, il, vr);
     if (!firstSweepIndexSet && c.time >= r_.stages[1].startTime) {
       r_.stages[1].startIndex = n;
       firstSweepIndexSet = true;
@@ -484,7 +507,7 @@ StartupResult Run::go() {
   }
 
   r_.stages[2].endIndex = n - 1;
-  for (const TimeDomainSample& x : r_.samples) peaks_ = higher(peaks_, x);
+  for (const TimeDomainSample& x : r_.samples) peaks_ = higher(peaks_, x.il, x.vr);
   if (keepSamples_) buildEnvelope();
   if (cancelled) {
     r_.status = StartupResult::Status::Cancelled;
@@ -504,7 +527,7 @@ StartupResult simulateStartup(const StartupInputs& in, const StartupProgress& pr
 
 RunPeaks peaksOf(const StartupResult& r) {
   RunPeaks p;
-  for (const TimeDomainSample& x : r.samples) p = higher(p, x);
+  for (const TimeDomainSample& x : r.samples) p = higher(p, x.il, x.vr);
   return p;
 }
 

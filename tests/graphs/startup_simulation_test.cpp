@@ -477,3 +477,27 @@ TEST(StartupSimulation, APeaksOnlyRunFindsThePeaksOfTheFullRun) {
     EXPECT_EQ(expected.chokeA, il);
   }
 }
+
+// Each sample's time is the last one on the 0.01 us grid, rounded half to
+// even, plus the 0.05 us step: at the halves, at the long preheat's times,
+// near the top of the range a step rounds without the library and beyond
+// it, where the library rounds it.
+TEST(StartupSimulation, TheNextSampleTimeRoundsHalvesToEven) {
+  struct Case {
+    double t, next;
+  } cases[] = {
+      {0.005, 0.05},          {0.015, 0.07},           {0.125, 0.17},
+      {0.375, 0.43},          {0.625, 0.67},           {2100, 2100.05},
+      {1000000.025, 1000000.07}, {1000000000.125, 1000000000.17}, {45000000000000.125, 45000000000000.17},
+      {1e14, 1e14 + 0.05},    {0, 0.05},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nextSampleTime(c.t), c.next) << c.t;
+  // Times on and off the grid, over every range a run reaches and past it,
+  // and the halves of a long preheat's end.
+  const auto library = [](double t) { return (std::nearbyint(100.0 * t) + 5.0) / 100.0; };
+  for (double t = 1e-4; t < 1e16; t = t * 1.37 + 0.0031) EXPECT_EQ(nextSampleTime(t), library(t)) << t;
+  for (int i = 0; i < 2000; ++i) {
+    const double t = 1000000 + 0.005 * i;
+    EXPECT_EQ(nextSampleTime(t), library(t)) << t;
+  }
+}
