@@ -75,6 +75,8 @@ void AppScreens::wireComponentCalculator() {
     return calculator_->designerMissing(QStringLiteral("allow_inductor"), QStringLiteral("The inductor designer"));
   };
   h.windChokesForTheBill = [this] {
+    if (designerPort_->transformerAvailable() && transformer_ && !transformer_->windOutputChokeForTheBill())
+      return false;
     if (!designerPort_->inductorAvailable() || !inductor_ || inductor_->holdsTheBillsWindings()) return true;
     return designerPort_->calculateInductors(false);
   };

@@ -305,10 +305,17 @@ std::vector<ValueField*> TransformerScreen::outputChokeFields() const {
           c_.loutGap,        c_.loutTurns, c_.loutWire, c_.loutFlux, c_.loutBomValue};
 }
 
+bool TransformerScreen::windOutputChokeForTheBill() {
+  if (!advancedSwitch("allow_transformer") || c_.bomValue->isItEmpty()) return true;
+  return designOutputChoke();
+}
+
 bool TransformerScreen::designOutputChoke() {
   // The choke between the rectifier and the bus, from the converter this
   // transformer makes: the same currents, voltages and frequency the
-  // component calculation sizes RS and LOUT's inductance from.
+  // component calculation sizes RS and LOUT's inductance from. A choke that
+  // cannot be wound leaves none behind.
+  for (ValueField* f : outputChokeFields()) f->clear();
   const auto cores = readCores();
   if (!cores) return false;
   OutputChokeResult r;

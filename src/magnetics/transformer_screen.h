@@ -50,6 +50,13 @@ class TransformerScreen : public DesignerScreen, public Printable {
   // With reload, the inputs take their defaults (no sources).
   void clearValues(bool reload);
 
+  // The output choke wound anew for the transformer the window holds (none:
+  // nothing to wind), from its fields as they stand, before the component
+  // calculation names it in the bill: a project saved before the window had
+  // the choke, loaded over another design, left that design's choke in its
+  // fields. False (said) when it cannot be wound.
+  bool windOutputChokeForTheBill();
+
   void printScreen(PrintService& printer) override;
 
   void calculateClicked() { designTransformer(); }

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "catalogue/browser_control.h"
+#include "components/calculator_screen.h"
 #include "core/forms/form_registry.h"
 #include "core/item_kind.h"
 #include "fake_ports.h"
 #include "frame/command_keys.h"
 #include "magnetics/transformer_screen.h"
 #include "running_app.h"
+#include "worked_design.h"
 #include "graphs/graph_time_domain_screen.h"
 #include "screens/project_format.h"
 
@@ -258,6 +260,42 @@ TEST(HistoryAndProjects, AProjectKeepsTheOutputChokeAndAnOlderOneLoadsWithoutIt)
   EXPECT_FALSE(t.field(QStringLiteral("tfr_BOMValue"))->isItEmpty());
   ASSERT_TRUE(a.screens().transformer().designTransformer()) << a.messenger.texts().join(" | ").toStdString();
   EXPECT_EQ(choke(), wound);
+  a.app->shutdown();
+}
+
+// An older project (no output choke's records) loaded over another DC
+// design, then its bill calculated on the component calculator alone: the
+// bill's LOUT is the project's converter's choke, wound from the
+// transformer the project restored (T5 21W's 73.7 mH read "E 32/16/9 563T
+// 0.2mm gap 1.7mm", the T5 54W HO choke's winding left in the designer,
+// where its own is 555 turns with a 0.4 mm gap).
+TEST(HistoryAndProjects, AnOlderProjectsBillWindsItsOwnOutputChoke) {
+  App a;
+  ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
+  ASSERT_TRUE(a.app->catalogue().find(-1, KindInput, "24VDC", false));
+  a.chooseLamp("T5 21W");
+  ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
+  const components::BOMLine* line = test::billLine(a, QStringLiteral("LOUT"));
+  ASSERT_NE(line, nullptr);
+  const QString own = line->value + " | " + line->rating;
+  const QString path = a.work.filePath("21w.orv");
+  ASSERT_TRUE(a.screens().projects().saveProjectTo(path));
+  project::ProjectData old;
+  ASSERT_TRUE(readProject(path, &old));
+  std::erase_if(old.fields, [](const project::FieldRecord& r) { return r.name.startsWith("tfr_lout"); });
+  ASSERT_TRUE(writeProject(path, old));
+
+  a.chooseLamp("T5 54W HO");
+  ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
+  line = test::billLine(a, QStringLiteral("LOUT"));
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(line->value + " | " + line->rating, own);
+  a.messenger.clear();
+  ASSERT_TRUE(a.screens().projects().loadProjectFrom(path));
+  ASSERT_TRUE(a.screens().calculator().calculateComponents(true, false)) << a.messenger.texts().join(" | ").toStdString();
+  line = test::billLine(a, QStringLiteral("LOUT"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->value + " | " + line->rating, own);
   a.app->shutdown();
 }
 
