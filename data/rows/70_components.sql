@@ -67,7 +67,9 @@ INSERT INTO "CC:SourceVariables" ("Variable", "Source", "SourceUnits") VALUES
   ('input_lres_startup_current', 'Inductor,ind_startuppeakcurrent', 'A'),
   -- Its PFC choke: the main winding's turns, on the PFC tab (element 1 of
   -- the tab's controls), which the auxiliary winding's turns follow.
-  ('input_pfc_main_turns',       'Inductor,ind_numberofturns,1',     '');
+  ('input_pfc_main_turns',       'Inductor,ind_numberofturns,1',     ''),
+  -- Its PFC choke's winding as a winder reads it (a text field, so no unit).
+  ('input_pfc_winding',          'Inductor,ind_pfcwinding',          '');
 
 -- A straight line through (0, 0) and (10000, 10000): an interpolation row
 -- over it yields "variable x multiplier / divisor". The second point lies

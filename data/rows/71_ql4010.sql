@@ -31,7 +31,7 @@
 -- | BR1               | PFC inputs, FBR230     | bridge rectifier                | fixed  | -                                                    | A    |     |
 -- | CIN               | PFC inputs             | rectified-line film capacitor   | fixed  | -                                                    | F    |     |
 -- | U2                | PFC inputs, DC24       | PFC / push-pull controller      | fixed  | - (text)                                             | -    |     |
--- | LPFC              | PFC inputs             | boost inductor                  | member | component_LPFCAtLimit (src PFC inductor, RS)         | H    | yes |
+-- | LPFC              | PFC inputs             | boost inductor                  | member | component_LPFCWound (src PFC inductor, RS, winding)  | H    | yes |
 -- | MPFC              | PFC inputs             | boost switch                    | member | component_MPFC (src PFC peak current, src bus): text | -    |     |
 -- | DPFC              | PFC inputs             | boost diode                     | member | component_DPFC (src PFC peak current, src min line, src bus) | A |  |
 -- | RS                | PFC inputs             | PFC current sense               | member | component_RSxPFC (src PFC peak current)              | Ohm  |     |
@@ -447,9 +447,11 @@ INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Conf
   -- through, 0.55 V / (0.99 RS) with the controllers' threshold 10 % high and
   -- RS 1 % low: 1.28 to 1.42 times the peak at the lowest line, which
   -- component_LPFC's 1.15 times the peak falls short of (the choke would
-  -- saturate before the limit trips)
-  ('LPFC', 0, NULL, NULL, NULL, 'component_LPFCAtLimit', 0, 0,
-   'input_pfc_inductor', 'RS', NULL, NULL, NULL),
+  -- saturate before the limit trips); the line goes on with the winding
+  -- the inductor designer wound (main turns in strands, the auxiliary
+  -- winding into the ZCD pin, core and gap), which a winder needs
+  ('LPFC', 0, NULL, NULL, NULL, 'component_LPFCWound', 0, 0,
+   'input_pfc_inductor', 'RS', 'input_pfc_winding', NULL, NULL),
   ('MPFC', 0, NULL, NULL, NULL, 'component_MPFC', 0, 0,
    'input_pfc_inductorcurrent_apk', 'input_run_vdc_bus', NULL, NULL, NULL),
   -- the boost diode carries the choke's current while the switch is off:

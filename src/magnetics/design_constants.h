@@ -1,7 +1,10 @@
 #pragma once
 // What both designers assume about the parts they size: a MnZn power ferrite
 // of initial permeability 2000, copper at 5 A/mm^2, formers filled to 80 %,
-// and no wire thinner than 0.2 mm; and the wire both of them wind.
+// and no wire thinner than 0.2 mm; and the wire both of them wind, in
+// parallel strands where one wire would be thicker than the current uses.
+#include <QString>
+
 #include "core/checked_num.h"
 
 namespace orv::magnetics::design {
@@ -22,6 +25,38 @@ inline Num wireDiameterMm(Num current) {
   if (d < exact * (1 - 1e-6)) d = d + 0.1;
   if (d < kSmallestWire) d = kSmallestWire;
   return d;
+}
+
+// Copper's skin depth, mm at f in Hz (66 / sqrt f at 20 C; it is deeper in
+// a warm winding, so a wire that keeps to it cold keeps to it hot).
+inline constexpr double kSkinDepthMmRootHz = 66;
+inline constexpr int kMostStrands = 200;
+
+// The thickest wire the current uses across its section at f: twice the
+// skin depth (never below the smallest wire wound).
+inline Num thickestWireMm(Num f) {
+  const Num d = 2 * Num(kSkinDepthMmRootHz) / sqrt(f);
+  return d < kSmallestWire ? Num(kSmallestWire) : d;
+}
+
+// A winding's wire: a single wire, or where that would be thicker than twice
+// copper's skin depth at the switching frequency (the current then leaves
+// its middle unused and the winding runs hotter than its 5 A/mm^2 say), the
+// fewest parallel strands, each at 5 A/mm^2 of its share, that are no
+// thicker. Raises for a frequency that is not above 0 or a current that
+// would need more than kMostStrands strands.
+struct StrandedWire {
+  int strands = 1;
+  float diameterMm = 0;  // of one strand
+};
+inline StrandedWire strandedWire(Num current, Num frequencyHz) {
+  if (!(frequencyHz > 0)) throw VbError(VbError::InvalidCall, QStringLiteral("The run frequency is not above 0"));
+  const Num thickest = thickestWireMm(frequencyHz);
+  for (int n = 1; n <= kMostStrands; ++n) {
+    const Num d = wireDiameterMm(current / n);
+    if (d <= thickest * (1 + 1e-6)) return {n, toFloat(d)};
+  }
+  throw VbError(VbError::InvalidCall, QStringLiteral("The winding would need more than %1 strands").arg(kMostStrands));
 }
 
 }  // namespace orv::magnetics::design

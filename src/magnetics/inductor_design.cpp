@@ -1,5 +1,8 @@
 #include "magnetics/inductor_design.h"
 
+#include <QStringList>
+
+#include "catalogue/ic/pfc_zero_current.h"
 #include "core/checked_num.h"
 #include "core/vbnum.h"
 #include "magnetics/design_constants.h"
@@ -14,13 +17,21 @@ namespace {
 constexpr double kFluxLimit = 0.3;    // T
 constexpr double kGapStep = 0.1;      // mm
 constexpr double kLargestFixedGap = 3;  // mm
+// A gap within this much of a step from the core's maximum is a step from
+// it: the search's gap is a sum of 0.1 mm steps in double.
+constexpr double kGapSlack = 1e-6;  // mm
 
 struct Evaluation {
   double al = 0;
   float turns = 0;
+  float auxTurns = 0;
   float need = 0;
   double flux = 0;
 };
+
+// The auxiliary winding carries the detector's clamp current at most: the
+// smallest wire wound takes it many times over.
+Wire auxWire() { return wireFor(ic::zcd::kClampCurrent); }
 
 class Designer {
  public:
@@ -40,7 +51,13 @@ class Designer {
     if (!(limit > 0)) throw VbError(VbError::InvalidCall);
     l_ = l.v();
     fluxCurrent_ = (limit > ipk ? limit : ipk).v();
-    wire_ = wireFor(irun.v());
+    wire_ = in.frequencyHz.isEmpty() ? wireFor(irun.v()) : wireFor(irun.v(), in.frequencyHz.toDouble());
+    if (!in.busV.isEmpty() && !in.maxLineV.isEmpty()) {
+      aux_ = true;
+      busV_ = in.busV.toDouble();
+      maxLineV_ = in.maxLineV.toDouble();
+      auxWire_ = auxWire();
+    }
   }
 
   void take(int row) {
@@ -55,14 +72,23 @@ class Designer {
     const Num turns = f32(wholePart(sqrt(Num(l_) / al)));
     e.al = al.v();
     e.turns = static_cast<float>(turns.v());
-    e.need = static_cast<float>(f32(turns * wire_.turnArea / kFill).v());
+    if (aux_ && turns > 0) {
+      const Num aux = ic::zcd::auxTurns(turns, busV_, maxLineV_);
+      e.auxTurns = static_cast<float>(aux.v());
+      e.need = static_cast<float>(f32((turns * wire_.turnArea + aux * auxWire_.turnArea) / kFill).v());
+    } else {
+      e.need = static_cast<float>(f32(turns * wire_.turnArea / kFill).v());
+    }
     e.flux = (Num(fluxCurrent_) * (turns * 1e6) * al / core_.ae).v();
     return e;
   }
 
   // The gap search on the current core; true when the winding fits at the
   // gap found.
-  bool searchGap() {
+  // Clear of the limit, the search stays a step below the core's largest
+  // gap: the widest gap it takes is two steps below it.
+  bool searchGap(bool clearOfLimit = false) {
+    const double largest = clearOfLimit ? core_.maxGap - 2 * kGapStep + kGapSlack : core_.maxGap;
     double gap = -kGapStep;
     Evaluation e;
     // The first pass always runs, so g = 0 is evaluated whatever the
@@ -70,24 +96,29 @@ class Designer {
     do {
       gap = vb::add(gap, kGapStep);
       e = evaluate(gap);
-    } while (e.need <= core_.windingArea && gap <= core_.maxGap);
-    const bool broke = e.need > core_.windingArea || gap > core_.maxGap;
+    } while (e.need <= core_.windingArea && gap <= largest);
+    const bool broke = e.need > core_.windingArea || gap > largest;
     if (broke && gap > 0) {
       gap = vb::sub(gap, kGapStep);
       e = evaluate(gap);
     }
     gap_ = gap;
     eval_ = e;
+    searched_ = true;
     return e.need <= core_.windingArea;
   }
 
   void fixGap(double gap) {
     gap_ = gap;
     eval_ = evaluate(gap);
+    searched_ = false;
   }
 
   const Evaluation& eval() const { return eval_; }
   const CoreFigures& core() const { return core_; }
+  // The gap found is within a step of the core's maximum.
+  bool gapAtLimit() const { return gap_ > core_.maxGap - kGapStep - kGapSlack; }
+  void sayGapLimit(bool on) { sayGapLimit_ = on; }
 
   void writeOutputs() {
     r_.ok = true;
@@ -96,11 +127,18 @@ class Designer {
     r_.alNh = vb::intPart(vb::mul(eval_.al, 1e9));
     r_.turns = eval_.turns;
     r_.wireMm = wire_.diameterMm;
+    r_.strands = wire_.strands;
+    r_.auxTurns = eval_.auxTurns;
+    r_.auxWireMm = aux_ ? auxWire_.diameterMm : 0;
     r_.fluxT = eval_.flux;
     r_.fluxMt = vb::intPart(vb::mul(eval_.flux, 1000));
     r_.fluxCurrentA = fluxCurrent_;
     r_.windingNeed = eval_.need;
-    r_.message = eval_.flux > kFluxLimit ? QString::fromLatin1(msg::kFluxTooHigh) : QString();
+    QStringList warnings;
+    if (eval_.flux > kFluxLimit) warnings << QString::fromLatin1(msg::kFluxTooHigh);
+    r_.gapAtLimit = searched_ && gapAtLimit();
+    if (r_.gapAtLimit && sayGapLimit_) warnings << QString::fromLatin1(msg::kGapAtLimit);
+    r_.message = warnings.join(QStringLiteral("¬"));
   }
 
  private:
@@ -108,8 +146,15 @@ class Designer {
   InductorResult& r_;
   double l_ = 0, fluxCurrent_ = 0;
   Wire wire_;
+  bool aux_ = false;
+  double busV_ = 0, maxLineV_ = 0;
+  Wire auxWire_;
   CoreFigures core_;
   double gap_ = 0;
+  // The gap was found by the search (a fixed gap is the user's).
+  bool searched_ = false;
+  // The window says a gap at the core's limit (the choke that asks for it).
+  bool sayGapLimit_ = false;
   Evaluation eval_;
 };
 
@@ -140,6 +185,7 @@ InductorResult notInTable(InductorResult& r, const std::vector<CoreRow>& cores, 
 
 InductorResult run(const InductorInputs& in, const std::vector<CoreRow>& cores, InductorResult& r) {
   Designer d(in, cores, r);
+  d.sayGapLimit(in.clearOfGapLimit);
   const int count = static_cast<int>(cores.size());
   if (count == 0) return failedWith(r, cores, QStringLiteral("The core table holds no core a design can take"));
 
@@ -155,8 +201,10 @@ InductorResult run(const InductorInputs& in, const std::vector<CoreRow>& cores, 
     for (int row = 0; row < count; ++row) {  // mode A
       d.take(row);
       // A core whose winding does not fit even without a gap is no answer,
-      // however low its flux.
-      if (d.searchGap() && d.eval().flux < kFluxLimit) {
+      // however low its flux; clear of the limit, neither is one that holds
+      // the flux only at a gap within a step of its largest.
+      if (d.searchGap(in.clearOfGapLimit) && d.eval().flux < kFluxLimit &&
+          !(in.clearOfGapLimit && d.gapAtLimit())) {
         d.writeOutputs();
         return r;
       }
@@ -198,6 +246,30 @@ Wire wireFor(double runningCurrentA) {
   w.diameterMm = d.v();
   w.turnArea = (Num(kPi) * sq(d)).v();
   return w;
+}
+
+Wire wireFor(double runningCurrentA, double frequencyHz) {
+  const StrandedWire s = strandedWire(Num(runningCurrentA), Num(frequencyHz));
+  // The strand's diameter as the single wire's rule gives it (in double,
+  // not the single-precision figure the transformer's fields take).
+  const Num d = wireDiameterMm(Num(runningCurrentA) / s.strands);
+  Wire w;
+  w.diameterMm = d.v();
+  w.strands = s.strands;
+  // Every strand takes its own room in the former.
+  w.turnArea = (Num(s.strands) * Num(kPi) * sq(d)).v();
+  return w;
+}
+
+QString windingText(const InductorResult& r) {
+  const auto general = [](double x) { return Value(x).toText(); };
+  QString text = general(r.turns) + QStringLiteral("T ");
+  if (r.strands > 1) text += general(r.strands) + QLatin1Char('x');
+  text += general(r.wireMm) + QStringLiteral("mm");
+  if (r.auxTurns > 0)
+    text += QStringLiteral(", aux ") + general(r.auxTurns) + QStringLiteral("T ") + general(r.auxWireMm) +
+            QStringLiteral("mm");
+  return text;
 }
 
 Num tankChokeCurrent(const RunPoint& run) {

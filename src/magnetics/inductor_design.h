@@ -13,6 +13,21 @@
 // once when it broke either limit, so the gap found is always one the core
 // takes. A winding that does not fit is a failure, never a design.
 //
+// A gap within one step of the core's maximum is at the core's limit: the
+// fringing field round the gap reaches into the winding, and the core holds
+// the flux only as far as its gap can be ground. A choke designed clear of
+// the limit (the PFC choke) has its free-core search stop two steps below
+// the maximum, so that a core whose flux needs the limit is passed over for
+// the next; on a fixed core the search runs to the maximum as before and a
+// gap at the limit is said as a warning, the design standing.
+//
+// The PFC choke, given its switching frequency, is wound in parallel
+// strands where one wire would be thicker than twice the skin depth there
+// (design::strandedWire), and, given its bus and highest line, carries the
+// auxiliary winding into the controller's zero-current detector
+// (ic::zcd::auxTurns) in the smallest wire: the coil former takes both
+// windings.
+//
 // Pure: inputs in, result out; every formula runs on checked numbers, so a
 // zero or missing figure is the calculation-error message, never inf or NaN.
 #include <QString>
@@ -34,6 +49,8 @@ inline constexpr const char* kDoesNotFit =
     "Try a Larger Core or Smaller Gap, or reducing the Running Current";
 inline constexpr const char* kFluxTooHigh =
     "Warning! Peak Flux Density is too high, try a larger core or gap !";
+inline constexpr const char* kGapAtLimit =
+    "Warning! The gap is at the largest this core takes, try a larger core !";
 }  // namespace inductor_msg
 
 struct InductorInputs {
@@ -50,6 +67,16 @@ struct InductorInputs {
   QString coreName;      // the core box text (used when coreFixed)
   bool gapFixed = false;
   Value gapMm;           // the gap field (used when gapFixed); Empty when the field is empty
+  // The switching frequency (Hz) the main winding carries its current at:
+  // where given, it is wound in strands no thicker than twice the skin
+  // depth there. Empty: one wire.
+  Value frequencyHz;
+  // The PFC choke's bus (V) and highest line (V rms): where both are given
+  // the choke carries the auxiliary winding into the zero-current detector.
+  // Empty: no auxiliary winding.
+  Value busV, maxLineV;
+  // The gap stays a step below the core's largest (see above).
+  bool clearOfGapLimit = false;
 };
 
 struct InductorResult {
@@ -60,7 +87,13 @@ struct InductorResult {
   double gapMm = 0;
   double alNh = 0;     // whole part of AL in nH
   float turns = 0;
-  double wireMm = 0;   // after the 0.2 mm minimum
+  double wireMm = 0;   // after the 0.2 mm minimum; of one strand
+  int strands = 1;     // parallel strands of wireMm in the main winding
+  // The auxiliary winding; 0 turns where the inputs ask for none.
+  float auxTurns = 0;
+  double auxWireMm = 0;
+  // The gap found is within a step of the core's maximum.
+  bool gapAtLimit = false;
   double fluxMt = 0;   // whole part of B in mT, at the limit current where given
   double fluxCurrentA = 0;  // the current B is at: the higher of the peak and the limit current
   // The untruncated figures behind them.
@@ -73,10 +106,18 @@ struct InductorResult {
 // 0.2 mm, so the running current sees at most 5 A/mm^2; w = pi d^2 is the
 // area one turn of that wire takes.
 struct Wire {
-  double diameterMm = 0;
-  double turnArea = 0;
+  double diameterMm = 0;  // of one strand
+  double turnArea = 0;    // of all strands
+  int strands = 1;
 };
 Wire wireFor(double runningCurrentA);
+// The same wire in parallel strands no thicker than twice the skin depth at
+// the frequency (Hz) the current flows at.
+Wire wireFor(double runningCurrentA, double frequencyHz);
+
+// The winding as a winder reads it: "82T 2x0.6mm, aux 8T 0.2mm", a single
+// wire "82T 0.8mm"; no auxiliary part where the result has none.
+QString windingText(const InductorResult& r);
 
 // The running currents the chokes are wound for: the rms current that
 // flows in them, so that the wire's 5 A/mm^2 holds for it.

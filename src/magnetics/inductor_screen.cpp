@@ -25,7 +25,10 @@ constexpr const char* kLoadSet[2] = {load_set::kInductorLres, load_set::kInducto
 
 using namespace designer_layout;
 
-constexpr int kValueRows = 8;  // the core, six values and Edit User Data
+// The core, the values (the PFC tab's ten: its strands, its auxiliary
+// winding and the winding as the bill names it after the six both tabs
+// share) and Edit User Data; both tabs' frames are as high.
+constexpr int kValueRows = 12;
 
 constexpr const char* kInputsFrame[2] = {"frame_inputs_resonant", "frame_inputs_pfc"};
 constexpr const char* kValuesFrame[2] = {"frame_values_resonant", "frame_values_pfc"};
@@ -55,9 +58,28 @@ constexpr const char* kFluxCurrentLabel[2] = {"Start-up Peak Current", "Current 
 constexpr const char* kFluxLabel[2] = {"Flux at Start-up Peak", "Flux at Current Limit"};
 
 constexpr ControlDef singleFieldDef(const char* frame, int r, const char* name, const char* label,
-                                    const char* units) {
+                                    const char* units, int kind = ValueField::Numeric, const char* places = "2") {
   return {.type = T::ValueField, .name = name, .container = frame, .caption = label, .units = units,
-          .style = ValueField::Calculated, .places = "2", .geometry = row(r)};
+          .style = ValueField::Calculated, .valueType = kind, .places = places, .geometry = row(r)};
+}
+
+// What the PFC choke carries beyond the resonant choke: its main winding's
+// parallel strands, the auxiliary winding into the controller's
+// zero-current detector, and the winding as the bill names it. Single
+// fields of the PFC tab, so that the bill's rules can name them.
+constexpr const char* kPfcStrandsField = "ind_pfcstrands";
+constexpr const char* kAuxTurnsField = "ind_auxturns";
+constexpr const char* kAuxWireField = "ind_auxdiameter";
+constexpr const char* kPfcWindingField = "ind_pfcwinding";
+
+constexpr std::array<ControlDef, 4> pfcControls() {
+  const char* out = kValuesFrame[1];
+  return {{
+      singleFieldDef(out, 7, kPfcStrandsField, "Strands of the Wire", "", ValueField::Numeric, "0"),
+      singleFieldDef(out, 8, kAuxTurnsField, "Aux. Winding Turns", "", ValueField::Numeric, "0"),
+      singleFieldDef(out, 9, kAuxWireField, "Aux. Wire Diameter", "mm"),
+      singleFieldDef(out, 10, kPfcWindingField, "BOM Output Value", "", ValueField::Text),
+  }};
 }
 
 constexpr std::array<ControlDef, 17> tabControls(int t) {
@@ -96,6 +118,8 @@ void buildInductorForm(FormModel& form) {
     const auto defs = tabControls(t);
     buildForm(form, defs);
   }
+  const auto pfc = pfcControls();
+  buildForm(form, pfc);
   const ControlDef buttons[] = {
       buttonDef("CalculateInductor", 0, "Calculate", "Calculate Selected Inductor Values"),
       buttonDef("CommandLoadInputs", 1, "Load Inputs", "Fetch Inputs from Main Screen"),
@@ -126,6 +150,12 @@ InductorScreen::InductorScreen(FormContext* context, WindowServices* toolbarServ
     };
     connect(&fixCore(t), &CheckModel::valueChanged, this, [this, t] { fixCoreClicked(t); });
   }
+  pfc_ = {
+      .strands = form_->field(QString::fromLatin1(kPfcStrandsField)),
+      .auxTurns = form_->field(QString::fromLatin1(kAuxTurnsField)),
+      .auxWire = form_->field(QString::fromLatin1(kAuxWireField)),
+      .winding = form_->field(QString::fromLatin1(kPfcWindingField)),
+  };
   // The currents the chokes were wound for belong to the design they were
   // found for, and the bill takes them: once the design moves on they go,
   // so that no bill (and no project saved before they were kept) takes an
@@ -133,6 +163,7 @@ InductorScreen::InductorScreen(FormContext* context, WindowServices* toolbarServ
   if (context && context->design)
     connect(context->design, &DesignStamp::advanced, this, [this] {
       for (const TabControls& c : tabs_) c.fluxCurrent->clear();
+      pfc_.winding->clear();
     });
 }
 
@@ -159,6 +190,8 @@ void InductorScreen::load() {
 void InductorScreen::clearValues(int tab, bool clearInputs) {
   const TabControls& c = tabs_[static_cast<size_t>(tab)];
   for (ValueField* f : {c.al, c.turns, c.flux, c.wire, c.fluxCurrent}) f->clear();
+  if (tab == Pfc)
+    for (ValueField* f : {pfc_.strands, pfc_.auxTurns, pfc_.auxWire, pfc_.winding}) f->clear();
   designedOn_[static_cast<size_t>(tab)].clear();
   if (!c.fix->isChecked()) showCoreName(*c.core, QString());
   if (!c.gap->isFixed()) c.gap->clear();
@@ -363,6 +396,26 @@ std::optional<Value> InductorScreen::startupPeakCurrent() {
   return Value(*peak.chokeA);
 }
 
+InductorScreen::PfcStage InductorScreen::pfcStage() const {
+  // The stage as the operating-point search sized it: its switching
+  // frequency (kHz on the advanced screen), the bus it regulates (a dimming
+  // IC's at full brightness) and the highest line. A field that is empty or
+  // no number leaves its part out: the design then says what it lacks.
+  PfcStage stage;
+  FormModel* advanced = services_.advanced;
+  const auto read = [advanced](const char* name, double scale) {
+    ValueField* f = advanced ? advanced->field(QString::fromLatin1(name)) : nullptr;
+    if (!f || f->isItEmpty()) return Value();
+    const Value v = f->getValue(false);
+    return v.isNumber() ? Value((Num(v.toDouble()) * scale).v()) : Value();
+  };
+  const bool dimming = services_.currentTarget && ic::isDimmingTarget(services_.currentTarget());
+  stage.frequencyHz = read("pfc_frequency", 1000);
+  stage.busV = read(dimming ? "max_dc_bus_voltage" : "running_dc_bus_voltage", 1);
+  stage.maxLineV = read("max_input_voltage", 1);
+  return stage;
+}
+
 std::vector<RunPoint> InductorScreen::runPoints() const {
   FormModel* advanced = services_.advanced;
   const auto read = [advanced](const char* name) {
@@ -412,6 +465,13 @@ bool InductorScreen::designInductor(int tab) {
   ValueField& gap = *c.gap;
   in.gapFixed = gap.isFixed();
   in.gapMm = gap.getValue(false);
+  if (tab == Pfc) {
+    const PfcStage stage = pfcStage();
+    in.frequencyHz = stage.frequencyHz;
+    in.busV = stage.busV;
+    in.maxLineV = stage.maxLineV;
+    in.clearOfGapLimit = true;
+  }
 
   const InductorResult r = magnetics::designInductor(in, *cores);
   if (r.coreRow >= 0) showCoreName(coreBox(tab), (*cores)[static_cast<size_t>(r.coreRow)].name);
@@ -424,6 +484,17 @@ bool InductorScreen::designInductor(int tab) {
   c.turns->setValue(Value(r.turns));
   c.wire->setValue(Value(r.wireMm));
   c.flux->setValue(Value(r.fluxMt));
+  if (tab == Pfc) {
+    pfc_.strands->setValue(Value::fromInt(r.strands));
+    if (r.auxTurns > 0) {
+      pfc_.auxTurns->setValue(Value(r.auxTurns));
+      pfc_.auxWire->setValue(Value(r.auxWireMm));
+    }
+    // What a winder needs, as the bill names it: the windings, the core and
+    // its gap.
+    pfc_.winding->setValue(Value(windingText(r) + QStringLiteral(", ") + c.core->text() + QStringLiteral(", gap ") +
+                                 Value(r.gapMm).toText() + QStringLiteral("mm")));
+  }
   designedOn_[static_cast<size_t>(tab)] = c.core->text();
   // Rounded up to its places, as the bill reads it: a rating taken from it
   // never falls below the current the choke was wound for.

@@ -90,12 +90,23 @@ class InductorScreen : public DesignerScreen, public Printable {
   // start-up; Empty when the design has no start-up to simulate (an IC the
   // program does not know), nothing (told) when it cannot be found.
   std::optional<Value> startupPeakCurrent();
+  // The PFC stage the choke works in: its switching frequency (Hz), bus and
+  // highest line (V), each Empty where the advanced screen holds none.
+  struct PfcStage {
+    Value frequencyHz, busV, maxLineV;
+  };
+  PfcStage pfcStage() const;
 
  public:
   // The designer holds what the bill takes of it for the design the
-  // program works on: the current the resonant choke is wound for (cleared
-  // when the design moves on; a project saved without it brings back 0).
-  bool holdsTheBillsWindings() const { return tabs_[Resonant].fluxCurrent->getValue().toDouble() > 0; }
+  // program works on: the current the resonant choke is wound for and,
+  // where the line input has a PFC stage, the PFC choke's winding (both
+  // cleared when the design moves on; a project saved without them brings
+  // back none).
+  bool holdsTheBillsWindings() const {
+    return tabs_[Resonant].fluxCurrent->getValue().toDouble() > 0 &&
+           (!advancedSwitch("line_input_pfc") || !pfc_.winding->isItEmpty());
+  }
 
  private:
 
@@ -109,6 +120,10 @@ class InductorScreen : public DesignerScreen, public Printable {
     CheckModel* fix;
   };
   std::array<TabControls, 2> tabs_{};
+  struct PfcControls {
+    ValueField *strands, *auxTurns, *auxWire, *winding;
+  };
+  PfcControls pfc_{};
   bool loaded_ = false;
   bool pfcTab_ = true;
 };

@@ -28,11 +28,6 @@ constexpr double kRatioScale = 0.68;
 // room for is the one T1's bill of materials names for the winder
 // (ic::push_pull::kTransformerInsulation).
 constexpr double kCopperFill = 0.35;
-// Copper's skin depth, mm at f in Hz (66 / sqrt f at 20 C; it is deeper in
-// a warm winding, so a wire that keeps to it cold keeps to it hot).
-constexpr double kSkinDepthMmRootHz = 66;
-constexpr int kMostStrands = 200;
-
 QString general(double x) { return Value(x).toText(); }
 
 // The copper of one turn of a wire, mm^2.
@@ -46,13 +41,6 @@ int faradayHalfTurns(Num v, Num f, Num b, Num ae) {
   Num n = wholePart(exact);
   if (n < exact) n = n + 1;
   return vb::cint(n.v());
-}
-
-// The thickest wire the current uses across its section at f: twice the
-// skin depth (never below the smallest wire wound).
-Num thickestWireMm(Num f) {
-  const Num d = 2 * Num(kSkinDepthMmRootHz) / sqrt(f);
-  return d < kSmallestWire ? Num(kSmallestWire) : d;
 }
 
 // "5x0.6mm" for a stranded winding, "" for a single wire.
@@ -75,16 +63,7 @@ WoundWires woundWires(const QString& bomValue, const QString& primaryMm, const Q
 }
 
 TransformerWinding transformerWinding(float current, double frequencyHz) {
-  const Num f = frequencyHz;
-  if (!(f > 0)) throw VbError(VbError::InvalidCall, QStringLiteral("The run frequency is not above 0"));
-  const Num thickest = thickestWireMm(f);
-  // The fewest parallel strands, each at 5 A/mm^2 of its share, that are
-  // each no thicker than twice the skin depth.
-  for (int n = 1; n <= kMostStrands; ++n) {
-    const Num d = wireDiameterMm(Num(current) / n);
-    if (d <= thickest * (1 + 1e-6)) return {n, toFloat(d)};
-  }
-  throw VbError(VbError::InvalidCall, QStringLiteral("The winding would need more than %1 strands").arg(kMostStrands));
+  return strandedWire(Num(current), Num(frequencyHz));
 }
 
 float magnetisingCurrent(float power, float inputVoltage) {

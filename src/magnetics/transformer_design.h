@@ -27,6 +27,7 @@
 
 #include "core/value.h"
 #include "magnetics/core_table.h"
+#include "magnetics/design_constants.h"
 
 namespace orv::magnetics {
 
@@ -81,10 +82,8 @@ float transformerWireMm(float current);
 // copper's skin depth at the switching frequency (the current then leaves
 // its middle unused), the fewest parallel strands, each at 5 A/mm^2 of its
 // share, that are no thicker.
-struct TransformerWinding {
-  int strands = 1;
-  float diameterMm = 0;  // of one strand
-};
+// The rule both designers wind by (design::strandedWire).
+using TransformerWinding = design::StrandedWire;
 TransformerWinding transformerWinding(float current, double frequencyHz);
 
 // The wire of each winding as the bill of materials asks for it: "5x0.6"

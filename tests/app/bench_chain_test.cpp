@@ -75,7 +75,9 @@ TEST(BenchChain, TheResistorsOnTheBusAreMadeForIt) {
 
 // The QL4080's 14 W choke peaks at 0.5 A at the lowest line; RS 0.82 Ohm
 // lets up to 0.68 A through before the limit trips, and the bill rates the
-// choke for 0.7 A, not the 0.6 A of 1.15 times the peak.
+// choke for 0.7 A, not the 0.6 A of 1.15 times the peak; the line goes on
+// with the winding as the designer wound it (on the 500 V bus behind 265 V
+// the 247 turns take 7 auxiliary turns, 3.55 V at the line's crest).
 TEST(BenchChain, ThePfcChokeIsRatedForItsCurrentLimit) {
   test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
@@ -84,7 +86,8 @@ TEST(BenchChain, ThePfcChokeIsRatedForItsCurrentLimit) {
   const components::BOMLine* choke = test::billLine(a, "LPFC");
   ASSERT_TRUE(rs && choke);
   EXPECT_EQ(rs->value, "0.82 Ohm");
-  EXPECT_EQ(QStringList({choke->value, choke->rating}).join(" | "), "8.7 mH | 0.7 Apk current limit");
+  EXPECT_EQ(QStringList({choke->value, choke->rating}).join(" | "),
+            "8.7 mH | 0.7 Apk current limit, 247T 0.3mm, aux 7T 0.2mm, E 32/16/9, gap 0.7mm");
 }
 
 // The QL4080's line-sense resistor is the foot of the start-up chain: the
@@ -131,8 +134,9 @@ TEST(BenchChain, TheLineSenseResistorIsTheFootOfTheStartUpChain) {
 // The QL4010's T8 58 W choke peaks at 0.8 A at the lowest line; RS 0.51 Ohm
 // lets up to 1.089 A through before the limit trips. Wound for the peak it
 // took 76 turns on an EFD 20/10/7 (AL 119 nH), 236 mT at the peak and 321 mT
-// at the limit, where a ferrite saturates; wound for the limit it takes 95
-// turns on an E 20/10/6 (AL 77 nH), 249 mT there.
+// at the limit, where a ferrite saturates; wound for the limit, with the 11
+// turns of its auxiliary winding in the former beside it, it takes 85 turns
+// on an E 20/10/6 with a 0.4 mm gap (AL 95 nH), 275 mT there.
 TEST(BenchChain, ThePfcChokeStaysBelowSaturationAtItsCurrentLimit) {
   test::RunningApp a({{"display_graph_op_after_calculate", "0"}});
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
@@ -140,21 +144,21 @@ TEST(BenchChain, ThePfcChokeStaysBelowSaturationAtItsCurrentLimit) {
   const components::BOMLine* choke = test::billLine(a, "LPFC");
   ASSERT_TRUE(choke);
   EXPECT_EQ(billValue(a, "RS"), "0.51 Ohm");
-  EXPECT_EQ(choke->rating, "1.1 Apk current limit");
+  EXPECT_EQ(choke->rating, "1.1 Apk current limit, 85T 0.3mm, aux 11T 0.2mm, E 20/10/6, gap 0.4mm");
   FormModel& designer = a.screens().inductor().form();
   const auto out = [&](const char* f) { return designer.field(QLatin1String(f), 1)->getValue().toDouble(); };
   const QString core = designer.combo(QStringLiteral("ind_comboCore"), 1)->text();
   EXPECT_EQ(core, "E 20/10/6");
   EXPECT_EQ(out("ind_peakignitioncurrent"), 0.8);
-  EXPECT_EQ(out("ind_numberofturns"), 95);
-  EXPECT_EQ(out("ind_al"), 77);
-  EXPECT_EQ(out("ind_peakfluxdensity"), 249);
+  EXPECT_EQ(out("ind_numberofturns"), 85);
+  EXPECT_EQ(out("ind_al"), 95);
+  EXPECT_EQ(out("ind_peakfluxdensity"), 275);
   const auto cores = magnetics::readCoreTable(a.app->database());
   ASSERT_TRUE(cores);
   const int row = magnetics::findCore(*cores, core);
   ASSERT_GE(row, 0);
   const double ae = (*cores)[static_cast<size_t>(row)].ae.toDouble() * 1e-6;
-  const double flux = 95 * 77e-9 * test::highestTrip(0.51) / ae;
-  EXPECT_NEAR(flux, 0.249, 0.001);
+  const double flux = 85 * 95e-9 * test::highestTrip(0.51) / ae;
+  EXPECT_NEAR(flux, 0.275, 0.001);
   EXPECT_LT(flux, 0.3);
 }

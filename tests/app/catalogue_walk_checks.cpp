@@ -160,6 +160,7 @@ void WalkChecks::checkWindings(const QString& design) {
   const auto check = [&](const char* what, const QString& message, bool ok) {
     if (!ok || !message.isEmpty()) windings << design + ": " + what + ": " + message;
   };
+  const bool dimming = design.startsWith("QL4050") || design.startsWith("QL4090") || design.startsWith("QL4100");
   if (on("allow_inductor")) {
     const QString icName = design.section(QStringLiteral(" / "), 0, 0);
     InductorInputs lres;
@@ -177,6 +178,12 @@ void WalkChecks::checkWindings(const QString& design) {
       lpfc.runningCurrent = Value(flowingChokeCurrent(a, icName, 1));
       // Held below the limit up to the highest trip of the switch's limit.
       lpfc.limitCurrent = Value(ic::pfcLimitCurrent(value("max_pfc_current").toDouble()).v());
+      // In strands at the stage's switching frequency, with the auxiliary
+      // winding for its bus and highest line.
+      lpfc.frequencyHz = Value(value("pfc_frequency").toDouble() * 1000);
+      lpfc.busV = value(dimming ? "max_dc_bus_voltage" : "running_dc_bus_voltage");
+      lpfc.maxLineV = value("max_input_voltage");
+      lpfc.clearOfGapLimit = true;
       const InductorResult p = designInductor(lpfc, cores_);
       check("PFC choke", p.message, p.ok);
       ++chokesWound;
@@ -191,7 +198,6 @@ void WalkChecks::checkWindings(const QString& design) {
     t.magnetisingCurrent = magnetisingCurrent(t.power, t.inputVoltage);
     t.peakFluxMt = Value(200.0);  // the load set's default
     // The load set's frequency: the run point's, the dimming ICs' MAX % point's (kHz).
-    const bool dimming = design.startsWith("QL4050") || design.startsWith("QL4090") || design.startsWith("QL4100");
     t.frequencyKHz = vb::csng(value(dimming ? "max_frequency" : "run_frequency").toDouble() / 1000);
     const TransformerResult r = designTransformer(t, cores_);
     check("transformer", r.message, r.ok);

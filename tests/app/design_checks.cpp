@@ -60,10 +60,10 @@ void chokesAsWound(const DesignFacts& d, QStringList& out) {
     if (!(flux < kChokeFluxLimit))
       out << QString("%1: %2 turns on %3 (AL %4 nH) at %5 A peak reach %6 T")
                  .arg(name, num(k.turns), k.core, num(k.alNh), num(k.peakCurrentA), num(flux));
-    const double density = k.runningCurrentA / copperArea(k.wireMm);
+    const double density = k.runningCurrentA / (k.strands * copperArea(k.wireMm));
     if (density > kCurrentDensity * (1 + kSlack))
-      out << QString("%1: %2 mm wire at %3 A carries %4 A/mm^2")
-                 .arg(name, num(k.wireMm), num(k.runningCurrentA), num(density));
+      out << QString("%1: %2 x %3 mm wire at %4 A carries %5 A/mm^2")
+                 .arg(name, num(k.strands), num(k.wireMm), num(k.runningCurrentA), num(density));
   }
 }
 
@@ -119,10 +119,11 @@ QString chokeName(int tab) { return tab == 0 ? QStringLiteral("resonant choke") 
 
 void chokesWoundForTheCurrentThatFlows(const DesignFacts& d, QStringList& out) {
   for (const ChokeFacts& k : d.chokes) {
-    const double density = k.flowingCurrentA / copperArea(k.wireMm);
+    const double density = k.flowingCurrentA / (k.strands * copperArea(k.wireMm));
     if (!(density <= kCurrentDensity * (1 + kSlack)))
-      out << QString("%1: %2 mm wire carries %3 A/mm^2 in the %4 A that flows (it was wound for %5 A)")
-                 .arg(chokeName(k.tab), num(k.wireMm), num(density), num(k.flowingCurrentA), num(k.runningCurrentA));
+      out << QString("%1: %2 x %3 mm wire carries %4 A/mm^2 in the %5 A that flows (it was wound for %6 A)")
+                 .arg(chokeName(k.tab), num(k.strands), num(k.wireMm), num(density), num(k.flowingCurrentA),
+                      num(k.runningCurrentA));
   }
 }
 
@@ -209,6 +210,10 @@ constexpr NamedCheck kChecks[] = {
     {"resonant choke below saturation at its start-up peak", &resonantChokeBelowSaturationAtItsStartupPeak},
     {"resonant choke rated for its start-up peak", &resonantChokeRatedForItsStartupPeak},
     {"ZCD resistor holds the pin's current", &zcdResistorHoldsThePin},
+    {"PFC choke's auxiliary winding arms its detector", &pfcChokeAuxiliaryWindingArmsItsDetector},
+    {"PFC choke's strands within twice the skin depth", &pfcChokeStrandsWithinTwiceTheSkinDepth},
+    {"PFC choke's gap below its core's limit", &pfcChokeGapBelowItsCoreLimit},
+    {"PFC choke's line names its winding", &pfcChokeLineNamesItsWinding},
 };
 
 }  // namespace
@@ -352,7 +357,16 @@ DesignFacts readDesignFacts(RunningApp& a, const QString& name, const QString& i
   if (d.tank && peaks) simulateStartupPeak(a, d, *peaks);
 
   FormModel& chokes = a.screens().inductor().form();
-  if (d.pfc) d.pfcPeakA = advanced("max_pfc_current");
+  if (d.pfc) {
+    d.pfcPeakA = advanced("max_pfc_current");
+    d.pfcFrequencyHz = advanced("pfc_frequency") * 1000;
+    d.pfcBusV = advanced(ic::isDimmingTarget(d.target) ? "max_dc_bus_voltage" : "running_dc_bus_voltage");
+  }
+  // The PFC tab's own fields; none (0, "") where the designer has no such field.
+  const auto pfcField = [&](const char* f) {
+    ValueField* field = chokes.field(QLatin1String(f));
+    return field ? field->getValue() : Value();
+  };
   for (int tab = 0; d.tank && tab < (d.pfc ? 2 : 1); ++tab) {
     const auto out = [&](const char* f) { return chokes.field(QLatin1String(f), tab)->getValue().toDouble(); };
     ChokeFacts k;
@@ -363,7 +377,14 @@ DesignFacts readDesignFacts(RunningApp& a, const QString& name, const QString& i
     k.alNh = out("ind_al");
     k.wireMm = out("ind_primarydiameter");
     k.fluxFieldMt = out("ind_peakfluxdensity");
+    k.gapMm = out("ind_gapsize");
     k.core = chokes.combo(QStringLiteral("ind_comboCore"), tab)->text();
+    if (tab == 1) {
+      k.strands = std::max(1, static_cast<int>(pfcField("ind_pfcstrands").toDouble()));
+      k.auxTurns = pfcField("ind_auxturns").toDouble();
+      k.auxWireMm = pfcField("ind_auxdiameter").toDouble();
+      k.winding = pfcField("ind_pfcwinding").toTextOrEmpty();
+    }
     k.flowingCurrentA = flowingChokeCurrent(a, ic, tab);
     d.chokes.push_back(k);
   }

@@ -40,9 +40,16 @@ struct ChokeFacts {
   double runningCurrentA = 0;
   double turns = 0;
   double alNh = 0;
-  double wireMm = 0;
+  double wireMm = 0;       // of one strand
+  int strands = 1;         // parallel strands of wireMm (the PFC choke's)
   double fluxFieldMt = 0;  // the designer's "Peak Flux Density" (whole mT)
+  double gapMm = 0;
   QString core;
+  // The PFC choke's auxiliary winding into the zero-current detector (0
+  // turns where the designer gives none) and its winding as the bill
+  // names it.
+  double auxTurns = 0, auxWireMm = 0;
+  QString winding;
   // The rms current that flows in it, worked out here from the operating
   // point: the lamp's and the resonant capacitor's currents in quadrature
   // (at each dimming point), or the PFC triangle's Ipk / sqrt 6.
@@ -102,6 +109,8 @@ struct DesignFacts {
   double ignitionCurrentA = 0;  // one tank's ignition current (peak)
   double minLineV = 0;          // lowest line (rms, or the battery's DC)
   double pfcPeakA = 0;          // the PFC choke's peak at the lowest line; 0 without PFC
+  double pfcFrequencyHz = 0;    // the PFC stage's switching frequency; 0 without PFC
+  double pfcBusV = 0;           // the bus the PFC stage regulates (a dimming IC's at full brightness)
   double lampPowerW = 0;        // the running lamp power (the halogen transformer's load)
   double lampVoltageV = 0;      // the running lamp voltage (peak, one lamp's)
   std::vector<components::ComponentVariable> parts;  // the bill of materials' variables

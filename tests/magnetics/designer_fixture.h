@@ -33,7 +33,8 @@ class DesignerFixture {
     for (const char* name : {"running_lamp_power", "running_lamp_voltage", "LValue", "ignition_current",
                              "pfc_inductor", "max_pfc_current", "min_input_voltage", "running_dc_bus_voltage",
                              "pfc_input_power", "run_frequency", "max_input_voltage", "CValue", "pmax", "vmax",
-                             "min", "vmin", "max_frequency", "min_frequency"})
+                             "min", "vmin", "max_frequency", "min_frequency", "pfc_frequency",
+                             "max_dc_bus_voltage"})
       add(name, ValueField::Numeric);
     // A T5 28W lamp (27.8 W at 236.17 V peak) run at 40.86 kHz with 3.3 nF
     // across it and a 2.5 mH tank choke, and a PFC stage whose choke peaks

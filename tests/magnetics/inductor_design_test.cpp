@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "catalogue/ic/pfc_zero_current.h"
 #include "magnetics/inductor_design.h"
+#include "magnetics/transformer_design.h"
 
 namespace orv::magnetics {
 namespace {
@@ -265,6 +267,158 @@ TEST(InductorDesign, FluxIsHeldAtTheCurrentLimit) {
     EXPECT_FALSE(r.ok) << bad;
     EXPECT_TRUE(r.message.startsWith(QString::fromLatin1(msg::kCalculationError))) << r.message.toStdString();
   }
+}
+
+InductorInputs atFrequency(InductorInputs in, double hz) {
+  in.frequencyHz = Value(hz);
+  return in;
+}
+
+InductorInputs withAux(InductorInputs in, double busV, double maxLineV) {
+  in.busV = Value(busV);
+  in.maxLineV = Value(maxLineV);
+  return in;
+}
+
+// Where one wire would be thicker than twice copper's skin depth at the
+// switching frequency (66 / sqrt f mm: 0.539 mm at 60 kHz), the main
+// winding is the fewest parallel strands, each at 5 A/mm^2 of its share,
+// that are no thicker: the transformer's rule, one and the same.
+TEST(InductorWire, StrandsNoThickerThanTwiceTheSkinDepth) {
+  struct Case {
+    double irun, hz;
+    int strands;
+    double diameter;
+  } cases[] = {
+      {2.3, 60e3, 3, 0.5},   // one wire 0.8, two 0.6: both above 0.539
+      {1.0, 60e3, 2, 0.4},   // one wire 0.6
+      {0.3, 60e3, 1, 0.3},   // 0.3 <= 0.539: one wire
+      {1.0, 10e3, 1, 0.6},   // 1.32 mm at 10 kHz
+      {0.05, 1e6, 1, 0.2},   // never below the smallest wire, however high f
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.irun);
+    const Wire w = wireFor(c.irun, c.hz);
+    EXPECT_EQ(w.strands, c.strands);
+    EXPECT_NEAR(w.diameterMm, c.diameter, 1e-12);
+    EXPECT_LE(c.irun / (c.strands * M_PI * w.diameterMm * w.diameterMm / 4), 5 * (1 + 1e-6));
+    // Every strand takes its room in the former.
+    EXPECT_NEAR(w.turnArea, c.strands * 3.1415927 * c.diameter * c.diameter, 1e-6);
+    const TransformerWinding t = transformerWinding(static_cast<float>(c.irun), c.hz);
+    EXPECT_EQ(t.strands, w.strands);
+    EXPECT_NEAR(t.diameterMm, w.diameterMm, 1e-6);
+  }
+  EXPECT_THROW(wireFor(1.0, 0), VbError);
+}
+
+// A choke designed at its switching frequency winds its strands and fits
+// them in the former; one whose wire is thin enough designs to the bit as
+// it did without the frequency.
+TEST(InductorDesign, MainWindingInStrandsAtTheSwitchingFrequency) {
+  const std::vector<CoreRow> cores{kSmall, kLarge};
+  const InductorResult stranded = designInductor(atFrequency(choke(1.0, 1.0, 1.0), 60e3), cores);
+  ASSERT_TRUE(stranded.ok) << stranded.message.toStdString();
+  EXPECT_EQ(stranded.strands, 2);
+  EXPECT_NEAR(stranded.wireMm, 0.4, 1e-12);
+  EXPECT_NEAR(stranded.windingNeed, stranded.turns * 2 * 3.1415927 * 0.16 / 0.8, 1e-3);
+  EXPECT_EQ(windingText(stranded), Value(stranded.turns).toText() + QStringLiteral("T 2x0.4mm"));
+
+  const InductorResult plain = designInductor(choke(1.0, 1.0, 0.3), cores);
+  const InductorResult thin = designInductor(atFrequency(choke(1.0, 1.0, 0.3), 60e3), cores);
+  ASSERT_TRUE(plain.ok && thin.ok);
+  EXPECT_EQ(thin.strands, 1);
+  EXPECT_EQ(thin.coreRow, plain.coreRow);
+  EXPECT_EQ(thin.turns, plain.turns);
+  EXPECT_EQ(thin.gapMm, plain.gapMm);
+  EXPECT_EQ(thin.windingNeed, plain.windingNeed);
+  EXPECT_EQ(windingText(thin), Value(plain.turns).toText() + QStringLiteral("T 0.3mm"));
+}
+
+// The auxiliary winding into the zero-current detector: the fewest turns
+// whose swing while the switch is off, (Vbus - sqrt 2 Vline) Na / Np at the
+// crest of the highest line, is at least 1.5 times the 2.1 V arming
+// threshold; wound in the smallest wire, its copper in the fit.
+TEST(InductorDesign, AuxiliaryWindingArmsTheDetectorAtTheHighestLine) {
+  const std::vector<CoreRow> cores{kSmall, kLarge};
+  struct Case {
+    double bus, line;
+  } cases[] = {{400, 265}, {500, 265}, {400, 120}, {400, 277}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bus);
+    SCOPED_TRACE(c.line);
+    const InductorResult r = designInductor(withAux(choke(1.0, 1.0, 0.3), c.bus, c.line), cores);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    const double headroom = c.bus - std::sqrt(2.0) * c.line;
+    const double armed = 1.5 * 2.1;
+    EXPECT_GE(headroom * r.auxTurns / r.turns, armed * (1 - 1e-6));
+    EXPECT_LT(headroom * (r.auxTurns - 1) / r.turns, armed);
+    EXPECT_DOUBLE_EQ(r.auxWireMm, 0.2);
+    EXPECT_NEAR(r.windingNeed, (r.turns * 3.1415927 * 0.09 + r.auxTurns * 3.1415927 * 0.04) / 0.8, 1e-3);
+    EXPECT_TRUE(windingText(r).endsWith(QStringLiteral(", aux ") + Value(r.auxTurns).toText() +
+                                        QStringLiteral("T 0.2mm")))
+        << windingText(r).toStdString();
+  }
+  // 400 V - 1.414 x 265 V = 25.2 V: 3.15 V takes one turn in eight.
+  const InductorResult r = designInductor(withAux(choke(1.0, 1.0, 0.3), 400, 265), cores);
+  EXPECT_EQ(r.auxTurns, std::ceil(3.15 * r.turns / (400 - 1.4142136 * 265)));
+  // Without the stage's figures no auxiliary winding.
+  EXPECT_EQ(designInductor(choke(1.0, 1.0, 0.3), cores).auxTurns, 0);
+  // A bus at or below the line's crest is no boost stage: the design says so.
+  const InductorResult none = designInductor(withAux(choke(1.0, 1.0, 0.3), 370, 265), cores);
+  EXPECT_FALSE(none.ok);
+  EXPECT_TRUE(none.message.startsWith(QString::fromLatin1(msg::kCalculationError))) << none.message.toStdString();
+  EXPECT_TRUE(none.message.contains(QStringLiteral("bus"))) << none.message.toStdString();
+}
+
+InductorInputs clearOfLimit(InductorInputs in) {
+  in.clearOfGapLimit = true;
+  return in;
+}
+
+// A gap within a step of the core's maximum is at the core's limit. Clear
+// of it, the free search stops two steps below the maximum, and a core whose
+// flux needs more takes the next; on a fixed core the search runs to the
+// maximum and the warning says the gap is at the limit; a choke not held
+// clear of it (and a gap the user fixed) designs as before.
+TEST(InductorDesign, AGapAtTheCoreLimitTakesTheNextCore) {
+  // The roomy core takes the winding at any gap, so its search runs to its
+  // 1.0 mm maximum: 0.1 A keeps its flux low at 0.8 mm, 1.6 A does not
+  // (0.31 T there, 0.28 T at 1.0 mm). The snug one's winding breaks at
+  // 1.1 mm of its 3.0.
+  const CoreRow roomy = core("roomy", 50, 40, 1.25, 10000, 1.0);
+  const CoreRow snug = core("snug", 92.2, 125.0, 0.737, 30.0, 3.0);
+  const InductorInputs low = choke(1.0, 0.1, 0.2), high = choke(1.0, 1.6, 0.2);
+  struct Case {
+    const char* what;
+    InductorInputs in;
+    int coreRow;
+    double gap;
+    bool atLimit;
+    const char* message;
+  } cases[] = {
+      {"clear: a step below the limit", clearOfLimit(low), 0, 0.8, false, ""},
+      {"clear: the flux needs the limit, the next core", clearOfLimit(high), 1, 1.0, false, ""},
+      {"clear, fixed core: the user's core at its limit", withCore(clearOfLimit(low), "roomy"), 0, 1.0, true,
+       msg::kGapAtLimit},
+      {"not held clear: to the limit", low, 0, 1.0, true, ""},
+      {"clear, fixed core and gap: the user's", withGap(withCore(clearOfLimit(low), "roomy"), Value(1.0)), 0, 1.0,
+       false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const InductorResult r = designInductor(c.in, {roomy, snug});
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.coreRow, c.coreRow);
+    EXPECT_NEAR(r.gapMm, c.gap, 1e-9);
+    EXPECT_EQ(r.gapAtLimit, c.atLimit);
+    EXPECT_EQ(r.message, QString::fromLatin1(c.message));
+    if (c.coreRow == 1) {
+      EXPECT_LT(r.fluxT, 0.3);
+    }
+  }
+  // The flux that needs the roomy core's limit.
+  EXPECT_GE(designInductor(withGap(withCore(high, "roomy"), Value(0.8)), {roomy}).fluxT, 0.3);
+  EXPECT_LT(designInductor(withCore(high, "roomy"), {roomy}).fluxT, 0.3);
 }
 
 TEST(InductorDesign, BadCoreFiguresAreACalculationError) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cmath>
 #include <QTemporaryDir>
 
 
@@ -95,6 +96,65 @@ TEST_F(InductorScreenTest, TheChokesAreWoundForTheCurrentThatFlows) {
       EXPECT_DOUBLE_EQ(field("ind_primarydiameter", tab).getValue().toDouble(), c.wire[tab]);
     }
   }
+}
+
+// The PFC choke is wound as its stage asks: at the 60 kHz switching
+// frequency its 1.56 A would want 0.7 mm wire, thicker than twice the skin
+// depth (0.539 mm), so two strands of 0.5 mm; the auxiliary winding into
+// the ZCD pin swings 1.5 x 2.1 V at least at the crest of the 265 V line
+// on the 400 V bus (a dimming IC's bus at full brightness, here 420 V);
+// the bill's text names both, the core and the gap. Without the stage's
+// figures the choke has one wire and no auxiliary winding.
+TEST_F(InductorScreenTest, ThePfcChokeIsWoundWithItsStrandsAndItsAuxiliaryWinding) {
+  struct Case {
+    const char* what;
+    int target;
+    double kHz, bus, maxBus, line;
+    int strands;
+    double wire;
+    double auxBus;  // the bus the auxiliary winding is wound for; 0: none
+  } cases[] = {
+      {"QL4010 at 60 kHz", 1, 60, 400, 0, 265, 2, 0.5, 400},
+      {"QL4050 at full brightness", 2, 60, 400, 420, 265, 2, 0.5, 420},
+      {"QL4010 at 20 kHz", 1, 20, 400, 0, 265, 1, 0.7, 400},
+      {"no stage figures", 1, 0, 0, 0, 0, 1, 0.7, 0},
+  };
+  // The dimming IC's two run points (the resonant tab's).
+  for (const auto& [name, v] : {std::pair{"pmax", 27.8}, std::pair{"vmax", 236.17}, std::pair{"max_frequency", 40418.2},
+                                std::pair{"min", 10.0}, std::pair{"vmin", 307.03}, std::pair{"min_frequency", 54238.4}})
+    f.set(name, v);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen.services().currentTarget = [&c] { return c.target; };
+    for (const auto& [name, v] : {std::pair{"pfc_frequency", c.kHz}, std::pair{"running_dc_bus_voltage", c.bus},
+                                  std::pair{"max_dc_bus_voltage", c.maxBus}, std::pair{"max_input_voltage", c.line}})
+      if (v > 0)
+        f.set(name, v);
+      else
+        f.clear(name);
+    ASSERT_TRUE(screen.calculate(true)) << f.messenger.texts().join(QLatin1Char('|')).toStdString();
+    const auto single = [&](const char* name) { return screen.form().field(QString::fromLatin1(name))->getValue(); };
+    const double turns = field("ind_numberofturns", 1).getValue().toDouble();
+    EXPECT_EQ(single("ind_pfcstrands").toDouble(), c.strands);
+    EXPECT_DOUBLE_EQ(field("ind_primarydiameter", 1).getValue().toDouble(), c.wire);
+    QString wound = QString("%1T %2%3mm").arg(turns).arg(c.strands > 1 ? QString("%1x").arg(c.strands) : QString())
+                        .arg(c.wire);
+    if (c.auxBus > 0) {
+      const double aux = std::ceil(1.5 * 2.1 * turns / (c.auxBus - 1.4142136 * c.line));
+      EXPECT_EQ(single("ind_auxturns").toDouble(), aux);
+      EXPECT_DOUBLE_EQ(single("ind_auxdiameter").toDouble(), 0.2);
+      wound += QString(", aux %1T 0.2mm").arg(aux);
+    } else {
+      EXPECT_TRUE(screen.form().field(QStringLiteral("ind_auxturns"))->isItEmpty());
+    }
+    EXPECT_EQ(single("ind_pfcwinding").toTextOrEmpty(),
+              wound + ", " + core(1).text() + ", gap " + field("ind_gapsize", 1).getValue().toTextOrEmpty() + "mm");
+    EXPECT_TRUE(screen.holdsTheBillsWindings());
+  }
+  // A project saved before the winding was kept brings none back: the
+  // bill's PFC choke is wound again before its line is written.
+  screen.form().field(QStringLiteral("ind_pfcwinding"))->clear();
+  EXPECT_FALSE(screen.holdsTheBillsWindings());
 }
 
 // The run point comes from the operating-point search: before it has run
@@ -293,7 +353,9 @@ TEST_F(InductorScreenTest, SavingAUserCoreKeepsTheDesignsOnTheOtherCores) {
         }
       }
     }
-    EXPECT_EQ(screen.holdsTheBillsWindings(), c.resonantKept);
+    // The bill takes both chokes' windings: a PFC choke whose core went
+    // has none to give.
+    EXPECT_EQ(screen.holdsTheBillsWindings(), c.resonantKept && c.pfcKept);
   }
 }
 
@@ -381,6 +443,8 @@ TEST_F(InductorScreenTest, ThePfcChokeIsHeldBelowSaturationAtItsCurrentLimit) {
     in.peakCurrent = Value(peak);
     in.runningCurrent = field("ind_runningcurrent", 1).getValue();
     in.limitCurrent = Value(ic::pfcLimitCurrent(limitPeak).v());
+    // Its gap clear of the core's limit, as the PFC tab winds it.
+    in.clearOfGapLimit = true;
     return designInductor(in, *cores);
   };
   ASSERT_TRUE(screen.calculate(true)) << f.messenger.texts().join(QLatin1Char('|')).toStdString();

@@ -244,14 +244,30 @@ ModelResult lpfc(const Args& a, const ModelEnv&) {
   return valueAndRating(l, plainNumber(roundToDigits(1.15 * ipk, 1)) + QStringLiteral(" Apk"));
 }
 
+namespace {
+// The choke carries what the switch's current limit lets through before it
+// trips (pfc_current_limit.h), up to 1.42 times the peak at the lowest line
+// that component_LPFC's 1.15 covers. A choke rated below it saturates before
+// the limit acts. Rated for that current rounded up to 0.1 A.
+QString pfcChokeLimitRating(Num rs) {
+  return plainNumber(upTo(pfcHighestTrip(rs), 0.1)) + QStringLiteral(" Apk current limit");
+}
+}  // namespace
+
 ModelResult lpfcAtLimit(const Args& a, const ModelEnv&) {
-  // The choke carries what the switch's current limit lets through before
-  // it trips (pfc_current_limit.h), up to 1.42 times the peak at the lowest
-  // line that component_LPFC's 1.15 covers. A choke rated below it
-  // saturates before the limit acts. Rated for that current rounded up to
-  // 0.1 A.
-  const Num l = arg(a, 0), rs = arg(a, 1);
-  return valueAndRating(l, plainNumber(upTo(pfcHighestTrip(rs), 0.1)) + QStringLiteral(" Apk current limit"));
+  return valueAndRating(arg(a, 0), pfcChokeLimitRating(arg(a, 1)));
+}
+
+ModelResult lpfcWound(const Args& a, const ModelEnv&) {
+  // The winder winds the choke from its line: the rating at the current
+  // limit, then the windings (main turns and strands of wire, the
+  // auxiliary winding into the zero-current detector), the core and its gap
+  // as the inductor designer wound them. A choke the designer has not wound
+  // has no line to order it by.
+  const QString winding = a[2].toTextOrEmpty().trimmed();
+  if (winding.isEmpty())
+    throw VbError(VbError::InvalidCall, QStringLiteral("The inductor designer holds no winding of the PFC choke"));
+  return valueAndRating(arg(a, 0), pfcChokeLimitRating(arg(a, 1)) + QStringLiteral(", ") + winding);
 }
 
 ModelResult lresAtStartup(const Args& a, const ModelEnv&) {

@@ -35,6 +35,7 @@ ModelResult cbusAtLeast(const Args& a, const ModelEnv&);
 ModelResult rbal(const Args& a, const ModelEnv&);
 ModelResult f1(const Args& a, const ModelEnv&);
 ModelResult lpfcAtLimit(const Args& a, const ModelEnv&);
+ModelResult lpfcWound(const Args& a, const ModelEnv&);
 ModelResult rsPfc(const Args& a, const ModelEnv&);
 ModelResult lresAtStartup(const Args& a, const ModelEnv&);
 ModelResult rzcd(const Args& a, const ModelEnv&);
@@ -102,6 +103,10 @@ inline constexpr Member kF1xDC{"component_F1xDC", 2, &f1Dc};
 // The PFC choke from its inductance and the switch's current sense
 // RS, rated for the most the current limit lets through (value and rating).
 inline constexpr Member kLPFCAtLimit{"component_LPFCAtLimit", 2, &lpfcAtLimit};
+// The same with the winding the inductor designer wound (its text: turns,
+// strands, auxiliary winding, core and gap), which the rating goes on to
+// name.
+inline constexpr Member kLPFCWound{"component_LPFCWound", 3, &lpfcWound};
 // The PFC switch's current sense RS from the choke's design peak, the
 // E24 value the inductor designer takes the current limit from.
 inline constexpr Member kRSxPFC{"component_RSxPFC", 1, &rsPfc};

@@ -69,6 +69,7 @@ constexpr Member kMembers[] = {
     generic::kF1,
     generic::kF1xDC,
     generic::kLPFCAtLimit,
+    generic::kLPFCWound,
     generic::kRSxPFC,
     generic::kDPFC,
     generic::kT1xHalogen,

@@ -113,6 +113,20 @@ TEST(GenericComponents, PfcChokeRatedForItsCurrentLimit) {
   EXPECT_EQ(call(kGenericOnly, "component_LPFCAtLimit", {1e-3, 0}).status, Dispatch::Status::Failed);
 }
 
+// The PFC choke's line names what a winder winds after its rating: the
+// designer's winding text follows the current limit; a choke the designer
+// has not wound (no text) has no line.
+TEST(GenericComponents, PfcChokeLineNamesItsWinding) {
+  const QString winding = QStringLiteral("82T 3x0.5mm, aux 11T 0.2mm, ETD 44/22/15, gap 2.4mm");
+  runMemberCases({
+      {"component_LPFCWound", {Value(1e-3), Value(0.13), Value(winding)},
+       {{0, 1e-3}, {1, "4.3 Apk current limit, 82T 3x0.5mm, aux 11T 0.2mm, ETD 44/22/15, gap 2.4mm"}}},
+  });
+  for (const Value& none : {Value(), Value(QStringLiteral("")), Value(QStringLiteral("  "))})
+    EXPECT_EQ(call(kGenericOnly, "component_LPFCWound", {Value(1e-3), Value(0.13), none}).status,
+              Dispatch::Status::Failed);
+}
+
 // The boost diode's forward current rating at 80 % of its rms current at
 // the lowest line, Ipk sqrt(4 sqrt 2 Vin / (9 pi Vbus)): 1.188 A for the
 // 5.6 A peak of a 160 W ballast at 90 V into 400 V takes a 2 A part, where
