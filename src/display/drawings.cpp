@@ -58,34 +58,42 @@ QString Drawings::lresFile(const QString& code, const QString& heatingMode) {
                                                        : QStringLiteral("LRES Voltage Mode.svg");
 }
 
+// The resonant choke's current box holds the current it is wound and
+// rated for, its start-up peak: the ignition peak read beside the bill's
+// "1 Apk start-up peak" said another current than the bill's.
 std::vector<Drawings::Label> Drawings::lresLabels(const QString& code, const QString& heatingMode,
                                                   const InductorValues& v) {
   const QString five = QStringLiteral("5"), fifth = QStringLiteral("0.2");
   if (code == QLatin1String("DLSVM"))
     return {{kSmall, 4900, 1850, v.core},  {kSmall, 9600, 1850, v.gap},       {kLarge, 7630, 3750, v.inductance},
-            {kLarge, 7630, 4340, v.peakCurrent}, {kLarge, 7000, 6450, v.turns}, {kLarge, 9500, 6450, v.wire},
+            {kLarge, 7630, 4340, v.ratedCurrent}, {kLarge, 7000, 6450, v.turns}, {kLarge, 9500, 6450, v.wire},
             {kLarge, 7000, 7500, five},    {kLarge, 9500, 7500, fifth},     {kLarge, 7000, 8100, five},
             {kLarge, 9500, 8100, fifth},   {kLarge, 7000, 6950, five},      {kLarge, 9500, 6950, fifth}};
   if (code == QLatin1String("DLPVMB"))
     return {{kSmall, 4900, 1750, v.core},  {kSmall, 9600, 1750, v.gap},       {kLarge, 7630, 3610, v.inductance},
-            {kLarge, 7630, 4230, v.peakCurrent}, {kLarge, 7000, 5950, v.turns}, {kLarge, 9500, 5950, v.wire},
+            {kLarge, 7630, 4230, v.ratedCurrent}, {kLarge, 7000, 5950, v.turns}, {kLarge, 9500, 5950, v.wire},
             {kLarge, 7000, 7500, five},    {kLarge, 9500, 7500, fifth},     {kLarge, 7000, 8100, five},
             {kLarge, 9500, 8100, fifth},   {kLarge, 7000, 6950, five},      {kLarge, 9500, 6950, fifth},
             {kLarge, 7000, 6450, five},    {kLarge, 9500, 6450, fifth}};
   if (heatingMode == QLatin1String("Current Mode"))
     return {{kSmall, 4900, 1850, v.core},        {kSmall, 9600, 1850, v.gap},   {kLarge, 7630, 3990, v.inductance},
-            {kLarge, 7630, 4730, v.peakCurrent}, {kLarge, 6790, 7050, v.turns}, {kLarge, 9200, 7050, v.wire}};
+            {kLarge, 7630, 4730, v.ratedCurrent}, {kLarge, 6790, 7050, v.turns}, {kLarge, 9200, 7050, v.wire}};
   return {{kSmall, 4900, 1850, v.core},        {kSmall, 9600, 1850, v.gap},   {kLarge, 7630, 3990, v.inductance},
-          {kLarge, 7630, 4730, v.peakCurrent}, {kLarge, 7000, 7000, v.turns}, {kLarge, 9500, 7000, v.wire},
+          {kLarge, 7630, 4730, v.ratedCurrent}, {kLarge, 7000, 7000, v.turns}, {kLarge, 9500, 7000, v.wire},
           {kLarge, 7000, 7500, five},          {kLarge, 9500, 7500, fifth},   {kLarge, 7000, 8000, five},
           {kLarge, 9500, 8000, fifth}};
 }
 
+// The PFC choke's drawing: the design peak beside the current limit it is
+// wound and rated for and the flux it reaches there, the main winding's
+// strands and the auxiliary winding as the designer wound them (it read a
+// fixed 10 turns of 0.2 mm whatever the choke).
 std::vector<Drawings::Label> Drawings::pfcLabels(const InductorValues& v) {
   return {{kSmall, 4900, 1850, v.core},        {kSmall, 9600, 1850, v.gap},
           {kLarge, 7630, 3990, v.inductance},  {kLarge, 7630, 4730, v.peakCurrent},
-          {kLarge, 6790, 7050, v.turns},       {kLarge, 9200, 7050, v.wire},
-          {kLarge, 6790, 7750, QStringLiteral("10")}, {kLarge, 9200, 7750, QStringLiteral("0.2")}};
+          {kLarge, 6790, 7800, v.turns},       {kLarge, 9200, 7800, v.wire},
+          {kLarge, 6790, 8500, v.auxTurns},    {kLarge, 9200, 8500, v.auxWire},
+          {kLarge, 7630, 5470, v.ratedCurrent}, {kLarge, 7630, 6210, v.flux}};
 }
 
 std::vector<Drawings::Label> Drawings::transformerLabels(const TransformerValues& v) {
@@ -110,9 +118,26 @@ QString Drawings::schematicName(const QString& ic, const QString& input, const Q
 
 Drawings::InductorValues Drawings::inductorValues(int tab) const {
   const char* w = window::Inductor;
-  return {comboText(w, "ind_comboCore", tab),          fieldText(w, "ind_gapsize", tab),
-          fieldText(w, "ind_inductance", tab),         fieldText(w, "ind_peakignitioncurrent", tab),
-          fieldText(w, "ind_numberofturns", tab),      fieldText(w, "ind_primarydiameter", tab)};
+  InductorValues v{.core = comboText(w, "ind_comboCore", tab),
+                   .gap = fieldText(w, "ind_gapsize", tab),
+                   .inductance = fieldText(w, "ind_inductance", tab),
+                   .peakCurrent = fieldText(w, "ind_peakignitioncurrent", tab),
+                   .turns = fieldText(w, "ind_numberofturns", tab),
+                   .wire = fieldText(w, "ind_primarydiameter", tab),
+                   .ratedCurrent = fieldText(w, tab == 0 ? "ind_startuppeakcurrent" : "ind_limitcurrent"),
+                   .flux = fieldText(w, "ind_peakfluxdensity", tab),
+                   .auxTurns = {},
+                   .auxWire = {}};
+  if (tab == 1) {
+    // The wire as the bill asks it to be wound: "3x0.5", three strands of
+    // 0.5 mm in parallel (one strand's "0.5" had a winder wind a third of
+    // the copper).
+    const QString strands = fieldText(w, "ind_pfcstrands");
+    if (!v.wire.isEmpty() && strands.toInt() > 1) v.wire = strands + QLatin1Char('x') + v.wire;
+    v.auxTurns = fieldText(w, "ind_auxturns");
+    v.auxWire = fieldText(w, "ind_auxdiameter");
+  }
+  return v;
 }
 
 void Drawings::showMagnetics(ImageDisplay& viewer, const QString& file, const std::vector<Label>& labels,

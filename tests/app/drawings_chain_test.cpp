@@ -80,12 +80,31 @@ TEST_F(DrawingsChain, DesignBallastOpensTheChokesDrawingsWithTheDesignersFigures
         a.screens().viewer(tab == 0 ? AppScreens::LresViewer : AppScreens::PfcViewer);
     const QString core = a.app->forms().find(ind)->combo("ind_comboCore", tab)->text();
     catalogue::SelectionState& sel = a.app->selection();
+    // Each current as the bill rates the choke for it (the resonant choke's
+    // start-up peak, the PFC choke's current limit) and the flux there; the
+    // PFC choke's wire as its strands in parallel and its auxiliary winding
+    // as the designer wound them (the drawing read the ignition or design
+    // peak and a fixed 10 turns of 0.2 mm).
+    const QString strands = a.text(ind, "ind_pfcstrands");
+    const QString wire = tab == 1 && strands.toInt() > 1 ? strands + "x" + a.text(ind, "ind_primarydiameter", tab)
+                                                         : a.text(ind, "ind_primarydiameter", tab);
+    QStringList figures{a.text(ind, "ind_gapsize", tab), a.text(ind, "ind_numberofturns", tab),
+                        a.text(ind, "ind_inductance", tab), wire,
+                        a.text(ind, tab == 0 ? "ind_startuppeakcurrent" : "ind_limitcurrent")};
+    if (tab == 1)
+      figures << a.text(ind, "ind_peakfluxdensity", tab) << a.text(ind, "ind_auxturns")
+              << a.text(ind, "ind_auxdiameter") << a.text(ind, "ind_peakignitioncurrent", tab);
     expectDrawing(v, tab == 0 ? display::Drawings::lresFile(sel.configurationInfo(catalogue::InfoCode),
                                                             sel.configurationInfo(catalogue::InfoHeating))
                               : QStringLiteral("LPFC.svg"),
-                  core,
-                  {a.text(ind, "ind_gapsize", tab), a.text(ind, "ind_numberofturns", tab),
-                   a.text(ind, "ind_inductance", tab), a.text(ind, "ind_primarydiameter", tab)});
+                  core, figures);
+    if (tab == 1) {
+      // The bill's line names the same winding.
+      const QString line = a.text(ind, "ind_pfcwinding");
+      EXPECT_TRUE(line.startsWith(a.text(ind, "ind_numberofturns", tab) + "T " + wire + "mm, aux " +
+                                  a.text(ind, "ind_auxturns") + "T " + a.text(ind, "ind_auxdiameter") + "mm, " + core))
+          << line.toStdString();
+    }
   }
   // The default design has no transformer.
   EXPECT_FALSE(a.screens().viewer(AppScreens::TransformerViewer).form().isVisible());

@@ -302,9 +302,11 @@ const QStringList kInductorNotes = {
     QStringLiteral("4. Gap ground in the centre leg only,"),  QStringLiteral("    outer legs butted."),
     QStringLiteral("5. Check the inductance after"),          QStringLiteral("    assembly against the value above.")};
 
+// The current box of a resonant choke holds its start-up peak, the current
+// it is wound and rated for.
 std::vector<SpecRow> inductorSpec(const QString& peakUnit) {
   return {{2, QStringLiteral("Inductance"), QStringLiteral("mH")},
-          {3, QStringLiteral("Peak current"), peakUnit}};
+          {3, QStringLiteral("Start-up peak current"), peakUnit}};
 }
 
 Sheet lres(const QString& code, const QString& heating, const QString& subtitle) {
@@ -328,10 +330,18 @@ Sheet pfc() {
   s.title = QStringLiteral("PFC INDUCTOR  LPFC");
   s.subtitle = QStringLiteral("Boost choke of the power-factor stage with an auxiliary winding");
   s.labels = Drawings::pfcLabels(blankInductor());
-  s.spec = inductorSpec(QStringLiteral("A peak"));
+  // Each current says which it is: the design peak at the lowest line, the
+  // current limit's highest trip the choke is wound and rated for, and the
+  // flux there.
+  s.spec = {{2, QStringLiteral("Inductance"), QStringLiteral("mH")},
+            {3, QStringLiteral("Design peak current"), QStringLiteral("A peak")},
+            {8, QStringLiteral("Current limit (highest trip)"), QStringLiteral("A peak")},
+            {9, QStringLiteral("Flux at current limit"), QStringLiteral("mT")}};
   s.windings.push_back(main(4, 5));
-  addWindings(s, {{6, 7}}, QStringLiteral("Auxiliary winding"));
+  addWindings(s, {{6, 7}}, QStringLiteral("Auxiliary winding (ZCD)"));
   s.notes = kInductorNotes;
+  s.notes[3] = QStringLiteral("    are of the bare copper; n x d is");
+  s.notes.insert(4, QStringLiteral("    n strands of d in parallel."));
   return s;
 }
 
