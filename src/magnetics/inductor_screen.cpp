@@ -156,14 +156,14 @@ InductorScreen::InductorScreen(FormContext* context, WindowServices* toolbarServ
       .auxWire = form_->field(QString::fromLatin1(kAuxWireField)),
       .winding = form_->field(QString::fromLatin1(kPfcWindingField)),
   };
-  // The currents the chokes were wound for belong to the design they were
-  // found for, and the bill takes them: once the design moves on they go,
-  // so that no bill (and no project saved before they were kept) takes an
-  // earlier design's.
+  // The currents the chokes were wound for and the PFC choke's winding
+  // belong to the design they were found for, and the bill takes them: once
+  // the design moves on they go, so that no bill (and no project saved
+  // before they were kept) takes an earlier design's.
   if (context && context->design)
     connect(context->design, &DesignStamp::advanced, this, [this] {
       for (const TabControls& c : tabs_) c.fluxCurrent->clear();
-      pfc_.winding->clear();
+      for (ValueField* f : {pfc_.strands, pfc_.auxTurns, pfc_.auxWire, pfc_.winding}) f->clear();
     });
 }
 

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 
+#include "core/design_stamp.h"
 #include "designer_fixture.h"
 #include "frame/print_service.h"
 #include "catalogue/ic/pfc_current_limit.h"
@@ -155,6 +156,29 @@ TEST_F(InductorScreenTest, ThePfcChokeIsWoundWithItsStrandsAndItsAuxiliaryWindin
   // bill's PFC choke is wound again before its line is written.
   screen.form().field(QStringLiteral("ind_pfcwinding"))->clear();
   EXPECT_FALSE(screen.holdsTheBillsWindings());
+}
+
+// The PFC choke's winding belongs to the design it was wound for: once the
+// design moves on (a project loaded, an input changed) its strands, its
+// auxiliary winding and the bill's text go with the currents, and the bill
+// has the choke wound again.
+TEST_F(InductorScreenTest, ThePfcChokesWindingGoesWhenTheDesignMovesOn) {
+  DesignStamp stamp;
+  f.context.design = &stamp;
+  InductorScreen moving(&f.context, &f.toolbarServices);
+  f.wire(moving, kRows);
+  moving.load();
+  for (const auto& [name, v] : {std::pair{"pfc_frequency", 60.0}, std::pair{"running_dc_bus_voltage", 400.0},
+                                std::pair{"max_input_voltage", 265.0}})
+    f.set(name, v);
+  ASSERT_TRUE(moving.calculate(true)) << f.messenger.texts().join(QLatin1Char('|')).toStdString();
+  const char* const wound[] = {"ind_pfcstrands", "ind_auxturns", "ind_auxdiameter", "ind_pfcwinding"};
+  for (const char* name : wound) EXPECT_FALSE(moving.form().field(QString::fromLatin1(name))->isItEmpty()) << name;
+  EXPECT_TRUE(moving.holdsTheBillsWindings());
+  stamp.advance();
+  for (const char* name : wound) EXPECT_TRUE(moving.form().field(QString::fromLatin1(name))->isItEmpty()) << name;
+  EXPECT_FALSE(moving.holdsTheBillsWindings());
+  f.context.design = nullptr;
 }
 
 // The run point comes from the operating-point search: before it has run
