@@ -5,6 +5,7 @@
 #include "qstring_print.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -263,40 +264,64 @@ TEST(HistoryAndProjects, AProjectKeepsTheOutputChokeAndAnOlderOneLoadsWithoutIt)
   a.app->shutdown();
 }
 
-// An older project (no output choke's records) loaded over another DC
-// design, then its bill calculated on the component calculator alone: the
-// bill's LOUT is the project's converter's choke, wound from the
-// transformer the project restored (T5 21W's 73.7 mH read "E 32/16/9 563T
-// 0.2mm gap 1.7mm", the T5 54W HO choke's winding left in the designer,
-// where its own is 555 turns with a 0.4 mm gap).
-TEST(HistoryAndProjects, AnOlderProjectsBillWindsItsOwnOutputChoke) {
+// A project saved by an older version (without the records `newer`
+// takes out) of the T5 21W design on `input` (the default's when null),
+// loaded over its T5 54W HO design, then its bill calculated on the
+// component calculator alone: the bill's `reference` is the project's own,
+// as the 21 W design's bill named it.
+namespace {
+void expectAnOlderProjectsBillNamesItsOwn(const char* input, const char* reference,
+                                          const std::function<bool(const QString&)>& newer) {
   App a;
   ASSERT_EQ(a.app->startup(), AppModel::StartupResult::Running);
-  ASSERT_TRUE(a.app->catalogue().find(-1, KindInput, "24VDC", false));
+  if (input) {
+    ASSERT_TRUE(a.app->catalogue().find(-1, KindInput, QLatin1String(input), false));
+  }
   a.chooseLamp("T5 21W");
   ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
-  const components::BOMLine* line = test::billLine(a, QStringLiteral("LOUT"));
+  const components::BOMLine* line = test::billLine(a, QLatin1String(reference));
   ASSERT_NE(line, nullptr);
   const QString own = line->value + " | " + line->rating;
   const QString path = a.work.filePath("21w.orv");
   ASSERT_TRUE(a.screens().projects().saveProjectTo(path));
   project::ProjectData old;
   ASSERT_TRUE(readProject(path, &old));
-  std::erase_if(old.fields, [](const project::FieldRecord& r) { return r.name.startsWith("tfr_lout"); });
+  const auto before = old.fields.size();
+  std::erase_if(old.fields, [&](const project::FieldRecord& r) { return newer(r.name); });
+  ASSERT_LT(old.fields.size(), before);
   ASSERT_TRUE(writeProject(path, old));
 
   a.chooseLamp("T5 54W HO");
   ASSERT_TRUE(a.screens().simple().calculateSimple()) << a.messenger.texts().join(" | ").toStdString();
-  line = test::billLine(a, QStringLiteral("LOUT"));
+  line = test::billLine(a, QLatin1String(reference));
   ASSERT_NE(line, nullptr);
   ASSERT_NE(line->value + " | " + line->rating, own);
   a.messenger.clear();
   ASSERT_TRUE(a.screens().projects().loadProjectFrom(path));
   ASSERT_TRUE(a.screens().calculator().calculateComponents(true, false)) << a.messenger.texts().join(" | ").toStdString();
-  line = test::billLine(a, QStringLiteral("LOUT"));
+  line = test::billLine(a, QLatin1String(reference));
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->value + " | " + line->rating, own);
   a.app->shutdown();
+}
+}  // namespace
+
+// The 24 V converter's output choke, the project without its records: LOUT
+// is wound from the transformer the project restored (T5 21W's 73.7 mH read
+// "E 32/16/9 563T 0.2mm gap 1.7mm", the T5 54W HO choke's winding left in
+// the designer, where its own is 555 turns with a 0.4 mm gap).
+TEST(HistoryAndProjects, AnOlderProjectsBillWindsItsOwnOutputChoke) {
+  expectAnOlderProjectsBillNamesItsOwn("24VDC", "LOUT",
+                                       [](const QString& name) { return name.startsWith("tfr_lout"); });
+}
+
+// The PFC choke, the project without its strands, auxiliary winding and
+// winding text: LPFC is wound again from the inductance the project
+// restored, not named with the other design's winding beside its own
+// inductance.
+TEST(HistoryAndProjects, AnOlderProjectsBillWindsItsOwnPfcChoke) {
+  const QStringList newer{"ind_pfcstrands", "ind_auxturns", "ind_auxdiameter", "ind_pfcwinding"};
+  expectAnOlderProjectsBillNamesItsOwn(nullptr, "LPFC", [&](const QString& name) { return newer.contains(name); });
 }
 
 // The running program with fake designers and graphs in its ports; `calls`
