@@ -192,10 +192,11 @@ std::optional<ZcdWinding> zcdWinding(const DesignFacts& d) {
     ZcdWinding w;
     w.mainTurns = k.turns;
     try {
-      w.auxTurns = ic::zcd::auxTurns(k.turns, d.busV, d.maxLineV).v();
+      w.billTurns = ic::zcd::auxTurns(k.turns, d.busV, d.maxLineV).v();
     } catch (const VbError&) {
       return std::nullopt;  // no boost stage makes that bus: the bus's checks name it
     }
+    w.auxTurns = k.auxTurns > 0 ? k.auxTurns : w.billTurns;
     const Stress bus = highestBus(d);
     w.swingV = std::max(bus.volts, d.maxLineV * std::sqrt(2.0)) * w.auxTurns / w.mainTurns;
     w.what = QString("the auxiliary winding's highest swing, %1 V over %2:%3 turns")
@@ -217,6 +218,9 @@ void zcdResistorHoldsThePin(const DesignFacts& d, QStringList& out) {
     out << QStringLiteral("RZCD with no PFC choke wound to size it from");
     return;
   }
+  if (w->auxTurns != w->billTurns)
+    out << QString("RZCD is sized for %1 auxiliary turns on LPFC's %2, where the inductor designer winds %3")
+               .arg(num(w->billTurns), num(w->mainTurns), num(w->auxTurns));
   const double pin = w->swingV / (0.95 * *r);
   if (pin > kZcdClampCurrentA * (1 + 1e-6))
     out << QString("RZCD %1 Ohm lets %2 mA into the ZCD pin (the part 5 % low) at %3 V, %4; its clamps take %5 mA")

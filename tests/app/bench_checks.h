@@ -61,22 +61,24 @@ void outputChokeRatedForItsLimit(const DesignFacts& d, QStringList& out);
 
 void valuesAsMakersWriteThem(const DesignFacts& d, QStringList& out);
 
-// The PFC choke's auxiliary winding as the bill sizes its resistor from it:
-// the turns the winding's rule gives for the main turns the inductor
-// designer wound, and its highest swing, the highest bus over the turns
-// ratio (while the switch is off at the line's zero). Nothing for a design
-// without a PFC stage or a PFC choke wound.
+// The PFC choke's auxiliary winding as the inductor designer winds it (the
+// turns the winding's rule gives for the main turns it wound, which the
+// bill sizes its resistor for, where it gives none), and its highest swing,
+// the highest bus over the turns ratio (while the switch is off at the
+// line's zero). Nothing for a design without a PFC stage or a PFC choke
+// wound.
 struct ZcdWinding {
   double mainTurns = 0, auxTurns = 0;
+  double billTurns = 0;  // the rule's, which the bill's RZCD is sized for
   double swingV = 0;
   QString what;
 };
 std::optional<ZcdWinding> zcdWinding(const DesignFacts& d);
 // Every design with a PFC stage takes that winding to its controller's
-// zero-current detector through RZCD, which holds the pin's current to the
-// 3 mA its clamps take for good at the highest swing with the resistor 5 %
-// low. (Its dissipation and working voltage are judged with the other
-// resistors'.)
+// zero-current detector through RZCD, sized for the turns the designer
+// winds, which holds the pin's current to the 3 mA its clamps take for good
+// at the highest swing with the resistor 5 % low. (Its dissipation and
+// working voltage are judged with the other resistors'.)
 inline constexpr double kZcdClampCurrentA = 3e-3;
 void zcdResistorHoldsThePin(const DesignFacts& d, QStringList& out);
 

@@ -268,4 +268,20 @@ TEST(BenchChecks, ZcdResistorHoldsThePinsCurrent) {
     d.chokes = {k};
     EXPECT_EQ(run(&zcdResistorHoldsThePin, d), c.faults) << c.ohms.value_or(0);
   }
+  // The designer winds 9 turns where the rule gives 8: the bill's 20 kOhm
+  // was sized for the 8, and the 9 swing to 60 V, 3.16 mA through it.
+  DesignFacts d;
+  d.pfc = true;
+  d.busV = 400;
+  d.maxLineV = 265;
+  d.parts = {part("RZCD", Value(20000.0), "Ohm", "0.25W, 200V")};
+  ChokeFacts k;
+  k.tab = 1;
+  k.turns = 60;
+  k.auxTurns = 9;
+  d.chokes = {k};
+  EXPECT_EQ(run(&zcdResistorHoldsThePin, d),
+            (QStringList{"RZCD is sized for 8 auxiliary turns on LPFC's 60, where the inductor designer winds 9",
+                         "RZCD 2e+04 Ohm lets 3.158 mA into the ZCD pin (the part 5 % low) at 60 V, the auxiliary "
+                         "winding's highest swing, 400 V over 60:9 turns; its clamps take 3 mA"}));
 }
