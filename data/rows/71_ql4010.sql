@@ -473,11 +473,11 @@ INSERT INTO "CC:Calculations" ("Calculate", "Multiple", "Input", "Target", "Conf
   -- controller's zero-current detector (U2's, or the IC's own) through
   -- RZCD: the winding has the turns that keep it at 1.5 times the
   -- detector's 2.1 V arming threshold at the highest line's crest, from the
-  -- main turns the inductor designer wound (1 to 31 turns), and swings to
-  -- the bus over the turns ratio at the line's zero (6.3 to 57 V over the
+  -- main turns the inductor designer wound (1 to 30 turns), and swings to
+  -- the bus over the turns ratio at the line's zero (6.3 to 61 V over the
   -- catalogue's designs); RZCD is the E24 value that holds the pin to its
   -- clamps' 3 mA there with the part 5 % low (2.2 to 22 kOhm, 2.7 to 3.0
-  -- mA), rated for twice what it dissipates (38 mW at most) and the swing
+  -- mA), rated for twice what it dissipates (42 mW at most) and the swing
   -- within 80 % of its working voltage: "0.25W, 200V" throughout
   ('RZCD', 0, 'UNIV500,UNIV400,LV400,LV300,HV400', NULL, NULL, 'component_RZCD', 0, 0,
    'input_pfc_main_turns', 'input_run_vdc_bus', 'input_maximum_line_voltage', NULL, NULL),

@@ -103,7 +103,7 @@ std::optional<Measured> measured(const headless::NgspiceOutcome& out, QString* e
 }
 
 const test::DesignKey kDesigns[] = {
-    // 86 turns on 500 V behind 265 V: 3 auxiliary turns, 17.4 V, 6.2 kOhm.
+    // 89 turns on 500 V behind 265 V: 3 auxiliary turns, 16.9 V, 6.2 kOhm.
     {"QL4040", "90 to 265VAC/500VDC", "T5 49W HO", "Dual lamp parallel/current-mode heating"},
     // 400 V behind 265 V, 25 V above the crest: the most auxiliary turns.
     {"QL4010", "90 to 265VAC/400VDC", "T5 28W", "Single lamp/current-mode heating"},
