@@ -78,16 +78,17 @@ class Drawings {
     QString text;
   };
   static std::vector<QVariant> labelArray(const std::vector<Label>& labels);
-  // The resonant inductor's drawing file and labels for a configuration
-  // code and heating mode, the designer's values given.
-  // The wire as the bill asks it to be wound ("3x0.5" for three strands
-  // in parallel); the rated current is the one the choke is wound and rated
-  // for (the resonant choke's start-up peak, the PFC choke's current limit),
-  // the flux the designer's at it; the auxiliary winding the PFC choke's.
+  // The designer's values a choke's drawing shows. The wire as the bill
+  // asks it to be wound ("3x0.5" for three strands in parallel); the rated
+  // current is the one the choke is wound and rated for (the resonant
+  // choke's start-up peak, the PFC choke's current limit), the flux the
+  // designer's at it; the auxiliary winding the PFC choke's.
   struct InductorValues {
     QString core, gap, inductance, peakCurrent, turns, wire;
     QString ratedCurrent, flux, auxTurns, auxWire;
   };
+  // The resonant inductor's drawing file and labels for a configuration
+  // code and heating mode, the designer's values given.
   static QString lresFile(const QString& code, const QString& heatingMode);
   static std::vector<Label> lresLabels(const QString& code, const QString& heatingMode, const InductorValues& v);
   static std::vector<Label> pfcLabels(const InductorValues& v);

@@ -444,7 +444,7 @@ StartupResult Run::go() {
   lampK_ = kStepUs * 1e-6 / (2 * in_.tankC);
   fastPerS_ = 0.5 / (in_.deadTime * 1e-6);
 
-  const bool noPreheat = startsWithoutPreheat(in_.target);
+  const bool noPreheat = noPreheat_;
   // The stage table; every index starts at zero in every run.
   if (noPreheat) {
     r_.stages[0] = {0, 0, 0, 0};

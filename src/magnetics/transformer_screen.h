@@ -75,11 +75,11 @@ class TransformerScreen : public DesignerScreen, public Printable {
   CheckModel& fixCore() const { return *c_.fix; }
   void showFixCoreState();
   void fillCoreList();
-  float highestInputVoltage() const;
+  float highestInputVoltage() const;  // V; 0 when the design gives none
   std::vector<ValueField*> outputChokeFields() const;
   // LOUT from the converter of the transformer just designed; false (said)
   // when it cannot be wound.
-  bool designOutputChoke();  // V; 0 when the design gives none
+  bool designOutputChoke();
   // The magnetising current as the window works it out, kept as derived.
   void storeDerivedImag(float imag);
   // The derived magnetising current again from the power and input
