@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -60,6 +61,21 @@ void BM_StartupPeaksDefaultDesign(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartupPeaksDefaultDesign)->Unit(benchmark::kMillisecond);
+
+// The same after a lookup in a hash of short names, as every run of the
+// self-test follows the calculations' lookups: on a processor where the
+// hash leaves the vector registers' upper halves in use, this ran at 2.5
+// to 2.8 times the time above until the run cleared them.
+void BM_StartupPeaksAfterAHashLookup(benchmark::State& state) {
+  const graphs::StartupInputs in = headless::defaultDesignInputs();
+  const QHash<QString, int> names{{QStringLiteral("RT"), 1}, {QStringLiteral("CPH"), 2}};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(names.value(QStringLiteral("RT")));
+    graphs::StartupPeaksResult r = graphs::simulateStartupPeaks(in);
+    benchmark::DoNotOptimize(r.peaks.chokeA);
+  }
+}
+BENCHMARK(BM_StartupPeaksAfterAHashLookup)->Unit(benchmark::kMillisecond);
 
 constexpr const char* kFirstRunChild = "ORV_BENCH_FIRST_RUN_CHILD";
 constexpr const char* kPrepared = "prepared";

@@ -5,21 +5,23 @@
 #include <cstdint>
 
 #include "catalogue/ic/target_traits.h"
+#include "core/vector_state.h"
 
 namespace orv::graphs {
 
 bool startsWithoutPreheat(int target) { return ic::isStartCapTarget(target); }
 
-double nextSampleTime(double t) {
+double sampleHundredths(double t) {
   const double x = 100.0 * t;
   // From 0 up to 2^52 adding 2^52 leaves no fraction, so the sum is x
   // rounded to a whole number as nearbyint rounds it (half to even), and
   // taking 2^52 away again is exact; every time of a run is in that range.
   // This spares the library call the step would make for each sample.
   constexpr double kWhole = 4503599627370496.0;  // 2^52
-  const double whole = x >= 0 && x < kWhole ? (x + kWhole) - kWhole : std::nearbyint(x);
-  return (whole + 5.0) / 100.0;
+  return x >= 0 && x < kWhole ? (x + kWhole) - kWhole : std::nearbyint(x);
 }
+
+double nextSampleTime(double t) { return (sampleHundredths(t) + 5.0) / 100.0; }
 
 namespace {
 
@@ -468,6 +470,17 @@ StartupResult Run::go() {
   std::int64_t n = 0;
   bool cancelled = false;
   bool firstSweepIndexSet = !noPreheat;
+  // The time of each sample is nextSampleTime of the last, (W + 5) / 100
+  // with W the last time in hundredths rounded half to even. For a time
+  // that it gave, W is the previous W + 5 exactly (100 (W + 5) / 100 is
+  // within (W + 5) 2^-52 of W + 5, far below a half, at every time a run
+  // reaches), so the run carries W as a whole number and steps it by 5:
+  // the same times, without each step's time waiting on the division of
+  // the step before it.
+  double hundredths = sampleHundredths(c.time);
+  // The steps below are scalar SSE, which runs at a third of its speed
+  // while the upper halves of the vector registers are in use.
+  clearUpperVectorState();
 
   while (c.time < r_.stages[2].endTime) {
     if (progress_ && (n & 4095) == 4095 && progress_()) {
@@ -500,9 +513,11 @@ StartupResult Run::go() {
     if (!repeatSearch(c, p, n)) return fail(QString::fromUtf8(kNoCrossingStop), true);
     ++n;
     p = c;
-    c.time = nextSampleTime(c.time);
+    c.time = (hundredths + 5.0) / 100.0;
+    hundredths += 5.0;
     if (stage_ == 0 && c.time >= r_.stages[0].endTime) {
       if (!preheatEnd(c, p, n)) return fail(QStringLiteral("Failed to find preheat repeat block"));
+      hundredths = sampleHundredths(c.time);
     }
   }
 

@@ -179,5 +179,7 @@ bool prepareSampleStorage();
 // Shared by the steps: nearest(100 t) + 5, over 100, rounded half to even in
 // double so that no time overflows an integer.
 double nextSampleTime(double t);
+// 100 t rounded half to even, in double: nextSampleTime's whole number.
+double sampleHundredths(double t);
 
 }  // namespace orv::graphs

@@ -16,6 +16,7 @@
 #include "core/forms/missing_fields.h"
 #include "core/forms/quantity_check.h"
 #include "core/forms/window_names.h"
+#include "core/vector_state.h"
 #include "core/services/messenger.h"
 #include "core/vbfmt.h"
 #include "core/vbnum.h"
@@ -562,6 +563,8 @@ bool OperatingPointSearch::sweep(Pass& pass, const FixedLC& fixed, float startC)
   }
   buildPossibleCValues();
   pass.currentMode = pass.heating == kCurrentMode;
+  // The thousands of evaluations below are scalar SSE steps.
+  clearUpperVectorState();
   if (!sweepFlagged(pass, fixed, startC)) sweepGrid(pass, fixed, startC, CheckedMembers{*this});
   busy(false);
   return true;

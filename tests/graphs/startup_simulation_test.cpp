@@ -181,6 +181,9 @@ TEST(StartupSimulation, DefaultRunKeepsItsInvariants) {
     if (i > 0 && i != rei + 1) {
       const TimeDomainSample& p = s[static_cast<std::size_t>(i - 1)];
       ASSERT_NEAR(x.time - p.time, kStepUs, 1e-9) << "sample " << i;
+      // The run steps the time in whole hundredths: each time is the one
+      // nextSampleTime gives for the last, to the bit.
+      ASSERT_EQ(x.time, nextSampleTime(p.time)) << "sample " << i;
       // The samples keep single precision: some 3e-5 V at 250 V.
       ASSERT_NEAR(x.vcdc - p.vcdc, 5e-8 * (x.il + p.il) / 2 / kBlockingC, 1e-4) << "sample " << i;
     }
