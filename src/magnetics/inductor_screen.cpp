@@ -159,10 +159,13 @@ InductorScreen::InductorScreen(FormContext* context, WindowServices* toolbarServ
   // The currents the chokes were wound for and the PFC choke's winding
   // belong to the design they were found for, and the bill takes them: once
   // the design moves on they go, so that no bill (and no project saved
-  // before they were kept) takes an earlier design's.
+  // before they were kept) takes an earlier design's. The flux shown is the
+  // flux at that current and goes with it, rather than stand under its
+  // label at a current the window no longer gives.
   if (context && context->design)
     connect(context->design, &DesignStamp::advanced, this, [this] {
-      for (const TabControls& c : tabs_) c.fluxCurrent->clear();
+      for (const TabControls& c : tabs_)
+        for (ValueField* f : {c.fluxCurrent, c.flux}) f->clear();
       for (ValueField* f : {pfc_.strands, pfc_.auxTurns, pfc_.auxWire, pfc_.winding}) f->clear();
     });
 }

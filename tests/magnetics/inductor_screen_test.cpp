@@ -160,8 +160,8 @@ TEST_F(InductorScreenTest, ThePfcChokeIsWoundWithItsStrandsAndItsAuxiliaryWindin
 
 // The PFC choke's winding belongs to the design it was wound for: once the
 // design moves on (a project loaded, an input changed) its strands, its
-// auxiliary winding and the bill's text go with the currents, and the bill
-// has the choke wound again.
+// auxiliary winding and the bill's text go with the currents (and the flux
+// at each), and the bill has the choke wound again.
 TEST_F(InductorScreenTest, ThePfcChokesWindingGoesWhenTheDesignMovesOn) {
   DesignStamp stamp;
   f.context.design = &stamp;
@@ -175,9 +175,16 @@ TEST_F(InductorScreenTest, ThePfcChokesWindingGoesWhenTheDesignMovesOn) {
   const char* const wound[] = {"ind_pfcstrands", "ind_auxturns", "ind_auxdiameter", "ind_pfcwinding"};
   for (const char* name : wound) EXPECT_FALSE(moving.form().field(QString::fromLatin1(name))->isItEmpty()) << name;
   EXPECT_TRUE(moving.holdsTheBillsWindings());
+  for (int tab : {0, 1}) EXPECT_FALSE(moving.form().field(QStringLiteral("ind_peakfluxdensity"), tab)->isItEmpty()) << tab;
   stamp.advance();
   for (const char* name : wound) EXPECT_TRUE(moving.form().field(QString::fromLatin1(name))->isItEmpty()) << name;
   EXPECT_FALSE(moving.holdsTheBillsWindings());
+  // Each tab's flux goes with the current it was found at.
+  for (int tab : {0, 1}) {
+    EXPECT_TRUE(moving.form().field(QStringLiteral("ind_peakfluxdensity"), tab)->isItEmpty()) << tab;
+    EXPECT_TRUE(moving.form().field(QString::fromLatin1(tab ? "ind_limitcurrent" : "ind_startuppeakcurrent"))->isItEmpty())
+        << tab;
+  }
   f.context.design = nullptr;
 }
 
