@@ -8,7 +8,7 @@ namespace orv {
 // the processor has them (x86-64 with AVX); elsewhere it does nothing.
 //
 // A library routine that leaves them in use (Qt's hash of a short string
-// does, on processors with AES and AVX-512) makes every SSE instruction
+// does, on the AES and AVX-512 processor it was measured on) makes every SSE instruction
 // after it wait on the registers' whole width, until something clears
 // them: the start-up simulation's 250,000 steps took 2.5 to 2.8 times as
 // long after any hash lookup as on a fresh process. A loop of thousands of

@@ -176,8 +176,9 @@ StartupPeaksResult simulateStartupPeaks(const StartupInputs& in);
 // start; false when the system refused the memory.
 bool prepareSampleStorage();
 
-// Shared by the steps: nearest(100 t) + 5, over 100, rounded half to even in
-// double so that no time overflows an integer.
+// The time of the sample after t: nearest(100 t) + 5, over 100, rounded half
+// to even in double so that no time overflows an integer. A run gives its
+// samples these times, carrying the whole number from step to step.
 double nextSampleTime(double t);
 // 100 t rounded half to even, in double: nextSampleTime's whole number.
 double sampleHundredths(double t);
