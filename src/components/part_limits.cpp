@@ -72,7 +72,7 @@ StandLimits standLimits(const std::vector<OfferedPart>& parts, InputKind kind) {
   for (const OfferedPart& p : parts) {
     const Carries c = carries(p.reference, kind);
     if (c == Carries::Nothing) continue;
-    const std::optional<RatedVolts> rated = largestRating(p);
+    const std::optional<RatedVolts> rated = p.ratingFound ? p.foundRating : largestRating(p);
     if (!rated) continue;
     const auto before = std::make_pair(out.bus.volts, out.line.volts);
     // What the part may carry: the line up to a VAC rating, else its DC or
@@ -100,9 +100,11 @@ StandLimits standLimits(const std::vector<OfferedPart>& parts, InputKind kind) {
         case Carries::Nothing: break;
       }
     }
+    const bool busLowered = out.bus.volts != before.first, lineLowered = out.line.volts != before.second;
+    if (!busLowered && !lineLowered) continue;
     const QString rating = figure(rated->volts) + (rated->ac ? QStringLiteral("VAC") : QStringLiteral("V"));
-    if (out.bus.volts != before.first) out.bus.rating = rating;
-    if (out.line.volts != before.second) out.line.rating = rating;
+    if (busLowered) out.bus.rating = rating;
+    if (lineLowered) out.line.rating = rating;
   }
   return out;
 }

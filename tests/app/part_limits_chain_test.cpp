@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "components/calculator/component_calculator.h"
+#include "core/db/database.h"
 #include "qstring_print.h"
 #include "running_app.h"
 
@@ -49,7 +50,6 @@ TEST(PartLimitsChain, ABusOrALineNoPartStandsIsRefusedBeforeAnythingIsDesigned) 
     EXPECT_FALSE(a.screens().search().calculate(true));
     EXPECT_TRUE(a.messenger.texts().join(" | ").contains(c.said)) << a.messenger.texts().join(" | ").toStdString();
     EXPECT_EQ(a.screens().history().records().size(), records);
-
     // Designed at a value the parts stand, then the value typed again:
     // the component calculation makes no bill of it.
     f->setValue(Value(c.designed));
@@ -62,6 +62,19 @@ TEST(PartLimitsChain, ABusOrALineNoPartStandsIsRefusedBeforeAnythingIsDesigned) 
     a.messenger.clear();
     EXPECT_FALSE(a.screens().calculator().calculateComponents(true, false));
     EXPECT_TRUE(a.messenger.texts().join(" | ").contains(c.said)) << a.messenger.texts().join(" | ").toStdString();
+    // What the parts stand is kept per design for as long as the rows are
+    // unchanged: a row rated higher moves the limit to the next part.
+    if (QLatin1String(c.field) == QLatin1String("running_dc_bus_voltage")) {
+      ASSERT_GT(a.app->database().exec(SqlStatement(
+                    "UPDATE \"BOM:QL4010\" SET \"Rating\" = '3W, 750V' WHERE \"RefDes\" = 'RSUPPLY' AND "
+                    "\"Rating\" = '2W, 500V'")),
+                0);
+      a.messenger.clear();
+      EXPECT_FALSE(a.screens().search().calculate(true));
+      const QString said = a.messenger.texts().join(" | ");
+      EXPECT_TRUE(said.contains("4000 V is above the highest bus the parts can stand")) << said.toStdString();
+      EXPECT_FALSE(said.contains("RSUPPLY comes in")) << said.toStdString();
+    }
     a.app->shutdown();
   }
 }

@@ -14,7 +14,7 @@ namespace {
 
 OfferedPart rated(const char* ref, const char* rating, const char* value = "", const char* code = "") {
   return {QString::fromLatin1(ref), QString::fromLatin1(rating), QString::fromLatin1(value), QString(),
-          QString::fromLatin1(code)};
+          QString::fromLatin1(code), false, {}};
 }
 
 // The half-bridge switches' row writes their class by script: 400, 500 or 650 V.

@@ -266,11 +266,22 @@ QStringList ComponentCalculator::stageReferences() {
 StandLimits ComponentCalculator::standLimits() {
   // A fault of the rows (a designator listed twice) is the component
   // calculation's to tell, once: it is not told here as well.
+  // What a design's parts stand follows from its keys, its kind of input
+  // and the rows alone: the parts are assembled once per design for as
+  // long as the database is unchanged.
+  loadRunData();
+  const QString key = run_->designKey + u'\n' + QString::number(int(inputKind()));
+  if (const auto known = run_->standLimitsByDesign.constFind(key); known != run_->standLimitsByDesign.cend()) {
+    store_.initialise();
+    offered_.clear();
+    return known.value();
+  }
   const bool wasCollecting = collecting_;
   std::vector<RunProblem> before = std::move(runProblems_);
   runProblems_.clear();
   collecting_ = true;
   const StandLimits limits = assembleOnly() ? offeredLimits() : StandLimits{};
+  run_->standLimitsByDesign.insert(key, limits);
   store_.initialise();
   offered_.clear();
   runProblems_ = std::move(before);
@@ -278,12 +289,14 @@ StandLimits ComponentCalculator::standLimits() {
   return limits;
 }
 
-StandLimits ComponentCalculator::offeredLimits() const {
+InputKind ComponentCalculator::inputKind() const {
   const ValueField* pfc = s_.forms ? s_.forms->field(QLatin1String(window::Advanced), QStringLiteral("line_input_pfc"))
                                    : nullptr;
   const bool hasPfc = pfc && pfc->rawValue().toTextOrEmpty().trimmed().compare(QLatin1String("yes"),
                                                                                       Qt::CaseInsensitive) == 0;
-  return components::standLimits(offered_, inputKindOf(run_ ? run_->inputKey : QString(), hasPfc));
+  return inputKindOf(run_ ? run_->inputKey : QString(), hasPfc);
 }
+
+StandLimits ComponentCalculator::offeredLimits() const { return components::standLimits(offered_, inputKind()); }
 
 }  // namespace orv::components

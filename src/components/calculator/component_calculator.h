@@ -222,6 +222,8 @@ class ComponentCalculator : public script::CalculatorHost {
   // calculating; false without its Target:Info row.
   bool assembleOnly();
   StandLimits offeredLimits() const;
+  // How the design's input makes the bus, from its key and PFC flag.
+  InputKind inputKind() const;
   int selectedSeries_ = 1;
   bool seriesE12_ = false;
   std::unique_ptr<RunData> run_;

@@ -52,6 +52,7 @@ void ComponentCalculator::loadRunData() {
     fresh->bomRows = std::move(run_->bomRows);
     fresh->bomTables = std::move(run_->bomTables);
     fresh->choicesByDesign = std::move(run_->choicesByDesign);
+    fresh->standLimitsByDesign = std::move(run_->standLimitsByDesign);
   } else if (s_.db) {
     // Every row of these tables is read; one that cannot be read (a damaged
     // or an old database) leaves the run without its rules, names or
@@ -171,7 +172,8 @@ void ComponentCalculator::loadRunData() {
   fresh->icNameLower = fresh->icName.toLower();
   fresh->inputKeyLower = fresh->inputKey.toLower();
   fresh->configCodeLower = fresh->configCode.toLower();
-  fresh->choices = &fresh->choicesByDesign[fresh->inputKey + u'\n' + fresh->icName + u'\n' + fresh->configCode];
+  fresh->designKey = fresh->inputKey + u'\n' + fresh->icName + u'\n' + fresh->configCode;
+  fresh->choices = &fresh->choicesByDesign[fresh->designKey];
   // The members an IC's model answers by name do not change with the
   // database: found once for as long as the same models are asked.
   fresh->members = std::move(run_->members);

@@ -116,6 +116,8 @@ struct ComponentCalculator::RunData {
     bool removeIfNoMatch = false;
     int32_t flags = 0;    // the forced matching bits
     QString value, rating, tolerance, generatorCode;  // trimmed
+    // The largest voltage rating its texts name, for what the parts stand.
+    std::optional<RatedVolts> largestRating;
   };
   struct BomTable {
     std::vector<BomRow> rows;
@@ -145,6 +147,11 @@ struct ComponentCalculator::RunData {
   };
   QHash<QString, QHash<QString, RuleChoice>> choicesByDesign;  // by the design's keys, then name
   QHash<QString, RuleChoice>* choices = nullptr;              // the current design's
+  // What the parts each design's stages offer stand, by the same keys and
+  // the kind of input, found once: the operating-point calculation asks
+  // before every design.
+  QHash<QString, StandLimits> standLimitsByDesign;
+  QString designKey;  // the current design's keys, as both tables hold them
   // The members a rule's function name reaches in the IC's model and in
   // the generic one, found once per name for the models they were found
   // in: the rules call the same few functions for every part.
