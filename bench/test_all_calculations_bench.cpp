@@ -1,8 +1,10 @@
 // The self-test over the whole catalogue, as the developer tools start it:
 // every offered design (7,808 on the shipped database) selected and taken
 // through the whole calculate chain (operating points, the designers, the
-// component calculation) with the views off. One run per iteration; run it
-// pinned to one core (taskset -c N) for the single-core figure.
+// component calculation) with the views off. One run per iteration. Where
+// the process may use more than one processor the start-ups are handed to
+// worker threads on the others; run it pinned to one core (taskset -c N)
+// for the single-core figure, which has none.
 //
 // BM_TestAllCalculations walks the app model alone; the ...ThroughWindows
 // run walks it with every window of the program built on it as the program

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/app_window_services.h"
@@ -25,6 +26,7 @@
 #include "graphs/graph_operating_points_screen.h"
 #include "graphs/graph_time_domain_screen.h"
 #include "graphs/graph_port.h"
+#include "graphs/startup_peaks_store.h"
 #include "magnetics/designer_port.h"
 #include "magnetics/designers.h"
 #include "magnetics/edit_user_data_screen.h"
@@ -116,6 +118,11 @@ class AppScreens {
   // graph reads (the calculator's loaded for this design first when it holds
   // an earlier one's): what the inductor designer winds the choke for.
   magnetics::DesignerServices::StartupPeak startupChokePeak();
+  // Hands that start-up to a worker thread, which simulates it while the
+  // program goes on; nothing where there are no workers or the design has
+  // no start-up to simulate. Its peak is then startupChokePeak's.
+  void prefetchStartupChokePeak();
+  bool startupWorkersAvailable() const { return startupPeaks_.workers() > 0; }
   enum Viewer : int { SchematicViewer, LresViewer, PfcViewer, TransformerViewer, BalanceTransformerViewer };
   display::ImageDisplay& viewer(Viewer v) { return *viewers_.at(v); }
   display::Drawings& drawings() { return *drawings_; }
@@ -156,8 +163,13 @@ class AppScreens {
   bool keepsWindows_ = false;
   // The peaks of the start-ups simulated for the chokes, by their inputs:
   // the designs that share a tank on one bus (behind several line inputs)
-  // share one run.
-  std::map<std::vector<double>, graphs::StartupPeaksResult> startupPeaks_;
+  // share one run. The self-test hands its designs' runs to the workers
+  // ahead of calculating them.
+  graphs::StartupPeaksStore startupPeaks_{startupWorkers()};
+  static int startupWorkers();
+  // The selected design's start-up, read as startupChokePeak reads it;
+  // none, with why in failure (empty: nothing to simulate), when it has none.
+  std::optional<graphs::StartupInputs> startupChokeInputs(QString* failure);
 
   AppModel& app_;
   UnavailableCalculator noCalculator_;

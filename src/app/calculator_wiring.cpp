@@ -155,6 +155,10 @@ void AppScreens::wireDeveloperTools() {
   };
   parts.keepUserDesign = [this] { keepUserDesign(); };
   parts.putBackUserDesign = [this] { putBackUserDesign(); };
+  if (startupWorkersAvailable()) {
+    parts.prefetchStartup = [this] { prefetchStartupChokePeak(); };
+    parts.dropPrefetchedStartups = [this] { startupPeaks_.dropPending(); };
+  }
   simple_->setSelfTestParts(parts);
 }
 

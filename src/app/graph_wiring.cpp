@@ -1,9 +1,13 @@
 // The graphs' place in the application: the operating-point graph's window
 // on the advanced screen's design, and the graph port the design screens,
 // the projects and the catalogue call.
+#include <algorithm>
+#include <optional>
+
 #include "app/app_model.h"
 #include "app/app_screens.h"
 #include "catalogue/selection_state.h"
+#include "core/processors.h"
 #include "core/services/standard_paths.h"
 #include "graphs/startup_inputs.h"
 #include "graphs/startup_simulation.h"
@@ -68,46 +72,46 @@ graphs::StartupSources AppScreens::startupSources() {
   return sources;
 }
 
-namespace {
+// One processor for the walk, the others for the runs; beyond eight
+// workers the walk's own thread, which reads every design's inputs before it
+// calculates them, is the slower.
+int AppScreens::startupWorkers() { return std::min(availableProcessors() - 1, 8); }
 
-// Every input of a run, as the key its peaks are kept under; a field added
-// to the inputs must be added here too.
-std::vector<double> runKey(const graphs::StartupInputs& in) {
-  static_assert(sizeof(graphs::StartupInputs) == 8 + 14 * sizeof(double));
-  return {double(in.target), in.tankL,       in.tankC,       in.preheatTime,     in.freqStart,
-          in.freqIgnition,   in.deadTime,    in.rampTime,    in.busPreheat,      in.busIgnition,
-          in.busRun,         in.ignitionVoltage, in.freqPreheat, in.freqRun, in.lampR};
-}
-
-// The self-test's thousands of designs share about a quarter as many runs;
-// past this many the kept peaks start again.
-constexpr size_t kKeptRuns = 4096;
-
-}  // namespace
-
-magnetics::DesignerServices::StartupPeak AppScreens::startupChokePeak() {
+std::optional<graphs::StartupInputs> AppScreens::startupChokeInputs(QString* failure) {
+  failure->clear();
   // An IC the target table does not know has no start-up to simulate (its
   // calculation says what is wrong).
   if (app_.selection().currentTarget() < 0 || app_.selection().targetInfo(InfoTarget).toTextOrEmpty().isEmpty())
-    return {};
+    return std::nullopt;
   // The start-up reads the calculator's frequencies and times: those of this
   // design, as Design Ballast loads them (the designers run before it
   // does), unless the calculator already holds this design's.
-  if (!calculator_->form().showsCurrentDesign() && !calculatorPort_->reset(true))
-    return {std::nullopt, QStringLiteral("the component calculator's inputs could not be loaded")};
+  if (!calculator_->form().showsCurrentDesign() && !calculatorPort_->reset(true)) {
+    *failure = QStringLiteral("the component calculator's inputs could not be loaded");
+    return std::nullopt;
+  }
   graphs::StartupInputs in;
   QString refused;
-  if (!graphs::readStartupInputs(startupSources(), &in, &refused))
-    return {std::nullopt, refused.isEmpty() ? QStringLiteral("an input of the start-up simulation is missing") : refused};
-  std::vector<double> key = runKey(in);
-  auto it = startupPeaks_.find(key);
-  if (it == startupPeaks_.end()) {
-    if (startupPeaks_.size() >= kKeptRuns) startupPeaks_.clear();
-    it = startupPeaks_.emplace(std::move(key), graphs::simulateStartupPeaks(in)).first;
+  if (!graphs::readStartupInputs(startupSources(), &in, &refused)) {
+    *failure = refused.isEmpty() ? QStringLiteral("an input of the start-up simulation is missing") : refused;
+    return std::nullopt;
   }
-  const graphs::StartupPeaksResult& r = it->second;
+  return in;
+}
+
+magnetics::DesignerServices::StartupPeak AppScreens::startupChokePeak() {
+  QString failure;
+  const std::optional<graphs::StartupInputs> in = startupChokeInputs(&failure);
+  if (!in) return {std::nullopt, failure};
+  const graphs::StartupPeaksResult r = startupPeaks_.peaks(*in);
   if (r.status != graphs::StartupResult::Status::Ok) return {std::nullopt, r.message};
   return {r.peaks.chokeA, QString()};
+}
+
+void AppScreens::prefetchStartupChokePeak() {
+  if (!startupWorkersAvailable()) return;
+  QString failure;
+  if (const std::optional<graphs::StartupInputs> in = startupChokeInputs(&failure)) startupPeaks_.prefetch(*in);
 }
 
 void AppScreens::wireTimeDomainGraph() {

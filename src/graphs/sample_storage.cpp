@@ -72,13 +72,14 @@ class Store {
   }
 
   // Keeps one free block, the larger, so that memory stays at one run's
-  // worth however many runs were held at once.
-  void give(void* at) noexcept {
+  // worth however many runs were held at once. False when the block is not
+  // the store's.
+  bool give(void* at) noexcept {
     Block dropped{};
     {
       std::lock_guard<std::mutex> lock(mutex_);
       const auto it = std::find_if(inUse_.begin(), inUse_.end(), [at](const Block& b) { return b.at == at; });
-      if (it == inUse_.end()) return;
+      if (it == inUse_.end()) return false;
       const Block b = *it;
       inUse_.erase(it);
       if (!free_.at) {
@@ -91,6 +92,7 @@ class Store {
       }
     }
     unmapBlock(dropped);
+    return true;
   }
 
   Holding holding() {
@@ -116,21 +118,25 @@ Store& store() {
   return *s;
 }
 
+thread_local bool heapOnThisThread = false;
+
 }  // namespace
 
 void* take(std::size_t bytes) {
-  if (bytes < kLeastStoredBytes) return ::operator new(bytes);
+  if (bytes < kLeastStoredBytes || heapOnThisThread) return ::operator new(bytes);
   return store().take(bytes).at;
 }
 
+// A large block is the store's when the store holds it and the heap's
+// otherwise, whichever thread gives it back: it may have been taken while a
+// HeapOnThisThread was alive or not.
 void give(void* block, std::size_t bytes) noexcept {
   if (!block) return;
-  if (bytes < kLeastStoredBytes) {
-    ::operator delete(block);
-    return;
-  }
-  store().give(block);
+  if (bytes < kLeastStoredBytes || !store().give(block)) ::operator delete(block);
 }
+
+HeapOnThisThread::HeapOnThisThread() : before_(heapOnThisThread) { heapOnThisThread = true; }
+HeapOnThisThread::~HeapOnThisThread() { heapOnThisThread = before_; }
 
 bool prepare(std::size_t bytes) {
   if (bytes < kLeastStoredBytes) return true;
@@ -143,7 +149,7 @@ bool prepare(std::size_t bytes) {
   // One write to every small page puts the whole block in place.
   auto* p = static_cast<volatile unsigned char*>(b.at);
   for (std::size_t i = 0; i < b.bytes; i += 4096) p[i] = 0;
-  store().give(b.at);
+  (void)store().give(b.at);
   return true;
 }
 

@@ -43,6 +43,23 @@ struct Holding {
 };
 Holding holding();
 
+// While one is alive, the blocks its thread takes come from the ordinary
+// heap, whatever their size. A worker thread's runs hold their blocks
+// side by side with the program's: from the store, each would map a block
+// of its own and unmap it again (the store keeps one free block), at a cost
+// to every thread of the program; the heap's arena of the thread keeps its
+// block for the thread's next run.
+class HeapOnThisThread {
+ public:
+  HeapOnThisThread();
+  ~HeapOnThisThread();
+  HeapOnThisThread(const HeapOnThisThread&) = delete;
+  HeapOnThisThread& operator=(const HeapOnThisThread&) = delete;
+
+ private:
+  bool before_;
+};
+
 }  // namespace sample_storage
 
 // The allocator of the sample vectors: large blocks from the store above,

@@ -102,7 +102,33 @@ SelfTestResult SimpleScreen::testAllCalculations() {
     if (selfTest_.missing) result.missing = selfTest_.missing->lines();
     return false;
   };
+  // Every design's start-up to the workers, so that they simulate while the
+  // designs are calculated; what a design says here is left to its
+  // calculation below. False when the user cancelled.
+  const auto handOverStartups = [&]() -> bool {
+    bool cancelled = false;
+    catalogue::forEachOfferedDesign(
+        *browser,
+        [&](const catalogue::OfferedDesign&) {
+          if (hooks_.enforceSettings) hooks_.enforceSettings();
+          if (hooks_.calculateOperatingPoints && hooks_.calculateOperatingPoints(false) &&
+              designers_->inductorAvailable())
+            selfTest_.prefetchStartup();
+          if (wait) {
+            wait->stillCalculating();
+            cancelled = wait->cancelled();
+          }
+          return !cancelled;
+        },
+        [&] { catcher.reset(); }, selfTest_.onlyIc, {.resetCalculator = false});
+    catcher.reset();
+    return !cancelled;
+  };
   const auto run = [&]() -> bool {
+    if (selfTest_.prefetchStartup && !handOverStartups()) {
+      result.cancelled = true;
+      return false;
+    }
     bool ok = true;
     const catalogue::OfferedDesignWalk walk = catalogue::forEachOfferedDesign(
         *browser,
@@ -145,6 +171,7 @@ SelfTestResult SimpleScreen::testAllCalculations() {
     if (selfTest_.batchRunning) selfTest_.batchRunning(true);
     if (wait) wait->start(QStringLiteral("Checking all calculations"), -1);
     result.ok = run();
+    if (selfTest_.dropPrefetchedStartups) selfTest_.dropPrefetchedStartups();
     if (wait) wait->finish();
     if (selfTest_.batchRunning) selfTest_.batchRunning(false);
     if (selfTest_.trace) selfTest_.trace->holdWrites(false);

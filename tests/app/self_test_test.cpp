@@ -109,34 +109,104 @@ TEST(SelfTest, ABrokenRuleStopsAtTheFirstDesignThatNeedsIt) {
   std::printf("%s: %s\n", qPrintable(r.design), qPrintable(r.firstMessage));
 }
 
-// The run keeps the wait box open with its Cancel; Cancel stops it after the
-// design being calculated, says "Operation Cancelled" and nothing else, and
-// the user's options and selection come back as after a whole run.
+// The run keeps the wait box open with its Cancel; Cancel stops it where it
+// is pressed (while the designs are calculated, after the design it was
+// pressed in; while their start-ups are handed over to the workers, before
+// any design is calculated), says "Operation Cancelled" and nothing else,
+// and the user's options and selection come back as after a whole run.
 TEST(SelfTest, CancelInTheWaitBoxStopsTheRun) {
+  const struct {
+    const char* where;
+    bool whileHandingOver;
+    int designs;
+  } cases[] = {{"while the designs are calculated", false, 3}, {"while the start-ups are handed over", true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    SelfTestRun a;
+    ASSERT_TRUE(a.start());
+    const QString ic = a.selected(KindTarget), lamp = a.selected(KindLamp);
+    WaitModel wait(&a.clock, &a.messenger);
+    SelfTestParts& parts = a.screens().simple().selfTestParts();
+    parts.wait = &wait;
+    int designs = 0, handedOver = 0;
+    bool cancelOffered = true;
+    parts.yield = [&] {
+      cancelOffered = cancelOffered && wait.isOpen() && wait.cancelVisible();
+      if (++designs == 3 && !c.whileHandingOver) wait.cancel();
+    };
+    if (c.whileHandingOver)
+      parts.prefetchStartup = [&] {
+        if (++handedOver == 3) wait.cancel();
+      };
+    a.messenger.clear();
+    const SelfTestResult r = a.screens().simple().testAllCalculations();
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.designs, c.designs);
+    EXPECT_EQ(designs, c.designs);
+    EXPECT_EQ(handedOver, c.whileHandingOver ? 3 : 0);
+    EXPECT_TRUE(cancelOffered);
+    EXPECT_FALSE(wait.isOpen());
+    EXPECT_EQ(a.messenger.texts(), QStringList{"Operation Cancelled"});
+    EXPECT_EQ(a.app->options().value("display_bom"), 1);
+    EXPECT_EQ(a.selected(KindTarget), ic);
+    EXPECT_EQ(a.selected(KindLamp), lamp);
+  }
+}
+
+// Where processors are to spare, the run first hands every design's start-up
+// to worker threads and then calculates the designs while they simulate.
+// Each design is wound for the same start-up peak as a design calculated
+// with no run handed over, to the bit.
+namespace {
+
+struct WoundChoke {
+  QString design, peak, turns, gap;
+  bool operator==(const WoundChoke&) const = default;
+};
+
+std::vector<WoundChoke> woundChokes(bool handOver, int* handedOver) {
   SelfTestRun a;
-  ASSERT_TRUE(a.start());
-  const QString ic = a.selected(KindTarget), lamp = a.selected(KindLamp);
-  WaitModel wait(&a.clock, &a.messenger);
+  EXPECT_TRUE(a.start());
   SelfTestParts& parts = a.screens().simple().selfTestParts();
-  parts.wait = &wait;
-  int designs = 0;
-  bool cancelOffered = true;
-  parts.yield = [&] {
-    cancelOffered = cancelOffered && wait.isOpen() && wait.cancelVisible();
-    if (++designs == 3) wait.cancel();
+  parts.onlyIc = QStringLiteral("QL4030");
+  parts.prefetchStartup = {};
+  if (handOver)
+    parts.prefetchStartup = [&a, handedOver] {
+      ++*handedOver;
+      a.screens().prefetchStartupChokePeak();
+    };
+  std::vector<WoundChoke> out;
+  parts.calculated = [&](const catalogue::OfferedDesign& d) {
+    const FormModel& f = a.screens().inductor().form();
+    const auto text = [&f](const char* name, int index) {
+      return f.field(QString::fromLatin1(name), index)->rawValue().toTextOrEmpty();
+    };
+    out.push_back({d.name(), text("ind_startuppeakcurrent", -1), text("ind_numberofturns", 0),
+                   text("ind_gapsize", 0)});
   };
-  a.messenger.clear();
   const SelfTestResult r = a.screens().simple().testAllCalculations();
-  EXPECT_TRUE(r.cancelled);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.designs, 3);
-  EXPECT_EQ(designs, 3);
-  EXPECT_TRUE(cancelOffered);
-  EXPECT_FALSE(wait.isOpen());
-  EXPECT_EQ(a.messenger.texts(), QStringList{"Operation Cancelled"});
-  EXPECT_EQ(a.app->options().value("display_bom"), 1);
-  EXPECT_EQ(a.selected(KindTarget), ic);
-  EXPECT_EQ(a.selected(KindLamp), lamp);
+  EXPECT_TRUE(r.ok) << r.design.toStdString() << ": " << r.firstMessage.toStdString();
+  return out;
+}
+
+}  // namespace
+
+TEST(SelfTest, DesignsWhoseStartupsWentToWorkersAreWoundAsWithout) {
+  int handedOver = 0;
+  const std::vector<WoundChoke> alone = woundChokes(false, &handedOver);
+  EXPECT_EQ(handedOver, 0);
+  const std::vector<WoundChoke> ahead = woundChokes(true, &handedOver);
+  ASSERT_EQ(alone.size(), 644u);
+  EXPECT_EQ(handedOver, 644) << "every design with a resonant choke, once";
+  ASSERT_EQ(ahead.size(), alone.size());
+  int wound = 0;
+  for (size_t i = 0; i < alone.size(); ++i) {
+    SCOPED_TRACE(alone[i].design.toStdString());
+    EXPECT_EQ(ahead[i], alone[i]) << ahead[i].peak.toStdString() << " against " << alone[i].peak.toStdString();
+    wound += !alone[i].peak.isEmpty();
+  }
+  EXPECT_EQ(wound, 644);
 }
 
 // The run calculates every design's full bill of materials, which shows the

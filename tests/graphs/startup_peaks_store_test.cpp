@@ -1,0 +1,131 @@
+// The kept peaks of start-up runs: a run handed to a worker thread gives,
+// to the bit, what the same run simulated on the asking thread gives, a
+// failed run its message, and each run is simulated once.
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <optional>
+#include <thread>
+
+#include "graphs/sample_storage.h"
+#include "graphs/startup_peaks_store.h"
+#include "headless/startup_check.h"
+
+using namespace orv;
+using namespace orv::graphs;
+
+namespace {
+
+struct Case {
+  const char* what;
+  StartupInputs in;
+};
+
+std::vector<Case> cases() {
+  const StartupInputs base = headless::defaultDesignInputs();
+  StartupInputs noPreheat = base, neverIgnites = base, refused = base, otherTank = base;
+  noPreheat.target = 9;
+  neverIgnites.ignitionVoltage = 1e5;
+  refused.deadTime = 0;  // no step can follow it
+  otherTank.tankC *= 1.5;
+  return {{"the default design", base},
+          {"without preheat", noPreheat},
+          {"never ignites", neverIgnites},
+          {"refused inputs", refused},
+          {"another tank", otherTank}};
+}
+
+std::size_t heapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+void expectSame(const StartupPeaksResult& got, const StartupPeaksResult& want) {
+  EXPECT_EQ(got.status, want.status);
+  EXPECT_EQ(got.message, want.message);
+  EXPECT_EQ(got.criticalStop, want.criticalStop);
+  EXPECT_EQ(got.ignited, want.ignited);
+  EXPECT_EQ(got.peaks.chokeA, want.peaks.chokeA);
+  EXPECT_EQ(got.peaks.capacitorV, want.peaks.capacitorV);
+}
+
+}  // namespace
+
+TEST(StartupPeaksStore, RunsOnWorkersGiveThePeaksOfRunsSimulatedAtOnce) {
+  const std::vector<Case> all = cases();
+  StartupPeaksStore store(2);
+  ASSERT_EQ(store.workers(), 2);
+  for (const Case& c : all) store.prefetch(c.in);
+  for (const Case& c : all) store.prefetch(c.in);  // under way or kept: not handed over again
+  EXPECT_EQ(store.size(), all.size());
+  for (const Case& c : all) {
+    SCOPED_TRACE(c.what);
+    const StartupPeaksResult want = simulateStartupPeaks(c.in);
+    expectSame(store.peaks(c.in), want);
+    expectSame(store.peaks(c.in), want);  // kept
+  }
+  EXPECT_EQ(store.size(), all.size());
+  const StartupPeaksResult refused = store.peaks(all[3].in);
+  EXPECT_EQ(refused.status, StartupResult::Status::Failed);
+  EXPECT_TRUE(refused.message.startsWith(QLatin1String(kGenerationError))) << refused.message.toStdString();
+}
+
+TEST(StartupPeaksStore, WithoutWorkersARunIsSimulatedWhenAskedForAndKept) {
+  const StartupInputs in = headless::defaultDesignInputs();
+  StartupPeaksStore store(0);
+  EXPECT_EQ(store.workers(), 0);
+  store.prefetch(in);
+  EXPECT_EQ(store.size(), 0u) << "nothing to hand over to";
+  expectSame(store.peaks(in), simulateStartupPeaks(in));
+  EXPECT_EQ(store.size(), 1u);
+}
+
+// Runs dropped before a worker began them are simulated when asked for;
+// those begun or done stay kept.
+TEST(StartupPeaksStore, ADroppedRunIsSimulatedWhenAskedFor) {
+  std::vector<StartupInputs> runs;
+  for (int i = 0; i < 12; ++i) {
+    StartupInputs in = headless::defaultDesignInputs();
+    in.tankC *= 1 + 0.02 * i;
+    runs.push_back(in);
+  }
+  StartupPeaksStore store(1);
+  for (const StartupInputs& in : runs) store.prefetch(in);
+  store.dropPending();
+  EXPECT_LT(store.size(), runs.size()) << "one worker cannot have begun twelve runs";
+  for (const StartupInputs& in : runs) expectSame(store.peaks(in), simulateStartupPeaks(in));
+  EXPECT_EQ(store.size(), runs.size());
+}
+
+// A worker's runs take their samples from the heap, not from the store that
+// keeps one free block for the program's runs, and a block goes back where
+// it came from on whichever thread frees it.
+TEST(SampleStorage, AWorkersRunsUseTheHeapAndTheirBlocksGoBackAnywhere) {
+  const StartupInputs in = headless::defaultDesignInputs();
+  const sample_storage::Holding before = sample_storage::holding();
+  const std::size_t heapBefore = heapInUse();
+  std::optional<StartupResult> kept;
+  std::thread worker([&] {
+    const sample_storage::HeapOnThisThread heap;
+    kept.emplace(simulateStartup(in));
+    EXPECT_EQ(sample_storage::holding().blocksInUse, before.blocksInUse);
+  });
+  worker.join();
+  ASSERT_EQ(kept->status, StartupResult::Status::Ok);
+  EXPECT_GT(kept->samples.size(), 100000u);
+  kept.reset();  // a heap block given back where no HeapOnThisThread is alive
+  const sample_storage::Holding after = sample_storage::holding();
+  EXPECT_EQ(after.blocksInUse, before.blocksInUse);
+  EXPECT_EQ(after.freeBlocks, before.freeBlocks);
+  EXPECT_EQ(after.freeBytes, before.freeBytes);
+  EXPECT_LT(heapInUse(), heapBefore + (std::size_t{1} << 20)) << "the run's 13 MB went back to the heap";
+  // And a store block given back on a thread that takes from the heap.
+  std::optional<StartupResult> fromStore(simulateStartup(in));
+  EXPECT_EQ(sample_storage::holding().blocksInUse, before.blocksInUse + 1);
+  std::thread([&] {
+    const sample_storage::HeapOnThisThread heap;
+    fromStore.reset();
+  }).join();
+  EXPECT_EQ(sample_storage::holding().blocksInUse, before.blocksInUse);
+}
