@@ -1,5 +1,8 @@
 #include "graphs/startup_peaks_store.h"
 
+#include <chrono>
+#include <set>
+
 #include "graphs/sample_storage.h"
 
 namespace orv::graphs {
@@ -30,32 +33,51 @@ void StartupPeaksStore::makeRoom() {
   if (kept_.size() >= kKeptRuns) kept_.clear();
 }
 
+void StartupPeaksStore::Task::simulate() {
+  try {
+    promise.set_value(simulateStartupPeaks(in));
+  } catch (...) {
+    promise.set_exception(std::current_exception());
+  }
+}
+
 void StartupPeaksStore::prefetch(const StartupInputs& in) {
   if (!pool_) return;
   Key key = keyOf(in);
   if (kept_.count(key)) return;
   makeRoom();
-  auto promise = std::make_shared<std::promise<StartupPeaksResult>>();
-  auto begun = std::make_shared<std::atomic<bool>>(false);
-  kept_.emplace(std::move(key), Kept{promise->get_future().share(), begun});
-  pool_->start([promise, begun, in] {
-    begun->store(true);
-    try {
-      const sample_storage::HeapOnThisThread heap;
-      promise->set_value(simulateStartupPeaks(in));
-    } catch (...) {
-      promise->set_exception(std::current_exception());
-    }
+  auto task = std::make_shared<Task>(in);
+  kept_.emplace(std::move(key), Kept{task->promise.get_future().share(), task});
+  handedOver_.push_back(task);
+  pool_->start([task] {
+    if (!task->claim()) return;  // simulated by the thread that needed it
+    const sample_storage::HeapOnThisThread heap;
+    task->simulate();
   });
+}
+
+bool StartupPeaksStore::simulateNextUnclaimed() {
+  while (!handedOver_.empty()) {
+    const std::shared_ptr<Task> task = std::move(handedOver_.front());
+    handedOver_.pop_front();
+    if (task->claim()) {
+      task->simulate();
+      return true;
+    }
+  }
+  return false;
 }
 
 void StartupPeaksStore::dropPending() {
   if (!pool_) return;
   pool_->clear();
-  // A run the pool dropped never begins; its result is the broken promise.
-  // (One that a worker took just before the clear may not say it began yet:
-  // it is dropped here too, and its result goes with its promise.)
-  std::erase_if(kept_, [](const auto& entry) { return entry.second.begun && !entry.second.begun->load(); });
+  // Claimed here, a run no worker has begun never begins: it leaves the
+  // kept runs, and its promise goes unkept with the last reference to it.
+  std::set<const Task*> dropped;
+  for (const std::shared_ptr<Task>& task : handedOver_)
+    if (task->claim()) dropped.insert(task.get());
+  handedOver_.clear();
+  std::erase_if(kept_, [&dropped](const auto& entry) { return dropped.count(entry.second.task.get()) > 0; });
 }
 
 StartupPeaksResult StartupPeaksStore::peaks(const StartupInputs& in) {
@@ -66,10 +88,18 @@ StartupPeaksResult StartupPeaksStore::peaks(const StartupInputs& in) {
     std::promise<StartupPeaksResult> now;
     now.set_value(simulateStartupPeaks(in));
     it = kept_.emplace(std::move(key), Kept{now.get_future().share(), nullptr}).first;
+  } else if (const std::shared_ptr<Task>& task = it->second.task) {
+    // Needed now and begun by no worker: simulated here. Begun by one: the
+    // runs after it go on here until it is done.
+    if (task->claim())
+      task->simulate();
+    else
+      while (it->second.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+             simulateNextUnclaimed()) {
+      }
   }
-  // A run that failed on its worker for want of memory throws here, as it
-  // would have thrown on this thread, and is simulated again when it is
-  // next asked for.
+  // A run that failed for want of memory throws here, as it would have
+  // thrown on this thread, and is simulated again when it is next asked for.
   try {
     return it->second.result.get();
   } catch (...) {

@@ -5,6 +5,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -52,23 +53,33 @@ void expectSame(const StartupPeaksResult& got, const StartupPeaksResult& want) {
 
 }  // namespace
 
+// Asked for in the order they were handed over, the runs are mostly the
+// workers'; in the reverse order the last ones are simulated by the asking
+// thread before any worker reaches them, and while it waits for one a worker
+// has begun it simulates those after it.
 TEST(StartupPeaksStore, RunsOnWorkersGiveThePeaksOfRunsSimulatedAtOnce) {
   const std::vector<Case> all = cases();
-  StartupPeaksStore store(2);
-  ASSERT_EQ(store.workers(), 2);
-  for (const Case& c : all) store.prefetch(c.in);
-  for (const Case& c : all) store.prefetch(c.in);  // under way or kept: not handed over again
-  EXPECT_EQ(store.size(), all.size());
-  for (const Case& c : all) {
-    SCOPED_TRACE(c.what);
-    const StartupPeaksResult want = simulateStartupPeaks(c.in);
-    expectSame(store.peaks(c.in), want);
-    expectSame(store.peaks(c.in), want);  // kept
-  }
-  EXPECT_EQ(store.size(), all.size());
-  const StartupPeaksResult refused = store.peaks(all[3].in);
-  EXPECT_EQ(refused.status, StartupResult::Status::Failed);
-  EXPECT_TRUE(refused.message.startsWith(QLatin1String(kGenerationError))) << refused.message.toStdString();
+  for (const int workers : {1, 3})
+    for (const bool reversed : {false, true}) {
+      SCOPED_TRACE(testing::Message() << workers << " workers" << (reversed ? ", asked in reverse" : ""));
+      StartupPeaksStore store(workers);
+      ASSERT_EQ(store.workers(), workers);
+      for (const Case& c : all) store.prefetch(c.in);
+      for (const Case& c : all) store.prefetch(c.in);  // under way or kept: not handed over again
+      EXPECT_EQ(store.size(), all.size());
+      std::vector<Case> asked = all;
+      if (reversed) std::reverse(asked.begin(), asked.end());
+      for (const Case& c : asked) {
+        SCOPED_TRACE(c.what);
+        const StartupPeaksResult want = simulateStartupPeaks(c.in);
+        expectSame(store.peaks(c.in), want);
+        expectSame(store.peaks(c.in), want);  // kept
+      }
+      EXPECT_EQ(store.size(), all.size());
+      const StartupPeaksResult refused = store.peaks(all[3].in);
+      EXPECT_EQ(refused.status, StartupResult::Status::Failed);
+      EXPECT_TRUE(refused.message.startsWith(QLatin1String(kGenerationError))) << refused.message.toStdString();
+    }
 }
 
 TEST(StartupPeaksStore, WithoutWorkersARunIsSimulatedWhenAskedForAndKept) {
