@@ -101,7 +101,9 @@ StartupPeaksResult StartupPeaksStore::peaks(const StartupInputs& in) {
   // A run that failed for want of memory throws here, as it would have
   // thrown on this thread, and is simulated again when it is next asked for.
   try {
-    return it->second.result.get();
+    const StartupPeaksResult& r = it->second.result.get();
+    it->second.task.reset();  // done: its inputs need not be kept
+    return r;
   } catch (...) {
     kept_.erase(it);
     throw;
