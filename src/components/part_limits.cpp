@@ -49,10 +49,10 @@ QString figure(double v) { return QString::number(v, 'g', 4); }
 
 }  // namespace
 
-std::optional<RatedVolts> largestRating(const OfferedPart& part) {
+std::optional<RatedVolts> largestRating(const RatingTexts& texts) {
   static const QRegularExpression re(QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*(k?)V(AC|DC)?(?![A-Za-z])"));
   std::optional<RatedVolts> largest;
-  for (const QString* text : {&part.rating, &part.value, &part.description, &part.generatorCode})
+  for (const QString* text : {&texts.rating, &texts.value, &texts.description, &texts.generatorCode})
     for (const QRegularExpressionMatch& m : re.globalMatch(*text)) {
       const double v = m.captured(1).toDouble() * (m.captured(2).isEmpty() ? 1 : 1000);
       if (!largest || v > largest->volts) largest = RatedVolts{v, m.captured(3) == QLatin1String("AC")};
@@ -72,7 +72,7 @@ StandLimits standLimits(const std::vector<OfferedPart>& parts, InputKind kind) {
   for (const OfferedPart& p : parts) {
     const Carries c = carries(p.reference, kind);
     if (c == Carries::Nothing) continue;
-    const std::optional<RatedVolts> rated = p.ratingFound ? p.foundRating : largestRating(p);
+    const std::optional<RatedVolts>& rated = p.rating;
     if (!rated) continue;
     const auto before = std::make_pair(out.bus.volts, out.line.volts);
     // What the part may carry: the line up to a VAC rating, else its DC or

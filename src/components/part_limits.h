@@ -31,27 +31,27 @@ class FormModel;
 
 namespace orv::components {
 
-// One designator of a design's bill as its row offers it: the texts that
-// can name its voltage rating (a script's literal texts included, which
-// write the switches' 400, 500 and 650 V classes).
-// The largest voltage any of a part's texts names ("650V", "1.2kV",
-// "275VAC").
+// The texts of a bill row that can name its voltage rating (a script's
+// literal texts included, which write the switches' 400, 500 and 650 V
+// classes).
+struct RatingTexts {
+  QString rating, value, description, generatorCode;
+};
+
+// The largest voltage any of the texts names ("650V", "1.2kV", "275VAC");
+// nothing when none does.
 struct RatedVolts {
   double volts = 0;
   bool ac = false;  // rated in VAC, for the line's rms
 };
+std::optional<RatedVolts> largestRating(const RatingTexts& texts);
+
+// One designator of a design's bill with the largest rating its row names,
+// which the row finds once for every design it serves.
 struct OfferedPart {
   QString reference;
-  QString rating, value, description, generatorCode;
-  // The largest rating of the texts above as the row that offers them
-  // found it once (every design the row serves asks for it); not found:
-  // standLimits reads the texts.
-  bool ratingFound = false;
-  std::optional<RatedVolts> foundRating;
+  std::optional<RatedVolts> rating;
 };
-
-// Nothing when none of the part's texts names a voltage.
-std::optional<RatedVolts> largestRating(const OfferedPart& part);
 
 // Whether a designator is the stem alone or the stem numbered: "CDC" names
 // CDC, CDC1 and CDC2; "D" names D1 .. D4 but not DPFC.

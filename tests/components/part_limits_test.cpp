@@ -12,9 +12,12 @@ using namespace orv::components;
 
 namespace {
 
+RatingTexts texts(const char* rating, const char* value = "", const char* code = "") {
+  return {QString::fromLatin1(rating), QString::fromLatin1(value), QString(), QString::fromLatin1(code)};
+}
+
 OfferedPart rated(const char* ref, const char* rating, const char* value = "", const char* code = "") {
-  return {QString::fromLatin1(ref), QString::fromLatin1(rating), QString::fromLatin1(value), QString(),
-          QString::fromLatin1(code), false, {}};
+  return {QString::fromLatin1(ref), largestRating(texts(rating, value, code))};
 }
 
 // The half-bridge switches' row writes their class by script: 400, 500 or 650 V.
@@ -25,21 +28,22 @@ const char* const kSwitchClasses =
 
 TEST(PartLimits, TheLargestRatingARowNames) {
   struct Case {
-    OfferedPart part;
+    const char* reference;
+    RatingTexts texts;
     double volts;  // 0: none
     bool ac;
   } cases[] = {
-      {rated("MHS", "", "", kSwitchClasses), 650, false},
-      {rated("RFB1", "0.5W, 350V"), 350, false},
-      {rated("RV1", "10mm disc", "275VAC"), 275, true},
-      {rated("CX", "1.2kV"), 1200, false},
-      {rated("CT", "50V C0G"), 50, false},
-      {rated("RCS", "2W"), 0, false},
-      {rated("L1", ""), 0, false},
+      {"MHS", texts("", "", kSwitchClasses), 650, false},
+      {"RFB1", texts("0.5W, 350V"), 350, false},
+      {"RV1", texts("10mm disc", "275VAC"), 275, true},
+      {"CX", texts("1.2kV"), 1200, false},
+      {"CT", texts("50V C0G"), 50, false},
+      {"RCS", texts("2W"), 0, false},
+      {"L1", texts(""), 0, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.part.reference.toStdString());
-    const auto r = largestRating(c.part);
+    SCOPED_TRACE(c.reference);
+    const auto r = largestRating(c.texts);
     ASSERT_EQ(r.has_value(), c.volts > 0);
     if (!r) continue;
     EXPECT_DOUBLE_EQ(r->volts, c.volts);

@@ -264,8 +264,6 @@ QStringList ComponentCalculator::stageReferences() {
 }
 
 StandLimits ComponentCalculator::standLimits() {
-  // A fault of the rows (a designator listed twice) is the component
-  // calculation's to tell, once: it is not told here as well.
   // What a design's parts stand follows from its keys, its kind of input
   // and the rows alone: the parts are assembled once per design for as
   // long as the database is unchanged.
@@ -276,6 +274,8 @@ StandLimits ComponentCalculator::standLimits() {
     offered_.clear();
     return known.value();
   }
+  // A fault of the rows (a designator listed twice) is the component
+  // calculation's to tell, once: it is not told here as well.
   const bool wasCollecting = collecting_;
   std::vector<RunProblem> before = std::move(runProblems_);
   runProblems_.clear();

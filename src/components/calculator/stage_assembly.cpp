@@ -70,7 +70,7 @@ void ComponentCalculator::readBomTable(const RowSet& rows, RunData& run, const Q
     row.rating = trimmedText(cell(RunData::kRating));
     row.tolerance = trimmedText(cell(RunData::kTolerance));
     row.generatorCode = trimmedText(cell(RunData::kGeneratorCode));
-    row.largestRating = largestRating({QString(), row.rating, row.value, row.description, row.generatorCode, false, {}});
+    row.largestRating = largestRating({row.rating, row.value, row.description, row.generatorCode});
     out.rows.push_back(std::move(row));
   }
   run.bomTables.insert(key, std::move(out));
@@ -190,7 +190,7 @@ void ComponentCalculator::componentAddStage(const QString& table, const QString&
           need(RunData::kForceMnr);
           need(RunData::kForceMnc);
           v.flags = row.flags;
-          offered_.push_back({name, row.rating, row.value, row.description, row.generatorCode, true, row.largestRating});
+          offered_.push_back({name, row.largestRating});
           if (assemblyOnly_) continue;
           need(RunData::kValue);
           need(RunData::kRating);
