@@ -77,6 +77,24 @@ void BM_StartupPeaksAfterAHashLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupPeaksAfterAHashLookup)->Unit(benchmark::kMillisecond);
 
+// The same runs side by side, as the self-test's batches are simulated:
+// per_run_ms is the time of one run of the batch.
+void BM_StartupPeaksTogether(benchmark::State& state) {
+  std::vector<graphs::StartupInputs> ins;
+  for (int i = 0; i < state.range(0); ++i) {
+    graphs::StartupInputs in = headless::defaultDesignInputs();
+    in.tankL *= 1.0 + 0.01 * i;
+    ins.push_back(in);
+  }
+  for (auto _ : state) {
+    std::vector<graphs::StartupPeaksResult> r = graphs::simulateStartupPeaksTogether(ins);
+    benchmark::DoNotOptimize(r.data());
+  }
+  state.counters["per_run_ms"] = benchmark::Counter(
+      double(state.range(0)) * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StartupPeaksTogether)->Arg(1)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
 constexpr const char* kFirstRunChild = "ORV_BENCH_FIRST_RUN_CHILD";
 constexpr const char* kPrepared = "prepared";
 

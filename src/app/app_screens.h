@@ -122,7 +122,6 @@ class AppScreens {
   // program goes on; nothing where there are no workers or the design has
   // no start-up to simulate. Its peak is then startupChokePeak's.
   void prefetchStartupChokePeak();
-  bool startupWorkersAvailable() const { return startupPeaks_.workers() > 0; }
   enum Viewer : int { SchematicViewer, LresViewer, PfcViewer, TransformerViewer, BalanceTransformerViewer };
   display::ImageDisplay& viewer(Viewer v) { return *viewers_.at(v); }
   display::Drawings& drawings() { return *drawings_; }

@@ -155,10 +155,10 @@ void AppScreens::wireDeveloperTools() {
   };
   parts.keepUserDesign = [this] { keepUserDesign(); };
   parts.putBackUserDesign = [this] { putBackUserDesign(); };
-  if (startupWorkersAvailable()) {
-    parts.prefetchStartup = [this] { prefetchStartupChokePeak(); };
-    parts.dropPrefetchedStartups = [this] { startupPeaks_.dropPending(); };
-  }
+  // Handed over, the start-ups are simulated a batch at a time, on the
+  // workers or, without them, on the check's thread when one is needed.
+  parts.prefetchStartup = [this] { prefetchStartupChokePeak(); };
+  parts.dropPrefetchedStartups = [this] { startupPeaks_.dropPending(); };
   simple_->setSelfTestParts(parts);
 }
 

@@ -109,7 +109,6 @@ magnetics::DesignerServices::StartupPeak AppScreens::startupChokePeak() {
 }
 
 void AppScreens::prefetchStartupChokePeak() {
-  if (!startupWorkersAvailable()) return;
   QString failure;
   if (const std::optional<graphs::StartupInputs> in = startupChokeInputs(&failure)) startupPeaks_.prefetch(*in);
 }

@@ -33,27 +33,56 @@ void StartupPeaksStore::makeRoom() {
   if (kept_.size() >= kKeptRuns) kept_.clear();
 }
 
-void StartupPeaksStore::Task::simulate() {
+void StartupPeaksStore::simulate(const std::vector<std::shared_ptr<Task>>& tasks) {
+  if (tasks.empty()) return;
+  std::vector<StartupInputs> ins;
+  ins.reserve(tasks.size());
+  for (const std::shared_ptr<Task>& t : tasks) ins.push_back(t->in);
   try {
-    promise.set_value(simulateStartupPeaks(in));
+    // One run alone steps faster on its own than in a lane of its own.
+    std::vector<StartupPeaksResult> r = tasks.size() == 1
+                                            ? std::vector<StartupPeaksResult>{simulateStartupPeaks(ins[0])}
+                                            : simulateStartupPeaksTogether(ins);
+    for (std::size_t i = 0; i < tasks.size(); ++i) tasks[i]->promise.set_value(std::move(r[i]));
   } catch (...) {
-    promise.set_exception(std::current_exception());
+    for (const std::shared_ptr<Task>& t : tasks) t->promise.set_exception(std::current_exception());
   }
 }
 
 void StartupPeaksStore::prefetch(const StartupInputs& in) {
-  if (!pool_) return;
   Key key = keyOf(in);
   if (kept_.count(key)) return;
   makeRoom();
   auto task = std::make_shared<Task>(in);
   kept_.emplace(std::move(key), Kept{task->promise.get_future().share(), task});
   handedOver_.push_back(task);
-  pool_->start([task] {
-    if (!task->claim()) return;  // simulated by the thread that needed it
+  if (!pool_) return;
+  batch_.push_back(std::move(task));
+  if (batch_.size() >= kRunsTogether) startBatch();
+}
+
+// A worker takes the batch's runs that nobody has claimed and steps them
+// side by side.
+void StartupPeaksStore::startBatch() {
+  if (!pool_ || batch_.empty()) return;
+  pool_->start([batch = std::move(batch_)] {
+    std::vector<std::shared_ptr<Task>> mine;
+    for (const std::shared_ptr<Task>& t : batch)
+      if (t->claim()) mine.push_back(t);  // the others were simulated by the thread that needed them
     const sample_storage::HeapOnThisThread heap;
-    task->simulate();
+    simulate(mine);
   });
+  batch_.clear();
+}
+
+void StartupPeaksStore::simulateWithNextUnclaimed(const std::shared_ptr<Task>& first) {
+  std::vector<std::shared_ptr<Task>> mine{first};
+  while (!handedOver_.empty() && mine.size() < kRunsTogether) {
+    std::shared_ptr<Task> task = std::move(handedOver_.front());
+    handedOver_.pop_front();
+    if (task->claim()) mine.push_back(std::move(task));
+  }
+  simulate(mine);
 }
 
 bool StartupPeaksStore::simulateNextUnclaimed() {
@@ -61,7 +90,7 @@ bool StartupPeaksStore::simulateNextUnclaimed() {
     const std::shared_ptr<Task> task = std::move(handedOver_.front());
     handedOver_.pop_front();
     if (task->claim()) {
-      task->simulate();
+      simulate({task});
       return true;
     }
   }
@@ -69,8 +98,8 @@ bool StartupPeaksStore::simulateNextUnclaimed() {
 }
 
 void StartupPeaksStore::dropPending() {
-  if (!pool_) return;
-  pool_->clear();
+  batch_.clear();
+  if (pool_) pool_->clear();
   // Claimed here, a run no worker has begun never begins: it leaves the
   // kept runs, and its promise goes unkept with the last reference to it.
   std::set<const Task*> dropped;
@@ -81,6 +110,7 @@ void StartupPeaksStore::dropPending() {
 }
 
 StartupPeaksResult StartupPeaksStore::peaks(const StartupInputs& in) {
+  startBatch();  // the last runs handed over, fewer than a batch
   Key key = keyOf(in);
   auto it = kept_.find(key);
   if (it == kept_.end()) {
@@ -89,10 +119,11 @@ StartupPeaksResult StartupPeaksStore::peaks(const StartupInputs& in) {
     now.set_value(simulateStartupPeaks(in));
     it = kept_.emplace(std::move(key), Kept{now.get_future().share(), nullptr}).first;
   } else if (const std::shared_ptr<Task>& task = it->second.task) {
-    // Needed now and begun by no worker: simulated here. Begun by one: the
-    // runs after it go on here until it is done.
+    // Needed now and begun by nobody: simulated here, with the runs
+    // handed over after it that nobody has begun. Begun by a worker: the
+    // runs after it go on here, one by one, until it is done.
     if (task->claim())
-      task->simulate();
+      simulateWithNextUnclaimed(task);
     else
       while (it->second.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
              simulateNextUnclaimed()) {

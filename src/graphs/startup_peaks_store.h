@@ -5,12 +5,13 @@
 //
 // A walk over thousands of designs needs one run of some 250,000 steps for
 // every fourth design, each run a chain of dependent steps that no
-// processor can shorten. Where more than one processor is free, the walk
-// first hands every design's run to the workers and then calculates the
-// designs while they simulate, so that the runs proceed side by side on the
-// other processors instead of one after the other on the walk's. Where the
-// workers fall behind, the walk's thread simulates the runs none of them
-// has begun instead of waiting.
+// processor can shorten. The walk first hands every design's run over and
+// then calculates the designs. Runs handed over are simulated in batches,
+// side by side in the lanes of the processor's vectors, where one run alone
+// would leave most of the processor idle. Where more than one processor is
+// free, workers simulate the batches on the other processors while the walk
+// goes on; where they fall behind, or where there are none, the walk's
+// thread simulates the runs nobody has begun instead of waiting.
 #include <QThreadPool>
 #include <atomic>
 #include <deque>
@@ -34,13 +35,15 @@ class StartupPeaksStore {
   StartupPeaksStore& operator=(const StartupPeaksStore&) = delete;
 
   int workers() const { return workers_; }
-  // Hands the run to a worker unless it is kept or under way; without
-  // workers it does nothing.
+  // Hands the run over unless it is kept or under way: to a worker's next
+  // batch, and without workers to the batch the caller simulates when it
+  // asks for one of them.
   void prefetch(const StartupInputs& in);
   // The run's peaks: kept, simulated now (not handed over, or handed over
-  // and not begun by any worker), or awaited from the worker simulating it;
-  // while it waits, the caller simulates the next run handed over that no
-  // worker has begun. The same figures, to the bit, however they were found.
+  // and not begun: with the runs handed over after it that nobody has
+  // begun, up to a batch), or awaited from the worker simulating it; while
+  // it waits, the caller simulates the next runs handed over that no worker
+  // has begun. The same figures, to the bit, however they were found.
   StartupPeaksResult peaks(const StartupInputs& in);
   // Drops the runs handed over that no worker has begun: a walk that ends
   // early (cancelled, or stopped at a failed design) leaves the workers
@@ -54,6 +57,9 @@ class StartupPeaksStore {
   // Past this many kept runs the store starts again (the catalogue's
   // 7,808 designs share about 2,000).
   static constexpr std::size_t kKeptRuns = 4096;
+  // The runs simulated side by side: twice the widest lanes, so that a lane
+  // whose run has ended takes the next while the others go on.
+  static constexpr std::size_t kRunsTogether = 16;
 
  private:
   using Key = std::vector<double>;
@@ -67,11 +73,17 @@ class StartupPeaksStore {
     std::promise<StartupPeaksResult> promise;
     std::atomic<bool> claimed{false};
     bool claim() { return !claimed.exchange(true); }
-    void simulate();
   };
+  // Simulates the runs claimed, side by side, and keeps each one's promise.
+  static void simulate(const std::vector<std::shared_ptr<Task>>& tasks);
   // Simulates on this thread the first run handed over that nobody has
   // claimed; false when there is none.
   bool simulateNextUnclaimed();
+  // The run given, claimed already, with the runs handed over after it
+  // that nobody has claimed, up to a batch.
+  void simulateWithNextUnclaimed(const std::shared_ptr<Task>& first);
+  // Hands the runs gathered for a batch to a worker.
+  void startBatch();
 
   const int workers_;
   struct Kept {
@@ -81,6 +93,8 @@ class StartupPeaksStore {
   std::map<Key, Kept> kept_;
   // The runs handed over, in that order; those claimed leave from the front.
   std::deque<std::shared_ptr<Task>> handedOver_;
+  // The runs handed over since the last batch went to a worker.
+  std::vector<std::shared_ptr<Task>> batch_;
   std::unique_ptr<QThreadPool> pool_;
 };
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "catalogue/ic/target_traits.h"
 #include "core/vector_state.h"
+#include "graphs/startup_lanes.h"
 
 namespace orv::graphs {
 
@@ -117,15 +119,12 @@ QString stageString(int target, int stage) {
 
 namespace {
 
-// How far beyond the step's reach, relative to it, a carrier segment must
-// end for the step to stay on it without dividing: well above the 2^-52 by
-// which a rounded product or quotient can stray.
-constexpr double kReachMargin = 1e-12;
+constexpr double kReachMargin = lanes::kCarrierReachMargin;
 
-// The node's and the blocking capacitor's change of voltage per step and
-// ampere of the mean current over the step.
-constexpr double kNodeVoltsPerAmp = kStepUs * 1e-6 / 2 / kNodeC;
-constexpr double kBlockingVoltsPerAmp = kStepUs * 1e-6 / 2 / kBlockingC;
+using lanes::kBlockingVoltsPerAmp;
+using lanes::kNodeVoltsPerAmp;
+static_assert(kNodeVoltsPerAmp == kStepUs * 1e-6 / 2 / kNodeC);
+static_assert(kBlockingVoltsPerAmp == kStepUs * 1e-6 / 2 / kBlockingC);
 
 // The state of a step, in double precision like the integration; the
 // samples keep it in single precision (and the preheat's end continues
@@ -134,6 +133,13 @@ struct State {
   double time = 0, carrierSlope = 0, carrier = 0, gateLevel = 0, nodeUnclamped = 0, vin = 0, il = 0, vcdc = 0,
          ir = 0, vr = 0, vseries = 0, freqKHz = 0;
   std::int32_t stage = 0;
+  // Field by field: copied whole, the struct became a string move that
+  // stalled every step.
+  void copyFrom(const State& x) {
+    time = x.time, carrierSlope = x.carrierSlope, carrier = x.carrier, gateLevel = x.gateLevel;
+    nodeUnclamped = x.nodeUnclamped, vin = x.vin, il = x.il, vcdc = x.vcdc, ir = x.ir, vr = x.vr;
+    vseries = x.vseries, freqKHz = x.freqKHz, stage = x.stage;
+  }
 };
 
 RunPeaks higher(const RunPeaks& p, float il, float vr) {
@@ -161,9 +167,30 @@ class Run {
         progress_(progress),
         keepSamples_(keepSamples),
         noPreheat_(startsWithoutPreheat(in.target)) {}
-  StartupResult go();
-  // The peaks of the samples a full run would have kept; valid after go().
+  // The whole run, step after step.
+  StartupResult go() {
+    if (begin())
+      while (advance()) {
+      }
+    return finish();
+  }
+  // The run in three parts, so that several runs can step side by side:
+  // begin() sets it up (false: it has ended already, its inputs refused),
+  // advance() takes one step (false: it has ended, finished, failed or
+  // cancelled), finish() gives the result.
+  bool begin();
+  bool advance();
+  StartupResult finish();
+  // The peaks of the samples a full run would have kept; valid after
+  // finish().
   const RunPeaks& peaks() const { return peaks_; }
+  // Of a run that keeps no samples: steps on until the preheat, if any,
+  // has ended and a step of the sweep has followed its end, from which the
+  // steps are those of the lanes; false when the run ended first.
+  bool advanceIntoSweep();
+  // The run for the lanes to go on with, and back from them at its end.
+  lanes::SweepRun toLanes();
+  void fromLanes(const lanes::SweepRun& s);
 
  private:
   bool stageRules(State& c, std::int64_t n);
@@ -179,7 +206,8 @@ class Run {
   bool repeatSearch(const State& c, const State& p, std::int64_t n);
   bool preheatEnd(State& c, State& p, std::int64_t& n);
   void buildEnvelope();
-  StartupResult fail(const QString& reason, bool criticalStop = false);
+  // Ends the run with the failure; false, for advance() to return.
+  bool fail(const QString& reason, bool criticalStop = false);
 
   const StartupInputs& in_;
   const StartupProgress& progress_;
@@ -218,14 +246,21 @@ class Run {
   double vrMin_ = 0, vrMax_ = 0;
   bool crossingFound_ = false;
   float reference_ = 0, best_ = -1;
+  // The stepping: the step under way (c) and the one before it (p).
+  State p_{}, c_{};
+  std::int64_t n_ = 0;
+  double hundredths_ = 0;
+  bool cancelled_ = false, failed_ = false;
+  bool firstSweepIndexSet_ = false;
 };
 
-StartupResult Run::fail(const QString& reason, bool criticalStop) {
+bool Run::fail(const QString& reason, bool criticalStop) {
   r_.status = StartupResult::Status::Failed;
   r_.criticalStop = criticalStop;
   r_.message = criticalStop ? reason : generationError(reason);
   r_.duration = -1;
-  return std::move(r_);
+  failed_ = true;
+  return false;
 }
 
 bool Run::stageRules(State& c, std::int64_t n) {
@@ -453,7 +488,7 @@ void Run::buildEnvelope() {
   }
 }
 
-StartupResult Run::go() {
+bool Run::begin() {
   r_.target = in_.target;
   const QString invalid = validateStartupInputs(in_);
   if (!invalid.isEmpty()) return fail(invalid);
@@ -479,15 +514,15 @@ StartupResult Run::go() {
   stage_ = noPreheat ? 1 : 0;
   r_.samples.reserve(static_cast<std::size_t>(keepSamples_ ? longestRun(in_) : kPreheatSimulatedUs / kStepUs + 2));
 
-  State p{}, c{};
-  p.vcdc = initialBlockingVoltage(in_);
-  c.time = r_.stages[0].startTime + kStepUs;
-  c.freqKHz = in_.freqStart;
+  p_ = State{};
+  c_ = State{};
+  p_.vcdc = initialBlockingVoltage(in_);
+  c_.time = r_.stages[0].startTime + kStepUs;
+  c_.freqKHz = in_.freqStart;
   lampRNow_ = kUnignitedLampR;
   busNow_ = in_.busPreheat;
-  std::int64_t n = 0;
-  bool cancelled = false;
-  bool firstSweepIndexSet = !noPreheat;
+  n_ = 0;
+  firstSweepIndexSet_ = !noPreheat;
   // The time of each sample is nextSampleTime of the last, (W + 5) / 100
   // with W the last time in hundredths rounded half to even. For a time
   // that it gave, W is the previous W + 5 exactly (100 (W + 5) / 100 is
@@ -495,54 +530,115 @@ StartupResult Run::go() {
   // reaches), so the run carries W as a whole number and steps it by 5:
   // the same times, without each step's time waiting on the division of
   // the step before it.
-  double hundredths = sampleHundredths(c.time);
+  hundredths_ = sampleHundredths(c_.time);
   // The steps below are scalar SSE, which runs at a third of its speed
   // while the upper halves of the vector registers are in use.
   clearUpperVectorState();
+  return true;
+}
 
-  while (c.time < r_.stages[2].endTime) {
-    if (progress_ && (n & 4095) == 4095 && progress_()) {
-      cancelled = true;
-      break;
-    }
-    if (n >= kMaxSamples) return fail(QStringLiteral("The run exceeded %1 samples").arg(kMaxSamples));
-    stageRules(c, n);
-    // The preheat's samples are kept in either mode: its end continues
-    // from them, and drops those after the repeat block, which the peaks
-    // then leave out as the stored run does.
-    const bool kept = keepSamples_ || stage_ == 0;
-    step(c, p, n, kept);
-    c.stage = stage_;
-    const auto f = [](double x) { return static_cast<float>(x); };
-    const float il = f(c.il), vr = f(c.vr);
-    // Checked as stored: a value beyond the range of a float is an overflow
-    // as much as inf is.
-    if (!std::isfinite(il) || !std::isfinite(vr) || !std::isfinite(f(c.ir)) || !std::isfinite(f(c.nodeUnclamped)) ||
-        !std::isfinite(f(c.vcdc)) || !std::isfinite(f(c.carrier)))
-      return fail(QStringLiteral("Overflow at %1 uSec").arg(c.time));
-    if (kept)
-      r_.samples.push_back(stored(c));
-    else
-      peaks_ = higher(peaks_, il, vr);
-    if (!firstSweepIndexSet && c.time >= r_.stages[1].startTime) {
-      r_.stages[1].startIndex = n;
-      firstSweepIndexSet = true;
-    }
-    if (!repeatSearch(c, p, n)) return fail(QString::fromUtf8(kNoCrossingStop), true);
-    ++n;
-    p = c;
-    c.time = (hundredths + 5.0) / 100.0;
-    hundredths += 5.0;
-    if (stage_ == 0 && c.time >= r_.stages[0].endTime) {
-      if (!preheatEnd(c, p, n)) return fail(QStringLiteral("Failed to find preheat repeat block"));
-      hundredths = sampleHundredths(c.time);
-    }
+bool Run::advance() {
+  State& c = c_;
+  State& p = p_;
+  std::int64_t& n = n_;
+  if (!(c.time < r_.stages[2].endTime)) return false;
+  if (progress_ && (n & 4095) == 4095 && progress_()) {
+    cancelled_ = true;
+    return false;
   }
+  if (n >= kMaxSamples) return fail(QStringLiteral("The run exceeded %1 samples").arg(kMaxSamples));
+  stageRules(c, n);
+  // The preheat's samples are kept in either mode: its end continues
+  // from them, and drops those after the repeat block, which the peaks
+  // then leave out as the stored run does.
+  const bool kept = keepSamples_ || stage_ == 0;
+  step(c, p, n, kept);
+  c.stage = stage_;
+  const auto f = [](double x) { return static_cast<float>(x); };
+  const float il = f(c.il), vr = f(c.vr);
+  // Checked as stored: a value beyond the range of a float is an overflow
+  // as much as inf is.
+  if (!std::isfinite(il) || !std::isfinite(vr) || !std::isfinite(f(c.ir)) || !std::isfinite(f(c.nodeUnclamped)) ||
+      !std::isfinite(f(c.vcdc)) || !std::isfinite(f(c.carrier)))
+    return fail(QStringLiteral("Overflow at %1 uSec").arg(c.time));
+  if (kept)
+    r_.samples.push_back(stored(c));
+  else
+    peaks_ = higher(peaks_, il, vr);
+  if (!firstSweepIndexSet_ && c.time >= r_.stages[1].startTime) {
+    r_.stages[1].startIndex = n;
+    firstSweepIndexSet_ = true;
+  }
+  if (!repeatSearch(c, p, n)) return fail(QString::fromUtf8(kNoCrossingStop), true);
+  ++n;
+  p.copyFrom(c);
+  c.time = (hundredths_ + 5.0) / 100.0;
+  hundredths_ += 5.0;
+  if (stage_ == 0 && c.time >= r_.stages[0].endTime) {
+    if (!preheatEnd(c, p, n)) return fail(QStringLiteral("Failed to find preheat repeat block"));
+    hundredths_ = sampleHundredths(c.time);
+  }
+  return true;
+}
 
-  r_.stages[2].endIndex = n - 1;
+bool Run::advanceIntoSweep() {
+  while (stage_ == 0)
+    if (!advance()) return false;
+  // The step after the preheat's end starts from two samples of the
+  // repeat block; every later step from the one before it alone.
+  return advance();
+}
+
+lanes::SweepRun Run::toLanes() {
+  // The preheat's samples count towards the peaks as they would at the end.
+  for (const TimeDomainSample& x : r_.samples) peaks_ = higher(peaks_, x.il, x.vr);
+  r_.samples = SampleVector();
+  lanes::SweepRun s;
+  s.noPreheat = noPreheat_;
+  s.ampsPerVolt = ampsPerVolt_, s.lampK = lampK_, s.fastPerS = fastPerS_, s.deadTime = in_.deadTime;
+  s.freqFrom = noPreheat_ ? in_.freqStart : in_.freqPreheat;
+  s.freqRun = in_.freqRun;
+  s.ramp = noPreheat_ ? 11000.0 : in_.rampTime;
+  s.sweepPerUs = sweepPerUs_;
+  s.sweepStart = r_.stages[1].startTime;
+  s.busIgnition = in_.busIgnition, s.busRun = in_.busRun, s.ignitionVoltage = in_.ignitionVoltage;
+  s.lampR = in_.lampR;
+  const State& c = c_;
+  s.time = c.time, s.hundredths = hundredths_;
+  s.freqKHz = c.freqKHz, s.carrier = c.carrier, s.gateLevel = c.gateLevel, s.nodeUnclamped = c.nodeUnclamped;
+  s.vin = c.vin, s.il = c.il, s.vcdc = c.vcdc, s.ir = c.ir, s.vr = c.vr, s.vseries = c.vseries;
+  s.carrierBus = carrierBus_, s.lampRNow = lampRNow_;
+  // The step before took the lamp side's quotient for this resistance.
+  s.lampSide = lampSide_;
+  s.vrMin = vrMin_, s.vrMax = vrMax_, s.rangeOpen = rangeOpen_;
+  s.running = stage_ == 2;
+  s.runStart = r_.stages[2].startTime, s.endTime = r_.stages[2].endTime;
+  s.crossingFound = crossingFound_;
+  s.n = n_;
+  s.peakChokeA = peaks_.chokeA, s.peakCapacitorV = peaks_.capacitorV;
+  return s;
+}
+
+void Run::fromLanes(const lanes::SweepRun& s) {
+  n_ = s.n;
+  peaks_ = {s.peakChokeA, s.peakCapacitorV};
+  r_.ignited = s.running;
+  r_.stages[2].endTime = s.endTime;
+  if (s.running) stage_ = 2;
+  switch (s.end) {
+    case lanes::SweepRun::End::Finished: break;
+    case lanes::SweepRun::End::TooLong: fail(QStringLiteral("The run exceeded %1 samples").arg(kMaxSamples)); break;
+    case lanes::SweepRun::End::Overflow: fail(QStringLiteral("Overflow at %1 uSec").arg(s.failedAt)); break;
+    case lanes::SweepRun::End::NoCrossing: fail(QString::fromUtf8(kNoCrossingStop), true); break;
+  }
+}
+
+StartupResult Run::finish() {
+  if (failed_) return std::move(r_);
+  r_.stages[2].endIndex = n_ - 1;
   for (const TimeDomainSample& x : r_.samples) peaks_ = higher(peaks_, x.il, x.vr);
   if (keepSamples_) buildEnvelope();
-  if (cancelled) {
+  if (cancelled_) {
     r_.status = StartupResult::Status::Cancelled;
     r_.duration = -1;
   } else {
@@ -569,6 +665,35 @@ StartupPeaksResult simulateStartupPeaks(const StartupInputs& in) {
   Run run(in, none, false);
   const StartupResult r = run.go();
   return {r.status, r.message, r.criticalStop, r.ignited, run.peaks()};
+}
+
+std::vector<StartupPeaksResult> simulateStartupPeaksTogether(const std::vector<StartupInputs>& ins,
+                                                             lanes::StepToEnd stepToEnd) {
+  const StartupProgress none;
+  std::vector<std::unique_ptr<Run>> runs;
+  runs.reserve(ins.size());
+  // Each preheat is simulated run by run, and its samples are let go
+  // before the next begins: the runs in the lanes hold none.
+  std::vector<lanes::SweepRun> sweeps;
+  sweeps.reserve(ins.size());
+  std::vector<Run*> swept;
+  for (const StartupInputs& in : ins) {
+    runs.push_back(std::make_unique<Run>(in, none, false));
+    Run& run = *runs.back();
+    if (run.begin() && run.advanceIntoSweep()) sweeps.push_back(run.toLanes()), swept.push_back(&run);
+  }
+  std::vector<lanes::SweepRun*> order;
+  order.reserve(sweeps.size());
+  for (lanes::SweepRun& s : sweeps) order.push_back(&s);
+  (stepToEnd ? stepToEnd : &lanes::stepToEnd)(order);
+  for (std::size_t i = 0; i < swept.size(); ++i) swept[i]->fromLanes(sweeps[i]);
+  std::vector<StartupPeaksResult> out;
+  out.reserve(runs.size());
+  for (const std::unique_ptr<Run>& run : runs) {
+    const StartupResult r = run->finish();
+    out.push_back({r.status, r.message, r.criticalStop, r.ignited, run->peaks()});
+  }
+  return out;
 }
 
 bool prepareSampleStorage() {

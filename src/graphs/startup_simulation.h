@@ -27,6 +27,11 @@
 
 namespace orv::graphs {
 
+namespace lanes {
+struct SweepRun;
+using StepToEnd = void (*)(std::vector<SweepRun*>&);
+}  // namespace lanes
+
 // Time in us, frequency in kHz, voltage in V, current in A, resistance in
 // ohm, L in H, C in F.
 struct StartupInputs {
@@ -169,6 +174,13 @@ struct StartupPeaksResult {
   RunPeaks peaks;   // when status is Ok
 };
 StartupPeaksResult simulateStartupPeaks(const StartupInputs& in);
+// Several runs' peaks, in the order of their inputs: each preheat run by
+// run, then the sweeps and runs side by side in the lanes of the
+// processor's vectors (graphs/startup_lanes.h), or in those of stepToEnd
+// where one is given. Each run gives the very figures simulateStartupPeaks
+// gives it alone.
+std::vector<StartupPeaksResult> simulateStartupPeaksTogether(const std::vector<StartupInputs>& ins,
+                                                             lanes::StepToEnd stepToEnd = nullptr);
 
 // Puts in place the sample storage of the longest run of any IC's default
 // inputs (an 11 ms ramp after the simulated preheat, 16 MB), so that the

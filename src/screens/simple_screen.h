@@ -69,12 +69,13 @@ struct SelfTestParts {
   // Sees each design that calculated, while it is still selected (empty:
   // none); its messages go wherever the route sent them before the run.
   std::function<void(const catalogue::OfferedDesign&)> calculated;
-  // Hands the selected design's start-up, as its choke is wound for, to the
-  // worker threads (empty: there are none). Set, the run first takes every
-  // design through its operating points and hands its start-up over, then
-  // calculates the designs while the workers simulate.
+  // Hands the selected design's start-up, as its choke is wound for, over
+  // to be simulated with others (empty: each is simulated when its choke is
+  // wound). Set, the run first takes every design through its operating
+  // points and hands its start-up over, then calculates the designs while
+  // the workers, where there are any, simulate.
   std::function<void()> prefetchStartup;
-  // Drops the start-ups handed over that no worker has begun, when the run
+  // Drops the start-ups handed over that nobody has begun, when the run
   // ends (empty: nothing to drop).
   std::function<void()> dropPrefetchedStartups;
   // Only this IC's designs are calculated (empty: the whole catalogue).

@@ -102,9 +102,10 @@ SelfTestResult SimpleScreen::testAllCalculations() {
     if (selfTest_.missing) result.missing = selfTest_.missing->lines();
     return false;
   };
-  // Every design's start-up to the workers, so that they simulate while the
-  // designs are calculated; what a design says here is left to its
-  // calculation below. False when the user cancelled.
+  // Every design's start-up handed over, so that they are simulated in
+  // batches (by the workers while the designs are calculated, where there
+  // are any); what a design says here is left to its calculation below.
+  // False when the user cancelled.
   const auto handOverStartups = [&]() -> bool {
     bool cancelled = false;
     catalogue::forEachOfferedDesign(

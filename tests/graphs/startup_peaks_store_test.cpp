@@ -12,16 +12,15 @@
 #include "graphs/sample_storage.h"
 #include "graphs/startup_peaks_store.h"
 #include "headless/startup_check.h"
+#include "same_startup_peaks.h"
 
 using namespace orv;
 using namespace orv::graphs;
+using orv::testsupport::expectSamePeaks;
 
 namespace {
 
-struct Case {
-  const char* what;
-  StartupInputs in;
-};
+using Case = orv::testsupport::StartupCase;
 
 std::vector<Case> cases() {
   const StartupInputs base = headless::defaultDesignInputs();
@@ -40,15 +39,6 @@ std::vector<Case> cases() {
 std::size_t heapInUse() {
   const struct mallinfo2 m = mallinfo2();
   return m.uordblks + m.hblkhd;
-}
-
-void expectSame(const StartupPeaksResult& got, const StartupPeaksResult& want) {
-  EXPECT_EQ(got.status, want.status);
-  EXPECT_EQ(got.message, want.message);
-  EXPECT_EQ(got.criticalStop, want.criticalStop);
-  EXPECT_EQ(got.ignited, want.ignited);
-  EXPECT_EQ(got.peaks.chokeA, want.peaks.chokeA);
-  EXPECT_EQ(got.peaks.capacitorV, want.peaks.capacitorV);
 }
 
 }  // namespace
@@ -72,8 +62,8 @@ TEST(StartupPeaksStore, RunsOnWorkersGiveThePeaksOfRunsSimulatedAtOnce) {
       for (const Case& c : asked) {
         SCOPED_TRACE(c.what);
         const StartupPeaksResult want = simulateStartupPeaks(c.in);
-        expectSame(store.peaks(c.in), want);
-        expectSame(store.peaks(c.in), want);  // kept
+        expectSamePeaks(store.peaks(c.in), want);
+        expectSamePeaks(store.peaks(c.in), want);  // kept
       }
       EXPECT_EQ(store.size(), all.size());
       const StartupPeaksResult refused = store.peaks(all[3].in);
@@ -82,13 +72,37 @@ TEST(StartupPeaksStore, RunsOnWorkersGiveThePeaksOfRunsSimulatedAtOnce) {
     }
 }
 
-TEST(StartupPeaksStore, WithoutWorkersARunIsSimulatedWhenAskedForAndKept) {
-  const StartupInputs in = headless::defaultDesignInputs();
+// Without workers the runs handed over wait for the caller: the one it asks
+// for is simulated with those after it, up to a batch, side by side; more
+// runs than a batch, asked for in either order, each give their own peaks.
+TEST(StartupPeaksStore, WithoutWorkersRunsHandedOverAreSimulatedInBatchesWhenAskedFor) {
+  std::vector<StartupInputs> runs;
+  for (const Case& c : cases()) runs.push_back(c.in);
+  for (int i = 1; runs.size() < StartupPeaksStore::kRunsTogether + 5; ++i) {
+    StartupInputs in = headless::defaultDesignInputs();
+    in.tankL *= 1 + 0.03 * i;
+    in.target = i % 2 ? 9 : 1;
+    runs.push_back(in);
+  }
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "asked in reverse" : "asked in order");
+    StartupPeaksStore store(0);
+    EXPECT_EQ(store.workers(), 0);
+    for (const StartupInputs& in : runs) store.prefetch(in);
+    EXPECT_EQ(store.size(), runs.size()) << "kept as handed over";
+    std::vector<StartupInputs> asked = runs;
+    if (reversed) std::reverse(asked.begin(), asked.end());
+    for (const StartupInputs& in : asked) {
+      const StartupPeaksResult want = simulateStartupPeaks(in);
+      expectSamePeaks(store.peaks(in), want);
+      expectSamePeaks(store.peaks(in), want);  // kept
+    }
+    EXPECT_EQ(store.size(), runs.size());
+  }
+  // One not handed over is simulated when asked for, and kept.
   StartupPeaksStore store(0);
-  EXPECT_EQ(store.workers(), 0);
-  store.prefetch(in);
-  EXPECT_EQ(store.size(), 0u) << "nothing to hand over to";
-  expectSame(store.peaks(in), simulateStartupPeaks(in));
+  const StartupInputs in = headless::defaultDesignInputs();
+  expectSamePeaks(store.peaks(in), simulateStartupPeaks(in));
   EXPECT_EQ(store.size(), 1u);
 }
 
@@ -105,7 +119,7 @@ TEST(StartupPeaksStore, ADroppedRunIsSimulatedWhenAskedFor) {
   for (const StartupInputs& in : runs) store.prefetch(in);
   store.dropPending();
   EXPECT_LT(store.size(), runs.size()) << "one worker cannot have begun twelve runs";
-  for (const StartupInputs& in : runs) expectSame(store.peaks(in), simulateStartupPeaks(in));
+  for (const StartupInputs& in : runs) expectSamePeaks(store.peaks(in), simulateStartupPeaks(in));
   EXPECT_EQ(store.size(), runs.size());
 }
 

@@ -1,0 +1,67 @@
+// Two lanes, which every x86-64 processor's vectors hold, and the choice of
+// the widest lanes the processor runs.
+#define ORV_LANES 2
+#define ORV_LANES_NAMESPACE two
+#include "graphs/startup_lanes_kernel.h"
+
+namespace orv::graphs::lanes {
+
+namespace {
+
+bool hasFour() {
+#if defined(ORV_LANES_FOUR)
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+// The vector unit that the eight lanes are compiled for: x86-64's fourth
+// level (512-bit vectors with their masks, double and quadword forms).
+bool hasEight() {
+#if defined(ORV_LANES_EIGHT)
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+std::vector<Width> builtWidths() {
+  std::vector<Width> w{{2, &two::stepToEnd, true}};
+#if defined(ORV_LANES_FOUR)
+  w.push_back({4, &four::stepToEnd, hasFour()});
+#endif
+#if defined(ORV_LANES_EIGHT)
+  w.push_back({8, &eight::stepToEnd, hasEight()});
+#endif
+  return w;
+}
+
+int lanesInUse() {
+  static const int lanes = hasEight() ? 8 : hasFour() ? 4 : 2;
+  return lanes;
+}
+
+void stepToEnd(std::vector<SweepRun*>& runs) {
+  switch (lanesInUse()) {
+#if defined(ORV_LANES_EIGHT)
+    case 8:
+      eight::stepToEnd(runs);
+      return;
+#endif
+#if defined(ORV_LANES_FOUR)
+    case 4:
+      four::stepToEnd(runs);
+      return;
+#endif
+    default:
+      two::stepToEnd(runs);
+      return;
+  }
+}
+
+}  // namespace orv::graphs::lanes

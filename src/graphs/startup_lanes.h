@@ -1,0 +1,92 @@
+#pragma once
+// The sweep and run of several start-ups at once, one in each lane of the
+// processor's vector registers.
+//
+// A run's steps form one chain, each waiting on the one before it, and
+// most of a step is divisions: one run leaves the processor's dividers and
+// its other units idle most of the time. Stepped side by side in the lanes
+// of one vector, several runs take about the time of one. Each lane does
+// the very operations, in the same order and precision, that the run's
+// own step does, so a run gives the same figures to the bit in a lane as
+// alone; the runs' tests hold both to that.
+//
+// Only what follows the preheat is stepped here: the preheat keeps its
+// samples, which its end continues from, and is simulated run by run.
+#include <cstdint>
+#include <vector>
+
+namespace orv::graphs::lanes {
+
+// How far beyond the step's reach, relative to it, a carrier segment must
+// end for the step to stay on it without dividing: well above the 2^-52 by
+// which a rounded product or quotient can stray.
+inline constexpr double kCarrierReachMargin = 1e-12;
+
+// The node's and the blocking capacitor's change of voltage per step and
+// ampere of the mean current over the step (the step is 0.05 us, the node
+// 1 nF and the blocking capacitor 100 nF).
+inline constexpr double kNodeVoltsPerAmp = 0.05 * 1e-6 / 2 / 1e-9;
+inline constexpr double kBlockingVoltsPerAmp = 0.05 * 1e-6 / 2 / 1e-7;
+
+// A run handed to the lanes after a step of its sweep or run, with the
+// step's state: what the next step starts from. Times in us, frequencies in
+// kHz, the rest in V, A, ohm, H and F as the run's own step has them.
+struct SweepRun {
+  // The run's figures, for its whole sweep and run.
+  bool noPreheat = false;
+  double ampsPerVolt = 0, lampK = 0, fastPerS = 0, deadTime = 0;
+  double freqFrom = 0, freqRun = 0, ramp = 0;  // the sweep: from, to, over
+  double sweepPerUs = 0;                       // its fall in kHz per us
+  double sweepStart = 0;                       // the ignition stage's start
+  double busIgnition = 0, busRun = 0, ignitionVoltage = 0, lampR = 0;
+
+  // The state after the last step.
+  double time = 0;        // of the next step
+  double hundredths = 0;  // the next step's time is (this + 5) / 100
+  double freqKHz = 0, carrier = 0, gateLevel = 0, nodeUnclamped = 0, vin = 0, il = 0, vcdc = 0, ir = 0, vr = 0,
+         vseries = 0;
+  double carrierBus = 0, lampRNow = 0,
+         lampSide = 0;  // lampSide: 1 / (lampRNow + lampK)
+  double vrMin = 0, vrMax = 0;
+  bool rangeOpen = false;
+  bool running = false;  // in the run stage (ignited), else the sweep
+  double runStart = 0;   // the run stage's start, when running
+  double endTime = 0;
+  bool crossingFound = false;
+  std::int64_t n = 0;  // the next step's index
+  double peakChokeA = 0, peakCapacitorV = 0;
+
+  // How the run ended.
+  enum class End { Finished, TooLong, Overflow, NoCrossing };
+  End end = End::Finished;
+  double failedAt = 0;  // the time of the step that overflowed
+};
+
+// Steps every run to its end, in as many lanes as the processor's widest
+// vectors the program is built for hold (eight, four or two).
+void stepToEnd(std::vector<SweepRun*>& runs);
+// How many: the width that stepToEnd uses on this processor.
+int lanesInUse();
+
+// The same in two lanes, as on any x86-64 processor, and in four and eight
+// where the program is built for them: for the tests, which hold every
+// width to the run's own steps. Each is null where it is not built.
+using StepToEnd = void (*)(std::vector<SweepRun*>&);
+struct Width {
+  int lanes;
+  StepToEnd stepToEnd;
+  bool runsHere;  // the processor has the vector unit it is built for
+};
+std::vector<Width> builtWidths();
+
+namespace two {
+void stepToEnd(std::vector<SweepRun*>& runs);
+}
+namespace four {
+void stepToEnd(std::vector<SweepRun*>& runs);
+}
+namespace eight {
+void stepToEnd(std::vector<SweepRun*>& runs);
+}
+
+}  // namespace orv::graphs::lanes

@@ -1,0 +1,304 @@
+// The steps of the lanes, for one width of vector: included once by each
+// of the files that compile it for a kind of vector unit, with ORV_LANES
+// the number of lanes and ORV_LANES_NAMESPACE the namespace of that kind's
+// stepToEnd. Nothing else includes it.
+#if !defined(ORV_LANES) || !defined(ORV_LANES_NAMESPACE)
+#error "startup_lanes_kernel.h needs ORV_LANES and ORV_LANES_NAMESPACE"
+#endif
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "core/vector_state.h"
+#include "graphs/startup_lanes.h"
+#include "graphs/startup_simulation.h"
+
+// The helpers below pass whole vectors by value; all of them are inlined
+// into the one function that steps the lanes, so no call between separately
+// compiled code passes one, and the note on how it would is moot.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace orv::graphs::lanes::ORV_LANES_NAMESPACE {
+
+namespace {
+
+constexpr int kLanes = ORV_LANES;
+typedef double VD __attribute__((vector_size(kLanes * sizeof(double))));
+typedef std::int64_t VM __attribute__((vector_size(kLanes * sizeof(double))));
+
+// A lane's mask is all ones (true) or all zeros.
+// Chosen bit by bit: the language's own choice between vectors became a
+// branch per lane.
+[[gnu::always_inline]] inline VD pick(VM m, VD a, VD b) {
+  return reinterpret_cast<VD>((m & reinterpret_cast<VM>(a)) | (~m & reinterpret_cast<VM>(b)));
+}
+[[gnu::always_inline]] inline VM pickMask(VM m, VM a, VM b) { return (m & a) | (~m & b); }
+// Halves folded onto each other in the registers, not lane by lane
+// through memory.
+[[gnu::always_inline]] inline bool any(VM m) {
+  typedef std::int64_t V2 __attribute__((vector_size(2 * sizeof(std::int64_t))));
+#if ORV_LANES == 8
+  typedef std::int64_t V4 __attribute__((vector_size(4 * sizeof(std::int64_t))));
+  const V4 a = __builtin_shufflevector(m, m, 0, 1, 2, 3) | __builtin_shufflevector(m, m, 4, 5, 6, 7);
+  const V2 b = __builtin_shufflevector(a, a, 0, 1) | __builtin_shufflevector(a, a, 2, 3);
+#elif ORV_LANES == 4
+  const V2 b = __builtin_shufflevector(m, m, 0, 1) | __builtin_shufflevector(m, m, 2, 3);
+#elif ORV_LANES == 2
+  const V2 b = m;
+#else
+#error "ORV_LANES must be 2, 4 or 8"
+#endif
+  return (b[0] | b[1]) != 0;
+}
+
+[[gnu::always_inline]] inline VD splat(double x) { return VD{} + x; }
+// std::max(a, b) and std::min(a, b), lane by lane, ties and all.
+[[gnu::always_inline]] inline VD maxOf(VD a, VD b) { return pick(a < b, b, a); }
+[[gnu::always_inline]] inline VD minOf(VD a, VD b) { return pick(b < a, b, a); }
+// std::clamp(x, lo, hi) as the library writes it: min(max(x, lo), hi).
+[[gnu::always_inline]] inline VD clampOf(VD x, VD lo, VD hi) { return minOf(maxOf(x, lo), hi); }
+[[gnu::always_inline]] inline VD fabsOf(VD x) {
+  const VM noSign = VM{} + std::numeric_limits<std::int64_t>::max();
+  return reinterpret_cast<VD>(reinterpret_cast<VM>(x) & noSign);
+}
+// The figure as a sample keeps it: in single precision, back in double.
+[[gnu::always_inline]] inline VD asStored(VD x) {
+  typedef float VF __attribute__((vector_size(kLanes * sizeof(float))));
+  return __builtin_convertvector(__builtin_convertvector(x, VF), VD);
+}
+// Whether a figure is finite in single precision: below the half-way point
+// between the largest float and the next power of two, from which rounding
+// to nearest gives inf (NaN is below nothing).
+[[gnu::always_inline]] inline VM finiteStored(VD x) { return fabsOf(x) < splat(0x1.ffffffp+127); }
+
+// The lanes' runs, a field of each in one vector.
+struct Lanes {
+  // The runs' figures.
+  VM noPreheat{};
+  VD ampsPerVolt{}, sweepPerUs{}, lampK{}, fastPerS{}, deadTimeS{}, freqFrom{}, freqRun{}, ramp{}, sweepStart{},
+      busIgnition{}, busRun{}, ignitionVoltage{}, lampR{};
+  // The state.
+  VD time{}, hundredths{}, freqKHz{}, carrier{}, gateLevel{}, nodeUnclamped{}, vin{}, il{}, vcdc{}, ir{}, vr{},
+      vseries{}, carrierBus{}, lampRNow{}, lampSide{}, vrMin{}, vrMax{}, runStart{}, endTime{}, peakChokeA{},
+      peakCapacitorV{};
+  VM rangeOpen{}, running{}, crossingFound{};
+  VM live{};
+
+  SweepRun* run[kLanes] = {};
+  // The loop's step at which the first of the runs reaches the most steps
+  // a run may take.
+  std::int64_t firstLimit = 0;
+  void setFirstLimit() {
+    firstLimit = std::numeric_limits<std::int64_t>::max();
+    for (int i = 0; i < kLanes; ++i)
+      if (run[i]) firstLimit = std::min(firstLimit, firstStep[i] + kMaxSamples);
+  }
+  std::int64_t firstStep[kLanes] = {};  // the step of the lanes' loop each run came in at
+
+  static std::int64_t t(bool b) { return b ? -1 : 0; }
+  static bool b(std::int64_t m) { return m != 0; }
+
+  void load(int i, SweepRun* r, std::int64_t step) {
+    run[i] = r;
+    firstStep[i] = step - r->n;
+    live[i] = -1;
+    noPreheat[i] = t(r->noPreheat);
+    ampsPerVolt[i] = r->ampsPerVolt, sweepPerUs[i] = r->sweepPerUs, lampK[i] = r->lampK, fastPerS[i] = r->fastPerS;
+    deadTimeS[i] = r->deadTime * 1e-6;
+    freqFrom[i] = r->freqFrom, freqRun[i] = r->freqRun, ramp[i] = r->ramp, sweepStart[i] = r->sweepStart;
+    busIgnition[i] = r->busIgnition, busRun[i] = r->busRun, ignitionVoltage[i] = r->ignitionVoltage;
+    lampR[i] = r->lampR;
+    time[i] = r->time, hundredths[i] = r->hundredths, freqKHz[i] = r->freqKHz, carrier[i] = r->carrier;
+    gateLevel[i] = r->gateLevel, nodeUnclamped[i] = r->nodeUnclamped, vin[i] = r->vin, il[i] = r->il;
+    vcdc[i] = r->vcdc, ir[i] = r->ir, vr[i] = r->vr, vseries[i] = r->vseries;
+    carrierBus[i] = r->carrierBus, lampRNow[i] = r->lampRNow, lampSide[i] = r->lampSide, vrMin[i] = r->vrMin,
+    vrMax[i] = r->vrMax;
+    runStart[i] = r->runStart, endTime[i] = r->endTime;
+    peakChokeA[i] = r->peakChokeA, peakCapacitorV[i] = r->peakCapacitorV;
+    rangeOpen[i] = t(r->rangeOpen), running[i] = t(r->running), crossingFound[i] = t(r->crossingFound);
+  }
+
+  // What the run's result needs of its state; the lane is then free.
+  void unload(int i, SweepRun::End end, std::int64_t step) {
+    SweepRun* r = run[i];
+    r->end = end;
+    r->n = step - firstStep[i];
+    r->failedAt = time[i];
+    r->running = b(running[i]);
+    r->peakChokeA = peakChokeA[i], r->peakCapacitorV = peakCapacitorV[i];
+    run[i] = nullptr;
+    live[i] = 0;
+  }
+};
+
+}  // namespace
+
+// Each step below is Run::stageRules and Run::step of the sweep and run
+// stages, operation for operation: a change to either is a change to both.
+// Compiled once for each kind of vector unit, the processor's chosen when
+// the program starts; the operations are the same in each.
+void stepToEnd(std::vector<SweepRun*>& runs) {
+  auto next = runs.begin();
+  Lanes L;
+  std::int64_t step = 0;
+  auto fill = [&](int i) {
+    if (next != runs.end())
+      L.load(i, *next++, step);
+    else
+      L.run[i] = nullptr, L.live[i] = 0;
+  };
+  for (int i = 0; i < kLanes; ++i) fill(i);
+  L.setFirstLimit();
+  clearUpperVectorState();
+
+  constexpr double kStepS = kStepUs * 1e-6;
+  while (any(L.live)) {
+    // A run whose next step is past its end has finished; one that has
+    // taken the most steps a run may take has failed.
+    {
+      bool refilled = true;
+      while (refilled) {
+        refilled = false;
+        const VM over = L.live & ~(L.time < L.endTime);
+        if (!any(over) && step < L.firstLimit) break;
+        for (int i = 0; i < kLanes; ++i) {
+          if (!L.run[i]) continue;
+          SweepRun::End end;
+          if (over[i])
+            end = SweepRun::End::Finished;
+          else if (step - L.firstStep[i] >= kMaxSamples)
+            end = SweepRun::End::TooLong;
+          else
+            continue;
+          L.unload(i, end, step);
+          fill(i);
+          refilled = true;
+        }
+        L.setFirstLimit();
+      }
+      if (!any(L.live)) break;
+    }
+
+    const VD t = L.time;
+    // The stage's rules: the bus, the frequency of the sweep, the lamp
+    // voltage's range until ignition, the lamp's resistance after it.
+    const VM wasRunning = L.running;
+    VD bus = pick(wasRunning, L.busRun, L.busIgnition);
+    const VD s1 = L.sweepStart;
+    const VD swept = pick(t <= s1 + L.ramp, L.freqFrom - L.sweepPerUs * (t - s1), L.freqRun);
+    const VD f = pick(t < s1, L.freqKHz, swept);
+    const VM sweeping = ~wasRunning;
+    const VD lastVr = L.vr;
+    const VD lo = pick(L.rangeOpen, minOf(L.vrMin, lastVr), lastVr);
+    const VD hi = pick(L.rangeOpen, maxOf(L.vrMax, lastVr), lastVr);
+    const VD vrMin = pick(sweeping, lo, L.vrMin), vrMax = pick(sweeping, hi, L.vrMax);
+    const VM ignites = sweeping & ((hi - lo) / 2 >= L.ignitionVoltage);
+    bus = pick(ignites, L.busRun, bus);
+    const VD rs = L.runStart;
+    // The lamp's resistance falls over the first 100 us of the run.
+    const VM falling = wasRunning & (t <= rs + 100);
+    const VD lampRNow = pick(
+        wasRunning,
+        any(falling) ? pick(falling, kUnignitedLampR + (L.lampR - kUnignitedLampR) * (t - rs) / 100, L.lampR) : L.lampR,
+        L.lampRNow);
+
+    // The step.
+    const VD v = bus;
+    const VD hz = 1000.0 * f;
+    const VD pv = L.carrierBus;
+    const VM pvOn = pv > 0;
+    const VM wasRising = ~pvOn | (L.gateLevel > 0);
+    VD u = pick(pvOn, clampOf(L.carrier / pv, splat(0.0), splat(1.0)), splat(0.0));
+    const VD slow = 0.5 * hz / (0.5 - L.deadTimeS * hz);
+    const VD fast = L.fastPerS;
+    const VM busOn = v > 0;
+    VM rising = wasRising;
+    {
+      // Run::advanceCarrier, the lanes with a bus together.
+      VD left = splat(kStepS);
+      VM going = busOn;
+      for (int segment = 0; segment < 8; ++segment) {
+        going &= left > 0;
+        if (!any(going)) break;
+        const VM onFast = pickMask(rising, u<0.5, u> 0.5);
+        const VD slope = pick(onFast, fast, slow);
+        const VD target = pick(onFast, splat(0.5), pick(rising, splat(1.0), splat(0.0)));
+        const VD distance = fabsOf(target - u);
+        const VM beyond = distance > slope * left * (1 + kCarrierReachMargin);
+        // Most steps end inside their segment in every lane: no division.
+        const VD need = any(going & ~beyond) ? pick(beyond, splat(0.0), distance / slope) : splat(0.0);
+        const VM endsHere = beyond | (need > left);
+        const VM stops = going & endsHere;
+        u = pick(stops, u + pick(rising, slope, -slope) * left, u);
+        const VM crosses = going & ~endsHere;
+        left = pick(crosses, left - need, left);
+        u = pick(crosses, target, u);
+        rising = pickMask(crosses & ~onFast, ~rising, rising);
+        going &= ~stops;
+      }
+    }
+    const VM inDeadTime = busOn & pickMask(rising, u<0.5, u> 0.5);
+    const VD carrier = u * v;
+    const VD gateLevel = pick(rising, v, splat(0.0));
+    const VD il = L.il + (L.vin - L.vseries - L.vcdc - L.vr) * L.ampsPerVolt;
+    const VD vseries = kSeriesR * il;
+    const VM conducts = busOn & ~inDeadTime & (u != 0.5);
+    // Outside the dead time of every lane the node needs no division.
+    const VM floats = ~conducts & L.live;
+    const VD nodeUnclamped =
+        any(floats) ? pick(conducts, gateLevel, L.nodeUnclamped - (il + L.il) * kNodeVoltsPerAmp) : gateLevel;
+    const VD vin = clampOf(nodeUnclamped, splat(0.0), v);
+    const VD vcdc = L.vcdc + (il + L.il) * kBlockingVoltsPerAmp;
+    const VD k = L.lampK;
+    const VM newR = L.live & (lampRNow != L.lampRNow);
+    const VD lampSide = any(newR) ? pick(newR, 1.0 / (lampRNow + k), L.lampSide) : L.lampSide;
+    const VD ir = (L.vr + k * (il + L.il - L.ir)) * lampSide;
+    const VD vr = ir * lampRNow;
+
+    // Checked as stored, as the run's own step checks them.
+    const VM finite = finiteStored(il) & finiteStored(vr) & finiteStored(ir) & finiteStored(nodeUnclamped) &
+                      finiteStored(vcdc) & finiteStored(carrier);
+    const VM overflows = L.live & ~finite;
+    // Without preheat the sweep must cross zero current in its window.
+    const VM window = L.noPreheat & (t >= kRepeatWindowStartUs);
+    const VM late = window & (t > kPreheatSimulatedUs);
+    const VM noCrossing = L.live & finite & late & ~L.crossingFound;
+    const VM crossing = window & ~late & (L.il < 0) & (il >= 0);
+    // A lane that fails here leaves the lanes below with this step's time:
+    // the rest of its state goes with it. Its peaks stay those of the steps
+    // before an overflow, as the run's own step leaves them.
+    const VM counted = L.live & finite;
+    L.peakChokeA = pick(counted, maxOf(L.peakChokeA, fabsOf(asStored(il))), L.peakChokeA);
+    L.peakCapacitorV = pick(counted, maxOf(L.peakCapacitorV, fabsOf(asStored(vr))), L.peakCapacitorV);
+    L.crossingFound |= crossing;
+    L.vrMin = vrMin, L.vrMax = vrMax;
+    L.rangeOpen |= sweeping;
+    L.running |= ignites;
+    L.runStart = pick(ignites, t, L.runStart);
+    L.endTime = pick(ignites, s1 + L.ramp + 1000, L.endTime);
+    L.lampRNow = lampRNow, L.lampSide = lampSide;
+    L.freqKHz = f;
+    L.carrier = carrier, L.gateLevel = gateLevel;
+    L.nodeUnclamped = nodeUnclamped, L.vin = vin;
+    L.il = il, L.vseries = vseries, L.vcdc = vcdc;
+    L.ir = ir, L.vr = vr;
+    L.carrierBus = v;
+    L.time = (L.hundredths + 5.0) / 100.0;
+    L.hundredths = L.hundredths + 5.0;
+    ++step;
+
+    if (any(overflows | noCrossing)) {
+      for (int i = 0; i < kLanes; ++i) {
+        if (!L.run[i] || !(overflows[i] || noCrossing[i])) continue;
+        L.time[i] = t[i];  // the failed step's
+        L.unload(i, overflows[i] ? SweepRun::End::Overflow : SweepRun::End::NoCrossing, step - 1);
+        fill(i);
+      }
+      L.setFirstLimit();
+    }
+  }
+}
+
+}  // namespace orv::graphs::lanes::ORV_LANES_NAMESPACE

@@ -1,0 +1,96 @@
+// Start-ups stepped side by side in the lanes of the processor's vectors
+// give, to the bit, the peaks, status, message and ignition each gives
+// alone, at every width the program is built for and the processor runs,
+// whatever the order, the company and the number of runs.
+#include "graphs/startup_lanes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "graphs/startup_simulation.h"
+#include "headless/startup_check.h"
+#include "same_startup_peaks.h"
+
+using namespace orv;
+using namespace orv::graphs;
+using orv::testsupport::expectSamePeaks;
+
+namespace {
+
+using Case = orv::testsupport::StartupCase;
+
+// Runs that take every path of the sweep and run: with and without
+// preheat, igniting early, late and never, a bus that changes at ignition
+// and none at all, a lamp resistance far from the unignited 1 Mohm, and
+// inputs that are refused before any step.
+std::vector<Case> cases() {
+  const StartupInputs base = headless::defaultDesignInputs();
+  std::vector<Case> c;
+  auto add = [&c, &base](const char* what, auto change) {
+    StartupInputs in = base;
+    change(in);
+    c.push_back({what, in});
+  };
+  add("the default design", [](StartupInputs&) {});
+  add("without preheat, target 9", [](StartupInputs& in) { in.target = 9; });
+  add("without preheat, target 5", [](StartupInputs& in) { in.target = 5; });
+  add("never ignites", [](StartupInputs& in) { in.ignitionVoltage = 1e5; });
+  add("without preheat, never ignites", [](StartupInputs& in) { in.target = 5, in.ignitionVoltage = 1e5; });
+  add("ignites early", [](StartupInputs& in) { in.ignitionVoltage = 200; });
+  add("a run bus other than the ignition bus", [](StartupInputs& in) { in.busIgnition = 420, in.busRun = 380; });
+  add("a low lamp resistance", [](StartupInputs& in) { in.lampR = 50; });
+  add("a wide dead time", [](StartupInputs& in) { in.deadTime = 4; });
+  add("another tank", [](StartupInputs& in) { in.tankC *= 1.5, in.tankL *= 0.8; });
+  add("a short ramp", [](StartupInputs& in) { in.rampTime = 2000; });
+  add("without preheat or an ignition bus", [](StartupInputs& in) { in.target = 9, in.busIgnition = 0; });
+  add("no ignition bus after preheat", [](StartupInputs& in) { in.busIgnition = 0; });
+  add("refused inputs", [](StartupInputs& in) { in.deadTime = 0; });
+  return c;
+}
+
+}  // namespace
+
+TEST(StartupLanes, EveryWidthGivesEachRunsPeaksAsItGivesThemAlone) {
+  const std::vector<Case> all = cases();
+  std::vector<StartupPeaksResult> alone;
+  for (const Case& c : all) alone.push_back(simulateStartupPeaks(c.in));
+  // The cases end in every way a run can: ignited, not, failed.
+  EXPECT_TRUE(std::any_of(alone.begin(), alone.end(), [](const auto& r) { return r.ignited; }));
+  EXPECT_TRUE(std::any_of(alone.begin(), alone.end(),
+                          [](const auto& r) { return r.status == StartupResult::Status::Ok && !r.ignited; }));
+  EXPECT_TRUE(std::any_of(alone.begin(), alone.end(), [](const auto& r) { return r.criticalStop; }));
+
+  std::vector<StartupInputs> forward, backward;
+  for (const Case& c : all) forward.push_back(c.in);
+  backward.assign(forward.rbegin(), forward.rend());
+  for (const lanes::Width& w : lanes::builtWidths()) {
+    SCOPED_TRACE(testing::Message() << w.lanes << " lanes");
+    if (!w.runsHere) {
+      std::printf("%d lanes: not on this processor\n", w.lanes);
+      continue;
+    }
+    // More runs than lanes, so that lanes are filled again as runs end,
+    // in both orders; and each run alone in the lanes.
+    const std::vector<StartupPeaksResult> f = simulateStartupPeaksTogether(forward, w.stepToEnd);
+    const std::vector<StartupPeaksResult> b = simulateStartupPeaksTogether(backward, w.stepToEnd);
+    ASSERT_EQ(f.size(), all.size());
+    ASSERT_EQ(b.size(), all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      SCOPED_TRACE(all[i].what);
+      expectSamePeaks(f[i], alone[i]);
+      expectSamePeaks(b[all.size() - 1 - i], alone[i]);
+      const std::vector<StartupPeaksResult> one = simulateStartupPeaksTogether({all[i].in}, w.stepToEnd);
+      ASSERT_EQ(one.size(), 1u);
+      expectSamePeaks(one[0], alone[i]);
+    }
+  }
+}
+
+TEST(StartupLanes, TheWidestWidthThisProcessorRunsIsTheOneInUse) {
+  int widest = 0;
+  for (const lanes::Width& w : lanes::builtWidths())
+    if (w.runsHere) widest = std::max(widest, w.lanes);
+  EXPECT_EQ(lanes::lanesInUse(), widest);
+  EXPECT_TRUE(simulateStartupPeaksTogether({}).empty());
+}
