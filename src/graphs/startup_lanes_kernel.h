@@ -63,11 +63,6 @@ typedef std::int64_t VM __attribute__((vector_size(kLanes * sizeof(double))));
   const VM noSign = VM{} + std::numeric_limits<std::int64_t>::max();
   return reinterpret_cast<VD>(reinterpret_cast<VM>(x) & noSign);
 }
-// The figure as a sample keeps it: in single precision, back in double.
-[[gnu::always_inline]] inline VD asStored(VD x) {
-  typedef float VF __attribute__((vector_size(kLanes * sizeof(float))));
-  return __builtin_convertvector(__builtin_convertvector(x, VF), VD);
-}
 // Whether a figure is finite in single precision: below the half-way point
 // between the largest float and the next power of two, from which rounding
 // to nearest gives inf (NaN is below nothing).
@@ -98,6 +93,11 @@ struct Lanes {
   std::int64_t firstStep[kLanes] = {};  // the step of the lanes' loop each run came in at
 
   static std::int64_t t(bool b) { return b ? -1 : 0; }
+  // The peaks are kept in double precision and rounded as a sample keeps
+  // them when the run leaves: rounding never turns a larger figure into a
+  // smaller one, so the rounded peak is the peak of the rounded figures,
+  // as the run's own step takes it.
+  static double stored(double x) { return double(static_cast<float>(x)); }
   static bool b(std::int64_t m) { return m != 0; }
 
   void load(int i, SweepRun* r, std::int64_t step) {
@@ -127,7 +127,7 @@ struct Lanes {
     r->n = step - firstStep[i];
     r->failedAt = time[i];
     r->running = b(running[i]);
-    r->peakChokeA = peakChokeA[i], r->peakCapacitorV = peakCapacitorV[i];
+    r->peakChokeA = stored(peakChokeA[i]), r->peakCapacitorV = stored(peakCapacitorV[i]);
     run[i] = nullptr;
     live[i] = 0;
   }
@@ -270,8 +270,8 @@ void stepToEnd(std::vector<SweepRun*>& runs) {
     // the rest of its state goes with it. Its peaks stay those of the steps
     // before an overflow, as the run's own step leaves them.
     const VM counted = L.live & finite;
-    L.peakChokeA = pick(counted, maxOf(L.peakChokeA, fabsOf(asStored(il))), L.peakChokeA);
-    L.peakCapacitorV = pick(counted, maxOf(L.peakCapacitorV, fabsOf(asStored(vr))), L.peakCapacitorV);
+    L.peakChokeA = pick(counted, maxOf(L.peakChokeA, fabsOf(il)), L.peakChokeA);
+    L.peakCapacitorV = pick(counted, maxOf(L.peakCapacitorV, fabsOf(vr)), L.peakCapacitorV);
     L.crossingFound |= crossing;
     L.vrMin = vrMin, L.vrMax = vrMax;
     L.rangeOpen |= sweeping;

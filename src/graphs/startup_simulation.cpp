@@ -201,7 +201,9 @@ class Run {
   };
   CarrierStep advanceCarrier(double u, bool rising, double slow) const;
   // kept: the step's sample is kept, with the carrier's slope (a step
-  // whose sample is not kept leaves it at 0).
+  // whose sample is not kept leaves it at 0, and so does a run that keeps
+  // only the preheat's samples to continue from them: nothing of a step
+  // reads the slope).
   void step(State& c, const State& p, std::int64_t n, bool kept);
   bool repeatSearch(const State& c, const State& p, std::int64_t n);
   bool preheatEnd(State& c, State& p, std::int64_t& n);
@@ -367,7 +369,7 @@ void Run::step(State& c, const State& p, std::int64_t n, bool kept) {
   const double v = busNow_;
   const double hz = 1000.0 * c.freqKHz;
   if (n == 0) {
-    c.carrierSlope = kept ? shownSlope(v, hz, false) : 0;
+    c.carrierSlope = kept && keepSamples_ ? shownSlope(v, hz, false) : 0;
     c.carrier = 200;
     c.gateLevel = v;
     c.nodeUnclamped = v;
@@ -381,7 +383,7 @@ void Run::step(State& c, const State& p, std::int64_t n, bool kept) {
     const bool wasRising = !(pv > 0) || p.gateLevel > 0;
     const double u = pv > 0 ? std::clamp(p.carrier / pv, 0.0, 1.0) : 0.0;
     const CarrierStep k = v > 0 ? advanceCarrier(u, wasRising, slowPerS(hz)) : CarrierStep{u, wasRising, false};
-    c.carrierSlope = kept ? shownSlope(v, hz, k.fast) : 0;
+    c.carrierSlope = kept && keepSamples_ ? shownSlope(v, hz, k.fast) : 0;
     c.carrier = k.u * v;
     c.gateLevel = k.rising ? v : 0;
     c.il = p.il + (p.vin - p.vseries - p.vcdc - p.vr) * ampsPerVolt_;
