@@ -30,13 +30,25 @@ bool hasEight() {
 
 }  // namespace
 
-std::vector<Width> builtWidths() {
-  std::vector<Width> w{{2, &two::stepToEnd, true}};
+namespace {
+
+void stepInTwo(std::vector<SweepRun*>& runs) { two::stepToEnd(runs.data(), runs.size()); }
 #if defined(ORV_LANES_FOUR)
-  w.push_back({4, &four::stepToEnd, hasFour()});
+void stepInFour(std::vector<SweepRun*>& runs) { four::stepToEnd(runs.data(), runs.size()); }
 #endif
 #if defined(ORV_LANES_EIGHT)
-  w.push_back({8, &eight::stepToEnd, hasEight()});
+void stepInEight(std::vector<SweepRun*>& runs) { eight::stepToEnd(runs.data(), runs.size()); }
+#endif
+
+}  // namespace
+
+std::vector<Width> builtWidths() {
+  std::vector<Width> w{{2, &stepInTwo, true}};
+#if defined(ORV_LANES_FOUR)
+  w.push_back({4, &stepInFour, hasFour()});
+#endif
+#if defined(ORV_LANES_EIGHT)
+  w.push_back({8, &stepInEight, hasEight()});
 #endif
   return w;
 }
@@ -50,16 +62,16 @@ void stepToEnd(std::vector<SweepRun*>& runs) {
   switch (lanesInUse()) {
 #if defined(ORV_LANES_EIGHT)
     case 8:
-      eight::stepToEnd(runs);
+      eight::stepToEnd(runs.data(), runs.size());
       return;
 #endif
 #if defined(ORV_LANES_FOUR)
     case 4:
-      four::stepToEnd(runs);
+      four::stepToEnd(runs.data(), runs.size());
       return;
 #endif
     default:
-      two::stepToEnd(runs);
+      two::stepToEnd(runs.data(), runs.size());
       return;
   }
 }

@@ -12,6 +12,7 @@
 //
 // Only what follows the preheat is stepped here: the preheat keeps its
 // samples, which its end continues from, and is simulated run by run.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -79,14 +80,15 @@ struct Width {
 };
 std::vector<Width> builtWidths();
 
+// The steps of each width, on the runs' array.
 namespace two {
-void stepToEnd(std::vector<SweepRun*>& runs);
+void stepToEnd(SweepRun* const* runs, std::size_t count);
 }
 namespace four {
-void stepToEnd(std::vector<SweepRun*>& runs);
+void stepToEnd(SweepRun* const* runs, std::size_t count);
 }
 namespace eight {
-void stepToEnd(std::vector<SweepRun*>& runs);
+void stepToEnd(SweepRun* const* runs, std::size_t count);
 }
 
 }  // namespace orv::graphs::lanes

@@ -6,15 +6,22 @@
 #error "startup_lanes_kernel.h needs ORV_LANES and ORV_LANES_NAMESPACE"
 #endif
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <limits>
-#include <vector>
 
 #include "core/vector_state.h"
 #include "graphs/startup_lanes.h"
 #include "graphs/startup_simulation.h"
 
+// Compiled for a vector unit that not every processor has, this file must
+// leave no function behind that the rest of the program could take for its
+// own: a function of a header (a template, an inline member) that the steps
+// called and the compiler did not inline would be emitted here, in this
+// file's instructions, and the linker may keep this copy for every caller.
+// So the steps use nothing of the standard library's or Qt's but their
+// types and constants, and a test checks the compiled files for any such
+// function (cmake/check_lane_objects.cmake).
+//
 // The helpers below pass whole vectors by value; all of them are inlined
 // into the one function that steps the lanes, so no call between separately
 // compiled code passes one, and the note on how it would is moot.
@@ -60,7 +67,7 @@ typedef std::int64_t VM __attribute__((vector_size(kLanes * sizeof(double))));
 // std::clamp(x, lo, hi) as the library writes it: min(max(x, lo), hi).
 [[gnu::always_inline]] inline VD clampOf(VD x, VD lo, VD hi) { return minOf(maxOf(x, lo), hi); }
 [[gnu::always_inline]] inline VD fabsOf(VD x) {
-  const VM noSign = VM{} + std::numeric_limits<std::int64_t>::max();
+  const VM noSign = VM{} + INT64_MAX;
   return reinterpret_cast<VD>(reinterpret_cast<VM>(x) & noSign);
 }
 // Whether a figure is finite in single precision: below the half-way point
@@ -86,9 +93,9 @@ struct Lanes {
   // a run may take.
   std::int64_t firstLimit = 0;
   void setFirstLimit() {
-    firstLimit = std::numeric_limits<std::int64_t>::max();
+    firstLimit = INT64_MAX;
     for (int i = 0; i < kLanes; ++i)
-      if (run[i]) firstLimit = std::min(firstLimit, firstStep[i] + kMaxSamples);
+      if (run[i] && firstStep[i] + kMaxSamples < firstLimit) firstLimit = firstStep[i] + kMaxSamples;
   }
   std::int64_t firstStep[kLanes] = {};  // the step of the lanes' loop each run came in at
 
@@ -139,12 +146,13 @@ struct Lanes {
 // stages, operation for operation: a change to either is a change to both.
 // Compiled once for each kind of vector unit, the processor's chosen when
 // the program starts; the operations are the same in each.
-void stepToEnd(std::vector<SweepRun*>& runs) {
-  auto next = runs.begin();
+void stepToEnd(SweepRun* const* runs, std::size_t count) {
+  SweepRun* const* next = runs;
+  SweepRun* const* const last = runs + count;
   Lanes L;
   std::int64_t step = 0;
   auto fill = [&](int i) {
-    if (next != runs.end())
+    if (next != last)
       L.load(i, *next++, step);
     else
       L.run[i] = nullptr, L.live[i] = 0;
