@@ -87,10 +87,10 @@ void StartupPeaksStore::simulateWithNextUnclaimed(const std::shared_ptr<Task>& f
 
 bool StartupPeaksStore::simulateNextUnclaimed() {
   while (!handedOver_.empty()) {
-    const std::shared_ptr<Task> task = std::move(handedOver_.front());
+    std::shared_ptr<Task> task = std::move(handedOver_.front());
     handedOver_.pop_front();
     if (task->claim()) {
-      simulate({task});
+      simulateWithNextUnclaimed(task);
       return true;
     }
   }
@@ -121,7 +121,7 @@ StartupPeaksResult StartupPeaksStore::peaks(const StartupInputs& in) {
   } else if (const std::shared_ptr<Task>& task = it->second.task) {
     // Needed now and begun by nobody: simulated here, with the runs
     // handed over after it that nobody has begun. Begun by a worker: the
-    // runs after it go on here, one by one, until it is done.
+    // runs after it go on here, a batch at a time, until it is done.
     if (task->claim())
       simulateWithNextUnclaimed(task);
     else

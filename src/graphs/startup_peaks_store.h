@@ -77,7 +77,7 @@ class StartupPeaksStore {
   // Simulates the runs claimed, side by side, and keeps each one's promise.
   static void simulate(const std::vector<std::shared_ptr<Task>>& tasks);
   // Simulates on this thread the first run handed over that nobody has
-  // claimed; false when there is none.
+  // claimed, with those after it, up to a batch; false when there is none.
   bool simulateNextUnclaimed();
   // The run given, claimed already, with the runs handed over after it
   // that nobody has claimed, up to a batch.
