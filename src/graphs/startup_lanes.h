@@ -1,6 +1,6 @@
 #pragma once
-// The sweep and run of several start-ups at once, one in each lane of the
-// processor's vector registers.
+// Several start-ups at once, one in each lane of the processor's vector
+// registers.
 //
 // A run's steps form one chain, each waiting on the one before it, and
 // most of a step is divisions: one run leaves the processor's dividers and
@@ -10,11 +10,15 @@
 // own step does, so a run gives the same figures to the bit in a lane as
 // alone; the runs' tests hold both to that.
 //
-// Only what follows the preheat is stepped here: the preheat keeps its
-// samples, which its end continues from, and is simulated run by run.
+// A run's first step, the preheat's end (which continues from two samples
+// of the preheat's repeat window) and the step after it are the run's
+// own; the lanes step the preheat up to its end, keeping its window's
+// samples, and the sweep and run after it.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "graphs/startup_simulation.h"
 
 namespace orv::graphs::lanes {
 
@@ -29,10 +33,24 @@ inline constexpr double kCarrierReachMargin = 1e-12;
 inline constexpr double kNodeVoltsPerAmp = 0.05 * 1e-6 / 2 / 1e-9;
 inline constexpr double kBlockingVoltsPerAmp = 0.05 * 1e-6 / 2 / 1e-7;
 
-// A run handed to the lanes after a step of its sweep or run, with the
-// step's state: what the next step starts from. Times in us, frequencies in
-// kHz, the rest in V, A, ohm, H and F as the run's own step has them.
+// A run handed to the lanes after a step of its preheat, sweep or run, with
+// the step's state: what the next step starts from. Times in us,
+// frequencies in kHz, the rest in V, A, ohm, H and F as the run's own step
+// has them.
 struct SweepRun {
+  // In the preheat: the lanes step it to its end and leave the end, which
+  // continues from the samples of its repeat window, to the run. The
+  // window's samples (from kRepeatWindowStartUs on) go to `window`, the
+  // first of them the step windowFirst's; the repeat block is searched as
+  // the run's own step searches it.
+  bool preheating = false;
+  double freqStart = 0, preheatSweepPerUs = 0, busPreheat = 0;
+  TimeDomainSample* window = nullptr;
+  std::int64_t windowCapacity = 0, windowFirst = -1, windowCount = 0;
+  std::int64_t repeatStart = 0, repeatEnd = 0;
+  bool hasRepeat = false;
+  float reference = 0, best = -1;
+
   // The run's figures, for its whole sweep and run.
   bool noPreheat = false;
   double ampsPerVolt = 0, lampK = 0, fastPerS = 0, deadTime = 0;
@@ -58,7 +76,7 @@ struct SweepRun {
   double peakChokeA = 0, peakCapacitorV = 0;
 
   // How the run ended.
-  enum class End { Finished, TooLong, Overflow, NoCrossing };
+  enum class End { Finished, TooLong, Overflow, NoCrossing, PreheatEnd };
   End end = End::Finished;
   double failedAt = 0;  // the time of the step that overflowed
 };

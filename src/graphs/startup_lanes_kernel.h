@@ -78,7 +78,8 @@ typedef std::int64_t VM __attribute__((vector_size(kLanes * sizeof(double))));
 // The lanes' runs, a field of each in one vector.
 struct Lanes {
   // The runs' figures.
-  VM noPreheat{};
+  VM noPreheat{}, preheating{};
+  VD freqStart{}, preheatSweepPerUs{}, busPreheat{};
   VD ampsPerVolt{}, sweepPerUs{}, lampK{}, fastPerS{}, deadTimeS{}, freqFrom{}, freqRun{}, ramp{}, sweepStart{},
       busIgnition{}, busRun{}, ignitionVoltage{}, lampR{};
   // The state.
@@ -111,7 +112,8 @@ struct Lanes {
     run[i] = r;
     firstStep[i] = step - r->n;
     live[i] = -1;
-    noPreheat[i] = t(r->noPreheat);
+    noPreheat[i] = t(r->noPreheat), preheating[i] = t(r->preheating);
+    freqStart[i] = r->freqStart, preheatSweepPerUs[i] = r->preheatSweepPerUs, busPreheat[i] = r->busPreheat;
     ampsPerVolt[i] = r->ampsPerVolt, sweepPerUs[i] = r->sweepPerUs, lampK[i] = r->lampK, fastPerS[i] = r->fastPerS;
     deadTimeS[i] = r->deadTime * 1e-6;
     freqFrom[i] = r->freqFrom, freqRun[i] = r->freqRun, ramp[i] = r->ramp, sweepStart[i] = r->sweepStart;
@@ -134,6 +136,7 @@ struct Lanes {
     r->n = step - firstStep[i];
     r->failedAt = time[i];
     r->running = b(running[i]);
+    r->carrierBus = carrierBus[i];
     r->peakChokeA = stored(peakChokeA[i]), r->peakCapacitorV = stored(peakCapacitorV[i]);
     run[i] = nullptr;
     live[i] = 0;
@@ -196,8 +199,13 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
     VD bus = pick(wasRunning, L.busRun, L.busIgnition);
     const VD s1 = L.sweepStart;
     const VD swept = pick(t <= s1 + L.ramp, L.freqFrom - L.sweepPerUs * (t - s1), L.freqRun);
-    const VD f = pick(t < s1, L.freqKHz, swept);
-    const VM sweeping = ~wasRunning;
+    // In the preheat: its own frequency ramp over the first millisecond,
+    // and its bus.
+    const VM preheating = L.preheating;
+    const VD preheatF = pick(t <= 1000, L.freqStart - L.preheatSweepPerUs * t, L.freqFrom);
+    const VD f = pick(preheating, preheatF, pick(t < s1, L.freqKHz, swept));
+    bus = pick(preheating, L.busPreheat, bus);
+    const VM sweeping = ~wasRunning & ~preheating;
     const VD lastVr = L.vr;
     const VD lo = pick(L.rangeOpen, minOf(L.vrMin, lastVr), lastVr);
     const VD hi = pick(L.rangeOpen, maxOf(L.vrMax, lastVr), lastVr);
@@ -215,6 +223,7 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
     // The step.
     const VD v = bus;
     const VD hz = 1000.0 * f;
+    const VD lastIl = L.il;
     const VD pv = L.carrierBus;
     const VM pvOn = pv > 0;
     const VM wasRising = ~pvOn | (L.gateLevel > 0);
@@ -277,7 +286,11 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
     // A lane that fails here leaves the lanes below with this step's time:
     // the rest of its state goes with it. Its peaks stay those of the steps
     // before an overflow, as the run's own step leaves them.
-    const VM counted = L.live & finite;
+    // The preheat's samples from its repeat window on are kept, and count
+    // towards the peaks when the run has cut them at the block's end.
+    const VM inWindow = preheating & (t >= kRepeatWindowStartUs);
+    const VM kept = L.live & finite & inWindow;
+    const VM counted = L.live & finite & ~inWindow;
     L.peakChokeA = pick(counted, maxOf(L.peakChokeA, fabsOf(il)), L.peakChokeA);
     L.peakCapacitorV = pick(counted, maxOf(L.peakCapacitorV, fabsOf(vr)), L.peakCapacitorV);
     L.crossingFound |= crossing;
@@ -295,13 +308,62 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
     L.carrierBus = v;
     L.time = (L.hundredths + 5.0) / 100.0;
     L.hundredths = L.hundredths + 5.0;
+    // A lane whose run fails here or whose preheat ends, with how it ends.
+    SweepRun::End ends[kLanes];
+    bool leaves = false, leaving[kLanes] = {};
+    if (any(kept)) {
+      for (int i = 0; i < kLanes; ++i) {
+        if (!kept[i]) continue;
+        SweepRun* r = L.run[i];
+        const std::int64_t n = step - L.firstStep[i];
+        if (r->windowCount >= r->windowCapacity) {
+          ends[i] = SweepRun::End::TooLong;  // a window longer than it can be
+          leaving[i] = leaves = true;
+          continue;
+        }
+        if (r->windowFirst < 0) r->windowFirst = n;
+        auto f32 = [](double x) { return static_cast<float>(x); };
+        // As the run's own step keeps a sample (its slope at 0, as a run
+        // that keeps only its preheat's samples leaves it).
+        r->window[r->windowCount++] = {t[i],         0.0f,       f32(carrier[i]), f32(gateLevel[i]),
+                                       f32(nodeUnclamped[i]), f32(vin[i]), f32(il[i]),      f32(vcdc[i]),
+                                       f32(ir[i]),   f32(vr[i]), f32(vseries[i]), f32(f[i]),
+                                       0};
+        // Run::repeatSearch: a rising zero of the current.
+        if (!(lastIl[i] < 0 && il[i] >= 0)) continue;
+        const float here = f32(il[i] - vr[i]);
+        if (!r->crossingFound) {
+          r->crossingFound = true;
+          r->repeatStart = n;
+          r->reference = here;
+          r->best = -1;
+          continue;
+        }
+        const float d = __builtin_fabsf(r->reference - here);
+        if (r->best < 0 || d < r->best) {
+          r->repeatEnd = n;
+          r->hasRepeat = true;
+          r->best = d;
+        }
+      }
+    }
     ++step;
 
-    if (any(overflows | noCrossing)) {
+    // The preheat ends after the step whose next time reaches its end.
+    const VM preheatEnds = L.live & finite & preheating & (L.time >= kPreheatSimulatedUs);
+    if (leaves || any(overflows | noCrossing | preheatEnds)) {
       for (int i = 0; i < kLanes; ++i) {
-        if (!L.run[i] || !(overflows[i] || noCrossing[i])) continue;
-        L.time[i] = t[i];  // the failed step's
-        L.unload(i, overflows[i] ? SweepRun::End::Overflow : SweepRun::End::NoCrossing, step - 1);
+        if (!L.run[i]) continue;
+        if (overflows[i] || noCrossing[i]) {
+          L.time[i] = t[i];  // the failed step's
+          L.unload(i, overflows[i] ? SweepRun::End::Overflow : SweepRun::End::NoCrossing, step - 1);
+        } else if (leaving[i]) {
+          L.unload(i, ends[i], step - 1);
+        } else if (preheatEnds[i]) {
+          L.unload(i, SweepRun::End::PreheatEnd, step);
+        } else {
+          continue;
+        }
         fill(i);
       }
       L.setFirstLimit();

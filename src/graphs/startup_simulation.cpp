@@ -178,16 +178,21 @@ class Run {
   // begin() sets it up (false: it has ended already, its inputs refused),
   // advance() takes one step (false: it has ended, finished, failed or
   // cancelled), finish() gives the result.
-  bool begin();
+  // reserve: room for every sample the run keeps, at once (false: the
+  // vector grows as they come; a run whose preheat the lanes step keeps one).
+  bool begin(bool reserve = true);
   bool advance();
   StartupResult finish();
   // The peaks of the samples a full run would have kept; valid after
   // finish().
   const RunPeaks& peaks() const { return peaks_; }
-  // Of a run that keeps no samples: steps on until the preheat, if any,
-  // has ended and a step of the sweep has followed its end, from which the
-  // steps are those of the lanes; false when the run ended first.
-  bool advanceIntoSweep();
+  // Where the lanes step the preheat: the run after the first step of its
+  // preheat, for the lanes to step to the preheat's end; back from them,
+  // its end and the first step of the sweep (false: the run has ended).
+  lanes::SweepRun toLanesPreheat(TimeDomainSample* window, std::int64_t capacity);
+  bool fromLanesPreheat(const lanes::SweepRun& s);
+  bool inPreheat() const { return stage_ == 0; }
+  bool continueAfterPreheat();
   // The run for the lanes to go on with, and back from them at its end.
   lanes::SweepRun toLanes();
   void fromLanes(const lanes::SweepRun& s);
@@ -254,6 +259,10 @@ class Run {
   double hundredths_ = 0;
   bool cancelled_ = false, failed_ = false;
   bool firstSweepIndexSet_ = false;
+  // Where the lanes stepped the preheat: its window's samples, the first
+  // of them the step sampleOffset_'s (none: the run's own, from step 0).
+  const TimeDomainSample* sampleFrom_ = nullptr;
+  std::int64_t sampleOffset_ = 0;
 };
 
 bool Run::fail(const QString& reason, bool criticalStop) {
@@ -435,16 +444,28 @@ bool Run::preheatEnd(State& c, State& p, std::int64_t& n) {
   r_.stages[1].startIndex = rei + 1;
   r_.stages[2].endTime = s1 + in_.rampTime;
   const std::int64_t width = rei - rsi;
-  std::int64_t m = static_cast<std::int64_t>(std::nearbyint((s1 - r_.samples[rsi].time) / kStepUs));
+  // The samples from sampleOffset_ on, in sampleFrom_: the run's own, or
+  // those of the window where the lanes stepped the preheat.
+  const TimeDomainSample* const kept = sampleFrom_ ? sampleFrom_ : r_.samples.data();
+  auto sample = [this, kept](std::int64_t i) -> const TimeDomainSample& {
+    return kept[static_cast<std::size_t>(i - sampleOffset_)];
+  };
+  std::int64_t m = static_cast<std::int64_t>(std::nearbyint((s1 - sample(rsi).time) / kStepUs));
   m = rsi + (m - rsi) % width;
   if (m < rsi) m += width;  // a preheat end before the block: the same phase, one block on
   std::int64_t j = m - 1 < rsi ? rei - 1 : m - 1;
-  c = restored(r_.samples[static_cast<std::size_t>(m)]);
+  c = restored(sample(m));
   c.time = s1;
-  p = restored(r_.samples[static_cast<std::size_t>(j)]);
+  p = restored(sample(j));
   p.time = s1 - kStepUs;
   n = rei + 1;
-  r_.samples.resize(static_cast<std::size_t>(n));
+  if (sampleFrom_) {
+    // The window's samples up to the block's end count towards the peaks,
+    // as the run's own would after the cut below.
+    for (std::int64_t i = sampleOffset_; i < n; ++i) peaks_ = higher(peaks_, sample(i).il, sample(i).vr);
+  } else {
+    r_.samples.resize(static_cast<std::size_t>(n));
+  }
   return true;
 }
 
@@ -490,7 +511,7 @@ void Run::buildEnvelope() {
   }
 }
 
-bool Run::begin() {
+bool Run::begin(bool reserve) {
   r_.target = in_.target;
   const QString invalid = validateStartupInputs(in_);
   if (!invalid.isEmpty()) return fail(invalid);
@@ -514,7 +535,8 @@ bool Run::begin() {
     r_.stages[2] = {in_.preheatTime + 9999, in_.preheatTime + 9999, 0, 0};
   }
   stage_ = noPreheat ? 1 : 0;
-  r_.samples.reserve(static_cast<std::size_t>(keepSamples_ ? longestRun(in_) : kPreheatSimulatedUs / kStepUs + 2));
+  if (reserve)
+    r_.samples.reserve(static_cast<std::size_t>(keepSamples_ ? longestRun(in_) : kPreheatSimulatedUs / kStepUs + 2));
 
   p_ = State{};
   c_ = State{};
@@ -576,19 +598,44 @@ bool Run::advance() {
   p.copyFrom(c);
   c.time = (hundredths_ + 5.0) / 100.0;
   hundredths_ += 5.0;
-  if (stage_ == 0 && c.time >= r_.stages[0].endTime) {
-    if (!preheatEnd(c, p, n)) return fail(QStringLiteral("Failed to find preheat repeat block"));
-    hundredths_ = sampleHundredths(c.time);
-  }
+  if (stage_ == 0 && c.time >= r_.stages[0].endTime) return continueAfterPreheat();
   return true;
 }
 
-bool Run::advanceIntoSweep() {
-  while (stage_ == 0)
-    if (!advance()) return false;
-  // The step after the preheat's end starts from two samples of the
-  // repeat block; every later step from the one before it alone.
-  return advance();
+bool Run::continueAfterPreheat() {
+  if (!preheatEnd(c_, p_, n_)) return fail(QStringLiteral("Failed to find preheat repeat block"));
+  hundredths_ = sampleHundredths(c_.time);
+  return true;
+}
+
+lanes::SweepRun Run::toLanesPreheat(TimeDomainSample* window, std::int64_t capacity) {
+  lanes::SweepRun s = toLanes();
+  s.preheating = true;
+  s.freqStart = in_.freqStart, s.preheatSweepPerUs = preheatSweepPerUs_, s.busPreheat = in_.busPreheat;
+  s.window = window;
+  s.windowCapacity = capacity;
+  s.crossingFound = crossingFound_;
+  return s;
+}
+
+bool Run::fromLanesPreheat(const lanes::SweepRun& s) {
+  if (s.end != lanes::SweepRun::End::PreheatEnd) {
+    fromLanes(s);
+    return false;
+  }
+  peaks_ = {s.peakChokeA, s.peakCapacitorV};
+  carrierBus_ = s.carrierBus;
+  n_ = s.n;
+  sampleFrom_ = s.window;
+  sampleOffset_ = s.windowFirst;
+  crossingFound_ = s.crossingFound;
+  r_.repeatStartIndex = s.repeatStart, r_.repeatEndIndex = s.repeatEnd, r_.hasRepeatBlock = s.hasRepeat;
+  // Continued from the window, then a step from two of its samples: from
+  // there on every step starts from the one before it alone, as the lanes
+  // step it.
+  const bool on = continueAfterPreheat() && advance();
+  sampleFrom_ = nullptr;  // the window is the caller's
+  return on;
 }
 
 lanes::SweepRun Run::toLanes() {
@@ -628,7 +675,8 @@ void Run::fromLanes(const lanes::SweepRun& s) {
   r_.stages[2].endTime = s.endTime;
   if (s.running) stage_ = 2;
   switch (s.end) {
-    case lanes::SweepRun::End::Finished: break;
+    case lanes::SweepRun::End::Finished:
+    case lanes::SweepRun::End::PreheatEnd: break;
     case lanes::SweepRun::End::TooLong: fail(QStringLiteral("The run exceeded %1 samples").arg(kMaxSamples)); break;
     case lanes::SweepRun::End::Overflow: fail(QStringLiteral("Overflow at %1 uSec").arg(s.failedAt)); break;
     case lanes::SweepRun::End::NoCrossing: fail(QString::fromUtf8(kNoCrossingStop), true); break;
@@ -674,20 +722,39 @@ std::vector<StartupPeaksResult> simulateStartupPeaksTogether(const std::vector<S
   const StartupProgress none;
   std::vector<std::unique_ptr<Run>> runs;
   runs.reserve(ins.size());
-  // Each preheat is simulated run by run, and its samples are let go
-  // before the next begins: the runs in the lanes hold none.
-  std::vector<lanes::SweepRun> sweeps;
+  // The first step of each run on its own (it starts from nothing); then
+  // the preheats in the lanes, each to its end, which continues from the
+  // samples of its window on its own; then the sweeps and runs.
+  std::vector<lanes::SweepRun> preheats, sweeps;
+  preheats.reserve(ins.size());
   sweeps.reserve(ins.size());
-  std::vector<Run*> swept;
+  std::vector<Run*> preheating, swept;
+  // The preheats' windows, one after the other in a block left as the
+  // allocator gives it: every sample a lane reads there it wrote first.
+  constexpr auto kWindow = static_cast<std::int64_t>((kPreheatSimulatedUs - kRepeatWindowStartUs) / kStepUs) + 2;
+  const std::unique_ptr<TimeDomainSample[]> windows(new TimeDomainSample[ins.size() * kWindow]);
   for (const StartupInputs& in : ins) {
     runs.push_back(std::make_unique<Run>(in, none, false));
     Run& run = *runs.back();
-    if (run.begin() && run.advanceIntoSweep()) sweeps.push_back(run.toLanes()), swept.push_back(&run);
+    if (!run.begin(false) || !run.advance()) continue;
+    if (run.inPreheat())
+      preheats.push_back(run.toLanesPreheat(windows.get() + preheats.size() * kWindow, kWindow)),
+          preheating.push_back(&run);
+    else
+      sweeps.push_back(run.toLanes()), swept.push_back(&run);
   }
+  const lanes::StepToEnd step = stepToEnd ? stepToEnd : &lanes::stepToEnd;
+  std::vector<lanes::SweepRun*> preheatOrder;
+  preheatOrder.reserve(preheats.size());
+  for (lanes::SweepRun& s : preheats) preheatOrder.push_back(&s);
+  step(preheatOrder);
+  for (std::size_t i = 0; i < preheating.size(); ++i)
+    if (preheating[i]->fromLanesPreheat(preheats[i]))
+      sweeps.push_back(preheating[i]->toLanes()), swept.push_back(preheating[i]);
   std::vector<lanes::SweepRun*> order;
   order.reserve(sweeps.size());
   for (lanes::SweepRun& s : sweeps) order.push_back(&s);
-  (stepToEnd ? stepToEnd : &lanes::stepToEnd)(order);
+  step(order);
   for (std::size_t i = 0; i < swept.size(); ++i) swept[i]->fromLanes(sweeps[i]);
   std::vector<StartupPeaksResult> out;
   out.reserve(runs.size());

@@ -174,11 +174,10 @@ struct StartupPeaksResult {
   RunPeaks peaks;   // when status is Ok
 };
 StartupPeaksResult simulateStartupPeaks(const StartupInputs& in);
-// Several runs' peaks, in the order of their inputs: each preheat run by
-// run, then the sweeps and runs side by side in the lanes of the
-// processor's vectors (graphs/startup_lanes.h), or in those of stepToEnd
-// where one is given. Each run gives the very figures simulateStartupPeaks
-// gives it alone.
+// Several runs' peaks, in the order of their inputs: the preheats, then the
+// sweeps and runs, side by side in the lanes of the processor's vectors
+// (graphs/startup_lanes.h), or in those of stepToEnd where one is given.
+// Each run gives the very figures simulateStartupPeaks gives it alone.
 std::vector<StartupPeaksResult> simulateStartupPeaksTogether(const std::vector<StartupInputs>& ins,
                                                              lanes::StepToEnd stepToEnd = nullptr);
 

@@ -20,10 +20,11 @@ namespace {
 
 using Case = orv::testsupport::StartupCase;
 
-// Runs that take every path of the sweep and run: with and without
-// preheat, igniting early, late and never, a bus that changes at ignition
-// and none at all, a lamp resistance far from the unignited 1 Mohm, and
-// inputs that are refused before any step.
+// Runs that take every path of the preheat, sweep and run: with and
+// without preheat, igniting early, late and never, a bus that changes at
+// ignition and none at all, a lamp resistance far from the unignited
+// 1 Mohm, a preheat without a repeat block, the shortest and a long one,
+// and inputs that are refused before any step.
 std::vector<Case> cases() {
   const StartupInputs base = headless::defaultDesignInputs();
   std::vector<Case> c;
@@ -45,6 +46,9 @@ std::vector<Case> cases() {
   add("a short ramp", [](StartupInputs& in) { in.rampTime = 2000; });
   add("without preheat or an ignition bus", [](StartupInputs& in) { in.target = 9, in.busIgnition = 0; });
   add("no ignition bus after preheat", [](StartupInputs& in) { in.busIgnition = 0; });
+  add("no preheat bus, so no repeat block", [](StartupInputs& in) { in.busPreheat = 0; });
+  add("the shortest preheat", [](StartupInputs& in) { in.preheatTime = kPreheatSimulatedUs; });
+  add("a long preheat", [](StartupInputs& in) { in.preheatTime = 123456789.25; });
   add("refused inputs", [](StartupInputs& in) { in.deadTime = 0; });
   return c;
 }
@@ -60,6 +64,9 @@ TEST(StartupLanes, EveryWidthGivesEachRunsPeaksAsItGivesThemAlone) {
   EXPECT_TRUE(std::any_of(alone.begin(), alone.end(),
                           [](const auto& r) { return r.status == StartupResult::Status::Ok && !r.ignited; }));
   EXPECT_TRUE(std::any_of(alone.begin(), alone.end(), [](const auto& r) { return r.criticalStop; }));
+  EXPECT_TRUE(std::any_of(alone.begin(), alone.end(), [](const auto& r) {
+    return r.message.endsWith(QLatin1String("Failed to find preheat repeat block"));
+  }));
 
   std::vector<StartupInputs> forward, backward;
   for (const Case& c : all) forward.push_back(c.in);
