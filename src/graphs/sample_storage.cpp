@@ -127,6 +127,11 @@ void* take(std::size_t bytes) {
   return store().take(bytes).at;
 }
 
+void* takeFromStore(std::size_t bytes) {
+  if (bytes < kLeastStoredBytes) return ::operator new(bytes);
+  return store().take(bytes).at;
+}
+
 // A large block is the store's when the store holds it and the heap's
 // otherwise, whichever thread gives it back: it may have been taken while a
 // HeapOnThisThread was alive or not.

@@ -27,8 +27,14 @@ inline constexpr std::size_t kLeastStoredBytes = std::size_t{1} << 20;
 // A block of at least `bytes` (any alignment up to the heap's); throws
 // std::bad_alloc when the system has no memory for it.
 void* take(std::size_t bytes);
-// Gives back a block that take(bytes) returned, with the same size.
+// Gives back a block that take(bytes) or takeFromStore(bytes) returned,
+// with the same size.
 void give(void* block, std::size_t bytes) noexcept;
+// As take, but a large block comes from the store on any thread, a
+// HeapOnThisThread or not: for a block that a worker takes and gives back
+// at every batch of its runs, which its thread's heap would keep for good
+// after the last (the store keeps one free block for the whole program).
+void* takeFromStore(std::size_t bytes);
 
 // Makes sure the store holds a free block of at least `bytes` whose every
 // page is in place, so that the next run of that size writes to none for

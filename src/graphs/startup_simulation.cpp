@@ -729,16 +729,27 @@ std::vector<StartupPeaksResult> simulateStartupPeaksTogether(const std::vector<S
   preheats.reserve(ins.size());
   sweeps.reserve(ins.size());
   std::vector<Run*> preheating, swept;
-  // The preheats' windows, one after the other in a block left as the
-  // allocator gives it: every sample a lane reads there it wrote first.
+  // The preheats' windows, one after the other in a block left as it is
+  // given (every sample a lane reads there it wrote first), from the
+  // store: 0.67 MB a run, which a worker's heap would keep after its last
+  // batch.
   constexpr auto kWindow = static_cast<std::int64_t>((kPreheatSimulatedUs - kRepeatWindowStartUs) / kStepUs) + 2;
-  const std::unique_ptr<TimeDomainSample[]> windows(new TimeDomainSample[ins.size() * kWindow]);
+  struct Windows {
+    std::size_t bytes;
+    TimeDomainSample* at;
+    explicit Windows(std::size_t runs)
+        : bytes(runs * kWindow * sizeof(TimeDomainSample)),
+          at(static_cast<TimeDomainSample*>(sample_storage::takeFromStore(bytes))) {}
+    ~Windows() { sample_storage::give(at, bytes); }
+    Windows(const Windows&) = delete;
+    Windows& operator=(const Windows&) = delete;
+  } windows(std::max<std::size_t>(ins.size(), 1));
   for (const StartupInputs& in : ins) {
     runs.push_back(std::make_unique<Run>(in, none, false));
     Run& run = *runs.back();
     if (!run.begin(false) || !run.advance()) continue;
     if (run.inPreheat())
-      preheats.push_back(run.toLanesPreheat(windows.get() + preheats.size() * kWindow, kWindow)),
+      preheats.push_back(run.toLanesPreheat(windows.at + preheats.size() * kWindow, kWindow)),
           preheating.push_back(&run);
     else
       sweeps.push_back(run.toLanes()), swept.push_back(&run);
