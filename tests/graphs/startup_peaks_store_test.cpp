@@ -154,3 +154,22 @@ TEST(SampleStorage, AWorkersRunsUseTheHeapAndTheirBlocksGoBackAnywhere) {
   }).join();
   EXPECT_EQ(sample_storage::holding().blocksInUse, before.blocksInUse);
 }
+
+// A batch's preheat windows come from the store even on a worker's thread,
+// whose heap would keep them after its last batch; small ones from the heap.
+TEST(SampleStorage, BlocksTakenFromTheStoreComeFromItOnAWorkersThreadToo) {
+  const sample_storage::Holding before = sample_storage::holding();
+  std::thread([&] {
+    const sample_storage::HeapOnThisThread heap;
+    const std::size_t big = std::size_t{11} << 20, small = std::size_t{64} << 10;
+    void* const a = sample_storage::takeFromStore(big);
+    void* const b = sample_storage::takeFromStore(small);
+    EXPECT_EQ(sample_storage::holding().blocksInUse, before.blocksInUse + 1);
+    static_cast<char*>(a)[big - 1] = 1;
+    static_cast<char*>(b)[small - 1] = 1;
+    sample_storage::give(b, small);
+    sample_storage::give(a, big);
+    EXPECT_EQ(sample_storage::holding().blocksInUse, before.blocksInUse);
+    EXPECT_EQ(sample_storage::holding().freeBlocks, 1u) << "kept for the next batch";
+  }).join();
+}
