@@ -118,9 +118,10 @@ class AppScreens {
   // graph reads (the calculator's loaded for this design first when it holds
   // an earlier one's): what the inductor designer winds the choke for.
   magnetics::DesignerServices::StartupPeak startupChokePeak();
-  // Hands that start-up to a worker thread, which simulates it while the
-  // program goes on; nothing where there are no workers or the design has
-  // no start-up to simulate. Its peak is then startupChokePeak's.
+  // Hands that start-up over to be simulated with others: by a worker
+  // thread while the program goes on, or, without workers, in a batch when
+  // one of them is needed; nothing where the design has no start-up to
+  // simulate. Its peak is then startupChokePeak's.
   void prefetchStartupChokePeak();
   enum Viewer : int { SchematicViewer, LresViewer, PfcViewer, TransformerViewer, BalanceTransformerViewer };
   display::ImageDisplay& viewer(Viewer v) { return *viewers_.at(v); }

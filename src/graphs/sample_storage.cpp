@@ -122,15 +122,12 @@ thread_local bool heapOnThisThread = false;
 
 }  // namespace
 
-void* take(std::size_t bytes) {
-  if (bytes < kLeastStoredBytes || heapOnThisThread) return ::operator new(bytes);
-  return store().take(bytes).at;
-}
-
 void* takeFromStore(std::size_t bytes) {
   if (bytes < kLeastStoredBytes) return ::operator new(bytes);
   return store().take(bytes).at;
 }
+
+void* take(std::size_t bytes) { return heapOnThisThread ? ::operator new(bytes) : takeFromStore(bytes); }
 
 // A large block is the store's when the store holds it and the heap's
 // otherwise, whichever thread gives it back: it may have been taken while a

@@ -28,10 +28,6 @@ bool hasEight() {
 #endif
 }
 
-}  // namespace
-
-namespace {
-
 void stepInTwo(std::vector<SweepRun*>& runs) { two::stepToEnd(runs.data(), runs.size()); }
 #if defined(ORV_LANES_FOUR)
 void stepInFour(std::vector<SweepRun*>& runs) { four::stepToEnd(runs.data(), runs.size()); }
@@ -53,27 +49,23 @@ std::vector<Width> builtWidths() {
   return w;
 }
 
-int lanesInUse() {
-  static const int lanes = hasEight() ? 8 : hasFour() ? 4 : 2;
-  return lanes;
+namespace {
+
+// The widest width this processor runs: the last of builtWidths that runs here.
+const Width& inUse() {
+  static const Width widest = [] {
+    Width w{};
+    for (const Width& b : builtWidths())
+      if (b.runsHere) w = b;
+    return w;
+  }();
+  return widest;
 }
 
-void stepToEnd(std::vector<SweepRun*>& runs) {
-  switch (lanesInUse()) {
-#if defined(ORV_LANES_EIGHT)
-    case 8:
-      eight::stepToEnd(runs.data(), runs.size());
-      return;
-#endif
-#if defined(ORV_LANES_FOUR)
-    case 4:
-      four::stepToEnd(runs.data(), runs.size());
-      return;
-#endif
-    default:
-      two::stepToEnd(runs.data(), runs.size());
-      return;
-  }
-}
+}  // namespace
+
+int lanesInUse() { return inUse().lanes; }
+
+void stepToEnd(std::vector<SweepRun*>& runs) { inUse().stepToEnd(runs); }
 
 }  // namespace orv::graphs::lanes

@@ -88,8 +88,9 @@ void stepToEnd(std::vector<SweepRun*>& runs);
 int lanesInUse();
 
 // The same in two lanes, as on any x86-64 processor, and in four and eight
-// where the program is built for them: for the tests, which hold every
-// width to the run's own steps. Each is null where it is not built.
+// where the program is built for them, narrowest first: stepToEnd takes the
+// widest that runs here, and the tests hold every width to the run's own
+// steps. A width that is not built is not listed.
 using StepToEnd = void (*)(std::vector<SweepRun*>&);
 struct Width {
   int lanes;

@@ -755,17 +755,17 @@ std::vector<StartupPeaksResult> simulateStartupPeaksTogether(const std::vector<S
       sweeps.push_back(run.toLanes()), swept.push_back(&run);
   }
   const lanes::StepToEnd step = stepToEnd ? stepToEnd : &lanes::stepToEnd;
-  std::vector<lanes::SweepRun*> preheatOrder;
-  preheatOrder.reserve(preheats.size());
-  for (lanes::SweepRun& s : preheats) preheatOrder.push_back(&s);
-  step(preheatOrder);
+  const auto stepAll = [step](std::vector<lanes::SweepRun>& all) {
+    std::vector<lanes::SweepRun*> order;
+    order.reserve(all.size());
+    for (lanes::SweepRun& s : all) order.push_back(&s);
+    step(order);
+  };
+  stepAll(preheats);
   for (std::size_t i = 0; i < preheating.size(); ++i)
     if (preheating[i]->fromLanesPreheat(preheats[i]))
       sweeps.push_back(preheating[i]->toLanes()), swept.push_back(preheating[i]);
-  std::vector<lanes::SweepRun*> order;
-  order.reserve(sweeps.size());
-  for (lanes::SweepRun& s : sweeps) order.push_back(&s);
-  step(order);
+  stepAll(sweeps);
   for (std::size_t i = 0; i < swept.size(); ++i) swept[i]->fromLanes(sweeps[i]);
   std::vector<StartupPeaksResult> out;
   out.reserve(runs.size());
