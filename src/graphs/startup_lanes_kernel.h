@@ -75,8 +75,11 @@ typedef std::int64_t VM __attribute__((vector_size(kLanes * sizeof(double))));
 // to nearest gives inf (NaN is below nothing).
 [[gnu::always_inline]] inline VM finiteStored(VD x) { return fabsOf(x) < splat(0x1.ffffffp+127); }
 
-// The lanes' runs, a field of each in one vector.
-struct Lanes {
+// The lanes' runs, a field of each in one vector. Their own struct, apart
+// from the lanes' runs below, so that the loop can hold a copy of them in
+// its registers: the runs' array, indexed lane by lane, keeps what holds it
+// in memory, and a step then stored most of its vectors there.
+struct Figures {
   // The runs' figures.
   VM noPreheat{}, preheating{};
   VD freqStart{}, preheatSweepPerUs{}, busPreheat{};
@@ -88,7 +91,10 @@ struct Lanes {
       peakCapacitorV{};
   VM rangeOpen{}, running{}, crossingFound{};
   VM live{};
+};
 
+// The figures, and which run each lane holds.
+struct Lanes : Figures {
   SweepRun* run[kLanes] = {};
   // The loop's step at which the first of the runs reaches the most steps
   // a run may take.
@@ -165,208 +171,222 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
   clearUpperVectorState();
 
   constexpr double kStepS = kStepUs * 1e-6;
-  while (any(L.live)) {
+  for (;;) {
     // A run whose next step is past its end has finished; one that has
     // taken the most steps a run may take has failed.
-    {
-      bool refilled = true;
-      while (refilled) {
-        refilled = false;
-        const VM over = L.live & ~(L.time < L.endTime);
-        if (!any(over) && step < L.firstLimit) break;
-        for (int i = 0; i < kLanes; ++i) {
-          if (!L.run[i]) continue;
-          SweepRun::End end;
-          if (over[i])
-            end = SweepRun::End::Finished;
-          else if (step - L.firstStep[i] >= kMaxSamples)
-            end = SweepRun::End::TooLong;
-          else
-            continue;
-          L.unload(i, end, step);
-          fill(i);
-          refilled = true;
-        }
-        L.setFirstLimit();
-      }
-      if (!any(L.live)) break;
-    }
-
-    const VD t = L.time;
-    // The stage's rules: the bus, the frequency of the sweep, the lamp
-    // voltage's range until ignition, the lamp's resistance after it.
-    const VM wasRunning = L.running;
-    VD bus = pick(wasRunning, L.busRun, L.busIgnition);
-    const VD s1 = L.sweepStart;
-    const VD swept = pick(t <= s1 + L.ramp, L.freqFrom - L.sweepPerUs * (t - s1), L.freqRun);
-    // In the preheat: its own frequency ramp over the first millisecond,
-    // and its bus.
-    const VM preheating = L.preheating;
-    const VD preheatF = pick(t <= 1000, L.freqStart - L.preheatSweepPerUs * t, L.freqFrom);
-    const VD f = pick(preheating, preheatF, pick(t < s1, L.freqKHz, swept));
-    bus = pick(preheating, L.busPreheat, bus);
-    const VM sweeping = ~wasRunning & ~preheating;
-    const VD lastVr = L.vr;
-    const VD lo = pick(L.rangeOpen, minOf(L.vrMin, lastVr), lastVr);
-    const VD hi = pick(L.rangeOpen, maxOf(L.vrMax, lastVr), lastVr);
-    const VD vrMin = pick(sweeping, lo, L.vrMin), vrMax = pick(sweeping, hi, L.vrMax);
-    const VM ignites = sweeping & ((hi - lo) / 2 >= L.ignitionVoltage);
-    bus = pick(ignites, L.busRun, bus);
-    const VD rs = L.runStart;
-    // The lamp's resistance falls over the first 100 us of the run.
-    const VM falling = wasRunning & (t <= rs + 100);
-    const VD lampRNow = pick(
-        wasRunning,
-        any(falling) ? pick(falling, kUnignitedLampR + (L.lampR - kUnignitedLampR) * (t - rs) / 100, L.lampR) : L.lampR,
-        L.lampRNow);
-
-    // The step.
-    const VD v = bus;
-    const VD hz = 1000.0 * f;
-    const VD lastIl = L.il;
-    const VD pv = L.carrierBus;
-    const VM pvOn = pv > 0;
-    const VM wasRising = ~pvOn | (L.gateLevel > 0);
-    VD u = pick(pvOn, clampOf(L.carrier / pv, splat(0.0), splat(1.0)), splat(0.0));
-    const VD slow = 0.5 * hz / (0.5 - L.deadTimeS * hz);
-    const VD fast = L.fastPerS;
-    const VM busOn = v > 0;
-    VM rising = wasRising;
-    {
-      // Run::advanceCarrier, the lanes with a bus together.
-      VD left = splat(kStepS);
-      VM going = busOn;
-      for (int segment = 0; segment < 8; ++segment) {
-        going &= left > 0;
-        if (!any(going)) break;
-        const VM onFast = pickMask(rising, u<0.5, u> 0.5);
-        const VD slope = pick(onFast, fast, slow);
-        const VD target = pick(onFast, splat(0.5), pick(rising, splat(1.0), splat(0.0)));
-        const VD distance = fabsOf(target - u);
-        const VM beyond = distance > slope * left * (1 + kCarrierReachMargin);
-        // Most steps end inside their segment in every lane: no division.
-        const VD need = any(going & ~beyond) ? pick(beyond, splat(0.0), distance / slope) : splat(0.0);
-        const VM endsHere = beyond | (need > left);
-        const VM stops = going & endsHere;
-        u = pick(stops, u + pick(rising, slope, -slope) * left, u);
-        const VM crosses = going & ~endsHere;
-        left = pick(crosses, left - need, left);
-        u = pick(crosses, target, u);
-        rising = pickMask(crosses & ~onFast, ~rising, rising);
-        going &= ~stops;
-      }
-    }
-    const VM inDeadTime = busOn & pickMask(rising, u<0.5, u> 0.5);
-    const VD carrier = u * v;
-    const VD gateLevel = pick(rising, v, splat(0.0));
-    const VD il = L.il + (L.vin - L.vseries - L.vcdc - L.vr) * L.ampsPerVolt;
-    const VD vseries = kSeriesR * il;
-    const VM conducts = busOn & ~inDeadTime & (u != 0.5);
-    // Outside the dead time of every lane the node needs no division.
-    const VM floats = ~conducts & L.live;
-    const VD nodeUnclamped =
-        any(floats) ? pick(conducts, gateLevel, L.nodeUnclamped - (il + L.il) * kNodeVoltsPerAmp) : gateLevel;
-    const VD vin = clampOf(nodeUnclamped, splat(0.0), v);
-    const VD vcdc = L.vcdc + (il + L.il) * kBlockingVoltsPerAmp;
-    const VD k = L.lampK;
-    const VM newR = L.live & (lampRNow != L.lampRNow);
-    const VD lampSide = any(newR) ? pick(newR, 1.0 / (lampRNow + k), L.lampSide) : L.lampSide;
-    const VD ir = (L.vr + k * (il + L.il - L.ir)) * lampSide;
-    const VD vr = ir * lampRNow;
-
-    // Checked as stored, as the run's own step checks them.
-    const VM finite = finiteStored(il) & finiteStored(vr) & finiteStored(ir) & finiteStored(nodeUnclamped) &
-                      finiteStored(vcdc) & finiteStored(carrier);
-    const VM overflows = L.live & ~finite;
-    // Without preheat the sweep must cross zero current in its window.
-    const VM window = L.noPreheat & (t >= kRepeatWindowStartUs);
-    const VM late = window & (t > kPreheatSimulatedUs);
-    const VM noCrossing = L.live & finite & late & ~L.crossingFound;
-    const VM crossing = window & ~late & (L.il < 0) & (il >= 0);
-    // A lane that fails here leaves the lanes below with this step's time:
-    // the rest of its state goes with it. Its peaks stay those of the steps
-    // before an overflow, as the run's own step leaves them.
-    // The preheat's samples from its repeat window on are kept, and count
-    // towards the peaks when the run has cut them at the block's end.
-    const VM inWindow = preheating & (t >= kRepeatWindowStartUs);
-    const VM kept = L.live & finite & inWindow;
-    const VM counted = L.live & finite & ~inWindow;
-    L.peakChokeA = pick(counted, maxOf(L.peakChokeA, fabsOf(il)), L.peakChokeA);
-    L.peakCapacitorV = pick(counted, maxOf(L.peakCapacitorV, fabsOf(vr)), L.peakCapacitorV);
-    L.crossingFound |= crossing;
-    L.vrMin = vrMin, L.vrMax = vrMax;
-    L.rangeOpen |= sweeping;
-    L.running |= ignites;
-    L.runStart = pick(ignites, t, L.runStart);
-    L.endTime = pick(ignites, s1 + L.ramp + 1000, L.endTime);
-    L.lampRNow = lampRNow, L.lampSide = lampSide;
-    L.freqKHz = f;
-    L.carrier = carrier, L.gateLevel = gateLevel;
-    L.nodeUnclamped = nodeUnclamped, L.vin = vin;
-    L.il = il, L.vseries = vseries, L.vcdc = vcdc;
-    L.ir = ir, L.vr = vr;
-    L.carrierBus = v;
-    L.time = (L.hundredths + 5.0) / 100.0;
-    L.hundredths = L.hundredths + 5.0;
-    // A lane whose run fails here or whose preheat ends, with how it ends.
-    SweepRun::End ends[kLanes];
-    bool leaves = false, leaving[kLanes] = {};
-    if (any(kept)) {
-      for (int i = 0; i < kLanes; ++i) {
-        if (!kept[i]) continue;
-        SweepRun* r = L.run[i];
-        const std::int64_t n = step - L.firstStep[i];
-        if (r->windowCount >= r->windowCapacity) {
-          ends[i] = SweepRun::End::TooLong;  // a window longer than it can be
-          leaving[i] = leaves = true;
-          continue;
-        }
-        if (r->windowFirst < 0) r->windowFirst = n;
-        auto f32 = [](double x) { return static_cast<float>(x); };
-        // As the run's own step keeps a sample (its slope at 0, as a run
-        // that keeps only its preheat's samples leaves it).
-        r->window[r->windowCount++] = {t[i],         0.0f,       f32(carrier[i]), f32(gateLevel[i]),
-                                       f32(nodeUnclamped[i]), f32(vin[i]), f32(il[i]),      f32(vcdc[i]),
-                                       f32(ir[i]),   f32(vr[i]), f32(vseries[i]), f32(f[i]),
-                                       0};
-        // Run::repeatSearch: a rising zero of the current.
-        if (!(lastIl[i] < 0 && il[i] >= 0)) continue;
-        const float here = f32(il[i] - vr[i]);
-        if (!r->crossingFound) {
-          r->crossingFound = true;
-          r->repeatStart = n;
-          r->reference = here;
-          r->best = -1;
-          continue;
-        }
-        const float d = __builtin_fabsf(r->reference - here);
-        if (r->best < 0 || d < r->best) {
-          r->repeatEnd = n;
-          r->hasRepeat = true;
-          r->best = d;
-        }
-      }
-    }
-    ++step;
-
-    // The preheat ends after the step whose next time reaches its end.
-    const VM preheatEnds = L.live & finite & preheating & (L.time >= kPreheatSimulatedUs);
-    if (leaves || any(overflows | noCrossing | preheatEnds)) {
+    for (bool refilled = true; refilled;) {
+      refilled = false;
+      const VM over = L.live & ~(L.time < L.endTime);
+      if (!any(over) && step < L.firstLimit) break;
       for (int i = 0; i < kLanes; ++i) {
         if (!L.run[i]) continue;
-        if (overflows[i] || noCrossing[i]) {
-          L.time[i] = t[i];  // the failed step's
-          L.unload(i, overflows[i] ? SweepRun::End::Overflow : SweepRun::End::NoCrossing, step - 1);
-        } else if (leaving[i]) {
-          L.unload(i, ends[i], step - 1);
-        } else if (preheatEnds[i]) {
-          L.unload(i, SweepRun::End::PreheatEnd, step);
-        } else {
+        SweepRun::End end;
+        if (over[i])
+          end = SweepRun::End::Finished;
+        else if (step - L.firstStep[i] >= kMaxSamples)
+          end = SweepRun::End::TooLong;
+        else
           continue;
-        }
+        L.unload(i, end, step);
         fill(i);
+        refilled = true;
       }
       L.setFirstLimit();
+    }
+    if (!any(L.live)) break;
+
+    // The figures in registers while no lane changes its run; back in L
+    // before any lane does.
+    Figures F = L;
+    // Whether any lane steps a preheat, whose samples are kept.
+    const bool preheats = any(F.preheating & F.live);
+    for (;;) {
+      const VD t = F.time;
+      // The stage's rules: the bus, the frequency of the sweep, the lamp
+      // voltage's range until ignition, the lamp's resistance after it.
+      const VM wasRunning = F.running;
+      VD bus = pick(wasRunning, F.busRun, F.busIgnition);
+      const VD s1 = F.sweepStart;
+      const VD swept = pick(t <= s1 + F.ramp, F.freqFrom - F.sweepPerUs * (t - s1), F.freqRun);
+      // In the preheat: its own frequency ramp over the first millisecond,
+      // and its bus.
+      const VM preheating = F.preheating;
+      const VD preheatF = pick(t <= 1000, F.freqStart - F.preheatSweepPerUs * t, F.freqFrom);
+      const VD f = pick(preheating, preheatF, pick(t < s1, F.freqKHz, swept));
+      bus = pick(preheating, F.busPreheat, bus);
+      const VM sweeping = ~wasRunning & ~preheating;
+      const VD lastVr = F.vr;
+      const VD lo = pick(F.rangeOpen, minOf(F.vrMin, lastVr), lastVr);
+      const VD hi = pick(F.rangeOpen, maxOf(F.vrMax, lastVr), lastVr);
+      const VD vrMin = pick(sweeping, lo, F.vrMin), vrMax = pick(sweeping, hi, F.vrMax);
+      const VM ignites = sweeping & ((hi - lo) / 2 >= F.ignitionVoltage);
+      bus = pick(ignites, F.busRun, bus);
+      const VD rs = F.runStart;
+      // The lamp's resistance falls over the first 100 us of the run.
+      const VM falling = wasRunning & (t <= rs + 100);
+      const VD lampRNow = pick(
+          wasRunning,
+          any(falling) ? pick(falling, kUnignitedLampR + (F.lampR - kUnignitedLampR) * (t - rs) / 100, F.lampR) : F.lampR,
+          F.lampRNow);
+
+      // The step.
+      const VD v = bus;
+      const VD hz = 1000.0 * f;
+      const VD lastIl = F.il;
+      const VD pv = F.carrierBus;
+      const VM pvOn = pv > 0;
+      const VM wasRising = ~pvOn | (F.gateLevel > 0);
+      VD u = pick(pvOn, clampOf(F.carrier / pv, splat(0.0), splat(1.0)), splat(0.0));
+      const VD slow = 0.5 * hz / (0.5 - F.deadTimeS * hz);
+      const VD fast = F.fastPerS;
+      const VM busOn = v > 0;
+      VM rising = wasRising;
+      // Run::advanceCarrier, the lanes with a bus together. Its first
+      // segment first: most steps end inside it in every lane.
+      const VM firstOnFast = pickMask(rising, u<0.5, u> 0.5);
+      const VD firstSlope = pick(firstOnFast, fast, slow);
+      const VD firstTarget = pick(firstOnFast, splat(0.5), pick(rising, splat(1.0), splat(0.0)));
+      const VM firstBeyond = fabsOf(firstTarget - u) > firstSlope * splat(kStepS) * (1 + kCarrierReachMargin);
+      if (!any(busOn & ~firstBeyond)) {
+        u = pick(busOn, u + pick(rising, firstSlope, -firstSlope) * splat(kStepS), u);
+      } else {
+        VD left = splat(kStepS);
+        VM going = busOn;
+        for (int segment = 0; segment < 8; ++segment) {
+          going &= left > 0;
+          if (!any(going)) break;
+          const VM onFast = pickMask(rising, u<0.5, u> 0.5);
+          const VD slope = pick(onFast, fast, slow);
+          const VD target = pick(onFast, splat(0.5), pick(rising, splat(1.0), splat(0.0)));
+          const VD distance = fabsOf(target - u);
+          const VM beyond = distance > slope * left * (1 + kCarrierReachMargin);
+          // Most steps end inside their segment in every lane: no division.
+          const VD need = any(going & ~beyond) ? pick(beyond, splat(0.0), distance / slope) : splat(0.0);
+          const VM endsHere = beyond | (need > left);
+          const VM stops = going & endsHere;
+          u = pick(stops, u + pick(rising, slope, -slope) * left, u);
+          const VM crosses = going & ~endsHere;
+          left = pick(crosses, left - need, left);
+          u = pick(crosses, target, u);
+          rising = pickMask(crosses & ~onFast, ~rising, rising);
+          going &= ~stops;
+        }
+      }
+      const VM inDeadTime = busOn & pickMask(rising, u<0.5, u> 0.5);
+      const VD carrier = u * v;
+      const VD gateLevel = pick(rising, v, splat(0.0));
+      const VD il = F.il + (F.vin - F.vseries - F.vcdc - F.vr) * F.ampsPerVolt;
+      const VD vseries = kSeriesR * il;
+      const VM conducts = busOn & ~inDeadTime & (u != 0.5);
+      const VD nodeUnclamped = pick(conducts, gateLevel, F.nodeUnclamped - (il + F.il) * kNodeVoltsPerAmp);
+      const VD vin = clampOf(nodeUnclamped, splat(0.0), v);
+      const VD vcdc = F.vcdc + (il + F.il) * kBlockingVoltsPerAmp;
+      const VD k = F.lampK;
+      const VM newR = F.live & (lampRNow != F.lampRNow);
+      const VD lampSide = any(newR) ? pick(newR, 1.0 / (lampRNow + k), F.lampSide) : F.lampSide;
+      const VD ir = (F.vr + k * (il + F.il - F.ir)) * lampSide;
+      const VD vr = ir * lampRNow;
+
+      // Checked as stored, as the run's own step checks them.
+      const VM finite = finiteStored(il) & finiteStored(vr) & finiteStored(ir) & finiteStored(nodeUnclamped) &
+                        finiteStored(vcdc) & finiteStored(carrier);
+      const VM overflows = F.live & ~finite;
+      // Without preheat the sweep must cross zero current in its window.
+      const VM window = F.noPreheat & (t >= kRepeatWindowStartUs);
+      const VM late = window & (t > kPreheatSimulatedUs);
+      const VM noCrossing = F.live & finite & late & ~F.crossingFound;
+      const VM crossing = window & ~late & (F.il < 0) & (il >= 0);
+      // A lane that fails here leaves the lanes below with this step's time:
+      // the rest of its state goes with it. Its peaks stay those of the steps
+      // before an overflow, as the run's own step leaves them.
+      // The preheat's samples from its repeat window on are kept, and count
+      // towards the peaks when the run has cut them at the block's end.
+      const VM inWindow = preheating & (t >= kRepeatWindowStartUs);
+      const VM kept = F.live & finite & inWindow;
+      const VM counted = F.live & finite & ~inWindow;
+      F.peakChokeA = pick(counted, maxOf(F.peakChokeA, fabsOf(il)), F.peakChokeA);
+      F.peakCapacitorV = pick(counted, maxOf(F.peakCapacitorV, fabsOf(vr)), F.peakCapacitorV);
+      F.crossingFound |= crossing;
+      F.vrMin = vrMin, F.vrMax = vrMax;
+      F.rangeOpen |= sweeping;
+      F.running |= ignites;
+      F.runStart = pick(ignites, t, F.runStart);
+      F.endTime = pick(ignites, s1 + F.ramp + 1000, F.endTime);
+      F.lampRNow = lampRNow, F.lampSide = lampSide;
+      F.freqKHz = f;
+      F.carrier = carrier, F.gateLevel = gateLevel;
+      F.nodeUnclamped = nodeUnclamped, F.vin = vin;
+      F.il = il, F.vseries = vseries, F.vcdc = vcdc;
+      F.ir = ir, F.vr = vr;
+      F.carrierBus = v;
+      F.time = (F.hundredths + 5.0) / 100.0;
+      F.hundredths = F.hundredths + 5.0;
+      // A lane whose run fails here or whose preheat ends, with how it ends.
+      SweepRun::End ends[kLanes];
+      bool leaves = false, leaving[kLanes] = {};
+      if (preheats && any(kept)) {
+        for (int i = 0; i < kLanes; ++i) {
+          if (!kept[i]) continue;
+          SweepRun* r = L.run[i];
+          const std::int64_t n = step - L.firstStep[i];
+          if (r->windowCount >= r->windowCapacity) {
+            ends[i] = SweepRun::End::TooLong;  // a window longer than it can be
+            leaving[i] = leaves = true;
+            continue;
+          }
+          if (r->windowFirst < 0) r->windowFirst = n;
+          auto f32 = [](double x) { return static_cast<float>(x); };
+          // As the run's own step keeps a sample (its slope at 0, as a run
+          // that keeps only its preheat's samples leaves it).
+          r->window[r->windowCount++] = {t[i],         0.0f,       f32(carrier[i]), f32(gateLevel[i]),
+                                         f32(nodeUnclamped[i]), f32(vin[i]), f32(il[i]),      f32(vcdc[i]),
+                                         f32(ir[i]),   f32(vr[i]), f32(vseries[i]), f32(f[i]),
+                                         0};
+          // Run::repeatSearch: a rising zero of the current.
+          if (!(lastIl[i] < 0 && il[i] >= 0)) continue;
+          const float here = f32(il[i] - vr[i]);
+          if (!r->crossingFound) {
+            r->crossingFound = true;
+            r->repeatStart = n;
+            r->reference = here;
+            r->best = -1;
+            continue;
+          }
+          const float d = __builtin_fabsf(r->reference - here);
+          if (r->best < 0 || d < r->best) {
+            r->repeatEnd = n;
+            r->hasRepeat = true;
+            r->best = d;
+          }
+        }
+      }
+      ++step;
+
+      // The preheat ends after the step whose next time reaches its end.
+      const VM preheatEnds = F.live & finite & preheating & (F.time >= kPreheatSimulatedUs);
+      const VM leave = overflows | noCrossing | preheatEnds;
+      // Those and a run whose next step is past its end: the loop above
+      // unloads it.
+      if (leaves || any(leave | (F.live & ~(F.time < F.endTime))) || step >= L.firstLimit) {
+        static_cast<Figures&>(L) = F;
+        if (!leaves && !any(leave)) break;
+        for (int i = 0; i < kLanes; ++i) {
+          if (!L.run[i]) continue;
+          if (overflows[i] || noCrossing[i]) {
+            L.time[i] = t[i];  // the failed step's
+            L.unload(i, overflows[i] ? SweepRun::End::Overflow : SweepRun::End::NoCrossing, step - 1);
+          } else if (leaving[i]) {
+            L.unload(i, ends[i], step - 1);
+          } else if (preheatEnds[i]) {
+            L.unload(i, SweepRun::End::PreheatEnd, step);
+          } else {
+            continue;
+          }
+          fill(i);
+        }
+        L.setFirstLimit();
+        break;
+      }
     }
   }
 }
