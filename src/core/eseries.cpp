@@ -69,21 +69,50 @@ std::span<const double> table(int& series) {
 // Decade by decade, entry by entry, ascending; a later candidate replaces
 // the best only when strictly nearer than the best distance held in single
 // precision, so the first wins a tie and near-ties.
+//
+// Only the candidates about the value are compared, and they give what the
+// whole scan gives:
+// - Below the value each candidate is nearer than the one before it by a
+//   step of the series (2 % of it at least), far beyond the single-precision
+//   rounding of the best distance. So when the whole scan reaches the
+//   candidate two below the first at or above the value, that candidate has
+//   replaced every earlier best, with its own distance: the search begins
+//   there.
+// - Above the value the candidates only grow farther: none after the first
+//   that is no nearer than the best can replace it.
+// - A value above every candidate is scanned whole: there the steps can be
+//   within the rounding of distances from far below, and near-ties keep an
+//   earlier candidate.
 template <typename Distance>
 double nearest(double value, std::span<const double> entries, std::span<const double> decadeList,
                Distance distance) {
   vb::checked(value);
-  double best = entries.front() * decadeList.front();
-  float bestDistance = vb::csng(distance(value, best));
-  for (double decade : decadeList)
-    for (double entry : entries) {
-      const double candidate = decade * entry;
-      const double d = distance(value, candidate);
-      if (d < static_cast<double>(bestDistance)) {
-        bestDistance = vb::csng(d);
-        best = candidate;
-      }
+  const size_t perDecade = entries.size(), count = perDecade * decadeList.size();
+  const auto candidate = [&](size_t i) { return decadeList[i / perDecade] * entries[i % perDecade]; };
+  size_t first = 0;
+  if (value <= candidate(count - 1)) {
+    size_t lo = 0, hi = count;  // the first candidate at or above the value
+    while (lo < hi) {
+      const size_t mid = lo + (hi - lo) / 2;
+      if (candidate(mid) < value)
+        lo = mid + 1;
+      else
+        hi = mid;
     }
+    first = lo >= 2 ? lo - 2 : 0;
+  }
+  double best = candidate(first);
+  float bestDistance = vb::csng(distance(value, best));
+  for (size_t i = first; i < count; ++i) {
+    const double c = candidate(i);
+    const double d = distance(value, c);
+    if (d < static_cast<double>(bestDistance)) {
+      bestDistance = vb::csng(d);
+      best = c;
+    } else if (c > value) {
+      break;
+    }
+  }
   return best;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "core/eseries.h"
 #include "core/vbnum.h"
@@ -45,6 +47,78 @@ TEST(ESeries, NearestCapacitorComparesDistancesInSinglePrecision) {
       {1e-12, 12, 1e-10},   {5e7, 24, 9.1e6},     {1e-11, 12, 1e-10},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(capacitor(c.value, c.series), c.expected) << c.value;
+}
+
+namespace {
+// Every candidate compared, decade by decade, entry by entry, as the
+// search's rule states it: a later one replaces the best only when
+// strictly nearer than the best distance held in single precision.
+template <typename Distance>
+double wholeScan(double value, const std::vector<double>& entries, double firstDecade, int decades,
+                 Distance distance) {
+  double best = entries.front() * firstDecade;
+  float bestDistance = vb::csng(distance(value, best));
+  double decade = firstDecade;
+  for (int k = 0; k < decades; ++k, decade *= 10.0)
+    for (double entry : entries) {
+      const double candidate = decade * entry;
+      const double d = distance(value, candidate);
+      if (d < static_cast<double>(bestDistance)) {
+        bestDistance = vb::csng(d);
+        best = candidate;
+      }
+    }
+  return best;
+}
+
+std::vector<double> entriesOf(int series) {
+  std::vector<double> e;
+  // The series' entries of one decade, each the first at or above the one
+  // before it and a little more, to the next decade's first.
+  for (double v = 1.0;;) {
+    double out = 0;
+    EXPECT_TRUE(eseries::capacitorAtOrAbove(v * 1e-9, series, &out));
+    const double entry = std::nearbyint(out / 1e-9 * 100) / 100;
+    if (entry >= 10) break;
+    e.push_back(entry);
+    v = entry + 0.005;
+  }
+  return e;
+}
+}  // namespace
+
+// The search looks only about the value: it must find what comparing every
+// candidate finds, at every candidate, at the middles between neighbours
+// (the ties) and an ulp to either side, beyond both ends of the decades,
+// and at values spread over all of them.
+TEST(ESeries, TheSearchFindsWhatEveryCandidateComparedFinds) {
+  const auto resistorDistance = [](double v, double c) { return std::fabs(vb::sub(v, c)); };
+  const auto capacitorDistance = [](double v, double c) {
+    return static_cast<double>(std::fabs(vb::csng(vb::sub(v, c))));
+  };
+  std::mt19937_64 random(20261217);
+  std::uniform_real_distribution<double> exponent(-13, 11);
+  for (int series : {3, 6, 12, 24, 48, 96}) {
+    const std::vector<double> entries = entriesOf(series);
+    ASSERT_EQ(entries.size(), static_cast<size_t>(series));
+    std::vector<double> values{-1, 0, 1e-300, 1e30};
+    for (double decade = 1e-12; decade < 1e12; decade *= 10.0)
+      for (size_t i = 0; i < entries.size(); ++i) {
+        const double c = decade * entries[i];
+        const double next = decade * (i + 1 < entries.size() ? entries[i + 1] : 10.0);
+        const double middle = (c + next) / 2;
+        for (double v : {c, middle})
+          values.insert(values.end(), {v, std::nextafter(v, 0.0), std::nextafter(v, 1e300)});
+      }
+    for (int i = 0; i < 4000; ++i) values.push_back(std::pow(10.0, exponent(random)));
+    for (double v : values) {
+      double r = -1, c = -1;
+      ASSERT_TRUE(eseries::nearestResistorInCap(v, series, &r));
+      ASSERT_TRUE(eseries::nearestCapacitorInCap(v, series, &c));
+      ASSERT_EQ(r, wholeScan(v, entries, 0.001, 11, resistorDistance)) << "E" << series << " " << v;
+      ASSERT_EQ(c, wholeScan(v, entries, 1e-10, 17, capacitorDistance)) << "E" << series << " " << v;
+    }
+  }
 }
 
 TEST(ESeries, SeriesCodes) {
