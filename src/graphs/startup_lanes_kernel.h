@@ -75,6 +75,14 @@ typedef std::int64_t VM __attribute__((vector_size(kLanes * sizeof(double))));
 // to nearest gives inf (NaN is below nothing).
 [[gnu::always_inline]] inline VM finiteStored(VD x) { return fabsOf(x) < splat(0x1.ffffffp+127); }
 
+// The stages the steps are compiled for: any mix of runs, every run in its
+// preheat, every run past it.
+constexpr int kMixed = 0, kPreheats = 1, kSweeps = 2;
+template <int K>
+struct Stage {
+  static constexpr int kValue = K;
+};
+
 // The lanes' runs, a field of each in one vector. Their own struct, apart
 // from the lanes' runs below, so that the loop can hold a copy of them in
 // its registers: the runs' array, indexed lane by lane, keeps what holds it
@@ -200,194 +208,213 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
     Figures F = L;
     // Whether any lane steps a preheat, whose samples are kept.
     const bool preheats = any(F.preheating & F.live);
-    for (;;) {
-      const VD t = F.time;
-      // The stage's rules: the bus, the frequency of the sweep, the lamp
-      // voltage's range until ignition, the lamp's resistance after it.
-      const VM wasRunning = F.running;
-      VD bus = pick(wasRunning, F.busRun, F.busIgnition);
-      const VD s1 = F.sweepStart;
-      const VD swept = pick(t <= s1 + F.ramp, F.freqFrom - F.sweepPerUs * (t - s1), F.freqRun);
-      // In the preheat: its own frequency ramp over the first millisecond,
-      // and its bus.
-      const VM preheating = F.preheating;
-      const VD preheatF = pick(t <= 1000, F.freqStart - F.preheatSweepPerUs * t, F.freqFrom);
-      const VD f = pick(preheating, preheatF, pick(t < s1, F.freqKHz, swept));
-      bus = pick(preheating, F.busPreheat, bus);
-      const VM sweeping = ~wasRunning & ~preheating;
-      const VD lastVr = F.vr;
-      const VD lo = pick(F.rangeOpen, minOf(F.vrMin, lastVr), lastVr);
-      const VD hi = pick(F.rangeOpen, maxOf(F.vrMax, lastVr), lastVr);
-      const VD vrMin = pick(sweeping, lo, F.vrMin), vrMax = pick(sweeping, hi, F.vrMax);
-      const VM ignites = sweeping & ((hi - lo) / 2 >= F.ignitionVoltage);
-      bus = pick(ignites, F.busRun, bus);
-      const VD rs = F.runStart;
-      // The lamp's resistance falls over the first 100 us of the run.
-      const VM falling = wasRunning & (t <= rs + 100);
-      const VD lampRNow = pick(
-          wasRunning,
-          any(falling) ? pick(falling, kUnignitedLampR + (F.lampR - kUnignitedLampR) * (t - rs) / 100, F.lampR) : F.lampR,
-          F.lampRNow);
+    // Every run in its preheat, or none, and none a run without a preheat
+    // (as a batch's preheats and its sweeps are handed over): the steps are
+    // also compiled for each of those, with the stage's masks as constants,
+    // so that what only the other stage needs falls away. A lane without a
+    // run steps as the others do; nothing of it is kept.
+    const VM live = F.live;
+    const int stage = !any(live & ~(F.preheating & ~F.running & ~F.noPreheat)) ? kPreheats
+                      : !any(live & (F.preheating | F.noPreheat))                  ? kSweeps
+                                                                                    : kMixed;
+    const auto steps = [&](auto kind) __attribute__((always_inline)) {
+      constexpr int kStage = decltype(kind)::kValue;
+      for (;;) {
+        const VD t = F.time;
+        // The stage's rules: the bus, the frequency of the sweep, the lamp
+        // voltage's range until ignition, the lamp's resistance after it.
+        const VM wasRunning = kStage == kPreheats ? VM{} : F.running;
+        VD bus = pick(wasRunning, F.busRun, F.busIgnition);
+        const VD s1 = F.sweepStart;
+        const VD swept = pick(t <= s1 + F.ramp, F.freqFrom - F.sweepPerUs * (t - s1), F.freqRun);
+        // In the preheat: its own frequency ramp over the first millisecond,
+        // and its bus.
+        const VM preheating = kStage == kPreheats ? ~VM{} : kStage == kSweeps ? VM{} : F.preheating;
+        const VD preheatF = pick(t <= 1000, F.freqStart - F.preheatSweepPerUs * t, F.freqFrom);
+        const VD f = pick(preheating, preheatF, pick(t < s1, F.freqKHz, swept));
+        bus = pick(preheating, F.busPreheat, bus);
+        const VM sweeping = ~wasRunning & ~preheating;
+        const VD lastVr = F.vr;
+        const VD lo = pick(F.rangeOpen, minOf(F.vrMin, lastVr), lastVr);
+        const VD hi = pick(F.rangeOpen, maxOf(F.vrMax, lastVr), lastVr);
+        const VD vrMin = pick(sweeping, lo, F.vrMin), vrMax = pick(sweeping, hi, F.vrMax);
+        const VM ignites = sweeping & ((hi - lo) / 2 >= F.ignitionVoltage);
+        bus = pick(ignites, F.busRun, bus);
+        const VD rs = F.runStart;
+        // The lamp's resistance falls over the first 100 us of the run.
+        const VM falling = wasRunning & (t <= rs + 100);
+        const VD lampRNow = pick(
+            wasRunning,
+            any(falling) ? pick(falling, kUnignitedLampR + (F.lampR - kUnignitedLampR) * (t - rs) / 100, F.lampR) : F.lampR,
+            F.lampRNow);
 
-      // The step.
-      const VD v = bus;
-      const VD hz = 1000.0 * f;
-      const VD lastIl = F.il;
-      const VD pv = F.carrierBus;
-      const VM pvOn = pv > 0;
-      const VM wasRising = ~pvOn | (F.gateLevel > 0);
-      VD u = pick(pvOn, clampOf(F.carrier / pv, splat(0.0), splat(1.0)), splat(0.0));
-      const VD slow = 0.5 * hz / (0.5 - F.deadTimeS * hz);
-      const VD fast = F.fastPerS;
-      const VM busOn = v > 0;
-      VM rising = wasRising;
-      // Run::advanceCarrier, the lanes with a bus together. Its first
-      // segment first: most steps end inside it in every lane.
-      const VM firstOnFast = pickMask(rising, u<0.5, u> 0.5);
-      const VD firstSlope = pick(firstOnFast, fast, slow);
-      const VD firstTarget = pick(firstOnFast, splat(0.5), pick(rising, splat(1.0), splat(0.0)));
-      const VM firstBeyond = fabsOf(firstTarget - u) > firstSlope * splat(kStepS) * (1 + kCarrierReachMargin);
-      if (!any(busOn & ~firstBeyond)) {
-        u = pick(busOn, u + pick(rising, firstSlope, -firstSlope) * splat(kStepS), u);
-      } else {
-        VD left = splat(kStepS);
-        VM going = busOn;
-        for (int segment = 0; segment < 8; ++segment) {
-          going &= left > 0;
-          if (!any(going)) break;
-          const VM onFast = pickMask(rising, u<0.5, u> 0.5);
-          const VD slope = pick(onFast, fast, slow);
-          const VD target = pick(onFast, splat(0.5), pick(rising, splat(1.0), splat(0.0)));
-          const VD distance = fabsOf(target - u);
-          const VM beyond = distance > slope * left * (1 + kCarrierReachMargin);
-          // Most steps end inside their segment in every lane: no division.
-          const VD need = any(going & ~beyond) ? pick(beyond, splat(0.0), distance / slope) : splat(0.0);
-          const VM endsHere = beyond | (need > left);
-          const VM stops = going & endsHere;
-          u = pick(stops, u + pick(rising, slope, -slope) * left, u);
-          const VM crosses = going & ~endsHere;
-          left = pick(crosses, left - need, left);
-          u = pick(crosses, target, u);
-          rising = pickMask(crosses & ~onFast, ~rising, rising);
-          going &= ~stops;
-        }
-      }
-      const VM inDeadTime = busOn & pickMask(rising, u<0.5, u> 0.5);
-      const VD carrier = u * v;
-      const VD gateLevel = pick(rising, v, splat(0.0));
-      const VD il = F.il + (F.vin - F.vseries - F.vcdc - F.vr) * F.ampsPerVolt;
-      const VD vseries = kSeriesR * il;
-      const VM conducts = busOn & ~inDeadTime & (u != 0.5);
-      const VD nodeUnclamped = pick(conducts, gateLevel, F.nodeUnclamped - (il + F.il) * kNodeVoltsPerAmp);
-      const VD vin = clampOf(nodeUnclamped, splat(0.0), v);
-      const VD vcdc = F.vcdc + (il + F.il) * kBlockingVoltsPerAmp;
-      const VD k = F.lampK;
-      const VM newR = F.live & (lampRNow != F.lampRNow);
-      const VD lampSide = any(newR) ? pick(newR, 1.0 / (lampRNow + k), F.lampSide) : F.lampSide;
-      const VD ir = (F.vr + k * (il + F.il - F.ir)) * lampSide;
-      const VD vr = ir * lampRNow;
-
-      // Checked as stored, as the run's own step checks them.
-      const VM finite = finiteStored(il) & finiteStored(vr) & finiteStored(ir) & finiteStored(nodeUnclamped) &
-                        finiteStored(vcdc) & finiteStored(carrier);
-      const VM overflows = F.live & ~finite;
-      // Without preheat the sweep must cross zero current in its window.
-      const VM window = F.noPreheat & (t >= kRepeatWindowStartUs);
-      const VM late = window & (t > kPreheatSimulatedUs);
-      const VM noCrossing = F.live & finite & late & ~F.crossingFound;
-      const VM crossing = window & ~late & (F.il < 0) & (il >= 0);
-      // A lane that fails here leaves the lanes below with this step's time:
-      // the rest of its state goes with it. Its peaks stay those of the steps
-      // before an overflow, as the run's own step leaves them.
-      // The preheat's samples from its repeat window on are kept, and count
-      // towards the peaks when the run has cut them at the block's end.
-      const VM inWindow = preheating & (t >= kRepeatWindowStartUs);
-      const VM kept = F.live & finite & inWindow;
-      const VM counted = F.live & finite & ~inWindow;
-      F.peakChokeA = pick(counted, maxOf(F.peakChokeA, fabsOf(il)), F.peakChokeA);
-      F.peakCapacitorV = pick(counted, maxOf(F.peakCapacitorV, fabsOf(vr)), F.peakCapacitorV);
-      F.crossingFound |= crossing;
-      F.vrMin = vrMin, F.vrMax = vrMax;
-      F.rangeOpen |= sweeping;
-      F.running |= ignites;
-      F.runStart = pick(ignites, t, F.runStart);
-      F.endTime = pick(ignites, s1 + F.ramp + 1000, F.endTime);
-      F.lampRNow = lampRNow, F.lampSide = lampSide;
-      F.freqKHz = f;
-      F.carrier = carrier, F.gateLevel = gateLevel;
-      F.nodeUnclamped = nodeUnclamped, F.vin = vin;
-      F.il = il, F.vseries = vseries, F.vcdc = vcdc;
-      F.ir = ir, F.vr = vr;
-      F.carrierBus = v;
-      F.time = (F.hundredths + 5.0) / 100.0;
-      F.hundredths = F.hundredths + 5.0;
-      // A lane whose run fails here or whose preheat ends, with how it ends.
-      SweepRun::End ends[kLanes];
-      bool leaves = false, leaving[kLanes] = {};
-      if (preheats && any(kept)) {
-        for (int i = 0; i < kLanes; ++i) {
-          if (!kept[i]) continue;
-          SweepRun* r = L.run[i];
-          const std::int64_t n = step - L.firstStep[i];
-          if (r->windowCount >= r->windowCapacity) {
-            ends[i] = SweepRun::End::TooLong;  // a window longer than it can be
-            leaving[i] = leaves = true;
-            continue;
-          }
-          if (r->windowFirst < 0) r->windowFirst = n;
-          auto f32 = [](double x) { return static_cast<float>(x); };
-          // As the run's own step keeps a sample (its slope at 0, as a run
-          // that keeps only its preheat's samples leaves it).
-          r->window[r->windowCount++] = {t[i],         0.0f,       f32(carrier[i]), f32(gateLevel[i]),
-                                         f32(nodeUnclamped[i]), f32(vin[i]), f32(il[i]),      f32(vcdc[i]),
-                                         f32(ir[i]),   f32(vr[i]), f32(vseries[i]), f32(f[i]),
-                                         0};
-          // Run::repeatSearch: a rising zero of the current.
-          if (!(lastIl[i] < 0 && il[i] >= 0)) continue;
-          const float here = f32(il[i] - vr[i]);
-          if (!r->crossingFound) {
-            r->crossingFound = true;
-            r->repeatStart = n;
-            r->reference = here;
-            r->best = -1;
-            continue;
-          }
-          const float d = __builtin_fabsf(r->reference - here);
-          if (r->best < 0 || d < r->best) {
-            r->repeatEnd = n;
-            r->hasRepeat = true;
-            r->best = d;
+        // The step.
+        const VD v = bus;
+        const VD hz = 1000.0 * f;
+        const VD lastIl = F.il;
+        const VD pv = F.carrierBus;
+        const VM pvOn = pv > 0;
+        const VM wasRising = ~pvOn | (F.gateLevel > 0);
+        VD u = pick(pvOn, clampOf(F.carrier / pv, splat(0.0), splat(1.0)), splat(0.0));
+        const VD slow = 0.5 * hz / (0.5 - F.deadTimeS * hz);
+        const VD fast = F.fastPerS;
+        const VM busOn = v > 0;
+        VM rising = wasRising;
+        // Run::advanceCarrier, the lanes with a bus together. Its first
+        // segment first: most steps end inside it in every lane.
+        const VM firstOnFast = pickMask(rising, u<0.5, u> 0.5);
+        const VD firstSlope = pick(firstOnFast, fast, slow);
+        const VD firstTarget = pick(firstOnFast, splat(0.5), pick(rising, splat(1.0), splat(0.0)));
+        const VM firstBeyond = fabsOf(firstTarget - u) > firstSlope * splat(kStepS) * (1 + kCarrierReachMargin);
+        if (!any(busOn & ~firstBeyond)) {
+          u = pick(busOn, u + pick(rising, firstSlope, -firstSlope) * splat(kStepS), u);
+        } else {
+          VD left = splat(kStepS);
+          VM going = busOn;
+          for (int segment = 0; segment < 8; ++segment) {
+            going &= left > 0;
+            if (!any(going)) break;
+            const VM onFast = pickMask(rising, u<0.5, u> 0.5);
+            const VD slope = pick(onFast, fast, slow);
+            const VD target = pick(onFast, splat(0.5), pick(rising, splat(1.0), splat(0.0)));
+            const VD distance = fabsOf(target - u);
+            const VM beyond = distance > slope * left * (1 + kCarrierReachMargin);
+            // Most steps end inside their segment in every lane: no division.
+            const VD need = any(going & ~beyond) ? pick(beyond, splat(0.0), distance / slope) : splat(0.0);
+            const VM endsHere = beyond | (need > left);
+            const VM stops = going & endsHere;
+            u = pick(stops, u + pick(rising, slope, -slope) * left, u);
+            const VM crosses = going & ~endsHere;
+            left = pick(crosses, left - need, left);
+            u = pick(crosses, target, u);
+            rising = pickMask(crosses & ~onFast, ~rising, rising);
+            going &= ~stops;
           }
         }
-      }
-      ++step;
+        const VM inDeadTime = busOn & pickMask(rising, u<0.5, u> 0.5);
+        const VD carrier = u * v;
+        const VD gateLevel = pick(rising, v, splat(0.0));
+        const VD il = F.il + (F.vin - F.vseries - F.vcdc - F.vr) * F.ampsPerVolt;
+        const VD vseries = kSeriesR * il;
+        const VM conducts = busOn & ~inDeadTime & (u != 0.5);
+        const VD nodeUnclamped = pick(conducts, gateLevel, F.nodeUnclamped - (il + F.il) * kNodeVoltsPerAmp);
+        const VD vin = clampOf(nodeUnclamped, splat(0.0), v);
+        const VD vcdc = F.vcdc + (il + F.il) * kBlockingVoltsPerAmp;
+        const VD k = F.lampK;
+        const VM newR = F.live & (lampRNow != F.lampRNow);
+        const VD lampSide = any(newR) ? pick(newR, 1.0 / (lampRNow + k), F.lampSide) : F.lampSide;
+        const VD ir = (F.vr + k * (il + F.il - F.ir)) * lampSide;
+        const VD vr = ir * lampRNow;
 
-      // The preheat ends after the step whose next time reaches its end.
-      const VM preheatEnds = F.live & finite & preheating & (F.time >= kPreheatSimulatedUs);
-      const VM leave = overflows | noCrossing | preheatEnds;
-      // Those and a run whose next step is past its end: the loop above
-      // unloads it.
-      if (leaves || any(leave | (F.live & ~(F.time < F.endTime))) || step >= L.firstLimit) {
-        static_cast<Figures&>(L) = F;
-        if (!leaves && !any(leave)) break;
-        for (int i = 0; i < kLanes; ++i) {
-          if (!L.run[i]) continue;
-          if (overflows[i] || noCrossing[i]) {
-            L.time[i] = t[i];  // the failed step's
-            L.unload(i, overflows[i] ? SweepRun::End::Overflow : SweepRun::End::NoCrossing, step - 1);
-          } else if (leaving[i]) {
-            L.unload(i, ends[i], step - 1);
-          } else if (preheatEnds[i]) {
-            L.unload(i, SweepRun::End::PreheatEnd, step);
-          } else {
-            continue;
+        // Checked as stored, as the run's own step checks them.
+        const VM finite = finiteStored(il) & finiteStored(vr) & finiteStored(ir) & finiteStored(nodeUnclamped) &
+                          finiteStored(vcdc) & finiteStored(carrier);
+        const VM overflows = F.live & ~finite;
+        // Without preheat the sweep must cross zero current in its window.
+        const VM noPreheat = kStage == kMixed ? F.noPreheat : VM{};
+        const VM window = noPreheat & (t >= kRepeatWindowStartUs);
+        const VM late = window & (t > kPreheatSimulatedUs);
+        const VM noCrossing = F.live & finite & late & ~F.crossingFound;
+        const VM crossing = window & ~late & (F.il < 0) & (il >= 0);
+        // A lane that fails here leaves the lanes below with this step's time:
+        // the rest of its state goes with it. Its peaks stay those of the steps
+        // before an overflow, as the run's own step leaves them.
+        // The preheat's samples from its repeat window on are kept, and count
+        // towards the peaks when the run has cut them at the block's end.
+        const VM inWindow = preheating & (t >= kRepeatWindowStartUs);
+        const VM kept = F.live & finite & inWindow;
+        const VM counted = F.live & finite & ~inWindow;
+        F.peakChokeA = pick(counted, maxOf(F.peakChokeA, fabsOf(il)), F.peakChokeA);
+        F.peakCapacitorV = pick(counted, maxOf(F.peakCapacitorV, fabsOf(vr)), F.peakCapacitorV);
+        F.crossingFound |= crossing;
+        F.vrMin = vrMin, F.vrMax = vrMax;
+        F.rangeOpen |= sweeping;
+        F.running |= ignites;
+        F.runStart = pick(ignites, t, F.runStart);
+        F.endTime = pick(ignites, s1 + F.ramp + 1000, F.endTime);
+        F.lampRNow = lampRNow, F.lampSide = lampSide;
+        F.freqKHz = f;
+        F.carrier = carrier, F.gateLevel = gateLevel;
+        F.nodeUnclamped = nodeUnclamped, F.vin = vin;
+        F.il = il, F.vseries = vseries, F.vcdc = vcdc;
+        F.ir = ir, F.vr = vr;
+        F.carrierBus = v;
+        F.time = (F.hundredths + 5.0) / 100.0;
+        F.hundredths = F.hundredths + 5.0;
+        // A lane whose run fails here or whose preheat ends, with how it ends.
+        SweepRun::End ends[kLanes];
+        bool leaves = false, leaving[kLanes] = {};
+        if ((kStage == kPreheats || (kStage == kMixed && preheats)) && any(kept)) {
+          for (int i = 0; i < kLanes; ++i) {
+            if (!kept[i]) continue;
+            SweepRun* r = L.run[i];
+            const std::int64_t n = step - L.firstStep[i];
+            if (r->windowCount >= r->windowCapacity) {
+              ends[i] = SweepRun::End::TooLong;  // a window longer than it can be
+              leaving[i] = leaves = true;
+              continue;
+            }
+            if (r->windowFirst < 0) r->windowFirst = n;
+            auto f32 = [](double x) { return static_cast<float>(x); };
+            // As the run's own step keeps a sample (its slope at 0, as a run
+            // that keeps only its preheat's samples leaves it).
+            r->window[r->windowCount++] = {t[i],         0.0f,       f32(carrier[i]), f32(gateLevel[i]),
+                                           f32(nodeUnclamped[i]), f32(vin[i]), f32(il[i]),      f32(vcdc[i]),
+                                           f32(ir[i]),   f32(vr[i]), f32(vseries[i]), f32(f[i]),
+                                           0};
+            // Run::repeatSearch: a rising zero of the current.
+            if (!(lastIl[i] < 0 && il[i] >= 0)) continue;
+            const float here = f32(il[i] - vr[i]);
+            if (!r->crossingFound) {
+              r->crossingFound = true;
+              r->repeatStart = n;
+              r->reference = here;
+              r->best = -1;
+              continue;
+            }
+            const float d = __builtin_fabsf(r->reference - here);
+            if (r->best < 0 || d < r->best) {
+              r->repeatEnd = n;
+              r->hasRepeat = true;
+              r->best = d;
+            }
           }
-          fill(i);
         }
-        L.setFirstLimit();
-        break;
+        ++step;
+
+        // The preheat ends after the step whose next time reaches its end.
+        const VM preheatEnds = F.live & finite & preheating & (F.time >= kPreheatSimulatedUs);
+        const VM leave = overflows | noCrossing | preheatEnds;
+        // Those and a run whose next step is past its end: the loop above
+        // unloads it.
+        if (leaves || any(leave | (F.live & ~(F.time < F.endTime))) || step >= L.firstLimit) {
+          static_cast<Figures&>(L) = F;
+          if (!leaves && !any(leave)) break;
+          for (int i = 0; i < kLanes; ++i) {
+            if (!L.run[i]) continue;
+            if (overflows[i] || noCrossing[i]) {
+              L.time[i] = t[i];  // the failed step's
+              L.unload(i, overflows[i] ? SweepRun::End::Overflow : SweepRun::End::NoCrossing, step - 1);
+            } else if (leaving[i]) {
+              L.unload(i, ends[i], step - 1);
+            } else if (preheatEnds[i]) {
+              L.unload(i, SweepRun::End::PreheatEnd, step);
+            } else {
+              continue;
+            }
+            fill(i);
+          }
+          L.setFirstLimit();
+          break;
+        }
       }
-    }
+    };
+    if (stage == kPreheats)
+      steps(Stage<kPreheats>{});
+    else if (stage == kSweeps)
+      steps(Stage<kSweeps>{});
+    else
+      steps(Stage<kMixed>{});
   }
 }
 
