@@ -344,7 +344,7 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
         // A lane whose run fails here or whose preheat ends, with how it ends.
         SweepRun::End ends[kLanes];
         bool leaves = false, leaving[kLanes] = {};
-        if ((kStage == kPreheats || (kStage == kMixed && preheats)) && any(kept)) {
+        if (kStage != kSweeps && preheats && any(kept)) {
           for (int i = 0; i < kLanes; ++i) {
             if (!kept[i]) continue;
             SweepRun* r = L.run[i];
