@@ -11,9 +11,9 @@
 // alone; the runs' tests hold both to that.
 //
 // A run's first step, the preheat's end (which continues from two samples
-// of the preheat's repeat window) and the step after it are the run's
-// own; the lanes step the preheat up to its end, keeping its window's
-// samples, and the sweep and run after it.
+// of the preheat's repeat block) and the step after it are the run's own;
+// the lanes step the preheat up to its end, keeping what the end needs of
+// its window, and the sweep and run after it.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -33,20 +33,37 @@ inline constexpr double kCarrierReachMargin = 1e-12;
 inline constexpr double kNodeVoltsPerAmp = 0.05 * 1e-6 / 2 / 1e-9;
 inline constexpr double kBlockingVoltsPerAmp = 0.05 * 1e-6 / 2 / 1e-7;
 
+// The state after a step of the preheat's window at a rising zero of the
+// choke's current: the step's index and time, and what the next step
+// starts from. The run steps again from one of them to the samples its
+// preheat's end continues from.
+struct BlockPoint {
+  std::int64_t n = 0;
+  double stepTime = 0;
+  double time = 0, hundredths = 0;  // of the next step, as below
+  double freqKHz = 0, carrier = 0, gateLevel = 0, nodeUnclamped = 0, vin = 0, il = 0, vcdc = 0, ir = 0, vr = 0,
+         vseries = 0, carrierBus = 0;
+};
+
 // A run handed to the lanes after a step of its preheat, sweep or run, with
 // the step's state: what the next step starts from. Times in us,
 // frequencies in kHz, the rest in V, A, ohm, H and F as the run's own step
 // has them.
 struct SweepRun {
   // In the preheat: the lanes step it to its end and leave the end, which
-  // continues from the samples of its repeat window, to the run. The
-  // window's samples (from kRepeatWindowStartUs on) go to `window`, the
-  // first of them the step windowFirst's; the repeat block is searched as
-  // the run's own step searches it.
+  // continues from two samples of its repeat block, to the run. The repeat
+  // block is searched in the window (from kRepeatWindowStartUs on) as the
+  // run's own step searches it. The window's samples are not kept: the
+  // state after each of its rising zeros of the current goes to `points`
+  // (the first pointCapacity of them; the first is the block's start), for
+  // the run to step again from the one before a sample it needs, and the
+  // peaks of its samples up to the block's end are kept as they go.
   bool preheating = false;
   double freqStart = 0, preheatSweepPerUs = 0, busPreheat = 0;
-  TimeDomainSample* window = nullptr;
-  std::int64_t windowCapacity = 0, windowFirst = -1, windowCount = 0;
+  BlockPoint* points = nullptr;
+  std::int64_t pointCapacity = 0, pointCount = 0;
+  double windowPeakChokeA = 0, windowPeakCapacitorV = 0;  // of the window's samples so far
+  double blockPeakChokeA = 0, blockPeakCapacitorV = 0;    // of those up to the block's end
   std::int64_t repeatStart = 0, repeatEnd = 0;
   bool hasRepeat = false;
   float reference = 0, best = -1;

@@ -96,7 +96,7 @@ struct Figures {
   // The state.
   VD time{}, hundredths{}, freqKHz{}, carrier{}, gateLevel{}, nodeUnclamped{}, vin{}, il{}, vcdc{}, ir{}, vr{},
       vseries{}, carrierBus{}, lampRNow{}, lampSide{}, vrMin{}, vrMax{}, runStart{}, endTime{}, peakChokeA{},
-      peakCapacitorV{};
+      peakCapacitorV{}, windowPeakChokeA{}, windowPeakCapacitorV{};
   VM rangeOpen{}, running{}, crossingFound{};
   VM live{};
 };
@@ -140,6 +140,7 @@ struct Lanes : Figures {
     vrMax[i] = r->vrMax;
     runStart[i] = r->runStart, endTime[i] = r->endTime;
     peakChokeA[i] = r->peakChokeA, peakCapacitorV[i] = r->peakCapacitorV;
+    windowPeakChokeA[i] = r->windowPeakChokeA, windowPeakCapacitorV[i] = r->windowPeakCapacitorV;
     rangeOpen[i] = t(r->rangeOpen), running[i] = t(r->running), crossingFound[i] = t(r->crossingFound);
   }
 
@@ -152,6 +153,7 @@ struct Lanes : Figures {
     r->running = b(running[i]);
     r->carrierBus = carrierBus[i];
     r->peakChokeA = stored(peakChokeA[i]), r->peakCapacitorV = stored(peakCapacitorV[i]);
+    r->windowPeakChokeA = windowPeakChokeA[i], r->windowPeakCapacitorV = windowPeakCapacitorV[i];
     run[i] = nullptr;
     live[i] = 0;
   }
@@ -206,7 +208,7 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
     // The figures in registers while no lane changes its run; back in L
     // before any lane does.
     Figures F = L;
-    // Whether any lane steps a preheat, whose samples are kept.
+    // Whether any lane steps a preheat, whose window is searched.
     const bool preheats = any(F.preheating & F.live);
     // Every run in its preheat, or none, and none a run without a preheat
     // (as a batch's preheats and its sweeps are handed over): the steps are
@@ -319,13 +321,16 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
         // A lane that fails here leaves the lanes below with this step's time:
         // the rest of its state goes with it. Its peaks stay those of the steps
         // before an overflow, as the run's own step leaves them.
-        // The preheat's samples from its repeat window on are kept, and count
-        // towards the peaks when the run has cut them at the block's end.
+        // The preheat's samples from its repeat window on count towards the
+        // peaks up to the block's end, where the run cuts them: their peaks
+        // apart, taken at each end the block may have.
         const VM inWindow = preheating & (t >= kRepeatWindowStartUs);
         const VM kept = F.live & finite & inWindow;
         const VM counted = F.live & finite & ~inWindow;
         F.peakChokeA = pick(counted, maxOf(F.peakChokeA, fabsOf(il)), F.peakChokeA);
         F.peakCapacitorV = pick(counted, maxOf(F.peakCapacitorV, fabsOf(vr)), F.peakCapacitorV);
+        F.windowPeakChokeA = pick(kept, maxOf(F.windowPeakChokeA, fabsOf(il)), F.windowPeakChokeA);
+        F.windowPeakCapacitorV = pick(kept, maxOf(F.windowPeakCapacitorV, fabsOf(vr)), F.windowPeakCapacitorV);
         F.crossingFound |= crossing;
         F.vrMin = vrMin, F.vrMax = vrMax;
         F.rangeOpen |= sweeping;
@@ -341,30 +346,19 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
         F.carrierBus = v;
         F.time = (F.hundredths + 5.0) / 100.0;
         F.hundredths = F.hundredths + 5.0;
-        // A lane whose run fails here or whose preheat ends, with how it ends.
-        SweepRun::End ends[kLanes];
-        bool leaves = false, leaving[kLanes] = {};
-        if (kStage != kSweeps && preheats && any(kept)) {
+        // Run::repeatSearch, at a rising zero of the current in the window:
+        // one step in some hundreds.
+        const VM rises = kept & (lastIl < 0) & (il >= 0);
+        if (kStage != kSweeps && preheats && any(rises)) {
           for (int i = 0; i < kLanes; ++i) {
-            if (!kept[i]) continue;
+            if (!rises[i]) continue;
             SweepRun* r = L.run[i];
             const std::int64_t n = step - L.firstStep[i];
-            if (r->windowCount >= r->windowCapacity) {
-              ends[i] = SweepRun::End::TooLong;  // a window longer than it can be
-              leaving[i] = leaves = true;
-              continue;
-            }
-            if (r->windowFirst < 0) r->windowFirst = n;
-            auto f32 = [](double x) { return static_cast<float>(x); };
-            // As the run's own step keeps a sample (its slope at 0, as a run
-            // that keeps only its preheat's samples leaves it).
-            r->window[r->windowCount++] = {t[i],         0.0f,       f32(carrier[i]), f32(gateLevel[i]),
-                                           f32(nodeUnclamped[i]), f32(vin[i]), f32(il[i]),      f32(vcdc[i]),
-                                           f32(ir[i]),   f32(vr[i]), f32(vseries[i]), f32(f[i]),
-                                           0};
-            // Run::repeatSearch: a rising zero of the current.
-            if (!(lastIl[i] < 0 && il[i] >= 0)) continue;
-            const float here = f32(il[i] - vr[i]);
+            if (r->pointCount < r->pointCapacity)
+              r->points[r->pointCount++] = {n,      t[i],          F.time[i], F.hundredths[i], f[i],   carrier[i],
+                                            gateLevel[i], nodeUnclamped[i], vin[i],    il[i],           vcdc[i], ir[i],
+                                            vr[i],  vseries[i],    v[i]};
+            const float here = static_cast<float>(il[i] - vr[i]);
             if (!r->crossingFound) {
               r->crossingFound = true;
               r->repeatStart = n;
@@ -377,6 +371,7 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
               r->repeatEnd = n;
               r->hasRepeat = true;
               r->best = d;
+              r->blockPeakChokeA = F.windowPeakChokeA[i], r->blockPeakCapacitorV = F.windowPeakCapacitorV[i];
             }
           }
         }
@@ -387,16 +382,14 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
         const VM leave = overflows | noCrossing | preheatEnds;
         // Those and a run whose next step is past its end: the loop above
         // unloads it.
-        if (leaves || any(leave | (F.live & ~(F.time < F.endTime))) || step >= L.firstLimit) {
+        if (any(leave | (F.live & ~(F.time < F.endTime))) || step >= L.firstLimit) {
           static_cast<Figures&>(L) = F;
-          if (!leaves && !any(leave)) break;
+          if (!any(leave)) break;
           for (int i = 0; i < kLanes; ++i) {
             if (!L.run[i]) continue;
             if (overflows[i] || noCrossing[i]) {
               L.time[i] = t[i];  // the failed step's
               L.unload(i, overflows[i] ? SweepRun::End::Overflow : SweepRun::End::NoCrossing, step - 1);
-            } else if (leaving[i]) {
-              L.unload(i, ends[i], step - 1);
             } else if (preheatEnds[i]) {
               L.unload(i, SweepRun::End::PreheatEnd, step);
             } else {

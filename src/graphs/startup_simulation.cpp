@@ -189,7 +189,7 @@ class Run {
   // Where the lanes step the preheat: the run after the first step of its
   // preheat, for the lanes to step to the preheat's end; back from them,
   // its end and the first step of the sweep (false: the run has ended).
-  lanes::SweepRun toLanesPreheat(TimeDomainSample* window, std::int64_t capacity);
+  lanes::SweepRun toLanesPreheat(lanes::BlockPoint* points, std::int64_t capacity);
   bool fromLanesPreheat(const lanes::SweepRun& s);
   bool inPreheat() const { return stage_ == 0; }
   bool continueAfterPreheat();
@@ -212,6 +212,10 @@ class Run {
   void step(State& c, const State& p, std::int64_t n, bool kept);
   bool repeatSearch(const State& c, const State& p, std::int64_t n);
   bool preheatEnd(State& c, State& p, std::int64_t& n);
+  // The sample of the preheat's step i (from the block's start on): the
+  // run's own, or stepped again from the lanes' point before it.
+  TimeDomainSample preheatSample(std::int64_t i);
+  TimeDomainSample stepAgain(const lanes::BlockPoint& from, std::int64_t i);
   void buildEnvelope();
   // Ends the run with the failure; false, for advance() to return.
   bool fail(const QString& reason, bool criticalStop = false);
@@ -259,10 +263,9 @@ class Run {
   double hundredths_ = 0;
   bool cancelled_ = false, failed_ = false;
   bool firstSweepIndexSet_ = false;
-  // Where the lanes stepped the preheat: its window's samples, the first
-  // of them the step sampleOffset_'s (none: the run's own, from step 0).
-  const TimeDomainSample* sampleFrom_ = nullptr;
-  std::int64_t sampleOffset_ = 0;
+  // Where the lanes stepped the preheat: what they kept of its window
+  // (none: the run's own samples, from step 0).
+  const lanes::SweepRun* laneWindow_ = nullptr;
 };
 
 bool Run::fail(const QString& reason, bool criticalStop) {
@@ -438,35 +441,77 @@ bool Run::repeatSearch(const State& c, const State& p, std::int64_t n) {
 bool Run::preheatEnd(State& c, State& p, std::int64_t& n) {
   const std::int64_t rsi = r_.repeatStartIndex, rei = r_.repeatEndIndex;
   if (!r_.hasRepeatBlock || rei <= rsi) return false;
+  // The lanes keep the block's start as the first of their points.
+  if (laneWindow_ && (laneWindow_->pointCount < 1 || laneWindow_->points[0].n != rsi)) return false;
   const double s1 = r_.stages[1].startTime;
+  const std::int64_t width = rei - rsi;
+  // Taken while the run is still in its preheat, by whose rules the lanes'
+  // points are stepped again.
+  std::int64_t m = static_cast<std::int64_t>(std::nearbyint((s1 - preheatSample(rsi).time) / kStepUs));
+  m = rsi + (m - rsi) % width;
+  if (m < rsi) m += width;  // a preheat end before the block: the same phase, one block on
+  std::int64_t j = m - 1 < rsi ? rei - 1 : m - 1;
+  c = restored(preheatSample(m));
+  c.time = s1;
+  p = restored(preheatSample(j));
+  p.time = s1 - kStepUs;
+  n = rei + 1;
   stage_ = 1;
   r_.stages[0].endIndex = rei;
   r_.stages[1].startIndex = rei + 1;
   r_.stages[2].endTime = s1 + in_.rampTime;
-  const std::int64_t width = rei - rsi;
-  // The samples from sampleOffset_ on, in sampleFrom_: the run's own, or
-  // those of the window where the lanes stepped the preheat.
-  const TimeDomainSample* const kept = sampleFrom_ ? sampleFrom_ : r_.samples.data();
-  auto sample = [this, kept](std::int64_t i) -> const TimeDomainSample& {
-    return kept[static_cast<std::size_t>(i - sampleOffset_)];
-  };
-  std::int64_t m = static_cast<std::int64_t>(std::nearbyint((s1 - sample(rsi).time) / kStepUs));
-  m = rsi + (m - rsi) % width;
-  if (m < rsi) m += width;  // a preheat end before the block: the same phase, one block on
-  std::int64_t j = m - 1 < rsi ? rei - 1 : m - 1;
-  c = restored(sample(m));
-  c.time = s1;
-  p = restored(sample(j));
-  p.time = s1 - kStepUs;
-  n = rei + 1;
-  if (sampleFrom_) {
+  if (const lanes::SweepRun* w = laneWindow_) {
     // The window's samples up to the block's end count towards the peaks,
-    // as the run's own would after the cut below.
-    for (std::int64_t i = sampleOffset_; i < n; ++i) peaks_ = higher(peaks_, sample(i).il, sample(i).vr);
+    // as the run's own would after the cut below: the largest of them,
+    // rounded as a sample keeps it (rounding keeps their order).
+    peaks_ = higher(peaks_, static_cast<float>(w->blockPeakChokeA), static_cast<float>(w->blockPeakCapacitorV));
   } else {
     r_.samples.resize(static_cast<std::size_t>(n));
   }
   return true;
+}
+
+TimeDomainSample Run::preheatSample(std::int64_t i) {
+  const lanes::SweepRun* const w = laneWindow_;
+  if (!w) return r_.samples[static_cast<std::size_t>(i)];
+  // The last point at or before the step; the first is the block's start,
+  // which no step asked for precedes.
+  std::int64_t k = w->pointCount - 1;
+  while (k > 0 && w->points[k].n > i) --k;
+  return stepAgain(w->points[k], i);
+}
+
+// The preheat's steps after the point up to step i, as the lanes took them
+// (the very operations; the lanes' tests hold them to it), for the sample
+// step i would have kept: a period of the preheat or two. The lanes kept
+// every sample of the window before, for the two the end reads, and their
+// preheat's steps took more than twice as long as without.
+TimeDomainSample Run::stepAgain(const lanes::BlockPoint& from, std::int64_t i) {
+  State c;
+  c.time = from.stepTime;
+  c.freqKHz = from.freqKHz, c.carrier = from.carrier, c.gateLevel = from.gateLevel;
+  c.nodeUnclamped = from.nodeUnclamped, c.vin = from.vin, c.il = from.il, c.vcdc = from.vcdc;
+  c.ir = from.ir, c.vr = from.vr, c.vseries = from.vseries;
+  c.stage = stage_;  // the preheat's
+  if (i == from.n) return stored(c);
+  // The carrier's bus is the run's own again afterwards: the lanes left it.
+  const double bus = carrierBus_;
+  carrierBus_ = from.carrierBus;
+  State p;
+  p.copyFrom(c);
+  c.time = from.time;
+  double hundredths = from.hundredths;
+  for (std::int64_t n = from.n + 1;; ++n) {
+    stageRules(c, n);
+    step(c, p, n, true);
+    c.stage = stage_;
+    if (n == i) break;
+    p.copyFrom(c);
+    c.time = (hundredths + 5.0) / 100.0;
+    hundredths += 5.0;
+  }
+  carrierBus_ = bus;
+  return stored(c);
 }
 
 void Run::buildEnvelope() {
@@ -608,12 +653,12 @@ bool Run::continueAfterPreheat() {
   return true;
 }
 
-lanes::SweepRun Run::toLanesPreheat(TimeDomainSample* window, std::int64_t capacity) {
+lanes::SweepRun Run::toLanesPreheat(lanes::BlockPoint* points, std::int64_t capacity) {
   lanes::SweepRun s = toLanes();
   s.preheating = true;
   s.freqStart = in_.freqStart, s.preheatSweepPerUs = preheatSweepPerUs_, s.busPreheat = in_.busPreheat;
-  s.window = window;
-  s.windowCapacity = capacity;
+  s.points = points;
+  s.pointCapacity = capacity;
   s.crossingFound = crossingFound_;
   return s;
 }
@@ -626,15 +671,14 @@ bool Run::fromLanesPreheat(const lanes::SweepRun& s) {
   peaks_ = {s.peakChokeA, s.peakCapacitorV};
   carrierBus_ = s.carrierBus;
   n_ = s.n;
-  sampleFrom_ = s.window;
-  sampleOffset_ = s.windowFirst;
+  laneWindow_ = &s;
   crossingFound_ = s.crossingFound;
   r_.repeatStartIndex = s.repeatStart, r_.repeatEndIndex = s.repeatEnd, r_.hasRepeatBlock = s.hasRepeat;
-  // Continued from the window, then a step from two of its samples: from
+  // Continued from two samples of the block, then a step from them: from
   // there on every step starts from the one before it alone, as the lanes
   // step it.
   const bool on = continueAfterPreheat() && advance();
-  sampleFrom_ = nullptr;  // the window is the caller's
+  laneWindow_ = nullptr;  // the lanes' run is the caller's
   return on;
 }
 
@@ -729,27 +773,29 @@ std::vector<StartupPeaksResult> simulateStartupPeaksTogether(const std::vector<S
   preheats.reserve(ins.size());
   sweeps.reserve(ins.size());
   std::vector<Run*> preheating, swept;
-  // The preheats' windows, one after the other in a block left as it is
-  // given (every sample a lane reads there it wrote first), from the
-  // store: 0.67 MB a run, which a worker's heap would keep after its last
-  // batch.
-  constexpr auto kWindow = static_cast<std::int64_t>((kPreheatSimulatedUs - kRepeatWindowStartUs) / kStepUs) + 2;
-  struct Windows {
+  // The points of the preheats' windows, one run's after the other's in a
+  // block left as it is given (every point a run reads there a lane wrote
+  // first), as a worker takes and gives back one at every batch. A window
+  // holds a rising zero of the current in each period: 256 of them hold
+  // every period of a preheat up to 420 kHz, and past them the run steps
+  // again from the last (a step it needs is never before the first).
+  constexpr std::int64_t kPoints = 256;
+  struct Points {
     std::size_t bytes;
-    TimeDomainSample* at;
-    explicit Windows(std::size_t runs)
-        : bytes(runs * kWindow * sizeof(TimeDomainSample)),
-          at(static_cast<TimeDomainSample*>(sample_storage::takeFromStore(bytes))) {}
-    ~Windows() { sample_storage::give(at, bytes); }
-    Windows(const Windows&) = delete;
-    Windows& operator=(const Windows&) = delete;
-  } windows(std::max<std::size_t>(ins.size(), 1));
+    lanes::BlockPoint* at;
+    explicit Points(std::size_t runs)
+        : bytes(runs * kPoints * sizeof(lanes::BlockPoint)),
+          at(static_cast<lanes::BlockPoint*>(sample_storage::takeFromStore(bytes))) {}
+    ~Points() { sample_storage::give(at, bytes); }
+    Points(const Points&) = delete;
+    Points& operator=(const Points&) = delete;
+  } points(std::max<std::size_t>(ins.size(), 1));
   for (const StartupInputs& in : ins) {
     runs.push_back(std::make_unique<Run>(in, none, false));
     Run& run = *runs.back();
     if (!run.begin(false) || !run.advance()) continue;
     if (run.inPreheat())
-      preheats.push_back(run.toLanesPreheat(windows.at + preheats.size() * kWindow, kWindow)),
+      preheats.push_back(run.toLanesPreheat(points.at + preheats.size() * kPoints, kPoints)),
           preheating.push_back(&run);
     else
       sweeps.push_back(run.toLanes()), swept.push_back(&run);

@@ -20,11 +20,16 @@ namespace {
 
 using Case = orv::testsupport::StartupCase;
 
+// A preheat at 600 kHz: some 360 periods in the window, more than the
+// lanes keep points of.
+void fastPreheat(StartupInputs& in) { in.deadTime = 0.4, in.freqStart = 600, in.freqPreheat = 600; }
+
 // Runs that take every path of the preheat, sweep and run: with and
 // without preheat, igniting early, late and never, a bus that changes at
 // ignition and none at all, a lamp resistance far from the unignited
 // 1 Mohm, a preheat without a repeat block, the shortest and a long one,
-// and inputs that are refused before any step.
+// a preheat of more periods than the lanes keep points of, and inputs that
+// are refused before any step.
 std::vector<Case> cases() {
   const StartupInputs base = headless::defaultDesignInputs();
   std::vector<Case> c;
@@ -49,6 +54,7 @@ std::vector<Case> cases() {
   add("no preheat bus, so no repeat block", [](StartupInputs& in) { in.busPreheat = 0; });
   add("the shortest preheat", [](StartupInputs& in) { in.preheatTime = kPreheatSimulatedUs; });
   add("a long preheat", [](StartupInputs& in) { in.preheatTime = 123456789.25; });
+  add("a preheat of more periods than points", [](StartupInputs& in) { fastPreheat(in); });
   add("refused inputs", [](StartupInputs& in) { in.deadTime = 0; });
   return c;
 }
@@ -100,4 +106,23 @@ TEST(StartupLanes, TheWidestWidthThisProcessorRunsIsTheOneInUse) {
     if (w.runsHere) widest = std::max(widest, w.lanes);
   EXPECT_EQ(lanes::lanesInUse(), widest);
   EXPECT_TRUE(simulateStartupPeaksTogether({}).empty());
+}
+
+// Past the last point the lanes keep, the preheat's end steps again from
+// it: the same figures as the run alone, and the points did run out.
+TEST(StartupLanes, APreheatOfMorePeriodsThanPointsStepsAgainFromTheLastOne) {
+  StartupInputs in = headless::defaultDesignInputs();
+  fastPreheat(in);
+  static bool ranOut;
+  ranOut = false;
+  const lanes::StepToEnd watched = [](std::vector<lanes::SweepRun*>& runs) {
+    lanes::stepToEnd(runs);
+    for (const lanes::SweepRun* r : runs)
+      if (r->preheating && r->pointCapacity > 0 && r->pointCount == r->pointCapacity) ranOut = true;
+  };
+  const StartupPeaksResult alone = simulateStartupPeaks(in);
+  ASSERT_EQ(alone.status, StartupResult::Status::Ok) << alone.message.toStdString();
+  const std::vector<StartupPeaksResult> together = simulateStartupPeaksTogether({in, in}, watched);
+  EXPECT_TRUE(ranOut);
+  for (const StartupPeaksResult& r : together) expectSamePeaks(r, alone);
 }

@@ -155,7 +155,7 @@ TEST(SampleStorage, AWorkersRunsUseTheHeapAndTheirBlocksGoBackAnywhere) {
   EXPECT_EQ(sample_storage::holding().blocksInUse, before.blocksInUse);
 }
 
-// A batch's preheat windows come from the store even on a worker's thread,
+// A batch's preheat points come from the store even on a worker's thread,
 // whose heap would keep them after its last batch; small ones from the heap.
 TEST(SampleStorage, BlocksTakenFromTheStoreComeFromItOnAWorkersThreadToo) {
   const sample_storage::Holding before = sample_storage::holding();
