@@ -493,21 +493,18 @@ TimeDomainSample Run::stepAgain(const lanes::BlockPoint& from, std::int64_t i) {
   c.nodeUnclamped = from.nodeUnclamped, c.vin = from.vin, c.il = from.il, c.vcdc = from.vcdc;
   c.ir = from.ir, c.vr = from.vr, c.vseries = from.vseries;
   c.stage = stage_;  // the preheat's
-  if (i == from.n) return stored(c);
   // The carrier's bus is the run's own again afterwards: the lanes left it.
   const double bus = carrierBus_;
   carrierBus_ = from.carrierBus;
   State p;
-  p.copyFrom(c);
-  c.time = from.time;
-  double hundredths = from.hundredths;
-  for (std::int64_t n = from.n + 1;; ++n) {
+  double next = from.time, hundredths = from.hundredths;
+  for (std::int64_t n = from.n + 1; n <= i; ++n) {
+    p.copyFrom(c);
+    c.time = next;
     stageRules(c, n);
     step(c, p, n, true);
     c.stage = stage_;
-    if (n == i) break;
-    p.copyFrom(c);
-    c.time = (hundredths + 5.0) / 100.0;
+    next = (hundredths + 5.0) / 100.0;
     hundredths += 5.0;
   }
   carrierBus_ = bus;
