@@ -764,8 +764,9 @@ std::vector<StartupPeaksResult> simulateStartupPeaksTogether(const std::vector<S
   std::vector<std::unique_ptr<Run>> runs;
   runs.reserve(ins.size());
   // The first step of each run on its own (it starts from nothing); then
-  // the preheats in the lanes, each to its end, which continues from the
-  // samples of its window on its own; then the sweeps and runs.
+  // the preheats in the lanes, each to its end, which continues on its own
+  // from two samples stepped again from the lanes' points; then the sweeps
+  // and runs.
   std::vector<lanes::SweepRun> preheats, sweeps;
   preheats.reserve(ins.size());
   sweeps.reserve(ins.size());
