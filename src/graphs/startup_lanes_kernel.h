@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <immintrin.h>
 
 #include "core/vector_state.h"
 #include "graphs/startup_lanes.h"
@@ -33,47 +34,106 @@ namespace {
 
 constexpr int kLanes = ORV_LANES;
 typedef double VD __attribute__((vector_size(kLanes * sizeof(double))));
-typedef std::int64_t VM __attribute__((vector_size(kLanes * sizeof(double))));
+typedef std::int64_t VI __attribute__((vector_size(kLanes * sizeof(double))));
 
-// A lane's mask is all ones (true) or all zeros.
-// Chosen bit by bit: the language's own choice between vectors became a
-// branch per lane.
-[[gnu::always_inline]] inline VD pick(VM m, VD a, VD b) {
-  return reinterpret_cast<VD>((m & reinterpret_cast<VM>(a)) | (~m & reinterpret_cast<VM>(b)));
-}
-[[gnu::always_inline]] inline VM pickMask(VM m, VM a, VM b) { return (m & a) | (~m & b); }
+[[gnu::always_inline]] inline VD splat(double x) { return VD{} + x; }
+
+// Which lanes a condition holds in, and the choice between two vectors by
+// it, lane by lane. Chosen by the vector unit's own means: the language's
+// choice between vectors became a branch per lane.
+#if ORV_LANES == 8
+// Eight lanes keep a condition in a mask register, a bit a lane: a
+// comparison writes one, a choice and a test read it, and no vector
+// register holds it.
+struct VM {
+  __mmask8 k = 0;
+  [[gnu::always_inline]] bool lane(int i) const { return (k >> i) & 1; }
+  [[gnu::always_inline]] void set(int i, bool b) { k = __mmask8((k & ~(1u << i)) | (unsigned(b) << i)); }
+};
+[[gnu::always_inline]] inline VM operator&(VM a, VM b) { return {__mmask8(a.k & b.k)}; }
+[[gnu::always_inline]] inline VM operator|(VM a, VM b) { return {__mmask8(a.k | b.k)}; }
+[[gnu::always_inline]] inline VM operator~(VM a) { return {__mmask8(~a.k)}; }
+[[gnu::always_inline]] inline bool any(VM m) { return m.k != 0; }
+[[gnu::always_inline]] inline VD pick(VM m, VD a, VD b) { return _mm512_mask_blend_pd(m.k, b, a); }
+// The comparisons as the language's: ordered, but for inequality.
+[[gnu::always_inline]] inline VM lt(VD a, VD b) { return {_mm512_cmp_pd_mask(a, b, _CMP_LT_OS)}; }
+[[gnu::always_inline]] inline VM le(VD a, VD b) { return {_mm512_cmp_pd_mask(a, b, _CMP_LE_OS)}; }
+[[gnu::always_inline]] inline VM gt(VD a, VD b) { return {_mm512_cmp_pd_mask(a, b, _CMP_GT_OS)}; }
+[[gnu::always_inline]] inline VM ge(VD a, VD b) { return {_mm512_cmp_pd_mask(a, b, _CMP_GE_OS)}; }
+[[gnu::always_inline]] inline VM ne(VD a, VD b) { return {_mm512_cmp_pd_mask(a, b, _CMP_NEQ_UQ)}; }
+#else
+// Fewer lanes keep a condition in a vector, each lane all ones (true) or
+// all zeros, and choose bit by bit.
+struct VM {
+  VI v{};
+  [[gnu::always_inline]] bool lane(int i) const { return v[i] != 0; }
+  [[gnu::always_inline]] void set(int i, bool b) { v[i] = b ? -1 : 0; }
+};
+[[gnu::always_inline]] inline VM operator&(VM a, VM b) { return {a.v & b.v}; }
+[[gnu::always_inline]] inline VM operator|(VM a, VM b) { return {a.v | b.v}; }
+[[gnu::always_inline]] inline VM operator~(VM a) { return {~a.v}; }
 // Halves folded onto each other in the registers, not lane by lane
 // through memory.
 [[gnu::always_inline]] inline bool any(VM m) {
   typedef std::int64_t V2 __attribute__((vector_size(2 * sizeof(std::int64_t))));
-#if ORV_LANES == 8
-  typedef std::int64_t V4 __attribute__((vector_size(4 * sizeof(std::int64_t))));
-  const V4 a = __builtin_shufflevector(m, m, 0, 1, 2, 3) | __builtin_shufflevector(m, m, 4, 5, 6, 7);
-  const V2 b = __builtin_shufflevector(a, a, 0, 1) | __builtin_shufflevector(a, a, 2, 3);
-#elif ORV_LANES == 4
-  const V2 b = __builtin_shufflevector(m, m, 0, 1) | __builtin_shufflevector(m, m, 2, 3);
+#if ORV_LANES == 4
+  const V2 b = __builtin_shufflevector(m.v, m.v, 0, 1) | __builtin_shufflevector(m.v, m.v, 2, 3);
 #elif ORV_LANES == 2
-  const V2 b = m;
+  const V2 b = m.v;
 #else
 #error "ORV_LANES must be 2, 4 or 8"
 #endif
   return (b[0] | b[1]) != 0;
 }
+[[gnu::always_inline]] inline VD pick(VM m, VD a, VD b) {
+  return reinterpret_cast<VD>((m.v & reinterpret_cast<VI>(a)) | (~m.v & reinterpret_cast<VI>(b)));
+}
+[[gnu::always_inline]] inline VM lt(VD a, VD b) { return {a < b}; }
+[[gnu::always_inline]] inline VM le(VD a, VD b) { return {a <= b}; }
+[[gnu::always_inline]] inline VM gt(VD a, VD b) { return {a > b}; }
+[[gnu::always_inline]] inline VM ge(VD a, VD b) { return {a >= b}; }
+[[gnu::always_inline]] inline VM ne(VD a, VD b) { return {a != b}; }
+#endif
+[[gnu::always_inline]] inline VM& operator&=(VM& a, VM b) { return a = a & b; }
+[[gnu::always_inline]] inline VM& operator|=(VM& a, VM b) { return a = a | b; }
+[[gnu::always_inline]] inline VM lt(VD a, double b) { return lt(a, splat(b)); }
+[[gnu::always_inline]] inline VM le(VD a, double b) { return le(a, splat(b)); }
+[[gnu::always_inline]] inline VM gt(VD a, double b) { return gt(a, splat(b)); }
+[[gnu::always_inline]] inline VM ge(VD a, double b) { return ge(a, splat(b)); }
+[[gnu::always_inline]] inline VM ne(VD a, double b) { return ne(a, splat(b)); }
+[[gnu::always_inline]] inline VM pickMask(VM m, VM a, VM b) { return (m & a) | (~m & b); }
 
-[[gnu::always_inline]] inline VD splat(double x) { return VD{} + x; }
-// std::max(a, b) and std::min(a, b), lane by lane, ties and all.
-[[gnu::always_inline]] inline VD maxOf(VD a, VD b) { return pick(a < b, b, a); }
-[[gnu::always_inline]] inline VD minOf(VD a, VD b) { return pick(b < a, b, a); }
+// std::max(a, b) and std::min(a, b), lane by lane, ties and all. The
+// processor's own maximum and minimum take the second operand where the
+// first is not the larger (smaller): (b > a) ? b : a, as the library's
+// !(a < b) ? a : b, NaNs and signed zeros alike; one operation where the
+// choice took a comparison and a choice.
+#if ORV_LANES == 8
+// (Their builtins with every lane's result kept: the intrinsics' own leave
+// a vector the compiler takes for one read before it is set.)
+[[gnu::always_inline]] inline VD maxOf(VD a, VD b) {
+  return __builtin_ia32_maxpd512_mask(b, a, VD{}, 0xff, _MM_FROUND_CUR_DIRECTION);
+}
+[[gnu::always_inline]] inline VD minOf(VD a, VD b) {
+  return __builtin_ia32_minpd512_mask(b, a, VD{}, 0xff, _MM_FROUND_CUR_DIRECTION);
+}
+#elif ORV_LANES == 4
+[[gnu::always_inline]] inline VD maxOf(VD a, VD b) { return _mm256_max_pd(b, a); }
+[[gnu::always_inline]] inline VD minOf(VD a, VD b) { return _mm256_min_pd(b, a); }
+#else
+[[gnu::always_inline]] inline VD maxOf(VD a, VD b) { return _mm_max_pd(b, a); }
+[[gnu::always_inline]] inline VD minOf(VD a, VD b) { return _mm_min_pd(b, a); }
+#endif
 // std::clamp(x, lo, hi) as the library writes it: min(max(x, lo), hi).
 [[gnu::always_inline]] inline VD clampOf(VD x, VD lo, VD hi) { return minOf(maxOf(x, lo), hi); }
 [[gnu::always_inline]] inline VD fabsOf(VD x) {
-  const VM noSign = VM{} + INT64_MAX;
-  return reinterpret_cast<VD>(reinterpret_cast<VM>(x) & noSign);
+  const VI noSign = VI{} + INT64_MAX;
+  return reinterpret_cast<VD>(reinterpret_cast<VI>(x) & noSign);
 }
 // Whether a figure is finite in single precision: below the half-way point
 // between the largest float and the next power of two, from which rounding
 // to nearest gives inf (NaN is below nothing).
-[[gnu::always_inline]] inline VM finiteStored(VD x) { return fabsOf(x) < splat(0x1.ffffffp+127); }
+[[gnu::always_inline]] inline VM finiteStored(VD x) { return lt(fabsOf(x), 0x1.ffffffp+127); }
 
 // The stages the steps are compiled for: any mix of runs, every run in its
 // preheat, every run past it.
@@ -114,19 +174,17 @@ struct Lanes : Figures {
   }
   std::int64_t firstStep[kLanes] = {};  // the step of the lanes' loop each run came in at
 
-  static std::int64_t t(bool b) { return b ? -1 : 0; }
   // The peaks are kept in double precision and rounded as a sample keeps
   // them when the run leaves: rounding never turns a larger figure into a
   // smaller one, so the rounded peak is the peak of the rounded figures,
   // as the run's own step takes it.
   static double stored(double x) { return double(static_cast<float>(x)); }
-  static bool b(std::int64_t m) { return m != 0; }
 
   void load(int i, SweepRun* r, std::int64_t step) {
     run[i] = r;
     firstStep[i] = step - r->n;
-    live[i] = -1;
-    noPreheat[i] = t(r->noPreheat), preheating[i] = t(r->preheating);
+    live.set(i, true);
+    noPreheat.set(i, r->noPreheat), preheating.set(i, r->preheating);
     freqStart[i] = r->freqStart, preheatSweepPerUs[i] = r->preheatSweepPerUs, busPreheat[i] = r->busPreheat;
     ampsPerVolt[i] = r->ampsPerVolt, sweepPerUs[i] = r->sweepPerUs, lampK[i] = r->lampK, fastPerS[i] = r->fastPerS;
     deadTimeS[i] = r->deadTime * 1e-6;
@@ -141,7 +199,7 @@ struct Lanes : Figures {
     runStart[i] = r->runStart, endTime[i] = r->endTime;
     peakChokeA[i] = r->peakChokeA, peakCapacitorV[i] = r->peakCapacitorV;
     windowPeakChokeA[i] = r->windowPeakChokeA, windowPeakCapacitorV[i] = r->windowPeakCapacitorV;
-    rangeOpen[i] = t(r->rangeOpen), running[i] = t(r->running), crossingFound[i] = t(r->crossingFound);
+    rangeOpen.set(i, r->rangeOpen), running.set(i, r->running), crossingFound.set(i, r->crossingFound);
   }
 
   // What the run's result needs of its state; the lane is then free.
@@ -150,12 +208,12 @@ struct Lanes : Figures {
     r->end = end;
     r->n = step - firstStep[i];
     r->failedAt = time[i];
-    r->running = b(running[i]);
+    r->running = running.lane(i);
     r->carrierBus = carrierBus[i];
     r->peakChokeA = stored(peakChokeA[i]), r->peakCapacitorV = stored(peakCapacitorV[i]);
     r->windowPeakChokeA = windowPeakChokeA[i], r->windowPeakCapacitorV = windowPeakCapacitorV[i];
     run[i] = nullptr;
-    live[i] = 0;
+    live.set(i, false);
   }
 };
 
@@ -174,7 +232,7 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
     if (next != last)
       L.load(i, *next++, step);
     else
-      L.run[i] = nullptr, L.live[i] = 0;
+      L.run[i] = nullptr, L.live.set(i, false);
   };
   for (int i = 0; i < kLanes; ++i) fill(i);
   L.setFirstLimit();
@@ -186,12 +244,12 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
     // taken the most steps a run may take has failed.
     for (bool refilled = true; refilled;) {
       refilled = false;
-      const VM over = L.live & ~(L.time < L.endTime);
+      const VM over = L.live & ~lt(L.time, L.endTime);
       if (!any(over) && step < L.firstLimit) break;
       for (int i = 0; i < kLanes; ++i) {
         if (!L.run[i]) continue;
         SweepRun::End end;
-        if (over[i])
+        if (over.lane(i))
           end = SweepRun::End::Finished;
         else if (step - L.firstStep[i] >= kMaxSamples)
           end = SweepRun::End::TooLong;
@@ -228,23 +286,23 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
         const VM wasRunning = kStage == kPreheats ? VM{} : F.running;
         VD bus = pick(wasRunning, F.busRun, F.busIgnition);
         const VD s1 = F.sweepStart;
-        const VD swept = pick(t <= s1 + F.ramp, F.freqFrom - F.sweepPerUs * (t - s1), F.freqRun);
+        const VD swept = pick(le(t, s1 + F.ramp), F.freqFrom - F.sweepPerUs * (t - s1), F.freqRun);
         // In the preheat: its own frequency ramp over the first millisecond,
         // and its bus.
         const VM preheating = kStage == kPreheats ? ~VM{} : kStage == kSweeps ? VM{} : F.preheating;
-        const VD preheatF = pick(t <= 1000, F.freqStart - F.preheatSweepPerUs * t, F.freqFrom);
-        const VD f = pick(preheating, preheatF, pick(t < s1, F.freqKHz, swept));
+        const VD preheatF = pick(le(t, 1000.0), F.freqStart - F.preheatSweepPerUs * t, F.freqFrom);
+        const VD f = pick(preheating, preheatF, pick(lt(t, s1), F.freqKHz, swept));
         bus = pick(preheating, F.busPreheat, bus);
         const VM sweeping = ~wasRunning & ~preheating;
         const VD lastVr = F.vr;
         const VD lo = pick(F.rangeOpen, minOf(F.vrMin, lastVr), lastVr);
         const VD hi = pick(F.rangeOpen, maxOf(F.vrMax, lastVr), lastVr);
         const VD vrMin = pick(sweeping, lo, F.vrMin), vrMax = pick(sweeping, hi, F.vrMax);
-        const VM ignites = sweeping & ((hi - lo) / 2 >= F.ignitionVoltage);
+        const VM ignites = sweeping & ge((hi - lo) / 2, F.ignitionVoltage);
         bus = pick(ignites, F.busRun, bus);
         const VD rs = F.runStart;
         // The lamp's resistance falls over the first 100 us of the run.
-        const VM falling = wasRunning & (t <= rs + 100);
+        const VM falling = wasRunning & le(t, rs + 100);
         const VD lampRNow = pick(
             wasRunning,
             any(falling) ? pick(falling, kUnignitedLampR + (F.lampR - kUnignitedLampR) * (t - rs) / 100, F.lampR) : F.lampR,
@@ -255,35 +313,42 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
         const VD hz = 1000.0 * f;
         const VD lastIl = F.il;
         const VD pv = F.carrierBus;
-        const VM pvOn = pv > 0;
-        const VM wasRising = ~pvOn | (F.gateLevel > 0);
+        const VM pvOn = gt(pv, 0.0);
+        const VM wasRising = ~pvOn | gt(F.gateLevel, 0.0);
         VD u = pick(pvOn, clampOf(F.carrier / pv, splat(0.0), splat(1.0)), splat(0.0));
         const VD slow = 0.5 * hz / (0.5 - F.deadTimeS * hz);
         const VD fast = F.fastPerS;
-        const VM busOn = v > 0;
+        const VM busOn = gt(v, 0.0);
         VM rising = wasRising;
         // Run::advanceCarrier, the lanes with a bus together. Its first
         // segment first: most steps end inside it in every lane.
-        const VM firstOnFast = pickMask(rising, u<0.5, u> 0.5);
-        const VD firstSlope = pick(firstOnFast, fast, slow);
+        // What each slope moves the carrier in a whole step, and the reach
+        // past which the step ends inside its segment, taken before the
+        // carrier is known, off the chain of dependent steps that sets a
+        // step's time: the product of the slope chosen is the product
+        // chosen, and a negated product the product of the negated slope.
+        const VD fastStep = fast * splat(kStepS), slowStep = slow * splat(kStepS);
+        const VD fastReach = fastStep * (1 + kCarrierReachMargin), slowReach = slowStep * (1 + kCarrierReachMargin);
+        const VM firstOnFast = pickMask(rising, lt(u, 0.5), gt(u, 0.5));
+        const VD firstStep = pick(firstOnFast, fastStep, slowStep);
         const VD firstTarget = pick(firstOnFast, splat(0.5), pick(rising, splat(1.0), splat(0.0)));
-        const VM firstBeyond = fabsOf(firstTarget - u) > firstSlope * splat(kStepS) * (1 + kCarrierReachMargin);
+        const VM firstBeyond = gt(fabsOf(firstTarget - u), pick(firstOnFast, fastReach, slowReach));
         if (!any(busOn & ~firstBeyond)) {
-          u = pick(busOn, u + pick(rising, firstSlope, -firstSlope) * splat(kStepS), u);
+          u = pick(busOn, u + pick(rising, firstStep, -firstStep), u);
         } else {
           VD left = splat(kStepS);
           VM going = busOn;
           for (int segment = 0; segment < 8; ++segment) {
-            going &= left > 0;
+            going &= gt(left, 0.0);
             if (!any(going)) break;
-            const VM onFast = pickMask(rising, u<0.5, u> 0.5);
+            const VM onFast = pickMask(rising, lt(u, 0.5), gt(u, 0.5));
             const VD slope = pick(onFast, fast, slow);
             const VD target = pick(onFast, splat(0.5), pick(rising, splat(1.0), splat(0.0)));
             const VD distance = fabsOf(target - u);
-            const VM beyond = distance > slope * left * (1 + kCarrierReachMargin);
+            const VM beyond = gt(distance, slope * left * (1 + kCarrierReachMargin));
             // Most steps end inside their segment in every lane: no division.
             const VD need = any(going & ~beyond) ? pick(beyond, splat(0.0), distance / slope) : splat(0.0);
-            const VM endsHere = beyond | (need > left);
+            const VM endsHere = beyond | gt(need, left);
             const VM stops = going & endsHere;
             u = pick(stops, u + pick(rising, slope, -slope) * left, u);
             const VM crosses = going & ~endsHere;
@@ -293,17 +358,17 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
             going &= ~stops;
           }
         }
-        const VM inDeadTime = busOn & pickMask(rising, u<0.5, u> 0.5);
+        const VM inDeadTime = busOn & pickMask(rising, lt(u, 0.5), gt(u, 0.5));
         const VD carrier = u * v;
         const VD gateLevel = pick(rising, v, splat(0.0));
         const VD il = F.il + (F.vin - F.vseries - F.vcdc - F.vr) * F.ampsPerVolt;
         const VD vseries = kSeriesR * il;
-        const VM conducts = busOn & ~inDeadTime & (u != 0.5);
+        const VM conducts = busOn & ~inDeadTime & ne(u, 0.5);
         const VD nodeUnclamped = pick(conducts, gateLevel, F.nodeUnclamped - (il + F.il) * kNodeVoltsPerAmp);
         const VD vin = clampOf(nodeUnclamped, splat(0.0), v);
         const VD vcdc = F.vcdc + (il + F.il) * kBlockingVoltsPerAmp;
         const VD k = F.lampK;
-        const VM newR = F.live & (lampRNow != F.lampRNow);
+        const VM newR = F.live & ne(lampRNow, F.lampRNow);
         const VD lampSide = any(newR) ? pick(newR, 1.0 / (lampRNow + k), F.lampSide) : F.lampSide;
         const VD ir = (F.vr + k * (il + F.il - F.ir)) * lampSide;
         const VD vr = ir * lampRNow;
@@ -314,17 +379,17 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
         const VM overflows = F.live & ~finite;
         // Without preheat the sweep must cross zero current in its window.
         const VM noPreheat = kStage == kMixed ? F.noPreheat : VM{};
-        const VM window = noPreheat & (t >= kRepeatWindowStartUs);
-        const VM late = window & (t > kPreheatSimulatedUs);
+        const VM window = noPreheat & ge(t, kRepeatWindowStartUs);
+        const VM late = window & gt(t, kPreheatSimulatedUs);
         const VM noCrossing = F.live & finite & late & ~F.crossingFound;
-        const VM crossing = window & ~late & (F.il < 0) & (il >= 0);
+        const VM crossing = window & ~late & lt(F.il, 0.0) & ge(il, 0.0);
         // A lane that fails here leaves the lanes below with this step's time:
         // the rest of its state goes with it. Its peaks stay those of the steps
         // before an overflow, as the run's own step leaves them.
         // The preheat's samples from its repeat window on count towards the
         // peaks up to the block's end, where the run cuts them: their peaks
         // apart, taken at each end the block may have.
-        const VM inWindow = preheating & (t >= kRepeatWindowStartUs);
+        const VM inWindow = preheating & ge(t, kRepeatWindowStartUs);
         const VM kept = F.live & finite & inWindow;
         const VM counted = F.live & finite & ~inWindow;
         F.peakChokeA = pick(counted, maxOf(F.peakChokeA, fabsOf(il)), F.peakChokeA);
@@ -348,10 +413,10 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
         F.hundredths = F.hundredths + 5.0;
         // Run::repeatSearch, at a rising zero of the current in the window:
         // one step in some hundreds.
-        const VM rises = kept & (lastIl < 0) & (il >= 0);
+        const VM rises = kept & lt(lastIl, 0.0) & ge(il, 0.0);
         if (kStage != kSweeps && preheats && any(rises)) {
           for (int i = 0; i < kLanes; ++i) {
-            if (!rises[i]) continue;
+            if (!rises.lane(i)) continue;
             SweepRun* r = L.run[i];
             const std::int64_t n = step - L.firstStep[i];
             if (r->pointCount < r->pointCapacity)
@@ -378,19 +443,19 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
         ++step;
 
         // The preheat ends after the step whose next time reaches its end.
-        const VM preheatEnds = F.live & finite & preheating & (F.time >= kPreheatSimulatedUs);
+        const VM preheatEnds = F.live & finite & preheating & ge(F.time, kPreheatSimulatedUs);
         const VM leave = overflows | noCrossing | preheatEnds;
         // Those and a run whose next step is past its end: the loop above
         // unloads it.
-        if (any(leave | (F.live & ~(F.time < F.endTime))) || step >= L.firstLimit) {
+        if (any(leave | (F.live & ~lt(F.time, F.endTime))) || step >= L.firstLimit) {
           static_cast<Figures&>(L) = F;
           if (!any(leave)) break;
           for (int i = 0; i < kLanes; ++i) {
             if (!L.run[i]) continue;
-            if (overflows[i] || noCrossing[i]) {
+            if (overflows.lane(i) || noCrossing.lane(i)) {
               L.time[i] = t[i];  // the failed step's
-              L.unload(i, overflows[i] ? SweepRun::End::Overflow : SweepRun::End::NoCrossing, step - 1);
-            } else if (preheatEnds[i]) {
+              L.unload(i, overflows.lane(i) ? SweepRun::End::Overflow : SweepRun::End::NoCrossing, step - 1);
+            } else if (preheatEnds.lane(i)) {
               L.unload(i, SweepRun::End::PreheatEnd, step);
             } else {
               continue;
