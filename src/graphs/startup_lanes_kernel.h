@@ -130,6 +130,19 @@ struct VM {
   const VI noSign = VI{} + INT64_MAX;
   return reinterpret_cast<VD>(reinterpret_cast<VI>(x) & noSign);
 }
+// The lanes whose carrier is on the fast side of its half-way point:
+// below it rising, above it falling. One comparison of the carrier with its
+// sign turned where it falls (-u < -0.5 just where u > 0.5, and NaN in
+// neither), not two and a choice between them: the choice of masks took
+// them through the integer registers and back, on the chain from one
+// step's carrier to the next.
+[[gnu::always_inline]] inline VM onFastSide(VD u, VM rising) {
+  // The sign bit alone (splat(-0.0) is 0.0 + -0.0, which is +0.0).
+  const VD signBit = reinterpret_cast<VD>(VI{} + INT64_MIN);
+  const VI turn = reinterpret_cast<VI>(pick(rising, VD{}, signBit));
+  const auto turned = [turn](VD x) { return reinterpret_cast<VD>(reinterpret_cast<VI>(x) ^ turn); };
+  return lt(turned(u), turned(splat(0.5)));
+}
 // Whether a figure is finite in single precision: below the half-way point
 // between the largest float and the next power of two, from which rounding
 // to nearest gives inf (NaN is below nothing).
@@ -329,19 +342,22 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
         // chosen, and a negated product the product of the negated slope.
         const VD fastStep = fast * splat(kStepS), slowStep = slow * splat(kStepS);
         const VD fastReach = fastStep * (1 + kCarrierReachMargin), slowReach = slowStep * (1 + kCarrierReachMargin);
-        const VM firstOnFast = pickMask(rising, lt(u, 0.5), gt(u, 0.5));
-        const VD firstStep = pick(firstOnFast, fastStep, slowStep);
-        const VD firstTarget = pick(firstOnFast, splat(0.5), pick(rising, splat(1.0), splat(0.0)));
-        const VM firstBeyond = gt(fabsOf(firstTarget - u), pick(firstOnFast, fastReach, slowReach));
+        // Both segments' moves and reaches are taken beside the choice
+        // between them, not after it.
+        const VM firstOnFast = onFastSide(u, rising);
+        const VD movedFast = u + pick(rising, fastStep, -fastStep), movedSlow = u + pick(rising, slowStep, -slowStep);
+        const VD end = pick(rising, splat(1.0), splat(0.0));
+        const VM firstBeyond =
+            pickMask(firstOnFast, gt(fabsOf(splat(0.5) - u), fastReach), gt(fabsOf(end - u), slowReach));
         if (!any(busOn & ~firstBeyond)) {
-          u = pick(busOn, u + pick(rising, firstStep, -firstStep), u);
+          u = pick(busOn, pick(firstOnFast, movedFast, movedSlow), u);
         } else {
           VD left = splat(kStepS);
           VM going = busOn;
           for (int segment = 0; segment < 8; ++segment) {
             going &= gt(left, 0.0);
             if (!any(going)) break;
-            const VM onFast = pickMask(rising, lt(u, 0.5), gt(u, 0.5));
+            const VM onFast = onFastSide(u, rising);
             const VD slope = pick(onFast, fast, slow);
             const VD target = pick(onFast, splat(0.5), pick(rising, splat(1.0), splat(0.0)));
             const VD distance = fabsOf(target - u);
@@ -358,7 +374,7 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
             going &= ~stops;
           }
         }
-        const VM inDeadTime = busOn & pickMask(rising, lt(u, 0.5), gt(u, 0.5));
+        const VM inDeadTime = busOn & onFastSide(u, rising);
         const VD carrier = u * v;
         const VD gateLevel = pick(rising, v, splat(0.0));
         const VD il = F.il + (F.vin - F.vseries - F.vcdc - F.vr) * F.ampsPerVolt;
@@ -373,9 +389,17 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
         const VD ir = (F.vr + k * (il + F.il - F.ir)) * lampSide;
         const VD vr = ir * lampRNow;
 
-        // Checked as stored, as the run's own step checks them.
-        const VM finite = finiteStored(il) & finiteStored(vr) & finiteStored(ir) & finiteStored(nodeUnclamped) &
-                          finiteStored(vcdc) & finiteStored(carrier);
+        // Checked as stored, as the run's own step checks them. Their sum
+        // first: where it is below the limit each of them is (the rounded
+        // sum of magnitudes is no smaller than the largest of them, and NaN
+        // is below nothing), in one comparison instead of six in a row that
+        // held up every step's end. Only where it is not are they checked
+        // one by one.
+        VM finite = finiteStored(((fabsOf(nodeUnclamped) + fabsOf(vcdc)) + (fabsOf(carrier) + fabsOf(il))) +
+                                 (fabsOf(ir) + fabsOf(vr)));
+        if (any(F.live & ~finite)) [[unlikely]]
+          finite = finiteStored(il) & finiteStored(vr) & finiteStored(ir) & finiteStored(nodeUnclamped) &
+                   finiteStored(vcdc) & finiteStored(carrier);
         const VM overflows = F.live & ~finite;
         // Without preheat the sweep must cross zero current in its window.
         const VM noPreheat = kStage == kMixed ? F.noPreheat : VM{};
