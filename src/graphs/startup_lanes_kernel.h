@@ -392,20 +392,24 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
         // Checked as stored, as the run's own step checks them. Their sum
         // first: where it is below the limit each of them is (the rounded
         // sum of magnitudes is no smaller than the largest of them, and NaN
-        // is below nothing), in one comparison instead of six in a row that
-        // held up every step's end. Only where it is not are they checked
-        // one by one.
-        VM finite = finiteStored(((fabsOf(nodeUnclamped) + fabsOf(vcdc)) + (fabsOf(carrier) + fabsOf(il))) +
-                                 (fabsOf(ir) + fabsOf(vr)));
-        if (any(F.live & ~finite)) [[unlikely]]
-          finite = finiteStored(il) & finiteStored(vr) & finiteStored(ir) & finiteStored(nodeUnclamped) &
-                   finiteStored(vcdc) & finiteStored(carrier);
-        const VM overflows = F.live & ~finite;
+        // is below nothing), in one comparison instead of six in a row.
+        // Only where it is not are they checked one by one, where the lanes
+        // stop for a lane that may leave. Nothing of a step waits for the
+        // check but whether the lanes stop: a run that overflows leaves
+        // with the peaks it had before the step, and the other ways to
+        // leave give way to it.
+        const VM mayOverflow = F.live & ~finiteStored(((fabsOf(nodeUnclamped) + fabsOf(vcdc)) +
+                                                        (fabsOf(carrier) + fabsOf(il))) +
+                                                       (fabsOf(ir) + fabsOf(vr)));
+        const auto finiteOneByOne = [&]() __attribute__((always_inline)) {
+          return finiteStored(il) & finiteStored(vr) & finiteStored(ir) & finiteStored(nodeUnclamped) &
+                 finiteStored(vcdc) & finiteStored(carrier);
+        };
         // Without preheat the sweep must cross zero current in its window.
         const VM noPreheat = kStage == kMixed ? F.noPreheat : VM{};
         const VM window = noPreheat & ge(t, kRepeatWindowStartUs);
         const VM late = window & gt(t, kPreheatSimulatedUs);
-        const VM noCrossing = F.live & finite & late & ~F.crossingFound;
+        const VM noCrossing = F.live & late & ~F.crossingFound;
         const VM crossing = window & ~late & lt(F.il, 0.0) & ge(il, 0.0);
         // A lane that fails here leaves the lanes below with this step's time:
         // the rest of its state goes with it. Its peaks stay those of the steps
@@ -414,8 +418,9 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
         // peaks up to the block's end, where the run cuts them: their peaks
         // apart, taken at each end the block may have.
         const VM inWindow = preheating & ge(t, kRepeatWindowStartUs);
-        const VM kept = F.live & finite & inWindow;
-        const VM counted = F.live & finite & ~inWindow;
+        const VM kept = F.live & inWindow;
+        const VM counted = F.live & ~inWindow;
+        const VD peaksBefore[4] = {F.peakChokeA, F.peakCapacitorV, F.windowPeakChokeA, F.windowPeakCapacitorV};
         F.peakChokeA = pick(counted, maxOf(F.peakChokeA, fabsOf(il)), F.peakChokeA);
         F.peakCapacitorV = pick(counted, maxOf(F.peakCapacitorV, fabsOf(vr)), F.peakCapacitorV);
         F.windowPeakChokeA = pick(kept, maxOf(F.windowPeakChokeA, fabsOf(il)), F.windowPeakChokeA);
@@ -439,8 +444,9 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
         // one step in some hundreds.
         const VM rises = kept & lt(lastIl, 0.0) & ge(il, 0.0);
         if (kStage != kSweeps && preheats && any(rises)) {
+          const VM finite = finiteOneByOne();
           for (int i = 0; i < kLanes; ++i) {
-            if (!rises.lane(i)) continue;
+            if (!rises.lane(i) || !finite.lane(i)) continue;
             SweepRun* r = L.run[i];
             const std::int64_t n = step - L.firstStep[i];
             if (r->pointCount < r->pointCapacity)
@@ -467,16 +473,21 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
         ++step;
 
         // The preheat ends after the step whose next time reaches its end.
-        const VM preheatEnds = F.live & finite & preheating & ge(F.time, kPreheatSimulatedUs);
-        const VM leave = overflows | noCrossing | preheatEnds;
+        const VM preheatEnds = F.live & preheating & ge(F.time, kPreheatSimulatedUs);
+        const VM leave = mayOverflow | noCrossing | preheatEnds;
         // Those and a run whose next step is past its end: the loop above
         // unloads it.
         if (any(leave | (F.live & ~lt(F.time, F.endTime))) || step >= L.firstLimit) {
           static_cast<Figures&>(L) = F;
           if (!any(leave)) break;
+          const VM overflows = any(mayOverflow) ? mayOverflow & ~finiteOneByOne() : VM{};
           for (int i = 0; i < kLanes; ++i) {
             if (!L.run[i]) continue;
             if (overflows.lane(i) || noCrossing.lane(i)) {
+              if (overflows.lane(i)) {
+                L.peakChokeA[i] = peaksBefore[0][i], L.peakCapacitorV[i] = peaksBefore[1][i];
+                L.windowPeakChokeA[i] = peaksBefore[2][i], L.windowPeakCapacitorV[i] = peaksBefore[3][i];
+              }
               L.time[i] = t[i];  // the failed step's
               L.unload(i, overflows.lane(i) ? SweepRun::End::Overflow : SweepRun::End::NoCrossing, step - 1);
             } else if (preheatEnds.lane(i)) {

@@ -126,3 +126,71 @@ TEST(StartupLanes, APreheatOfMorePeriodsThanPointsStepsAgainFromTheLastOne) {
   EXPECT_TRUE(ranOut);
   for (const StartupPeaksResult& r : together) expectSamePeaks(r, alone);
 }
+
+namespace {
+
+// Changes the state a run's sweep starts the lanes with, before the width's
+// own steps; the first run's only.
+struct Tampered {
+  static inline lanes::StepToEnd width = nullptr;
+  static inline void (*change)(lanes::SweepRun&) = nullptr;
+  static inline bool done = false;
+  static inline double at = 0, chokeBefore = 0, capacitorBefore = 0;
+  static inline std::int64_t n = 0;
+  static inline lanes::SweepRun left;  // as the lanes left it
+  static void step(std::vector<lanes::SweepRun*>& runs) {
+    const bool now = !done && !runs.empty() && !runs[0]->preheating;
+    if (now) {
+      done = true;
+      lanes::SweepRun& r = *runs[0];
+      change(r);
+      at = r.time, n = r.n, chokeBefore = r.peakChokeA, capacitorBefore = r.peakCapacitorV;
+    }
+    width(runs);
+    if (now) left = *runs[0];
+  }
+};
+
+}  // namespace
+
+// A run whose figures overflow in the lanes leaves at the step that
+// overflowed, with the peaks of the steps before it, and the runs beside it
+// go on as alone; one whose figures are all finite, though so large that
+// their sum is not, steps on.
+TEST(StartupLanes, ARunLeavesAtTheStepThatOverflowsWithThePeaksBeforeIt) {
+  const StartupInputs in = headless::defaultDesignInputs();
+  const StartupPeaksResult alone = simulateStartupPeaks(in);
+  ASSERT_EQ(alone.status, StartupResult::Status::Ok) << alone.message.toStdString();
+  for (const lanes::Width& w : lanes::builtWidths()) {
+    SCOPED_TRACE(testing::Message() << w.lanes << " lanes");
+    if (!w.runsHere) continue;
+    Tampered::width = w.stepToEnd;
+
+    Tampered::done = false;
+    Tampered::change = [](lanes::SweepRun& s) { s.vcdc = INFINITY; };  // the next current is -inf
+    std::vector<StartupPeaksResult> r = simulateStartupPeaksTogether({in, in, in}, &Tampered::step);
+    ASSERT_TRUE(Tampered::done);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(Tampered::left.end, lanes::SweepRun::End::Overflow);
+    EXPECT_EQ(Tampered::left.failedAt, Tampered::at);
+    EXPECT_EQ(Tampered::left.n, Tampered::n);
+    EXPECT_EQ(Tampered::left.peakChokeA, double(float(Tampered::chokeBefore)));
+    EXPECT_EQ(Tampered::left.peakCapacitorV, double(float(Tampered::capacitorBefore)));
+    EXPECT_EQ(r[0].status, StartupResult::Status::Failed);
+    EXPECT_TRUE(r[0].message.endsWith(QStringLiteral("Overflow at %1 uSec").arg(Tampered::at)))
+        << r[0].message.toStdString();
+    expectSamePeaks(r[1], alone);
+    expectSamePeaks(r[2], alone);
+
+    Tampered::done = false;
+    Tampered::change = [](lanes::SweepRun& s) { s.vcdc = 2e38, s.vr = 2e38; };
+    r = simulateStartupPeaksTogether({in, in}, &Tampered::step);
+    ASSERT_TRUE(Tampered::done);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_GT(Tampered::left.n, Tampered::n);
+    if (Tampered::left.end == lanes::SweepRun::End::Overflow) {
+      EXPECT_GT(Tampered::left.failedAt, Tampered::at);
+    }
+    expectSamePeaks(r[1], alone);
+  }
+}
