@@ -17,10 +17,25 @@ namespace orv::script {
 enum class Tok { End, Number, String, Name, Op };
 
 struct Token {
+  Token(Tok k = Tok::End, QString t = {}, Value v = {}) : kind(k), text(std::move(t)), value(std::move(v)) {}
   Tok kind = Tok::End;
   QString text;  // a name as written, an operator, or a string's contents
   Value value;   // a number literal
+  // Read once, with the tokens, for every time the statement runs: a name
+  // in lower case, whether it is a reserved word or a built-in, and an
+  // operator's characters as one number. The parser asked each token at
+  // every level of an expression for the words and operators of that level,
+  // in case-insensitive comparisons of the text.
+  QString lower;
+  bool reserved = false, builtin = false;
+  std::uint16_t op = 0;
 };
+
+// An operator of one or two characters as one number.
+constexpr std::uint16_t opCode(const char* op) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(op[0]) |
+                                    (op[0] ? static_cast<unsigned char>(op[1]) << 8 : 0));
+}
 
 // The tokens of the statements run so far: a design's rules run the same
 // statements for every design, and reading them again each time was a
@@ -33,6 +48,8 @@ struct TokenCache : std::unordered_map<QString, std::shared_ptr<const std::vecto
 };
 
 namespace {
+
+const QSet<QString>& reservedWords();
 
 [[noreturn]] void fail(int number, const QString& description) { throw VbError(number, description); }
 [[noreturn]] void syntaxError() { fail(err::SyntaxError, QStringLiteral("Syntax error")); }
@@ -115,7 +132,11 @@ std::vector<Token> tokenize(const QString& s) {
     } else if (isNameStart(c)) {
       const int from = i;
       while (i < n && isNamePart(s.at(i))) ++i;
-      out.push_back({Tok::Name, s.mid(from, i - from), {}});
+      Token name{Tok::Name, s.mid(from, i - from), {}};
+      name.lower = name.text.toLower();
+      name.reserved = reservedWords().contains(name.lower);
+      name.builtin = isBuiltin(name.lower);
+      out.push_back(std::move(name));
       // Rem starts a comment where a statement starts.
       if (out.back().text.compare(QLatin1String("rem"), Qt::CaseInsensitive) == 0 &&
           (out.size() == 1 || isWord(out[out.size() - 2], "then") || isWord(out[out.size() - 2], "else")))
@@ -125,9 +146,11 @@ std::vector<Token> tokenize(const QString& s) {
       const QString two = s.mid(i, 2);
       if (twoChar.contains(two)) {
         out.push_back({Tok::Op, two, {}});
+        out.back().op = opCode(two.toLatin1().constData());
         i += 2;
       } else if (QStringLiteral("^*/\\+-&=<>(),.").contains(c)) {
         out.push_back({Tok::Op, QString(c), {}});
+        out.back().op = static_cast<std::uint16_t>(c.toLatin1());
         ++i;
       } else {
         fail(err::InvalidCharacter, QStringLiteral("Invalid character"));
@@ -160,8 +183,8 @@ const QSet<QString>& reservedWords() {
 }
 
 const QString kHostName = QStringLiteral("calculator");
-const QString kGetValue = QStringLiteral("ScriptGetORVValue");
-const QString kSetComponent = QStringLiteral("ScriptSetComponent");
+const QString kGetValueLower = QStringLiteral("scriptgetorvvalue");
+const QString kSetComponentLower = QStringLiteral("scriptsetcomponent");
 
 // --------------------------------------------------------- parse and run
 //
@@ -195,10 +218,9 @@ class Runner {
 
   const Token& peek() const { return t_[pos_]; }
   bool at(Tok k) const { return peek().kind == k; }
-  bool atOp(const char* op) const { return at(Tok::Op) && peek().text == QLatin1String(op); }
-  bool atWord(const char* w) const {
-    return at(Tok::Name) && peek().text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
-  }
+  bool atOp(const char* op) const { return at(Tok::Op) && peek().op == opCode(op); }
+  // w in lower case.
+  bool atWord(const char* w) const { return at(Tok::Name) && peek().lower == QLatin1String(w); }
   const Token& take() { return t_[pos_++]; }
   void expectOp(const char* op) {
     if (!atOp(op)) {
@@ -209,10 +231,9 @@ class Runner {
   }
   bool statementEnds() const { return at(Tok::End) || atWord("else"); }
 
-  QString plainName() {
-    if (!at(Tok::Name) || reservedWords().contains(peek().text.toLower()))
-      fail(err::ExpectedIdentifier, QStringLiteral("Expected identifier"));
-    return take().text;
+  const Token& plainName() {
+    if (!at(Tok::Name) || peek().reserved) fail(err::ExpectedIdentifier, QStringLiteral("Expected identifier"));
+    return take();
   }
 
   // ---- statements
@@ -227,8 +248,9 @@ class Runner {
     if (atWord("dim")) {
       ++pos_;
       for (;;) {
-        const QString name = plainName();
-        const QString key = name.toLower();
+        const Token& named = plainName();
+        const QString& name = named.text;
+        const QString& key = named.lower;
         if (active_ && (globals_.contains(key) || isBuiltin(key) || key == kHostName))
           fail(err::NameRedefined, QStringLiteral("Name redefined: '%1'").arg(name));
         if (active_) globals_.insert(key, Value());
@@ -334,23 +356,27 @@ class Runner {
   struct Target {
     QString name;
     QString member;  // empty for a plain name
+    const Token* named = nullptr;
+    const Token* memberNamed = nullptr;
   };
 
   Target parseTarget() {
-    Target target{plainName(), QString()};
+    const Token& named = plainName();
+    Target target{named.text, QString(), &named};
     if (atOp(".")) {
       ++pos_;
       if (!at(Tok::Name)) fail(err::ExpectedIdentifier, QStringLiteral("Expected identifier"));
-      target.member = take().text;
+      target.memberNamed = &take();
+      target.member = target.memberNamed->text;
     }
     return target;
   }
 
   void assign(const Target& target, const Value& v) {
     if (!active_) return;
-    const QString key = target.name.toLower();
+    const QString& key = target.named->lower;
     if (!target.member.isEmpty()) notSupported(target);
-    if (isBuiltin(key) || key == kHostName)
+    if (target.named->builtin || key == kHostName)
       fail(err::IllegalAssignment, QStringLiteral("Illegal assignment: '%1'").arg(target.name));
     globals_.insert(key, v);
   }
@@ -360,21 +386,20 @@ class Runner {
     fail(err::NotSupported, QStringLiteral("Object doesn't support this property or method: '%1'").arg(what));
   }
 
-  bool isHost(const QString& name) const { return host_ && name.toLower() == kHostName; }
+  bool isHost(const Token& named) const { return host_ && named.lower == kHostName; }
 
   // A call, or the reading of a name; `withArgs` says whether an argument
   // list was written.
   Value invoke(const Target& target, const std::vector<Value>& args, bool withArgs = true) {
     if (!active_) return Value();
     if (!target.member.isEmpty()) {
-      if (!isHost(target.name))
+      if (!isHost(*target.named))
         fail(err::ObjectRequired, QStringLiteral("Object required: '%1'").arg(target.name));
       return callHost(target, args);
     }
-    const QString key = target.name.toLower();
-    if (isBuiltin(key)) return callBuiltin(target.name, args);
-    if (isHost(key)) notSupported(target);
-    if (!withArgs) return globals_.value(key);
+    if (target.named->builtin) return callBuiltin(target.name, args);
+    if (isHost(*target.named)) notSupported(target);
+    if (!withArgs) return globals_.value(target.named->lower);
     fail(VbError::TypeMismatch, QStringLiteral("Type mismatch: '%1'").arg(target.name));
   }
 
@@ -384,13 +409,13 @@ class Runner {
   }
 
   Value callHost(const Target& target, const std::vector<Value>& args) {
-    if (target.member.compare(kGetValue, Qt::CaseInsensitive) == 0) {
+    if (target.memberNamed->lower == kGetValueLower) {
       if (args.size() != 2) wrongArguments(target.member);
       const Value v = host_->scriptGetORVValue(args[0].toText(), args[1].toText());
       if (v.isString()) checkedText(v.toText());
       return v;
     }
-    if (target.member.compare(kSetComponent, Qt::CaseInsensitive) == 0) {
+    if (target.memberNamed->lower == kSetComponentLower) {
       if (args.size() != 3) wrongArguments(target.member);
       host_->scriptSetComponent(vb::clng(args[0].toDouble()), args[1].toText(), args[2]);
       return Value();
@@ -534,7 +559,7 @@ class Runner {
         }
         syntaxError();
       case Tok::Name: {
-        const QString word = tok.text.toLower();
+        const QString& word = tok.lower;
         if (word == QLatin1String("true")) { ++pos_; return Value(true); }
         if (word == QLatin1String("false")) { ++pos_; return Value(false); }
         if (word == QLatin1String("empty")) { ++pos_; return Value(); }
@@ -548,7 +573,7 @@ class Runner {
         }
         // A bare name reads a variable; a built-in or the host object named
         // without arguments is a call.
-        return invoke(target, {}, !target.member.isEmpty() || isBuiltin(word));
+        return invoke(target, {}, !target.member.isEmpty() || tok.builtin);
       }
       case Tok::End: syntaxError();
     }
