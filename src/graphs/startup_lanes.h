@@ -5,7 +5,7 @@
 // A run's steps form one chain, each waiting on the one before it (and on
 // the divisions in it): one run leaves most of the processor's units idle
 // most of the time. Stepped side by side in the lanes of one vector,
-// eight runs take less than twice as long as one run alone. Each lane does
+// eight runs take about as long as one run alone. Each lane does
 // the very operations, in the same order and precision, that the run's
 // own step does, so a run gives the same figures to the bit in a lane as
 // alone; the runs' tests hold both to that.
