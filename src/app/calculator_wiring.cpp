@@ -26,6 +26,8 @@ class CalculatorWindowPort final : public CalculatorPort {
   bool calculateComponents(ComponentRun run) override {
     return screen_.calculateComponents(run.fullBom, run.setupOnly);
   }
+  std::uint64_t operations() const override { return screen_.operations(); }
+  bool loadedSince(std::uint64_t mark) const override { return screen_.loadedSince(mark); }
   // The engine falls back on this choice when the window's option buttons
   // are not there.
   void setSeriesChoice(bool e12, bool e24) override { engine_.setSeriesChoice(e12, e24); }

@@ -7,6 +7,7 @@
 //
 // A real calculator implements every member, so no caller is left holding
 // an entry point that nothing fills.
+#include <cstdint>
 
 namespace orv {
 
@@ -27,6 +28,12 @@ class CalculatorPort {
   virtual bool reset(bool loadOpPoints) = 0;
   // The rule-driven component calculation; true on success.
   virtual bool calculateComponents(ComponentRun run) = 0;
+  // A count of the resets and calculations asked of the calculator, as a
+  // mark; and whether, after the mark, a reset loaded its inputs from the
+  // design and nothing was asked of it since (a reset now would give the
+  // state it has).
+  virtual std::uint64_t operations() const = 0;
+  virtual bool loadedSince(std::uint64_t mark) const = 0;
   // Copies the E12/E24 choice into the calculator's option buttons.
   virtual void setSeriesChoice(bool e12, bool e24) = 0;
   // Empties the shared bill-of-materials list.
@@ -40,6 +47,8 @@ class UnavailableCalculator final : public CalculatorPort {
   bool available() const override { return false; }
   bool reset(bool) override { return true; }
   bool calculateComponents(ComponentRun) override { return false; }
+  std::uint64_t operations() const override { return 0; }
+  bool loadedSince(std::uint64_t) const override { return false; }
   void setSeriesChoice(bool, bool) override {}
   void resetBomList() override {}
 };

@@ -225,6 +225,7 @@ QString CalculatorScreen::icName() const {
 
 bool CalculatorScreen::reset(bool fetchValuesFromAdvanced) {
   load();
+  ++operations_;
   const QString ic = icName();
   form_->setCaption(ic + QStringLiteral(" Component Calculator"));
   const QString components = ic + QStringLiteral(" Components");
@@ -247,6 +248,7 @@ bool CalculatorScreen::reset(bool fetchValuesFromAdvanced) {
   form_->markCurrentDesign();
   if (!loaded) return false;
   if (!featureSwitchOn(parts_.advanced, QStringLiteral("allow_cc"))) form_->hide();
+  if (fetchValuesFromAdvanced) loadedAt_ = operations_;
   return true;
 }
 
@@ -293,6 +295,7 @@ bool CalculatorScreen::hasReferenceCircuit() {
 }
 
 bool CalculatorScreen::calculateComponents(bool generateFullBom, bool justSetupOutputFrame) {
+  ++operations_;
   if (!parts_.calculator) {
     if (!justSetupOutputFrame) notAvailable(QStringLiteral("The component calculation"));
     return false;

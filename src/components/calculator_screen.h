@@ -13,6 +13,7 @@
 // CalculatorScreenHooks, filled by the composition root; an empty hook
 // says the step is not available.
 #include <QObject>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -120,6 +121,11 @@ class CalculatorScreen : public QObject, public Printable {
   // CalculateComponents, with a clear message instead of an empty bill of
   // materials for an IC whose reference circuit is not in the database.
   bool calculateComponents(bool generateFullBom, bool justSetupOutputFrame);
+  // Every reset and calculation counts one; loadedSince(mark): the last of
+  // them, after the mark, was a reset that loaded the inputs from the
+  // design.
+  std::uint64_t operations() const { return operations_; }
+  bool loadedSince(std::uint64_t mark) const { return loadedAt_ > mark && loadedAt_ == operations_; }
   // Inductor, then transformer, then the full component calculation; stops
   // quietly at a designer that fails (it told why).
   bool designBallast();
@@ -153,6 +159,7 @@ class CalculatorScreen : public QObject, public Printable {
   CalculatorScreenParts parts_;
   WindowOps windowOps_;
   bool loaded_ = false;
+  std::uint64_t operations_ = 0, loadedAt_ = 0;
   bool coupling_ = false;
 };
 

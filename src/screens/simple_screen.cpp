@@ -186,6 +186,7 @@ bool SimpleScreen::runChain() {
     return false;
   }
   if (!hooks_.calculateOperatingPoints(false)) return false;
+  const std::uint64_t beforeDesigners = calculator_->operations();
 
   // A designer that the design data switch off succeeds without designing
   // anything, so a missing designer only stops designs that need it.
@@ -201,7 +202,11 @@ bool SimpleScreen::runChain() {
   }
 
   if (!calculator_->available()) return stopHere(Step::CalculatorReset, QStringLiteral("The component calculator"));
-  if (!calculator_->reset(true)) return stopHere(Step::CalculatorReset, {});
+  // The inductor designer's start-up reads the calculator's inputs, and
+  // loads them from this design first: loaded again, they would be what
+  // they are (the designers change nothing the calculator reads).
+  if (!calculator_->loadedSince(beforeDesigners) && !calculator_->reset(true))
+    return stopHere(Step::CalculatorReset, {});
 
   const bool ok = calculator_->calculateComponents({.fullBom = true, .setupOnly = false});
   lastStop_ = ok ? Step::Done : Step::Components;

@@ -183,6 +183,27 @@ TEST_F(CalculatedChain, FindComponentsFillsTheOutputsFromTheQL4010sInputs) {
   EXPECT_FALSE(a.screens().progress().form().isVisible());
 }
 
+// What the calculator tells of its last reset: it loaded the design's
+// inputs, until anything else is asked of it.
+TEST_F(CalculatedChain, TheCalculatorTellsWhetherItsLastResetLoadedTheDesign) {
+  CalculatorScreen& c = a.calc();
+  const std::uint64_t mark = c.operations();
+  EXPECT_FALSE(c.loadedSince(mark));  // the fixture's load came before the mark
+  ASSERT_TRUE(c.reset(true));
+  EXPECT_TRUE(c.loadedSince(mark));
+  EXPECT_FALSE(c.loadedSince(c.operations()));
+  ASSERT_TRUE(c.calculateComponents(false, false));
+  EXPECT_FALSE(c.loadedSince(mark));
+  ASSERT_TRUE(c.reset(true));
+  ASSERT_TRUE(c.reset(false));  // the inputs kept, not loaded
+  EXPECT_FALSE(c.loadedSince(mark));
+  // A load that finds a source field of the design empty is no load.
+  a.field("preheat_time")->clear();
+  a.messenger.rule(QString(), msg::No);
+  EXPECT_FALSE(c.reset(true));
+  EXPECT_FALSE(c.loadedSince(mark));
+}
+
 // Every IC's calculator resets without a word; an IC whose reference
 // circuit is not in the database says so instead of an empty BOM.
 TEST_F(CalculatedChain, EveryICsCalculatorResetsWithoutAWord) {

@@ -85,6 +85,66 @@ TEST(CalculateChain, StopsAtTheFirstFailingStep) {
   }
 }
 
+// The inductor designer's start-up loads the calculator's inputs from the
+// design before the chain's own reset: the chain loads them again only when
+// that load failed or anything was asked of the calculator after it.
+TEST(CalculateChain, LoadsTheCalculatorsInputsOnceWhereTheDesignersLoadedThem) {
+  struct Case {
+    const char* what;
+    std::function<void(CalculatorPort&)> inInductor;
+    QStringList inductorSteps;  // what the inductor step ran
+    bool resetAgain;
+  };
+  const Case cases[] = {
+      {"nothing loaded", [](CalculatorPort&) {}, {}, true},
+      {"loaded", [](CalculatorPort& c) { c.reset(true); }, {"calculator reset"}, false},
+      {"loaded twice", [](CalculatorPort& c) { c.reset(true), c.reset(true); },
+       {"calculator reset", "calculator reset"}, false},
+      {"kept its inputs", [](CalculatorPort& c) { c.reset(false); }, {"calculator reset"}, true},
+      {"calculated after the load", [](CalculatorPort& c) { c.reset(true), c.calculateComponents({.fullBom = true}); },
+       {"calculator reset", "components"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Main m;
+    m.fillAll();
+    m.calculator.onReset = [&m](bool) { return m.steps << "calculator reset", true; };
+    m.designers.onCalculateInductors = [&m, &c](bool) {
+      m.steps << "inductor";
+      c.inInductor(m.calculator);
+      return true;
+    };
+    ASSERT_TRUE(m.screen.calculateSimple());
+    QStringList want = {"settings", "operating points", "inductor"};
+    want << c.inductorSteps << "transformer";
+    if (c.resetAgain) want << "calculator reset";
+    want << "components";
+    EXPECT_EQ(m.steps, want);
+  }
+
+  // A load that failed is tried again, and the chain stops where it fails.
+  Main m;
+  m.fillAll();
+  m.calculator.onReset = [&m](bool) { return m.steps << "calculator reset", false; };
+  m.designers.onCalculateInductors = [&m](bool) {
+    m.steps << "inductor";
+    m.calculator.reset(true);
+    return true;
+  };
+  EXPECT_FALSE(m.screen.calculateSimple());
+  EXPECT_EQ(m.steps, (QStringList{"settings", "operating points", "inductor", "calculator reset", "transformer",
+                                  "calculator reset"}));
+  EXPECT_EQ(m.screen.lastStop(), SimpleScreen::Step::CalculatorReset);
+
+  // A load before the operating points is an earlier design's.
+  Main before;
+  before.fillAll();
+  before.calculator.reset(true);
+  before.steps.clear();
+  ASSERT_TRUE(before.screen.calculateSimple());
+  EXPECT_EQ(before.steps, kAllSteps);
+}
+
 TEST(CalculateChain, MissingSubsystemsStopHonestly) {
   Main m;
   m.fillAll();

@@ -18,10 +18,20 @@ struct FakeCalculator : CalculatorPort {
   std::function<void()> onResetBomList;
 
   bool available() const override { return static_cast<bool>(onCalculateComponents); }
-  bool reset(bool loadOpPoints) override { return onReset ? onReset(loadOpPoints) : true; }
+  // Counted as the calculator window counts them.
+  bool reset(bool loadOpPoints) override {
+    ++operationCount;
+    const bool ok = onReset ? onReset(loadOpPoints) : true;
+    if (ok && loadOpPoints) loadedAt = operationCount;
+    return ok;
+  }
   bool calculateComponents(ComponentRun run) override {
+    ++operationCount;
     return onCalculateComponents ? onCalculateComponents(run) : false;
   }
+  std::uint64_t operations() const override { return operationCount; }
+  bool loadedSince(std::uint64_t mark) const override { return loadedAt > mark && loadedAt == operationCount; }
+  std::uint64_t operationCount = 0, loadedAt = 0;
   void setSeriesChoice(bool e12, bool e24) override {
     if (onSetSeriesChoice) onSetSeriesChoice(e12, e24);
   }
