@@ -657,13 +657,24 @@ QStringList ScriptHost::splitStatements(const QString& generatorCode) {
 }
 
 QString ScriptHost::substituteSigils(const QString& statement, int position) {
+  // The text between sigils goes over in whole runs, not a character at a
+  // time: every rule's generator code passes here for every design.
   QString out;
-  const QString set = QStringLiteral("Calculator.ScriptSetComponent %1,").arg(position);
-  outsideLiterals(statement, [&](int, QChar c, bool literal) {
-    if (!literal && c == QLatin1Char('#')) out += QStringLiteral("Calculator.ScriptGetORVValue");
-    else if (!literal && c == QLatin1Char('$')) out += set;
-    else out += c;
+  out.reserve(statement.size() + 40);
+  QString set;
+  int from = 0;
+  outsideLiterals(statement, [&](int i, QChar c, bool literal) {
+    if (literal || (c != QLatin1Char('#') && c != QLatin1Char('$'))) return;
+    out += QStringView(statement).mid(from, i - from);
+    from = i + 1;
+    if (c == QLatin1Char('#')) {
+      out += QLatin1String("Calculator.ScriptGetORVValue");
+    } else {
+      if (set.isEmpty()) set = QStringLiteral("Calculator.ScriptSetComponent %1,").arg(position);
+      out += set;
+    }
   });
+  out += QStringView(statement).mid(from);
   return out;
 }
 
