@@ -276,6 +276,10 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
     }
     if (!any(L.live)) break;
 
+    // A run without a preheat that has crossed zero current in its window
+    // steps as any sweep from then on: what the window checks can change
+    // nothing of it any more.
+    L.noPreheat &= ~L.crossingFound;
     // The figures in registers while no lane changes its run; back in L
     // before any lane does.
     Figures F = L;
@@ -477,7 +481,11 @@ void stepToEnd(SweepRun* const* runs, std::size_t count) {
         const VM leave = mayOverflow | noCrossing | preheatEnds;
         // Those and a run whose next step is past its end: the loop above
         // unloads it.
-        if (any(leave | (F.live & ~lt(F.time, F.endTime))) || step >= L.firstLimit) {
+        // And a run without a preheat that has crossed zero current now: it
+        // goes on as a sweep, and the lanes step as sweeps where they all
+        // are.
+        const VM sweepsOn = F.live & crossing;
+        if (any(leave | sweepsOn | (F.live & ~lt(F.time, F.endTime))) || step >= L.firstLimit) {
           static_cast<Figures&>(L) = F;
           if (!any(leave)) break;
           const VM overflows = any(mayOverflow) ? mayOverflow & ~finiteOneByOne() : VM{};
