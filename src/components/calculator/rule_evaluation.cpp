@@ -216,20 +216,20 @@ int ComponentCalculator::calculateVariableUsingCalculation(int position) {
         }
       } else {
         trace_.line(QStringLiteral("Source variable (%1) is not currently defined - defining it now as a numeric "
-                                   "variable")
-                        .arg(source));
+                                   "variable"),
+                    source);
         src = store_.createVariableEntry(source);
         if (src < 0) {
           stop_ = true;
           shown(QStringLiteral("ERROR : Could not create variable '%1' ").arg(source));
           return 1;
         }
-        trace_.line(QStringLiteral("Source variable (%1) defined at index %2").arg(source).arg(src));
+        trace_.lineChained(QStringLiteral("Source variable (%1) defined at index %2"), source, src);
         return 1;
       }
     }
     if (store_.at(src).value.isEmpty()) {
-      trace_.line(QStringLiteral("Source variable (%1) does not yet have a value - cannot copy yet").arg(source));
+      trace_.line(QStringLiteral("Source variable (%1) does not yet have a value - cannot copy yet"), source);
       return 1;
     }
     store_.setValue(position, store_.at(src).value);
@@ -260,15 +260,15 @@ int ComponentCalculator::calculateVariableUsingCalculation(int position) {
       } else {
         missing = true;
         trace_.line(QStringLiteral("Required function variable (%1) is not currently defined - defining it now as a "
-                                   "numeric variable")
-                        .arg(arg));
+                                   "numeric variable"),
+                    arg);
         const int p = store_.createVariableEntry(arg);
         if (p < 0) {
           stop_ = true;
           shown(QStringLiteral("ERROR : Could not create variable '%1' ").arg(arg));
           return 1;
         }
-        trace_.line(QStringLiteral("Function variable (%1) defined at index %2").arg(arg).arg(p));
+        trace_.lineChained(QStringLiteral("Function variable (%1) defined at index %2"), arg, p);
       }
     }
     if (missing) return 1;
@@ -277,8 +277,8 @@ int ComponentCalculator::calculateVariableUsingCalculation(int position) {
     for (const QString& arg : names) {
       const ComponentVariable& av = store_.at(store_.getVariableEntryNumber(arg));
       if (av.value.isEmpty()) {
-        trace_.line(QStringLiteral("Function variable '%1' does not yet have a value - cannot calculate %2 yet")
-                        .arg(arg, name));
+        trace_.line(QStringLiteral("Function variable '%1' does not yet have a value - cannot calculate %2 yet"), arg,
+                    name);
         return 1;
       }
       values.push_back(av.value);

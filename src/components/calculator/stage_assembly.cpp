@@ -106,7 +106,7 @@ void ComponentCalculator::componentAddStage(const QString& table, const QString&
     const QString stage = text::getField(stageNames, n, QStringLiteral("/"), false, nullptr).trimmed();
     lastStage = stage;
     if (!bomTable) {
-      trace_.line(QStringLiteral("[%1 table %2] no matching records found").arg(stage, table));
+      trace_.line(QStringLiteral("[%1 table %2] no matching records found"), stage, table);
       continue;
     }
     RowSet* rows = &*bomRows;
@@ -220,8 +220,8 @@ void ComponentCalculator::calculateVariableFromFixed(int position, const QString
       const QString base = QStringView(valueUnit).mid(slash + 1).trimmed().toString();
       v.valueunit = base;
       if (value.trimmed().isEmpty()) {
-        trace_.line(QStringLiteral("Warning! Created (no value, but unit conversion specified) - Base Units : %1 (%2)")
-                        .arg(base, valueUnit));
+        trace_.line(QStringLiteral("Warning! Created (no value, but unit conversion specified) - Base Units : %1 (%2)"),
+                    base, valueUnit);
       } else {
         const float stored = si::from(Value(numericValue(value)), display, base, s_.messenger);
         store_.setValue(position, Value(stored));
@@ -232,7 +232,7 @@ void ComponentCalculator::calculateVariableFromFixed(int position, const QString
     } else if (!valueUnit.isEmpty()) {
       v.valueunit = valueUnit;
       if (value.trimmed().isEmpty()) {
-        trace_.line(QStringLiteral("Created (no value) - Base Units : %1").arg(valueUnit));
+        trace_.line(QStringLiteral("Created (no value) - Base Units : %1"), valueUnit);
       } else {
         store_.setValue(position, Value(numericValue(value)));
         trace_.line(QStringLiteral("Set to base SI value of %1 %2"), value, valueUnit);
