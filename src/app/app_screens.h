@@ -123,6 +123,8 @@ class AppScreens {
   // one of them is needed; nothing where the design has no start-up to
   // simulate. Its peak is then startupChokePeak's.
   void prefetchStartupChokePeak();
+  // The runs kept or handed over.
+  const graphs::StartupPeaksStore& startupPeaks() const { return startupPeaks_; }
   enum Viewer : int { SchematicViewer, LresViewer, PfcViewer, TransformerViewer, BalanceTransformerViewer };
   display::ImageDisplay& viewer(Viewer v) { return *viewers_.at(v); }
   display::Drawings& drawings() { return *drawings_; }
@@ -169,7 +171,8 @@ class AppScreens {
   static int startupWorkers();
   // The selected design's start-up, read as startupChokePeak reads it;
   // none, with why in failure (empty: nothing to simulate), when it has none.
-  std::optional<graphs::StartupInputs> startupChokeInputs(QString* failure);
+  // handedOver: for a run handed over ahead of the design's calculation.
+  std::optional<graphs::StartupInputs> startupChokeInputs(QString* failure, bool handedOver = false);
 
   AppModel& app_;
   UnavailableCalculator noCalculator_;

@@ -165,7 +165,9 @@ struct WoundChoke {
   bool operator==(const WoundChoke&) const = default;
 };
 
-std::vector<WoundChoke> woundChokes(bool handOver, int* handedOver) {
+// runsKept: the runs the store kept when the first design was calculated,
+// and at the end.
+std::vector<WoundChoke> woundChokes(bool handOver, int* handedOver, std::size_t (*runsKept)[2]) {
   SelfTestRun a;
   EXPECT_TRUE(a.start());
   SelfTestParts& parts = a.screens().simple().selfTestParts();
@@ -178,6 +180,7 @@ std::vector<WoundChoke> woundChokes(bool handOver, int* handedOver) {
     };
   std::vector<WoundChoke> out;
   parts.calculated = [&](const catalogue::OfferedDesign& d) {
+    if (out.empty()) (*runsKept)[0] = a.screens().startupPeaks().size();
     const FormModel& f = a.screens().inductor().form();
     const auto text = [&f](const char* name, int index) {
       return f.field(QString::fromLatin1(name), index)->rawValue().toTextOrEmpty();
@@ -187,6 +190,7 @@ std::vector<WoundChoke> woundChokes(bool handOver, int* handedOver) {
   };
   const SelfTestResult r = a.screens().simple().testAllCalculations();
   EXPECT_TRUE(r.ok) << r.design.toStdString() << ": " << r.firstMessage.toStdString();
+  (*runsKept)[1] = a.screens().startupPeaks().size();
   return out;
 }
 
@@ -194,9 +198,15 @@ std::vector<WoundChoke> woundChokes(bool handOver, int* handedOver) {
 
 TEST(SelfTest, DesignsWhoseStartupsWentToWorkersAreWoundAsWithout) {
   int handedOver = 0;
-  const std::vector<WoundChoke> alone = woundChokes(false, &handedOver);
+  std::size_t runsAlone[2] = {}, runsAhead[2] = {};
+  const std::vector<WoundChoke> alone = woundChokes(false, &handedOver, &runsAlone);
   EXPECT_EQ(handedOver, 0);
-  const std::vector<WoundChoke> ahead = woundChokes(true, &handedOver);
+  const std::vector<WoundChoke> ahead = woundChokes(true, &handedOver, &runsAhead);
+  // Every design's run was handed over before the first design, and each is
+  // the one its design then asks for: no design needed a run of its own.
+  EXPECT_EQ(runsAhead[0], runsAlone[1]);
+  EXPECT_EQ(runsAhead[1], runsAlone[1]);
+  EXPECT_GT(runsAlone[1], 100u);
   ASSERT_EQ(alone.size(), 644u);
   EXPECT_EQ(handedOver, 644) << "every design with a resonant choke, once";
   ASSERT_EQ(ahead.size(), alone.size());
