@@ -52,8 +52,11 @@ void VariableStore::tell(const QString& text) const {
 
 int VariableStore::getVariableEntryNumber(const QString& name) const {
   // Most names come trimmed already: they are looked up as they are.
+  // (Not a choice between the name and its trimmed copy: that copies the
+  // name for every lookup.)
   const bool trimmed = name.isEmpty() || (!name.front().isSpace() && !name.back().isSpace());
-  return positions_.value(trimmed ? name : name.trimmed(), -1);
+  if (trimmed) return positions_.value(name, -1);
+  return positions_.value(name.trimmed(), -1);
 }
 
 int VariableStore::createVariableEntry(const QString& name) {

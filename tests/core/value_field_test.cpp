@@ -96,6 +96,31 @@ TEST(FormRegistry, FindsWindowsWithoutCase) {
   EXPECT_TRUE(m.saw("GetFormIndexFromName: Could not find form 'nothing'"));
 }
 
+// Controls are found by name (with case) and index: a single control at -1,
+// each of an array at its own index, the first of a name and index where
+// two share them, none at an index no control has.
+TEST(FormModel, FindsControlsByNameAndIndex) {
+  FormContext ctx;
+  FormModel f("Calc", &ctx);
+  Control* single = f.addControl(Control::Type::Label, "Caption");
+  Control* array[3] = {f.addControl(Control::Type::Label, "Out", 2), f.addControl(Control::Type::Label, "Out", 0),
+                       f.addControl(Control::Type::Label, "Out", 5)};
+  Control* again = f.addControl(Control::Type::Label, "Out", 0);
+  Control* below = f.addControl(Control::Type::Label, "Odd", -3);
+  struct Case {
+    const char* name;
+    int index;
+    Control* want;
+  } cases[] = {
+      {"Caption", -1, single}, {"Caption", 0, nullptr}, {"caption", -1, nullptr}, {"Out", 2, array[0]},
+      {"Out", 0, array[1]},    {"Out", 5, array[2]},    {"Out", 1, nullptr},      {"Out", 6, nullptr},
+      {"Out", -1, nullptr},    {"Odd", -3, below},      {"Odd", -1, nullptr},     {"None", -1, nullptr},
+  };
+  for (const Case& c : cases) EXPECT_EQ(f.control(c.name, c.index), c.want) << c.name << " " << c.index;
+  EXPECT_NE(f.control("Out", 0), again);
+  EXPECT_EQ(f.controls().size(), 6u);
+}
+
 // ---------------------------------------------------------------------------
 // The missing-inputs list.
 
