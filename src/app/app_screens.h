@@ -171,8 +171,7 @@ class AppScreens {
   static int startupWorkers();
   // The selected design's start-up, read as startupChokePeak reads it;
   // none, with why in failure (empty: nothing to simulate), when it has none.
-  // handedOver: for a run handed over ahead of the design's calculation.
-  std::optional<graphs::StartupInputs> startupChokeInputs(QString* failure, bool handedOver = false);
+  std::optional<graphs::StartupInputs> startupChokeInputs(QString* failure);
 
   AppModel& app_;
   UnavailableCalculator noCalculator_;

@@ -77,7 +77,7 @@ graphs::StartupSources AppScreens::startupSources() {
 // calculates them, is the slower.
 int AppScreens::startupWorkers() { return std::min(availableProcessors() - 1, 8); }
 
-std::optional<graphs::StartupInputs> AppScreens::startupChokeInputs(QString* failure, bool handedOver) {
+std::optional<graphs::StartupInputs> AppScreens::startupChokeInputs(QString* failure) {
   failure->clear();
   // An IC the target table does not know has no start-up to simulate (its
   // calculation says what is wrong).
@@ -85,13 +85,8 @@ std::optional<graphs::StartupInputs> AppScreens::startupChokeInputs(QString* fai
     return std::nullopt;
   // The start-up reads the calculator's frequencies and times: those of this
   // design, as Design Ballast loads them (the designers run before it
-  // does), unless the calculator already holds this design's. A start-up
-  // handed over ahead of its design's calculation needs only the inputs:
-  // the design's own calculation sets the calculator up when it comes.
-  const auto load = [&] {
-    return handedOver && calculatorPort_->available() ? calculator_->loadDesignInputs() : calculatorPort_->reset(true);
-  };
-  if (!calculator_->form().showsCurrentDesign() && !load()) {
+  // does), unless the calculator already holds this design's.
+  if (!calculator_->form().showsCurrentDesign() && !calculatorPort_->reset(true)) {
     *failure = QStringLiteral("the component calculator's inputs could not be loaded");
     return std::nullopt;
   }
@@ -115,7 +110,7 @@ magnetics::DesignerServices::StartupPeak AppScreens::startupChokePeak() {
 
 void AppScreens::prefetchStartupChokePeak() {
   QString failure;
-  if (const std::optional<graphs::StartupInputs> in = startupChokeInputs(&failure, true)) startupPeaks_.prefetch(*in);
+  if (const std::optional<graphs::StartupInputs> in = startupChokeInputs(&failure)) startupPeaks_.prefetch(*in);
 }
 
 void AppScreens::wireTimeDomainGraph() {

@@ -234,7 +234,11 @@ bool CalculatorScreen::reset(bool fetchValuesFromAdvanced) {
 
   if (parts_.calculator) parts_.calculator->calculateComponents(false, true);
   if (!parts_.loadInputs) return false;
-  const bool loaded = applyLoadSet(fetchValuesFromAdvanced);
+  LoadInputsDesign design;
+  design.icName = ic;
+  design.ignitionFollowsPreheat = parts_.selection && ic::tiesIgnitionToPreheat(parts_.selection->currentTarget());
+  const bool loaded = parts_.loadInputs->apply(QString::fromLatin1(load_set::kCalculator), design,
+                                               !fetchValuesFromAdvanced, form_.get(), inputFrames());
   // Hiding a frame hides its heading with its fields; a field the load set
   // shows brings its frame back, and the heading comes with it.
   for (Control* c : form_->controls())
@@ -246,20 +250,6 @@ bool CalculatorScreen::reset(bool fetchValuesFromAdvanced) {
   if (!featureSwitchOn(parts_.advanced, QStringLiteral("allow_cc"))) form_->hide();
   if (fetchValuesFromAdvanced) loadedAt_ = operations_;
   return true;
-}
-
-bool CalculatorScreen::applyLoadSet(bool fetchValuesFromAdvanced) {
-  LoadInputsDesign design;
-  design.icName = icName();
-  design.ignitionFollowsPreheat = parts_.selection && ic::tiesIgnitionToPreheat(parts_.selection->currentTarget());
-  return parts_.loadInputs->apply(QString::fromLatin1(load_set::kCalculator), design, !fetchValuesFromAdvanced,
-                                  form_.get(), inputFrames());
-}
-
-bool CalculatorScreen::loadDesignInputs() {
-  load();
-  ++operations_;
-  return parts_.loadInputs && applyLoadSet(true);
 }
 
 bool CalculatorScreen::inputsHoldADesign() const {

@@ -111,10 +111,6 @@ class CalculatorScreen : public QObject, public Printable {
   // inputs of the current IC, their values copied from the design only when
   // asked. False when a source field of the design is empty.
   bool reset(bool fetchValuesFromAdvanced);
-  // The inputs alone loaded from the design, as reset(true) loads them:
-  // neither the captions nor the outputs are set up, and the window is not
-  // taken to show the design. False as reset's.
-  bool loadDesignInputs();
   // After a project has written its values into the window: the outputs
   // are laid out anew and, in a window the project reopened, calculated
   // again; inputs that hold no design are taken from the project's design
@@ -151,8 +147,6 @@ class CalculatorScreen : public QObject, public Printable {
   // number other than 0 (none of them can be 0 in a design).
   bool inputsHoldADesign() const;
   QString icName() const;
-  // The load set of the calculator's inputs, for the current IC.
-  bool applyLoadSet(bool fetchValuesFromAdvanced);
   bool hasReferenceCircuit();
   void notAvailable(const QString& what);
 
