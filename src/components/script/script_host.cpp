@@ -75,9 +75,8 @@ Value decimalLiteral(const QString& text, bool whole) {
   return Value(d);
 }
 
-bool isWord(const Token& t, const char* w) {
-  return t.kind == Tok::Name && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
-}
+// w in lower case.
+bool isWord(const Token& t, const char* w) { return t.kind == Tok::Name && t.lower == QLatin1String(w); }
 
 std::vector<Token> tokenize(const QString& s) {
   std::vector<Token> out;
@@ -138,7 +137,7 @@ std::vector<Token> tokenize(const QString& s) {
       name.builtin = isBuiltin(name.lower);
       out.push_back(std::move(name));
       // Rem starts a comment where a statement starts.
-      if (out.back().text.compare(QLatin1String("rem"), Qt::CaseInsensitive) == 0 &&
+      if (isWord(out.back(), "rem") &&
           (out.size() == 1 || isWord(out[out.size() - 2], "then") || isWord(out[out.size() - 2], "else")))
         break;
     } else {
@@ -219,8 +218,7 @@ class Runner {
   const Token& peek() const { return t_[pos_]; }
   bool at(Tok k) const { return peek().kind == k; }
   bool atOp(const char* op) const { return at(Tok::Op) && peek().op == opCode(op); }
-  // w in lower case.
-  bool atWord(const char* w) const { return at(Tok::Name) && peek().lower == QLatin1String(w); }
+  bool atWord(const char* w) const { return isWord(peek(), w); }
   const Token& take() { return t_[pos_++]; }
   void expectOp(const char* op) {
     if (!atOp(op)) {
@@ -353,21 +351,22 @@ class Runner {
 
   // ---- names, the host object and calls
 
+  // A name, and the member named after its "." (none for a plain name):
+  // tokens of the statement, which outlive its run.
   struct Target {
-    QString name;
-    QString member;  // empty for a plain name
     const Token* named = nullptr;
     const Token* memberNamed = nullptr;
+    const QString& name() const { return named->text; }
+    bool hasMember() const { return memberNamed != nullptr; }
+    const QString& member() const { return memberNamed->text; }
   };
 
   Target parseTarget() {
-    const Token& named = plainName();
-    Target target{named.text, QString(), &named};
+    Target target{&plainName()};
     if (atOp(".")) {
       ++pos_;
       if (!at(Tok::Name)) fail(err::ExpectedIdentifier, QStringLiteral("Expected identifier"));
       target.memberNamed = &take();
-      target.member = target.memberNamed->text;
     }
     return target;
   }
@@ -375,14 +374,14 @@ class Runner {
   void assign(const Target& target, const Value& v) {
     if (!active_) return;
     const QString& key = target.named->lower;
-    if (!target.member.isEmpty()) notSupported(target);
+    if (target.hasMember()) notSupported(target);
     if (target.named->builtin || key == kHostName)
-      fail(err::IllegalAssignment, QStringLiteral("Illegal assignment: '%1'").arg(target.name));
+      fail(err::IllegalAssignment, QStringLiteral("Illegal assignment: '%1'").arg(target.name()));
     globals_.insert(key, v);
   }
 
   [[noreturn]] void notSupported(const Target& target) {
-    const QString what = target.member.isEmpty() ? target.name : target.name + QLatin1Char('.') + target.member;
+    const QString what = target.hasMember() ? target.name() + QLatin1Char('.') + target.member() : target.name();
     fail(err::NotSupported, QStringLiteral("Object doesn't support this property or method: '%1'").arg(what));
   }
 
@@ -392,15 +391,15 @@ class Runner {
   // list was written.
   Value invoke(const Target& target, const std::vector<Value>& args, bool withArgs = true) {
     if (!active_) return Value();
-    if (!target.member.isEmpty()) {
+    if (target.hasMember()) {
       if (!isHost(*target.named))
-        fail(err::ObjectRequired, QStringLiteral("Object required: '%1'").arg(target.name));
+        fail(err::ObjectRequired, QStringLiteral("Object required: '%1'").arg(target.name()));
       return callHost(target, args);
     }
-    if (target.named->builtin) return callBuiltin(target.name, args);
+    if (target.named->builtin) return callBuiltin(target.name(), args);
     if (isHost(*target.named)) notSupported(target);
     if (!withArgs) return globals_.value(target.named->lower);
-    fail(VbError::TypeMismatch, QStringLiteral("Type mismatch: '%1'").arg(target.name));
+    fail(VbError::TypeMismatch, QStringLiteral("Type mismatch: '%1'").arg(target.name()));
   }
 
   [[noreturn]] static void wrongArguments(const QString& member) {
@@ -410,13 +409,13 @@ class Runner {
 
   Value callHost(const Target& target, const std::vector<Value>& args) {
     if (target.memberNamed->lower == kGetValueLower) {
-      if (args.size() != 2) wrongArguments(target.member);
+      if (args.size() != 2) wrongArguments(target.member());
       const Value v = host_->scriptGetORVValue(args[0].toText(), args[1].toText());
       if (v.isString()) checkedText(v.toText());
       return v;
     }
     if (target.memberNamed->lower == kSetComponentLower) {
-      if (args.size() != 3) wrongArguments(target.member);
+      if (args.size() != 3) wrongArguments(target.member());
       host_->scriptSetComponent(vb::clng(args[0].toDouble()), args[1].toText(), args[2]);
       return Value();
     }
@@ -573,7 +572,7 @@ class Runner {
         }
         // A bare name reads a variable; a built-in or the host object named
         // without arguments is a call.
-        return invoke(target, {}, !target.member.isEmpty() || tok.builtin);
+        return invoke(target, {}, target.hasMember() || tok.builtin);
       }
       case Tok::End: syntaxError();
     }
