@@ -146,12 +146,14 @@ void AppScreens::wireDeveloperTools() {
   parts.wait = app_.config().wait;
   // The run holds the busy pointer throughout, whoever started it; the
   // history records none of its designs, a shown graph and the views of
-  // the shown windows keep the user's design and no window opens or closes.
+  // the shown windows keep the user's design and no window opens or closes;
+  // the operating points' sweeps are kept for the designs alike.
   parts.batchRunning = [this](bool running) {
     progress_->setQuiet(running);
     holdBusyPointer(running);
     history_->hold(running);
     search_->holdGraph(running);
+    search_->keepSweeps(running);
     keepsWindows_ = running;
     if (holdViews) holdViews(running);
   };

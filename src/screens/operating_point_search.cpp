@@ -1,6 +1,7 @@
 #include "screens/operating_point_search.h"
 
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -113,6 +114,18 @@ constexpr bool callTablesAgree() {
   }(std::make_index_sequence<std::size(kCallMembers)>{});
 }
 static_assert(std::tuple_size_v<decltype(kCallFormulas<Num>)> == std::size(kCallMembers) && callTablesAgree());
+
+// The work's figures an evaluation writes (L and C where the sweep steps them).
+constexpr float OperatingPointWork::*kSweptFigures[] = {
+    &OperatingPointWork::c,                 &OperatingPointWork::l,
+    &OperatingPointWork::preheatVoltage,    &OperatingPointWork::preheatFrequency,
+    &OperatingPointWork::ignitionFrequency, &OperatingPointWork::lampResistance,
+    &OperatingPointWork::minLampResistance, &OperatingPointWork::runFrequency,
+    &OperatingPointWork::minRunFrequency,   &OperatingPointWork::ignitionCurrent,
+    &OperatingPointWork::resonanceFrequency, &OperatingPointWork::phiMax,
+    &OperatingPointWork::phiMin,
+};
+constexpr std::size_t kSweptC = 0, kSweptL = 1;
 
 QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -620,6 +633,20 @@ bool OperatingPointSearch::sweepFlagged(const Pass& pass, const FixedLC& fixed, 
                   w.ballastRunFrequency, w.maxPreheatVoltage, w.minLampVoltage, w.minLampPower, w.minDimming,
                   w.minBus, w.l, w.c, startC})
     if (!std::isfinite(v)) return false;
+  if (keepSweeps_) {
+    const SweepKey key = sweepKey(pass, fixed, startC);
+    if (const auto kept = keptSweeps_.find(key); kept != keptSweeps_.end()) {
+      const KeptSweep& k = kept->second;
+      possibleResults_ = k.results;
+      evaluations_ += k.evaluations;
+      calculationFailed_ = k.failed;
+      for (std::size_t i = 0; i < std::size(kSweptFigures); ++i)
+        if (k.written & (1u << i)) work_.*kSweptFigures[i] = k.figures[i];
+      ++sweepsTaken_;
+      return true;
+    }
+    return sweepFlaggedAndKeep(pass, fixed, startC, key);
+  }
   const int evaluations = evaluations_;
   {
     FaultWatch watch;
@@ -631,6 +658,91 @@ bool OperatingPointSearch::sweepFlagged(const Pass& pass, const FixedLC& fixed, 
   evaluations_ = evaluations;
   possibleResults_.clear();
   return false;
+}
+
+bool OperatingPointSearch::sweepFlaggedAndKeep(const Pass& pass, const FixedLC& fixed, float startC,
+                                               const SweepKey& key) {
+  // Which of the evaluated figures the sweep writes depends on where its
+  // evaluations stop; one it never writes keeps the value from before it.
+  // That value is no input of the sweep: an evaluation writes each figure
+  // before it reads it (evaluate). So each starts as a mark that no
+  // evaluation gives (a figure that is not finite is written as 0), and what
+  // still holds the mark after the sweep was not written: it gets its value
+  // back, and a sweep taken from the kept one leaves it alone too.
+  constexpr std::uint32_t kUnwritten = 0x7fc05eedu;
+  static_assert(std::size(kSweptFigures) == kSweptFigureCount);
+  std::array<float, std::size(kSweptFigures)> before{};
+  for (std::size_t i = 0; i < std::size(kSweptFigures); ++i) {
+    before[i] = work_.*kSweptFigures[i];
+    // A fixed C or L is an input.
+    if ((i == kSweptC && fixed.c) || (i == kSweptL && fixed.l)) continue;
+    work_.*kSweptFigures[i] = std::bit_cast<float>(kUnwritten);
+  }
+  const int evaluations = evaluations_;
+  bool faulted = false;
+  {
+    FaultWatch watch;
+    sweepGridFlagged(pass, fixed, startC);
+    faulted = watch.faulted();
+  }
+  KeptSweep k;
+  for (std::size_t i = 0; i < std::size(kSweptFigures); ++i) {
+    float& figure = work_.*kSweptFigures[i];
+    if (std::bit_cast<std::uint32_t>(figure) == kUnwritten) {
+      figure = before[i];
+    } else {
+      k.written |= 1u << i;
+      k.figures[i] = figure;
+    }
+  }
+  if (faulted) {
+    evaluations_ = evaluations;
+    possibleResults_.clear();
+    return false;
+  }
+  k.results = possibleResults_;
+  k.evaluations = evaluations_ - evaluations;
+  k.failed = calculationFailed_;
+  keptSweeps_.emplace(key, std::move(k));
+  return true;
+}
+
+OperatingPointSearch::SweepKey OperatingPointSearch::sweepKey(const Pass& pass, const FixedLC& fixed,
+                                                              float startC) const {
+  const OperatingPointWork& w = work_;
+  const int target = selection_.currentTarget();
+  SweepKey key;
+  std::size_t at = 0;
+  const auto put = [&](float v) { key.bits[at++] = std::bit_cast<std::uint32_t>(v); };
+  for (float v : {w.preheatBus, w.preheatCurrent, w.runBus, w.maxIgnitionVoltage, w.lampVoltage, w.lampPower,
+                  w.ballastRunFrequency, w.maxPreheatVoltage, w.minLampVoltage, w.minLampPower, w.minDimming,
+                  w.minBus, startC})
+    put(v);
+  // A free L or C is the sweep's own from its first step.
+  put(fixed.l ? w.l : 0.0f);
+  put(fixed.c ? w.c : 0.0f);
+  for (std::size_t i = 0; i < 8; ++i) put(i < possibleCValues_.size() ? csng(possibleCValues_[i]) : -1.0f);
+  key.bits[at++] = static_cast<std::uint32_t>(freeCount_);
+  key.bits[at++] = (ic::isDimmingTarget(target) ? 1u : 0u) | (ic::isStartCapTarget(target) ? 2u : 0u) |
+                   (pass.startCap ? 4u : 0u) | (pass.currentMode ? 8u : 0u) | (fixed.l ? 16u : 0u) |
+                   (fixed.c ? 32u : 0u);
+  assert(at == key.bits.size());
+  return key;
+}
+
+std::size_t OperatingPointSearch::SweepKeyHash::operator()(const SweepKey& k) const noexcept {
+  std::uint64_t h = 0xcbf29ce484222325u;  // FNV-1a over the words
+  for (std::uint32_t word : k.bits) {
+    h ^= word;
+    h *= 0x100000001b3u;
+  }
+  return static_cast<std::size_t>(h);
+}
+
+void OperatingPointSearch::keepSweeps(bool kept) {
+  keepSweeps_ = kept;
+  sweepsTaken_ = 0;
+  if (!kept) std::unordered_map<SweepKey, KeptSweep, SweepKeyHash>().swap(keptSweeps_);
 }
 
 int OperatingPointSearch::choose(int t) const {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -95,6 +96,15 @@ class OperatingPointSearch {
   // While held (a run over the whole catalogue), a shown graph is not
   // redrawn after each calculation: it keeps showing the user's design.
   void holdGraph(bool held) { graphHeld_ = held; }
+  // While kept (a run over the whole catalogue, which calculates every
+  // design twice and many designs alike), a sweep computed in place is kept
+  // by the bits of its inputs, and a sweep of the same inputs takes what it
+  // left instead of computing it again. Ending it lets go of them.
+  void keepSweeps(bool kept);
+  // How many sweeps are kept, and how many were taken from them since
+  // keeping began.
+  std::size_t keptSweepCount() const { return keptSweeps_.size(); }
+  int sweepsTakenFromKept() const { return sweepsTaken_; }
 
   // Calculate: True once the outputs have been written. With
   // advancedCalculation the Fix boxes of pfc_input_power, LValue and CValue
@@ -250,6 +260,32 @@ class OperatingPointSearch {
   // Out of the compiler's sight, so that none of its steps moves across the
   // flags' watch.
   [[gnu::noipa]] void sweepGridFlagged(const Pass& pass, const FixedLC& fixed, float startC);
+  // Everything a sweep in place reads, bit for bit: the work's inputs (a
+  // fixed L or C among them), the capacitors, the start capacitor, the free
+  // count and the IC's and the pass's flags. The common formulas read
+  // nothing else, whichever IC it is.
+  static constexpr std::size_t kSweepKeyWords = 25;
+  static constexpr std::size_t kSweptFigureCount = 13;
+  struct SweepKey {
+    std::array<std::uint32_t, kSweepKeyWords> bits{};
+    bool operator==(const SweepKey&) const = default;
+  };
+  struct SweepKeyHash {
+    std::size_t operator()(const SweepKey& k) const noexcept;
+  };
+  // What a sweep in place left: its candidates, its evaluations, whether
+  // the last one failed, and the work's evaluated figures it wrote (the
+  // others keep what they held before it).
+  struct KeptSweep {
+    std::vector<PossibleResult> results;
+    int evaluations = 0;
+    bool failed = false;
+    std::uint32_t written = 0;  // a bit per entry of kSweptFigures
+    std::array<float, kSweptFigureCount> figures{};
+  };
+  SweepKey sweepKey(const Pass& pass, const FixedLC& fixed, float startC) const;
+  // The flagged sweep, kept when it raised nothing; false when it raised.
+  bool sweepFlaggedAndKeep(const Pass& pass, const FixedLC& fixed, float startC, const SweepKey& key);
   // The sweep and its choice; a start-capacitor IC sweeps again with smaller
   // start capacitors while its choice runs above the ignition frequency.
   std::optional<Choice> sweepAndChoose(Pass& pass, const FixedLC& fixed);
@@ -314,6 +350,9 @@ class OperatingPointSearch {
   // Without a graph window the user is told once per run, not after every calculation.
   bool graphUnavailableSaid_ = false;
   bool graphHeld_ = false;
+  bool keepSweeps_ = false;
+  std::unordered_map<SweepKey, KeptSweep, SweepKeyHash> keptSweeps_;
+  int sweepsTaken_ = 0;
   // The fields of the advanced form found so far, by the literal naming them.
   mutable std::unordered_map<const char*, ValueField*> fields_;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <string_view>
 
 #include "catalogue/offered_designs.h"
 #include "components/calculator/component_calculator.h"
@@ -304,11 +305,23 @@ TEST(SelfTest, TheUsersHistoryDesignAndWindowsAreAsBefore) {
     const QStringList before = whatTheUserHas(a);
 
     a.screens().simple().selfTestParts().onlyIc = QString::fromLatin1(ic);
+    // Each design's sweeps were kept when it was handed over, and its
+    // calculation takes them (QL4070's designs here sweep nothing: no
+    // operating point is searched for them); the run lets go of them when
+    // it ends.
+    int sweepsTaken = 0;
+    a.screens().simple().selfTestParts().calculated = [&](const catalogue::OfferedDesign&) {
+      sweepsTaken = a.screens().search().sweepsTakenFromKept();
+    };
     a.messenger.clear();
     const SelfTestResult r = a.screens().simple().testAllCalculations();
     ASSERT_TRUE(r.ok) << r.design.toStdString() << ": " << r.firstMessage.toStdString();
     ASSERT_GT(r.designs, 1);
     EXPECT_EQ(a.messenger.texts(), QStringList{"Finished test OK"});
+    if (std::string_view(ic) == "QL4020") {
+      EXPECT_GE(sweepsTaken, r.designs);
+    }
+    EXPECT_EQ(a.screens().search().keptSweepCount(), 0u);
     const QStringList after = whatTheUserHas(a);
     EXPECT_EQ(after.size(), before.size());
     EXPECT_TRUE(after == before) << firstDifference(before, after);

@@ -268,6 +268,7 @@ struct SweepOutcome {
   std::vector<PossibleResult> candidates;
   int evaluations = 0;
   QStringList texts;
+  int takenSoFar = 0;  // sweeps taken from those kept
 };
 
 template <typename T>
@@ -283,18 +284,24 @@ struct RefusalCase {
   bool solved;
 };
 
+// One calculation of the fixture's search and what it left.
+SweepOutcome calculated(SearchFixture& fx, bool advancedCalculation) {
+  SweepOutcome o;
+  o.ok = fx.search->calculate(advancedCalculation);
+  o.work = fx.search->work();
+  o.candidates = fx.search->possibleResults();
+  o.evaluations = fx.search->evaluationCount();
+  o.texts = fx.messenger.texts();
+  o.takenSoFar = fx.search->sweepsTakenFromKept();
+  return o;
+}
+
 SweepOutcome sweepOutcome(const RefusalCase& k, bool checked) {
   SearchFixture fx(k.target, 0);
   for (const auto& [name, v] : k.inputs) fx.set(name, Value(v));
   for (const auto& [name, v] : k.fixed) fx.fix(name, v);
   if (!checked) fx.search->hooks().callModel = nullptr;
-  SweepOutcome o;
-  o.ok = fx.search->calculate(true);
-  o.work = fx.search->work();
-  o.candidates = fx.search->possibleResults();
-  o.evaluations = fx.search->evaluationCount();
-  o.texts = fx.messenger.texts();
-  return o;
+  return calculated(fx, true);
 }
 
 }  // namespace
@@ -327,4 +334,112 @@ TEST(OperatingPointSearch, TheSweepOverPlainStepsGivesTheCheckedBitsAlsoWhereASt
       EXPECT_TRUE(sameBits(flagged.candidates[i], checked.candidates[i])) << "candidate " << i;
     EXPECT_EQ(flagged.texts, checked.texts);
   }
+}
+
+// Over the whole catalogue the sweeps are kept by their inputs: a sweep
+// that finds its inputs kept takes the candidates, the evaluations and the
+// figures its evaluations wrote. A figure no evaluation of it writes keeps
+// what the calculation before it left, kept or not; a sweep whose steps
+// were refused is not kept.
+namespace {
+
+struct KeptStep {
+  const char* what;
+  int target;
+  std::vector<std::pair<const char*, double>> inputs;
+  std::vector<std::pair<const char*, double>> fixed;
+};
+
+std::vector<SweepOutcome> runSteps(SearchFixture& fx, const std::vector<KeptStep>& steps) {
+  std::vector<SweepOutcome> out;
+  for (const KeptStep& k : steps) {
+    fx.setInputs();
+    for (const char* name : {"LValue", "CValue"}) fx.f(name).setFixValue(false);
+    fx.selection.setCurrentTarget(k.target);
+    for (const auto& [name, v] : k.inputs) fx.set(name, Value(v));
+    for (const auto& [name, v] : k.fixed) fx.fix(name, v);
+    fx.messenger.clear();
+    out.push_back(calculated(fx, false));
+  }
+  return out;
+}
+
+void expectSame(const std::vector<SweepOutcome>& got, const std::vector<SweepOutcome>& want,
+                const std::vector<KeptStep>& steps) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(steps[i].what);
+    EXPECT_EQ(got[i].ok, want[i].ok);
+    EXPECT_EQ(got[i].evaluations, want[i].evaluations);
+    EXPECT_TRUE(sameBits(got[i].work, want[i].work));
+    ASSERT_EQ(got[i].candidates.size(), want[i].candidates.size());
+    for (size_t c = 0; c < got[i].candidates.size(); ++c)
+      EXPECT_TRUE(sameBits(got[i].candidates[c], want[i].candidates[c])) << "candidate " << c;
+    EXPECT_EQ(got[i].texts, want[i].texts);
+  }
+}
+
+}  // namespace
+
+TEST(OperatingPointSearch, AKeptSweepGivesTheBitsOfTheSweepItKept) {
+  // Every candidate stops at its preheat voltage: the sweeps write only
+  // that figure, and the bus is raised sweep after sweep until the search
+  // gives up.
+  const std::pair<const char*, double> preheatStops{"max_preheat_voltage", 1.0};
+  const std::vector<KeptStep> steps = {
+      {"a T5 28 W lamp", 1, {}, {}},
+      {"stops at the preheat voltage after it", 1, {preheatStops}, {}},
+      {"the lamp at 35 W", 1, {{"running_lamp_power", 35.0}, {"pfc_input_power_copy", 35.0}}, {}},
+      {"stops at the preheat voltage after the 35 W lamp", 1, {preheatStops}, {}},
+      {"dimming", 2, {}, {}},
+      {"start capacitor", 5, {}, {}},
+      {"fixed L and C", 1, {}, {{"LValue", 3.0}, {"CValue", 4.7}}},
+      {"fixed C", 1, {}, {{"CValue", 5.6}}},
+      {"some preheat voltages refused", 1, {{"preheat_current", 1.3e16}, {"max_preheat_voltage", 1e30}}, {}},
+      // The plain steps alone would carry inf into a solution.
+      {"the one evaluation refused", 1, {{"preheat_current", 1e25}}, {{"LValue", 3.0}, {"CValue", 4.7}}},
+      {"the T5 28 W lamp again", 1, {}, {}},
+  };
+  // The same steps four times over on both: what a step leaves of the
+  // step before it is part of what it gives (and of the sweeps' inputs).
+  SearchFixture computed;
+  computed.search->hooks().callModel = nullptr;
+  std::vector<SweepOutcome> want[4];
+  for (auto& w : want) w = runSteps(computed, steps);
+  ASSERT_TRUE(want[0][0].ok);
+  ASSERT_FALSE(want[0][1].ok);
+
+  SearchFixture kept;
+  kept.search->hooks().callModel = nullptr;
+  kept.search->keepSweeps(true);
+  {
+    SCOPED_TRACE("keeping");
+    const std::vector<SweepOutcome> got = runSteps(kept, steps);
+    expectSame(got, want[0], steps);
+    // The second stop at the preheat voltage takes the first's sweep, with
+    // the figures of the 35 W lamp before it; the last step takes the first's.
+    EXPECT_EQ(got[2].takenSoFar, 0);
+    EXPECT_EQ(got[3].takenSoFar, 1);
+    EXPECT_EQ(got[10].takenSoFar - got[9].takenSoFar, 1);
+  }
+  {
+    SCOPED_TRACE("taking what was kept");
+    expectSame(runSteps(kept, steps), want[1], steps);
+  }
+  const std::size_t keptCount = kept.search->keptSweepCount();
+  {
+    SCOPED_TRACE("taking all of it");
+    expectSame(runSteps(kept, steps), want[2], steps);
+  }
+  // Only the refused sweep was computed again: it is not kept.
+  EXPECT_EQ(kept.search->keptSweepCount(), keptCount);
+
+  kept.search->keepSweeps(false);
+  EXPECT_EQ(kept.search->keptSweepCount(), 0u);
+  EXPECT_EQ(kept.search->sweepsTakenFromKept(), 0);
+  {
+    SCOPED_TRACE("after keeping ended");
+    expectSame(runSteps(kept, steps), want[3], steps);
+  }
+  EXPECT_EQ(kept.search->keptSweepCount(), 0u);
 }
