@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -354,4 +355,51 @@ TEST(ValueField, PrintTextAndParentVisibility) {
   v->ensureParentVisible();
   EXPECT_TRUE(frame->isVisible());
   EXPECT_TRUE(v->isVisible());
+}
+
+// A number set in a numeric field is stored as its text would read, without
+// making the text: the same kind and bits, and the same events, as setting
+// that text. Among them the numbers whose text does not read back as the
+// number (single precision shown with 7 digits, doubles with 15), -0, the
+// edges of double's range and values no text reads as a plain number.
+TEST(ValueField, ANumberSetIsStoredAsItsTextReads) {
+  const double dmax = std::numeric_limits<double>::max(), inf = std::numeric_limits<double>::infinity();
+  const Value numbers[] = {
+      Value(45678.25),  Value(0.1),        Value(1.0 / 3.0),  Value(-2.5e-7),       Value(123456789012345678.0),
+      Value(1e21),      Value(-0.0),       Value(0.0),        Value(dmax),          Value(-dmax),
+      Value(1e308),     Value(4.9e-324),   Value(2.2250738585072014e-308), Value(inf), Value(-inf),
+      Value(std::numeric_limits<double>::quiet_NaN()),        Value(0.1f),  Value(3.14159274f),
+      Value(-1e-30f),   Value(std::numeric_limits<float>::max()), Value(-0.0f), Value::fromInt(-40),
+      Value(static_cast<int16_t>(7)),    Value(std::numeric_limits<float>::denorm_min())};
+  for (const char* places : {"", "0", "2", "5"}) {
+    for (const Value& n : numbers) {
+      SCOPED_TRACE(std::string(places) + " places, " + n.toText().toStdString());
+      Fixture f;
+      ValueField* direct = f.add("direct", places);
+      ValueField* typed = f.add("typed", places);
+      Events directEvents, typedEvents;
+      directEvents.watch(direct);
+      typedEvents.watch(typed);
+      int directEnds = 0, typedEnds = 0;
+      QObject::connect(direct, &ValueField::editEnded, [&] { ++directEnds; });
+      QObject::connect(typed, &ValueField::editEnded, [&] { ++typedEnds; });
+      direct->setValue(n);
+      typed->setValue(Value(n.toText()));
+      const Value& got = direct->rawValue();
+      const Value& want = typed->rawValue();
+      EXPECT_EQ(got.kind(), want.kind());
+      if (got.isNumber() && want.isNumber()) {
+        const double a = got.toDouble(), b = want.toDouble();
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << a << " against " << b;
+      } else {
+        EXPECT_EQ(got.toTextOrEmpty(), want.toTextOrEmpty());
+      }
+      EXPECT_EQ(directEvents.count, typedEvents.count);
+      EXPECT_EQ(directEnds, typedEnds);
+      EXPECT_EQ(direct->displayText(), typed->displayText());
+      // Without events, as the calculations store them.
+      direct->setValue(n, true);
+      EXPECT_EQ(directEvents.count, 1);
+    }
+  }
 }

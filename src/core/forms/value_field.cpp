@@ -1,6 +1,8 @@
 #include "core/forms/value_field.h"
 
+#include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "core/forms/form_model.h"
 #include "core/forms/missing_fields.h"
@@ -26,6 +28,36 @@ int digitsOf(const QString& places) {
   } catch (const VbError&) {
     return -1;
   }
+}
+
+// What the text of a number (Value::toText) reads as (vb::parseNumber): the
+// same digits in a buffer, read back. Empty where the text is no plain
+// number or reads out of range; such a value goes through its text.
+std::optional<double> numberItsTextReads(const Value& v) {
+  int significant = 0;
+  double d = 0;
+  switch (v.kind()) {
+    case Value::Kind::Integer:
+    case Value::Kind::Long: return v.toDouble();  // its digits, exactly
+    case Value::Kind::Single:
+      d = v.toDouble();
+      significant = 7;
+      break;
+    case Value::Kind::Double:
+      d = v.toDouble();
+      significant = 15;
+      break;
+    default: return std::nullopt;
+  }
+  if (!std::isfinite(d)) return std::nullopt;
+  if (d == 0.0) return 0.0;  // "0", also for -0
+  char buf[64];
+  const auto written = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, significant);
+  if (written.ec != std::errc()) return std::nullopt;
+  double read = 0;
+  const auto [end, ec] = std::from_chars(buf, written.ptr, read);
+  if (ec != std::errc() || end != written.ptr) return std::nullopt;
+  return read;
 }
 
 }  // namespace
@@ -161,10 +193,7 @@ QString ValueField::unitsText() const {
 // locale: the locale's lookups were most of the cost of storing a value.
 Value ValueField::parseTyped(const QString& text) const {
   double plain = 0;
-  if (vb::parseNumber(text, &plain)) {
-    const Value rounded = si::roundToDigits(Value(plain), roundDigits());
-    return rounded.isEmpty() ? Value(plain) : rounded;
-  }
+  if (vb::parseNumber(text, &plain)) return roundedNumber(plain);
   const QLocale loc = userLocale(owner());
   QLocale reader = loc;
   reader.setNumberOptions(QLocale::RejectGroupSeparator);
@@ -172,22 +201,28 @@ Value ValueField::parseTyped(const QString& text) const {
   bool ok = false;
   const double d = reader.toDouble(localised, &ok);
   if (!ok || !std::isfinite(d)) return Value(text);
-  const Value rounded = si::roundToDigits(Value(d), roundDigits());
-  return rounded.isEmpty() ? Value(d) : rounded;
+  return roundedNumber(d);
+}
+
+Value ValueField::roundedNumber(double plain) const {
+  const Value rounded = si::roundToDigits(Value(plain), roundDigits());
+  return rounded.isEmpty() ? Value(plain) : rounded;
 }
 
 void ValueField::endEdit(EndKind kind, const QString& text, bool fromSetValue, bool preventEvent) {
   if (!editing_ && !fromSetValue) return;
+  if (kind == EndKind::Revert) return finishEdit(std::nullopt, preventEvent);
+  if (valueType_ == Text) return finishEdit(Value(text.trimmed()), preventEvent);
+  if (text.trimmed().isEmpty()) return finishEdit(Value(), preventEvent);
+  finishEdit(parseTyped(text), preventEvent);
+}
+
+void ValueField::finishEdit(const std::optional<Value>& read, bool preventEvent) {
   requestClick();
   editing_ = false;
   updateBoxColour();
-  if (kind == EndKind::Commit) {
-    if (valueType_ == Text)
-      value_ = Value(text.trimmed());
-    else if (text.trimmed().isEmpty())
-      value_ = Value();
-    else
-      value_ = parseTyped(text);
+  if (read) {
+    value_ = *read;
     if (!preventEvent) emit valueChanged(value_);
   }
   refreshDisplay();
@@ -197,6 +232,11 @@ void ValueField::endEdit(EndKind kind, const QString& text, bool fromSetValue, b
 // --------------------------------------------------------------------- value
 
 void ValueField::setValue(const Value& v, bool preventEvent) {
+  // A number is stored as the text it gives would read: the number it
+  // gives in a buffer, read back, without the text (most of the cost of
+  // the thousands of values a calculation stores).
+  if (valueType_ != Text)
+    if (const std::optional<double> plain = numberItsTextReads(v)) return finishEdit(roundedNumber(*plain), preventEvent);
   QString text;
   if (v.isEmpty() || v.isNull())
     text = valueType_ == Text ? QString() : QStringLiteral("0");

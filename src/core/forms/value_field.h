@@ -174,7 +174,12 @@ class ValueField : public Control {
  private:
   enum class EndKind { Commit, Revert };
   void endEdit(EndKind kind, const QString& text, bool fromSetValue, bool preventEvent);
+  // The end of an edit that commits `read` (what the committed text reads
+  // as) or, without it, reverts.
+  void finishEdit(const std::optional<Value>& read, bool preventEvent);
   Value parseTyped(const QString& text) const;
+  // A number read at this field's rounding.
+  Value roundedNumber(double plain) const;
   void applyFixRule();
   void updateBoxColour();
   // Takes what the box and units texts are made from; makeTexts() makes
