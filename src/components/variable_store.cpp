@@ -60,15 +60,26 @@ int VariableStore::getVariableEntryNumber(const QString& name) const {
 }
 
 int VariableStore::createVariableEntry(const QString& name) {
-  if (getVariableEntryNumber(name) >= 0) {
-    tell(QStringLiteral("Cannot create variable '%1' as it already exists").arg(name));
-    return -1;
-  }
+  bool existed = false;
+  const int position = createIfAbsent(name, &existed);
+  if (!existed) return position;
+  tell(QStringLiteral("Cannot create variable '%1' as it already exists").arg(name));
+  return -1;
+}
+
+int VariableStore::createIfAbsent(const QString& name, bool* existed) {
+  // One look-up: the name's slot is made where it is absent, and a slot that
+  // was there already is a name that exists.
+  const QString trimmed = name.trimmed();
+  const qsizetype before = positions_.size();
+  int& slot = positions_[trimmed];
+  *existed = positions_.size() == before;
+  if (*existed) return slot;
+  slot = variableCount();
   ComponentVariable v;
-  v.variablename = name.trimmed();
+  v.variablename = trimmed;
   vars_.push_back(std::move(v));
-  positions_.insert(vars_.back().variablename, variableCount() - 1);
-  return variableCount() - 1;
+  return slot;
 }
 
 bool VariableStore::deleteVariableEntry(const QString& name, int index) {
@@ -107,8 +118,11 @@ void VariableStore::sortVariablesAlphabetically(bool ascending) {
   for (int i : order) sorted_.push_back(std::move(vars_[size_t(i)]));
   vars_.swap(sorted_);
   sorted_.clear();
-  // The same names at their new places.
-  for (size_t i = 0; i < vars_.size(); ++i) positions_[vars_[i].variablename] = static_cast<int>(i);
+  // The same names at their new places: each old position is given the new
+  // one its variable moved to (no name is hashed again).
+  movedTo_.resize(order.size());
+  for (size_t now = 0; now < order.size(); ++now) movedTo_[size_t(order[now])] = static_cast<int>(now);
+  for (auto it = positions_.begin(); it != positions_.end(); ++it) it.value() = movedTo_[size_t(it.value())];
 }
 
 int VariableStore::resolve(const Value& key) const {

@@ -47,13 +47,21 @@ class VariableStore {
   // Empties the store.
   void initialise() {
     vars_.clear();
+    // A cleared table gives its room back: it is taken again at the size the
+    // last run reached, or every run grows it step by step and hashes each
+    // name again at every step.
+    const qsizetype reached = positions_.size();
     positions_.clear();
+    positions_.reserve(reached);
     inputStage_.clear();
   }
   int variableCount() const { return static_cast<int>(vars_.size()); }
 
   // Position of the new variable; -1 (told) when the trimmed name exists.
   int createVariableEntry(const QString& name);
+  // Position of the trimmed name, made as a new variable where it is absent;
+  // `existed` says which (nothing is told either way).
+  int createIfAbsent(const QString& name, bool* existed);
   // Removes the variable named, or the one at `index` when the name is "".
   bool deleteVariableEntry(const QString& name, int index);
   // Position of the trimmed name, -1 when absent.
@@ -106,6 +114,7 @@ class VariableStore {
   // arguments up by name in every pass.
   QHash<QString, int> positions_;
   std::vector<ComponentVariable> sorted_;  // the sort's room, kept with its size
+  std::vector<int> movedTo_;               // the sort's new position of each old one
   float nominalInputVoltage_ = 0;
   float ratioFactor_ = 1;
   bool rcsScaled_ = false;

@@ -74,6 +74,7 @@ TEST_F(StoreTest, NamesAreFoundWhereDeletesAndSortsMovedThem) {
   store.sortVariablesAlphabetically(true);
   everyNameAtItsPosition("sorted up");
   EXPECT_EQ(store.createVariableEntry("R1"), -1);  // still known after the moves
+  everyNameAtItsPosition("refused again");
   store.initialise();
   EXPECT_EQ(store.getVariableEntryNumber("R1"), -1);
   EXPECT_EQ(store.createVariableEntry("R1"), 0);

@@ -1,6 +1,7 @@
 #include "components/calculator/component_calculator.h"
 
 #include <QStringTokenizer>
+#include <QVarLengthArray>
 
 #include "catalogue/ic/ic_model.h"
 #include "components/calculator/run_data.h"
@@ -249,10 +250,15 @@ int ComponentCalculator::calculateVariableUsingCalculation(int position) {
     }
     const QStringList names = interpolation ? rule.args.mid(0, 1) : rule.args;
     bool missing = false;
+    // Where each argument is: variables are only added below, so a position
+    // found stands until its value is read.
+    QVarLengthArray<int, 8> positions;
     for (const QString& arg : names) {
-      if (store_.getVariableEntryNumber(arg) >= 0) continue;
+      positions.push_back(store_.getVariableEntryNumber(arg));
+      if (positions.back() >= 0) continue;
       if (isVariableACCInputVariable(arg)) {
-        if (ensureCCInputVariableHasAValue(arg) < 0) {
+        positions.back() = ensureCCInputVariableHasAValue(arg);
+        if (positions.back() < 0) {
           stop_ = true;
           trace_.line(QStringLiteral("ERROR : Could not fetch input variable '%1' ").arg(arg));
           return 1;
@@ -274,8 +280,9 @@ int ComponentCalculator::calculateVariableUsingCalculation(int position) {
     if (missing) return 1;
     std::vector<Value> values;
     values.reserve(static_cast<size_t>(names.size()));
-    for (const QString& arg : names) {
-      const ComponentVariable& av = store_.at(store_.getVariableEntryNumber(arg));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+      const QString& arg = names[i];
+      const ComponentVariable& av = store_.at(positions[i]);
       if (av.value.isEmpty()) {
         trace_.line(QStringLiteral("Function variable '%1' does not yet have a value - cannot calculate %2 yet"), arg,
                     name);

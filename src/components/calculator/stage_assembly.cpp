@@ -162,16 +162,13 @@ void ComponentCalculator::componentAddStage(const QString& table, const QString&
         need(RunData::kRefDes);
         for (const QString& name : row.names) {
           ++declared;
-          if (store_.getVariableEntryNumber(name) >= 0) {
+          bool listed = false;
+          const int pos = store_.createIfAbsent(name, &listed);
+          if (listed) {
             trace_.line(QStringLiteral("ERROR : Duplicate variable declaration '%1'").arg(name));
             // Every designator listed twice is named in the run's one message.
             shown(QStringLiteral("Component '%1' has already been listed in this BOM").arg(name), name,
                   QStringLiteral("listed twice"));
-            continue;
-          }
-          const int pos = store_.createVariableEntry(name);
-          if (pos < 0) {
-            trace_.line(QStringLiteral("ERROR : Could not create variable '%1' ").arg(name));
             continue;
           }
           ComponentVariable& v = store_.at(pos);
