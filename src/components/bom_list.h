@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/text_key.h"
 #include "core/value.h"
 
 namespace orv::components {
@@ -48,7 +49,7 @@ class BomList {
   // Each designator on a line (each ","-part of what was added) and the
   // first line that holds it: a reference is looked for in every line, and
   // a bill of materials has most of its parts on lines of their own.
-  QHash<QString, size_t> firstLineOf_;
+  TextHash<size_t> firstLineOf_;
 };
 
 }  // namespace orv::components

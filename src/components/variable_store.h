@@ -14,6 +14,7 @@
 #include <QString>
 #include <vector>
 
+#include "core/text_key.h"
 #include "core/value.h"
 
 namespace orv {
@@ -112,13 +113,13 @@ class VariableStore {
   // The position of each name (names are given only by createVariableEntry
   // and are unique), kept up with deletes and sorts, as every rule looks its
   // arguments up by name in every pass.
-  QHash<QString, int> positions_;
+  TextHash<int> positions_;
   std::vector<ComponentVariable> sorted_;  // the sort's room, kept with its size
   std::vector<int> movedTo_;               // the sort's new position of each old one
   float nominalInputVoltage_ = 0;
   float ratioFactor_ = 1;
   bool rcsScaled_ = false;
-  QSet<QString> inputStage_;  // the names the line input's stage declared
+  TextSet inputStage_;  // the names the line input's stage declared
 };
 
 }  // namespace orv::components

@@ -10,6 +10,7 @@
 
 #include "components/calculator/component_calculator.h"
 #include "core/db/database.h"
+#include "core/text_key.h"
 #include "core/vbnum.h"
 
 namespace orv::components::cells {
@@ -77,19 +78,19 @@ struct ComponentCalculator::RunData {
   std::vector<Rule> rules;
   // Positions in `rules` of the rows the query "Calculate = name or
   // Multiple" gives, by folded name; list rows are in every answer.
-  QHash<QString, std::vector<int>> rulesByName;
+  TextHash<std::vector<int>> rulesByName;
   std::vector<int> multipleRules;
-  QHash<QString, Description> descriptions;       // key folded
-  QHash<QString, SourceVariable> sourceVariables;  // key folded
+  TextHash<Description> descriptions;      // key folded
+  TextHash<SourceVariable> sourceVariables;  // key folded
   // The answers of the two tables above by the name as asked (none: null),
   // found once per name: the passes ask for the same names again and again.
-  QHash<QString, const Description*> descriptionOf;
-  QHash<QString, const SourceVariable*> sourceVariableOf;
+  TextHash<const Description*> descriptionOf;
+  TextHash<const SourceVariable*> sourceVariableOf;
   QString icName, configCode, inputKey;
   const ic::IcModel* icModel = nullptr;
   const ic::IcModel* genericModel = nullptr;
   // Bill-of-materials rows by table name and filter ('1' outputs only).
-  QHash<QString, std::optional<RowSet>> bomRows;
+  TextHash<std::optional<RowSet>> bomRows;
   // Of each bill-of-materials table above, every row's cells as the stage
   // assembly reads them, taken apart once: each stage of a run looks at
   // every row, and every run of the same database at the same rows.
@@ -132,9 +133,9 @@ struct ComponentCalculator::RunData {
       quint32 row;
       quint32 times;
     };
-    QHash<QString, std::vector<Reach>> reach;
+    TextHash<std::vector<Reach>> reach;
   };
-  QHash<QString, BomTable> bomTables;
+  TextHash<BomTable> bomTables;
   // The run's keys in lower case, as a Disallow entry is compared.
   QString icNameLower, inputKeyLower, configCodeLower;
   // The rule each variable name takes on one design (input, IC and
@@ -145,12 +146,12 @@ struct ComponentCalculator::RunData {
     bool anyRow = false;
     int ties = 0;
   };
-  QHash<QString, QHash<QString, RuleChoice>> choicesByDesign;  // by the design's keys, then name
-  QHash<QString, RuleChoice>* choices = nullptr;              // the current design's
+  TextHash<TextHash<RuleChoice>> choicesByDesign;  // by the design's keys, then name
+  TextHash<RuleChoice>* choices = nullptr;              // the current design's
   // What the parts each design's stages offer stand, by the same keys and
   // the kind of input, found once: the operating-point calculation asks
   // before every design.
-  QHash<QString, StandLimits> standLimitsByDesign;
+  TextHash<StandLimits> standLimitsByDesign;
   QString designKey;  // the current design's keys, as both tables hold them
   // The members a rule's function name reaches in the IC's model and in
   // the generic one, found once per name for the models they were found
@@ -159,7 +160,7 @@ struct ComponentCalculator::RunData {
     const ic::Member* own = nullptr;
     const ic::Member* generic = nullptr;
   };
-  QHash<QString, Members> members;
+  TextHash<Members> members;
   const ic::IcModel* membersOwnModel = nullptr;
   const ic::IcModel* membersGenericModel = nullptr;
   // The tolerance cap of the series asked for by a tolerance text, and the

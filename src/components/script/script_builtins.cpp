@@ -7,6 +7,7 @@
 
 #include "components/script/script_values.h"
 #include "core/si.h"
+#include "core/text_key.h"
 #include "core/vbnum.h"
 
 namespace orv::script {
@@ -88,8 +89,8 @@ Value inStr(const Args& a) {
   return Value(static_cast<int32_t>(h.indexOf(n, start - 1, cs) + 1));
 }
 
-const QHash<QString, Builtin>& table() {
-  static const QHash<QString, Builtin> t = {
+const TextHash<Builtin>& table() {
+  static const TextHash<Builtin> t = {
       {QStringLiteral("abs"), {1, 1, [](const Args& a) {
          if (a[0].isNull()) return Value::null();
          return sameKind(a[0], std::fabs(a[0].toDouble()));

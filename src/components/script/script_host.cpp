@@ -41,7 +41,7 @@ constexpr std::uint16_t opCode(const char* op) {
 // statements for every design, and reading them again each time was a
 // sixth of the component calculation. A statement that does not read is
 // not kept (it fails again the same way).
-struct TokenCache : std::unordered_map<QString, std::shared_ptr<const std::vector<Token>>> {
+struct TokenCache : std::unordered_map<QString, std::shared_ptr<const std::vector<Token>>, TextHasher> {
   // Beyond this many (far more than the shipped rules run) the cache starts
   // again, so that generated statements cannot grow it without end.
   static constexpr size_t kMostStatements = 20000;
@@ -49,7 +49,7 @@ struct TokenCache : std::unordered_map<QString, std::shared_ptr<const std::vecto
 
 namespace {
 
-const QSet<QString>& reservedWords();
+const TextSet& reservedWords();
 
 [[noreturn]] void fail(int number, const QString& description) { throw VbError(number, description); }
 [[noreturn]] void syntaxError() { fail(err::SyntaxError, QStringLiteral("Syntax error")); }
@@ -161,8 +161,8 @@ std::vector<Token> tokenize(const QString& s) {
 }
 
 // Words that can never name a variable or a procedure here.
-const QSet<QString>& reservedWords() {
-  static const QSet<QString> words = {
+const TextSet& reservedWords() {
+  static const TextSet words = {
       QStringLiteral("and"),    QStringLiteral("call"),    QStringLiteral("case"),   QStringLiteral("class"),
       QStringLiteral("const"),  QStringLiteral("dim"),     QStringLiteral("do"),     QStringLiteral("each"),
       QStringLiteral("else"),   QStringLiteral("elseif"),  QStringLiteral("empty"),  QStringLiteral("end"),
@@ -195,7 +195,7 @@ class Runner {
  public:
   // With `execute` off the statement is only checked: nothing is computed,
   // assigned or called.
-  Runner(const std::vector<Token>& tokens, CalculatorHost* host, QHash<QString, Value>& globals,
+  Runner(const std::vector<Token>& tokens, CalculatorHost* host, TextHash<Value>& globals,
          bool execute = true)
       : t_(tokens), active_(execute), host_(host), globals_(globals) {}
 
@@ -584,7 +584,7 @@ class Runner {
   int depth_ = 0;
   bool active_;
   CalculatorHost* host_;
-  QHash<QString, Value>& globals_;
+  TextHash<Value>& globals_;
 };
 
 // Calls `each` for every character outside string literals.
@@ -599,7 +599,7 @@ void outsideLiterals(const QString& s, F each) {
 }
 
 // `tokens`, when given, keeps each statement's tokens once it has read them.
-ScriptOutcome runStatement(const QString& statement, CalculatorHost* host, QHash<QString, Value>& globals,
+ScriptOutcome runStatement(const QString& statement, CalculatorHost* host, TextHash<Value>& globals,
                            bool execute, TokenCache* tokens = nullptr) {
   try {
     if (statement.size() > kMaxStatementLength)
@@ -636,7 +636,7 @@ ScriptOutcome ScriptHost::executeStatement(const QString& statement) {
 }
 
 ScriptOutcome ScriptHost::checkSyntax(const QString& statement) {
-  QHash<QString, Value> none;
+  TextHash<Value> none;
   return runStatement(statement, nullptr, none, false);
 }
 

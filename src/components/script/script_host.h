@@ -64,6 +64,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "core/text_key.h"
 #include "core/value.h"
 
 namespace orv::script {
@@ -130,7 +131,7 @@ class ScriptHost {
 
  private:
   CalculatorHost* calculator_;
-  QHash<QString, Value> globals_;  // keyed by lower-case name
+  TextHash<Value> globals_;  // keyed by lower-case name
   std::unique_ptr<TokenCache> tokens_;
 };
 

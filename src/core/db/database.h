@@ -27,6 +27,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/text_key.h"
+
 class QSqlQuery;
 
 namespace orv {
@@ -179,14 +181,14 @@ class Database {
   QString lastError_;
   QString lastNativeError_;
   Messenger* messenger_ = nullptr;
-  mutable QHash<QString, std::shared_ptr<PreparedRead>> reads_;
+  mutable TextHash<std::shared_ptr<PreparedRead>> reads_;
   mutable qint64 readsSchema_ = -1;  // the schema version reads_ were prepared at
   mutable std::unique_ptr<QSqlQuery> schemaProbe_;
   // Rows read inside the snapshot, by statement text and values.
   bool snapshot_ = false;
-  QHash<QString, RowSet> snapshotRows_;
+  TextHash<RowSet> snapshotRows_;
   // Whether a table exists, by name as asked, inside the snapshot.
-  mutable QHash<QString, bool> snapshotTables_;
+  mutable TextHash<bool> snapshotTables_;
 };
 
 // Reads in one transaction while it lives (see the top of this file).

@@ -14,6 +14,7 @@
 #include "core/forms/control.h"
 #include "core/forms/form_context.h"
 #include "core/forms/value_field.h"
+#include "core/text_key.h"
 
 namespace orv {
 
@@ -139,7 +140,7 @@ class FormModel : public QObject {
   std::vector<Control*> controls_;
   // Controls by name and index: the calculators read and write fields by
   // name thousands of times per design.
-  QHash<std::pair<QString, int>, Control*> byName_;
+  QHash<std::pair<TextKey, int>, Control*> byName_;
 };
 
 // Shows or hides frames and every control directly inside them, in one
