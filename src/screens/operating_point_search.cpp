@@ -637,7 +637,7 @@ bool OperatingPointSearch::sweepFlagged(const Pass& pass, const FixedLC& fixed, 
     const SweepKey key = sweepKey(pass, fixed, startC);
     if (const auto kept = keptSweeps_.find(key); kept != keptSweeps_.end()) {
       const KeptSweep& k = kept->second;
-      possibleResults_ = k.results;
+      possibleResults_.assign(k.results.begin(), k.results.end());
       evaluations_ += k.evaluations;
       calculationFailed_ = k.failed;
       for (std::size_t i = 0; i < std::size(kSweptFigures); ++i)
@@ -685,7 +685,7 @@ bool OperatingPointSearch::sweepFlaggedAndKeep(const Pass& pass, const FixedLC& 
     sweepGridFlagged(pass, fixed, startC);
     faulted = watch.faulted();
   }
-  KeptSweep k;
+  KeptSweep k(&keptMemory_);
   for (std::size_t i = 0; i < std::size(kSweptFigures); ++i) {
     float& figure = work_.*kSweptFigures[i];
     if (std::bit_cast<std::uint32_t>(figure) == kUnwritten) {
@@ -700,7 +700,7 @@ bool OperatingPointSearch::sweepFlaggedAndKeep(const Pass& pass, const FixedLC& 
     possibleResults_.clear();
     return false;
   }
-  k.results = possibleResults_;
+  k.results.assign(possibleResults_.begin(), possibleResults_.end());
   k.evaluations = evaluations_ - evaluations;
   k.failed = calculationFailed_;
   keptSweeps_.emplace(key, std::move(k));
@@ -742,7 +742,9 @@ std::size_t OperatingPointSearch::SweepKeyHash::operator()(const SweepKey& k) co
 void OperatingPointSearch::keepSweeps(bool kept) {
   keepSweeps_ = kept;
   sweepsTaken_ = 0;
-  if (!kept) std::unordered_map<SweepKey, KeptSweep, SweepKeyHash>().swap(keptSweeps_);
+  if (kept) return;
+  std::pmr::unordered_map<SweepKey, KeptSweep, SweepKeyHash>(&keptMemory_).swap(keptSweeps_);
+  keptMemory_.release();
 }
 
 int OperatingPointSearch::choose(int t) const {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -277,7 +278,8 @@ class OperatingPointSearch {
   // the last one failed, and the work's evaluated figures it wrote (the
   // others keep what they held before it).
   struct KeptSweep {
-    std::vector<PossibleResult> results;
+    explicit KeptSweep(std::pmr::memory_resource* memory) : results(memory) {}
+    std::pmr::vector<PossibleResult> results;
     int evaluations = 0;
     bool failed = false;
     std::uint32_t written = 0;  // a bit per entry of kSweptFigures
@@ -351,7 +353,13 @@ class OperatingPointSearch {
   bool graphUnavailableSaid_ = false;
   bool graphHeld_ = false;
   bool keepSweeps_ = false;
-  std::unordered_map<SweepKey, KeptSweep, SweepKeyHash> keptSweeps_;
+  // The kept sweeps live in blocks of their own, given back whole when the
+  // keeping ends: among the walk's other allocations their thousands of
+  // small ones left pages the system could not take back, 2 MB of the
+  // program's size after the walk.
+  static constexpr std::size_t kKeptBlockBytes = std::size_t{1} << 20;
+  std::pmr::monotonic_buffer_resource keptMemory_{kKeptBlockBytes};
+  std::pmr::unordered_map<SweepKey, KeptSweep, SweepKeyHash> keptSweeps_{&keptMemory_};
   int sweepsTaken_ = 0;
   // The fields of the advanced form found so far, by the literal naming them.
   mutable std::unordered_map<const char*, ValueField*> fields_;
