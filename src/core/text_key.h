@@ -6,9 +6,10 @@
 // integer steps only. Qt's seeded hash of a text shorter than 16 bytes,
 // which most designators and variable names are ("RT", "CPH", "R12"), mixes
 // the two encodings of the processor's vector instructions: on a processor
-// with vector AES it took about 140 ns a key where this takes about 13, and
-// it leaves the vector registers' upper halves in use, so that every
-// scalar floating-point step after it waits on them (see vector_state.h).
+// with vector AES a look-up by such a text took about 135 ns where this
+// takes about 15 (BM_LookUpByQtStringHash, BM_LookUpByTextKey), and it
+// leaves the vector registers' upper halves in use, so that every scalar
+// floating-point step after it waits on them (see vector_state.h).
 //
 // A TextKey is made from a QString where one is given, so a table is
 // looked up with a text as before; the text itself is `text()`.
