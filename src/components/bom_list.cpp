@@ -35,12 +35,12 @@ void BomList::add(const QString& type, const QString& value, QString& rating, co
   const auto listed = firstLineOf_.constFind(reference);
   const size_t end = listed == firstLineOf_.cend() ? lines_.size() : listed.value();
   const auto index = [this](const QString& added, size_t line) {
-    // One look-up a designator: its slot is made where it is absent (set to
-    // this line) and kept at the first line where it is there.
+    // One look-up a designator: set to this line where it is new, kept at
+    // the first line where it is there.
     const auto first = [&](const QString& part) {
-      const qsizetype before = firstLineOf_.size();
-      size_t& at = firstLineOf_[part];
-      if (firstLineOf_.size() != before || line < at) at = line;
+      bool made = false;
+      size_t& at = slotOf(firstLineOf_, part, &made);
+      if (made || line < at) at = line;
     };
     if (!added.contains(QLatin1Char(','))) return first(added);
     for (QStringView part : QStringTokenizer{added, u','}) first(part.toString());

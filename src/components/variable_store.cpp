@@ -68,12 +68,11 @@ int VariableStore::createVariableEntry(const QString& name) {
 }
 
 int VariableStore::createIfAbsent(const QString& name, bool* existed) {
-  // One look-up: the name's slot is made where it is absent, and a slot that
-  // was there already is a name that exists.
+  // One look-up: a slot that was there already is a name that exists.
   const QString trimmed = name.trimmed();
-  const qsizetype before = positions_.size();
-  int& slot = positions_[trimmed];
-  *existed = positions_.size() == before;
+  bool made = false;
+  int& slot = slotOf(positions_, trimmed, &made);
+  *existed = !made;
   if (*existed) return slot;
   slot = variableCount();
   ComponentVariable v;

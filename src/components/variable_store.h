@@ -110,7 +110,7 @@ class VariableStore {
 
   Messenger* messenger_;
   std::vector<ComponentVariable> vars_;
-  // The position of each name (names are given only by createVariableEntry
+  // The position of each name (names are given only by createIfAbsent
   // and are unique), kept up with deletes and sorts, as every rule looks its
   // arguments up by name in every pass.
   TextHash<int> positions_;

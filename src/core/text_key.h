@@ -52,4 +52,14 @@ template <class V>
 using TextHash = QHash<TextKey, V>;
 using TextSet = QSet<TextKey>;
 
+// The value of `key` in `table`, made (value-initialised) where it is
+// absent, in one look-up; `made` says whether it was.
+template <class V>
+V& slotOf(TextHash<V>& table, const QString& key, bool* made) {
+  const qsizetype before = table.size();
+  V& slot = table[key];
+  *made = table.size() != before;
+  return slot;
+}
+
 }  // namespace orv

@@ -743,6 +743,8 @@ void OperatingPointSearch::keepSweeps(bool kept) {
   keepSweeps_ = kept;
   sweepsTaken_ = 0;
   if (kept) return;
+  // Swapped for an empty table, not cleared: a cleared table keeps its
+  // buckets, which live in the blocks given back below.
   std::pmr::unordered_map<SweepKey, KeptSweep, SweepKeyHash>(&keptMemory_).swap(keptSweeps_);
   keptMemory_.release();
 }

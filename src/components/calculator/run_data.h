@@ -80,7 +80,7 @@ struct ComponentCalculator::RunData {
   // Multiple" gives, by folded name; list rows are in every answer.
   TextHash<std::vector<int>> rulesByName;
   std::vector<int> multipleRules;
-  TextHash<Description> descriptions;      // key folded
+  TextHash<Description> descriptions;        // key folded
   TextHash<SourceVariable> sourceVariables;  // key folded
   // The answers of the two tables above by the name as asked (none: null),
   // found once per name: the passes ask for the same names again and again.
@@ -147,7 +147,7 @@ struct ComponentCalculator::RunData {
     int ties = 0;
   };
   TextHash<TextHash<RuleChoice>> choicesByDesign;  // by the design's keys, then name
-  TextHash<RuleChoice>* choices = nullptr;              // the current design's
+  TextHash<RuleChoice>* choices = nullptr;         // the current design's
   // What the parts each design's stages offer stand, by the same keys and
   // the kind of input, found once: the operating-point calculation asks
   // before every design.
