@@ -20,11 +20,16 @@ StartupPeaksStore::~StartupPeaksStore() {
 }
 
 // Every input of a run; a field added to the inputs must be added here too.
+// Of the IC the run reads only whether it starts without preheat: ICs that
+// start alike and share a tank, frequencies and bus share the run (the
+// catalogue's designs of different ICs need half as many runs as they would
+// by IC).
 StartupPeaksStore::Key StartupPeaksStore::keyOf(const StartupInputs& in) {
   static_assert(sizeof(StartupInputs) == 8 + 14 * sizeof(double));
-  return {double(in.target), in.tankL,       in.tankC,           in.preheatTime, in.freqStart,
-          in.freqIgnition,   in.deadTime,    in.rampTime,        in.busPreheat,  in.busIgnition,
-          in.busRun,         in.ignitionVoltage, in.freqPreheat, in.freqRun,     in.lampR};
+  const double startsAlike = startsWithoutPreheat(in.target) ? 1.0 : 0.0;
+  return {startsAlike,     in.tankL,       in.tankC,           in.preheatTime, in.freqStart,
+          in.freqIgnition, in.deadTime,    in.rampTime,        in.busPreheat,  in.busIgnition,
+          in.busRun,       in.ignitionVoltage, in.freqPreheat, in.freqRun,     in.lampR};
 }
 
 // A run under way when the store starts again finishes on its worker; its

@@ -4,7 +4,7 @@
 // threads where the program has processors to spare.
 //
 // A walk over thousands of designs needs one run of some 250,000 steps for
-// every fourth design, each run a chain of dependent steps that no
+// every eighth design, each run a chain of dependent steps that no
 // processor can shorten. The walk first hands every design's run over and
 // then calculates the designs. Runs handed over are simulated in batches,
 // side by side in the lanes of the processor's vectors, where one run alone
@@ -55,7 +55,7 @@ class StartupPeaksStore {
   std::size_t size() const { return kept_.size(); }
 
   // Past this many kept runs the store starts again (the catalogue's
-  // 7,808 designs share about 2,000).
+  // 7,808 designs share about 1,000).
   static constexpr std::size_t kKeptRuns = 4096;
   // The runs simulated side by side: twice the widest lanes, so that a lane
   // whose run has ended takes the next while the others go on.

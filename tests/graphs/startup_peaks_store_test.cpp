@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "catalogue/ic/target_traits.h"
 #include "graphs/sample_storage.h"
 #include "graphs/startup_peaks_store.h"
 #include "headless/startup_check.h"
@@ -104,6 +105,27 @@ TEST(StartupPeaksStore, WithoutWorkersRunsHandedOverAreSimulatedInBatchesWhenAsk
   const StartupInputs in = headless::defaultDesignInputs();
   expectSamePeaks(store.peaks(in), simulateStartupPeaks(in));
   EXPECT_EQ(store.size(), 1u);
+}
+
+// A run reads of its IC only whether it starts without preheat: the ten
+// ICs' runs of one design are two runs, and each IC's peaks from the store
+// are the very peaks of its own run.
+TEST(StartupPeaksStore, ICsThatStartAlikeShareARun) {
+  StartupPeaksStore store(0);
+  const StartupInputs base = headless::defaultDesignInputs();
+  for (int target = 0; target < ic::kTargetCount; ++target) {
+    StartupInputs in = base;
+    in.target = target;
+    store.prefetch(in);
+  }
+  EXPECT_EQ(store.size(), 2u);
+  for (int target = 0; target < ic::kTargetCount; ++target) {
+    SCOPED_TRACE(testing::Message() << "target " << target);
+    StartupInputs in = base;
+    in.target = target;
+    expectSamePeaks(store.peaks(in), simulateStartupPeaks(in));
+  }
+  EXPECT_EQ(store.size(), 2u);
 }
 
 // Runs dropped before a worker began them are simulated when asked for;
