@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "graphs/startup_lanes.h"
 #include "graphs/startup_simulation.h"
 #include "headless/ngspice_run.h"
 #include "headless/startup_check.h"
@@ -94,6 +95,32 @@ void BM_StartupPeaksTogether(benchmark::State& state) {
       double(state.range(0)) * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StartupPeaksTogether)->Arg(1)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+// Sixteen runs side by side in each width of lanes built, the narrowest
+// first (0: two lanes, 1: four, 2: eight; a width this processor does not
+// run is skipped): how the widths compare on the processor at hand.
+void BM_StartupPeaksInEachWidth(benchmark::State& state) {
+  const std::vector<graphs::lanes::Width> widths = graphs::lanes::builtWidths();
+  const auto at = static_cast<std::size_t>(state.range(0));
+  if (at >= widths.size() || !widths[at].runsHere) {
+    state.SkipWithError("this width is not built or does not run here");
+    return;
+  }
+  std::vector<graphs::StartupInputs> ins;
+  for (int i = 0; i < 16; ++i) {
+    graphs::StartupInputs in = headless::defaultDesignInputs();
+    in.tankL *= 1.0 + 0.01 * i;
+    ins.push_back(in);
+  }
+  for (auto _ : state) {
+    std::vector<graphs::StartupPeaksResult> r = graphs::simulateStartupPeaksTogether(ins, widths[at].stepToEnd);
+    benchmark::DoNotOptimize(r.data());
+  }
+  state.counters["lanes"] = widths[at].lanes;
+  state.counters["per_run_ms"] =
+      benchmark::Counter(16e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StartupPeaksInEachWidth)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 constexpr const char* kFirstRunChild = "ORV_BENCH_FIRST_RUN_CHILD";
 constexpr const char* kPrepared = "prepared";
