@@ -109,7 +109,7 @@ void VariableStore::sortVariablesAlphabetically(bool ascending) {
   std::vector<int> order(vars_.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    const int c = QString::compare(vars_[size_t(a)].variablename, vars_[size_t(b)].variablename, Qt::CaseSensitive);
+    const int c = compareUnits(vars_[size_t(a)].variablename, vars_[size_t(b)].variablename);
     return ascending ? c < 0 : c > 0;
   });
   sorted_.clear();

@@ -2,8 +2,8 @@
 // A text as the key of the lookup tables the calculation reads by the
 // million (its variables, rules, descriptions, bill lines, form controls).
 //
-// It is hashed by the standard library's hash of its UTF-16 code units, in
-// integer steps only. Qt's seeded hash of a text shorter than 16 bytes,
+// It is hashed by its UTF-16 code units (textHash), in integer steps only.
+// Qt's seeded hash of a text shorter than 16 bytes,
 // which most designators and variable names are ("RT", "CPH", "R12"), mixes
 // the two encodings of the processor's vector instructions: on a processor
 // with vector AES a look-up by such a text took about 135 ns where this
@@ -17,6 +17,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringView>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -28,16 +30,55 @@ class TextKey {
   TextKey(const QString& text) : text_(text) {}  // NOLINT(google-explicit-constructor): a text is its own key
   TextKey(QString&& text) : text_(std::move(text)) {}  // NOLINT(google-explicit-constructor)
   const QString& text() const { return text_; }
-  friend bool operator==(const TextKey& a, const TextKey& b) noexcept { return a.text_ == b.text_; }
+  // Compared as views: QString's own == orders the texts to find them equal
+  // (a comparison of every code unit by size), where the view's tests them
+  // for equality alone, a block at a time.
+  friend bool operator==(const TextKey& a, const TextKey& b) noexcept {
+    return QStringView(a.text_) == QStringView(b.text_);
+  }
 
  private:
   QString text_;
 };
 
 // The hash of a text's UTF-16 code units: the same texts give the same hash.
+// Four units at a time, each block folded in with a multiply, inline: the
+// texts looked up are mostly names of a few units ("RT", "CPH", "R12"),
+// for which the library's general byte hash, out of line, cost more than
+// the look-up around it. The last multiply and shift spread every unit
+// over the low bits a table's buckets are chosen by.
 inline size_t textHash(QStringView text) noexcept {
-  const std::u16string_view units(text.utf16(), static_cast<size_t>(text.size()));
-  return std::hash<std::u16string_view>{}(units);
+  constexpr std::uint64_t kFold = 0xff51afd7ed558ccdULL, kSpread = 0xc4ceb9fe1a85ec53ULL;
+  const char16_t* unit = text.utf16();
+  std::size_t left = static_cast<std::size_t>(text.size());
+  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ left;
+  const auto fold = [&h](std::uint64_t block) {
+    h = (h ^ block) * kFold;
+    h ^= h >> 32;
+  };
+  for (; left >= 4; left -= 4, unit += 4) {
+    std::uint64_t block;
+    std::memcpy(&block, unit, sizeof block);
+    fold(block);
+  }
+  if (left > 0) {
+    std::uint64_t block = 0;
+    for (std::size_t i = 0; i < left; ++i) block |= std::uint64_t(unit[i]) << (16 * i);
+    fold(block);
+  }
+  h *= kSpread;
+  h ^= h >> 29;
+  return static_cast<size_t>(h);
+}
+
+// The order of two texts by their UTF-16 code units, as
+// QString::compare(a, b, Qt::CaseSensitive) gives it (below, equal or
+// above 0), inlined where it is called instead of through Qt's general
+// comparison.
+inline int compareUnits(QStringView a, QStringView b) noexcept {
+  const std::u16string_view x(a.utf16(), static_cast<size_t>(a.size()));
+  const std::u16string_view y(b.utf16(), static_cast<size_t>(b.size()));
+  return x.compare(y);
 }
 
 // A TextKey's hash in a table with the seed given.

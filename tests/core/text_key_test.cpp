@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/vector_state.h"
 
 namespace {
@@ -31,6 +33,43 @@ TEST(TextKey, ATableFindsEachTextAndKeepsTextsThatDifferApart) {
   EXPECT_EQ(table.value(QStringLiteral("R3"), -1), -1);
   // The empty and the null text are the same text, as QString has them.
   EXPECT_EQ(table.value(QStringLiteral(""), -1), table.value(QString(), -2));
+}
+
+// Names as the calculation makes them, thousands of a kind, spread over a
+// table's buckets (chosen by the hash's low bits) with none crowded: a hash
+// that left the low bits to a few units would put them in a few buckets.
+TEST(TextKey, NamesOfOneKindSpreadOverTheBuckets) {
+  constexpr int kBuckets = 1024;
+  int load[kBuckets] = {};
+  int names = 0;
+  for (const char* kind : {"R", "C", "RPH", "preheat_frequency_"})
+    for (int i = 0; i < 2048; ++i, ++names)
+      ++load[orv::textHash(QString::fromLatin1(kind) + QString::number(i)) % kBuckets];
+  // 8 names a bucket on average; a fair hash puts at most about 20 in any.
+  EXPECT_LE(*std::max_element(std::begin(load), std::end(load)), 24) << names << " names";
+  EXPECT_EQ(std::count(std::begin(load), std::end(load), 0), 0);
+}
+
+// Ordered by code unit as QString orders them case-sensitively: capitals
+// before small letters, a prefix before the longer text, units past the
+// surrogates above those below them.
+TEST(TextKey, TextsAreOrderedByCodeUnitAsQtOrdersThem) {
+  const QString texts[] = {QString(),
+                           QStringLiteral("R"),
+                           QStringLiteral("R1"),
+                           QStringLiteral("R10"),
+                           QStringLiteral("R2"),
+                           QStringLiteral("r1"),
+                           QStringLiteral("CPH"),
+                           QStringLiteral("Cph"),
+                           QStringLiteral("\u00b5F"),
+                           QStringLiteral("\U0001D70F"),
+                           QStringLiteral("\uFF21")};
+  const auto sign = [](int c) { return (c > 0) - (c < 0); };
+  for (const QString& a : texts)
+    for (const QString& b : texts)
+      EXPECT_EQ(sign(orv::compareUnits(a, b)), sign(QString::compare(a, b, Qt::CaseSensitive)))
+          << a.toStdString() << " against " << b.toStdString();
 }
 
 #if defined(__x86_64__)
