@@ -3,15 +3,81 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace orv::vbfmt {
 
+namespace {
+
+// The general format of a normal double whose shortest text that reads
+// back as it (the library's shortest form) has at most `significant`
+// digits, written from those digits; false for any other number. Rounded
+// to `significant` digits (at most 15) the double is that text: it lies
+// within half a unit in the last place of the double, 1.12e-16 of it at
+// most, and the decimals of 15 digits about it at least 1e-15 of it apart.
+// The shortest form takes a fraction of the time of the rounded one.
+bool generalFromShortest(double value, int significant, char* out, char** end) {
+  if (significant < 1 || significant > 15 || !(std::fabs(value) >= std::numeric_limits<double>::min())) return false;
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  if (res.ec != std::errc()) return false;
+  const char* c = buf;
+  const bool negative = *c == '-';
+  if (negative) ++c;
+  char digits[20];
+  int count = 0;
+  for (; c != res.ptr && *c != 'e'; ++c)
+    if (*c != '.') digits[count++] = *c;
+  if (c == res.ptr || count > significant) return false;
+  int exponent = 0;
+  if (std::from_chars(c + (c[1] == '+' ? 2 : 1), res.ptr, exponent).ec != std::errc()) return false;
+  char* o = out;
+  if (negative) *o++ = '-';
+  if (exponent >= -4 && exponent < significant) {
+    // Fixed: the digits about the point, no trailing zeros (the shortest
+    // form has none), as %g drops them.
+    if (exponent >= 0) {
+      for (int i = 0; i <= exponent; ++i) *o++ = i < count ? digits[i] : '0';
+      if (count > exponent + 1) {
+        *o++ = '.';
+        for (int i = exponent + 1; i < count; ++i) *o++ = digits[i];
+      }
+    } else {
+      *o++ = '0';
+      *o++ = '.';
+      for (int i = -1; i > exponent; --i) *o++ = '0';
+      for (int i = 0; i < count; ++i) *o++ = digits[i];
+    }
+  } else {
+    *o++ = digits[0];
+    if (count > 1) {
+      *o++ = '.';
+      for (int i = 1; i < count; ++i) *o++ = digits[i];
+    }
+    *o++ = 'e';
+    *o++ = exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude >= 100) *o++ = char('0' + magnitude / 100);
+    *o++ = char('0' + magnitude / 10 % 10);
+    *o++ = char('0' + magnitude % 10);
+  }
+  *end = o;
+  return true;
+}
+
+}  // namespace
+
 QString generalNumber(double value, int significant) {
   if (value == 0.0) return QStringLiteral("0");
   if (!std::isfinite(value)) return value > 0 ? QStringLiteral("inf") : (value < 0 ? QStringLiteral("-inf") : QStringLiteral("nan"));
-  // to_chars is locale-independent and matches printf's %g in the C locale.
   char buf[64];
+  char* end = nullptr;
+  if (generalFromShortest(value, significant, buf, &end)) {
+    std::replace(buf, end, 'e', 'E');
+    return QString::fromLatin1(buf, static_cast<int>(end - buf));
+  }
+  // to_chars is locale-independent and matches printf's %g in the C locale.
   const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, significant);
   std::replace(buf, res.ptr, 'e', 'E');
   return QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -370,7 +371,11 @@ TEST(ValueField, ANumberSetIsStoredAsItsTextReads) {
       Value(1e308),     Value(4.9e-324),   Value(2.2250738585072014e-308), Value(inf), Value(-inf),
       Value(std::numeric_limits<double>::quiet_NaN()),        Value(0.1f),  Value(3.14159274f),
       Value(-1e-30f),   Value(std::numeric_limits<float>::max()), Value(-0.0f), Value::fromInt(-40),
-      Value(static_cast<int16_t>(7)),    Value(std::numeric_limits<float>::denorm_min())};
+      Value(static_cast<int16_t>(7)),    Value(std::numeric_limits<float>::denorm_min()),
+      // Doubles whose shortest text has 15 digits or fewer, and their
+      // neighbours with 16 and 17.
+      Value(0.3),       Value(0.1 + 0.2),  Value(1e23),       Value(9.999999999999999e22), Value(123456789012345.0),
+      Value(999999999999999.9), Value(std::nextafter(1.0, 2.0)), Value(-1e-300), Value(12345.678901234567)};
   for (const char* places : {"", "0", "2", "5"}) {
     for (const Value& n : numbers) {
       SCOPED_TRACE(std::string(places) + " places, " + n.toText().toStdString());

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -166,6 +168,35 @@ TEST(VbFmt, GeneralNumberFormat) {
       {1e15, 15, "1E+15"}, {999999999999999, 15, "999999999999999"}, {-2.5, 15, "-2.5"},
       {12345678, 7, "1.234568E+07"}, {3.3e-9, 15, "3.3E-09"}};
   for (auto c : cases) EXPECT_EQ(vbfmt::generalNumber(c.v, c.sig), QString::fromLatin1(c.out)) << c.v;
+}
+
+// The general format is printf's %g with "E": numbers written from their
+// shortest digits and those rounded to fewer, at the edges of the fixed
+// form (1e-4, 10^digits), with three-digit exponents, of single precision,
+// at double's normal and subnormal ends, and a spread of others.
+TEST(VbFmt, GeneralNumberIsPrintfsGeneralFormat) {
+  const auto reference = [](double v, int sig) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, sig);
+    std::replace(buf, res.ptr, 'e', 'E');
+    return QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
+  };
+  std::vector<double> values = {0.1,    0.3,     1.0 / 3.0, 1e-4,    9.9999e-5, 0.00012345, 1e14,    1e15,
+                                123456789012345.0,  1234567890123456.0, 999999999999999.9, 1e6, 1e7, 9999999.0,
+                                1e100,  1.5e-300, -2.5e-7, 1e23,      std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::max(),   std::numeric_limits<double>::denorm_min(),
+                                double(0.1f), double(3.14159274f), double(std::numeric_limits<float>::max()), 42.0,
+                                -0.5,   12345.678901234567};
+  std::mt19937_64 random(2026);
+  for (int i = 0; i < 20000; ++i) {
+    values.push_back(std::bit_cast<double>(random()));
+    values.push_back(double(random() % 100000) * std::pow(10.0, int(random() % 40) - 20));
+  }
+  for (const double v : values) {
+    if (!std::isfinite(v) || v == 0) continue;
+    for (const int sig : {1, 2, 6, 7, 15})
+      ASSERT_EQ(vbfmt::generalNumber(v, sig), reference(v, sig)) << v << " at " << sig << " digits";
+  }
 }
 
 TEST(VbNum, PowersLogsAndRemainders) {
