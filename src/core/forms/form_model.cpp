@@ -169,7 +169,9 @@ std::vector<ComboModel*> FormModel::combos() const {
 }
 
 Control* FormModel::control(const QString& name, int index) const {
-  return byName_.value(std::pair<QString, int>(name, index), nullptr);
+  // The key made once: a pair of a QString converted to the table's pair
+  // copied the name a second time on every look-up.
+  return byName_.value(std::pair<TextKey, int>(name, index), nullptr);
 }
 
 ValueField* FormModel::field(const QString& name, int index) const {
