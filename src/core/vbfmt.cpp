@@ -10,60 +10,99 @@ namespace orv::vbfmt {
 
 namespace {
 
-// The general format of a normal double whose shortest text that reads
-// back as it (the library's shortest form) has at most `significant`
-// digits, written from those digits; false for any other number. Rounded
-// to `significant` digits (at most 15) the double is that text: it lies
-// within half a unit in the last place of the double, 1.12e-16 of it at
-// most, and the decimals of 15 digits about it at least 1e-15 of it apart.
-// The shortest form takes a fraction of the time of the rounded one.
-bool generalFromShortest(double value, int significant, char* out, char** end) {
+// The digits and the power of ten of the first of them of a number's
+// shortest form (the library's shortest text that reads back as it).
+bool shortestForm(const char* begin, const char* end, RoundedDigits* out) {
+  const char* c = begin;
+  out->negative = *c == '-';
+  if (out->negative) ++c;
+  out->count = 0;
+  for (; c != end && *c != 'e'; ++c)
+    if (*c != '.') {
+      if (out->count == int(sizeof out->digits)) return false;
+      out->digits[out->count++] = *c;
+    }
+  if (c == end) return false;
+  return std::from_chars(c + (c[1] == '+' ? 2 : 1), end, out->exponent).ec == std::errc();
+}
+
+}  // namespace
+
+bool roundedDigits(double value, int significant, RoundedDigits* out) {
   if (significant < 1 || significant > 15 || !(std::fabs(value) >= std::numeric_limits<double>::min())) return false;
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-  if (res.ec != std::errc()) return false;
-  const char* c = buf;
-  const bool negative = *c == '-';
-  if (negative) ++c;
-  char digits[20];
-  int count = 0;
-  for (; c != res.ptr && *c != 'e'; ++c)
-    if (*c != '.') digits[count++] = *c;
-  if (c == res.ptr || count > significant) return false;
-  int exponent = 0;
-  if (std::from_chars(c + (c[1] == '+' ? 2 : 1), res.ptr, exponent).ec != std::errc()) return false;
+  char buf[40];
+  // The double's own shortest form, where it has no more digits than asked
+  // for: rounded to them the double is that form. The form lies within
+  // half a unit in the last place of the double, 1.12e-16 of it at most,
+  // and the decimals of 15 digits about it lie at least 1e-15 of it apart,
+  // so no other is as near.
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  if (res.ec != std::errc() || !shortestForm(buf, res.ptr, out)) return false;
+  if (out->count <= significant) {
+    out->readsBackAsItself = true;
+    return true;
+  }
+  // A double that holds a single-precision number (as every Single value
+  // does) has a long shortest form of its own; the float's is short. That
+  // form is the rounding asked for where the number lies nearer to it than
+  // half the distance between decimals of that many digits, which is
+  // measured here in units of the last digit: the scaled number is a few
+  // units in 1e16 from its true value, far inside the margin left. A
+  // number below a form that is a power of ten (9.99999997e-07 of "1e-06")
+  // lies among the decimals of the decade below, ten times closer together:
+  // it is left to the rounding.
+  const auto single = static_cast<float>(value);
+  if (significant > 9 || static_cast<double>(single) != value) return false;
+  res = std::to_chars(buf, buf + sizeof buf, single, std::chars_format::scientific);
+  if (res.ec != std::errc() || !shortestForm(buf, res.ptr, out) || out->count > significant) return false;
+  double units = 0;  // the digits, as many as asked for, as a whole number
+  for (int i = 0; i < significant; ++i) units = units * 10 + (i < out->count ? out->digits[i] - '0' : 0);
+  constexpr double kMargin = 1e-6;
+  const double scaled = std::fabs(value) * std::pow(10.0, significant - 1 - out->exponent);
+  if (!(scaled >= std::pow(10.0, significant - 1)) || !(std::fabs(scaled - units) < 0.5 - kMargin)) return false;
+  out->readsBackAsItself = false;
+  return true;
+}
+
+std::size_t writeScientific(const RoundedDigits& d, char* out) {
   char* o = out;
-  if (negative) *o++ = '-';
-  if (exponent >= -4 && exponent < significant) {
-    // Fixed: the digits about the point, no trailing zeros (the shortest
-    // form has none), as %g drops them.
-    if (exponent >= 0) {
-      for (int i = 0; i <= exponent; ++i) *o++ = i < count ? digits[i] : '0';
-      if (count > exponent + 1) {
-        *o++ = '.';
-        for (int i = exponent + 1; i < count; ++i) *o++ = digits[i];
-      }
-    } else {
-      *o++ = '0';
+  if (d.negative) *o++ = '-';
+  *o++ = d.digits[0];
+  if (d.count > 1) {
+    *o++ = '.';
+    for (int i = 1; i < d.count; ++i) *o++ = d.digits[i];
+  }
+  *o++ = 'e';
+  *o++ = d.exponent < 0 ? '-' : '+';
+  const int magnitude = d.exponent < 0 ? -d.exponent : d.exponent;
+  if (magnitude >= 100) *o++ = char('0' + magnitude / 100);
+  *o++ = char('0' + magnitude / 10 % 10);
+  *o++ = char('0' + magnitude % 10);
+  return static_cast<std::size_t>(o - out);
+}
+
+namespace {
+
+// The general format (%g) of the digits: fixed from 1e-4 to below
+// 10^significant, scientific outside; no trailing zeros (the shortest form
+// has none, as %g drops them).
+std::size_t writeGeneral(const RoundedDigits& d, int significant, char* out) {
+  if (d.exponent < -4 || d.exponent >= significant) return writeScientific(d, out);
+  char* o = out;
+  if (d.negative) *o++ = '-';
+  if (d.exponent >= 0) {
+    for (int i = 0; i <= d.exponent; ++i) *o++ = i < d.count ? d.digits[i] : '0';
+    if (d.count > d.exponent + 1) {
       *o++ = '.';
-      for (int i = -1; i > exponent; --i) *o++ = '0';
-      for (int i = 0; i < count; ++i) *o++ = digits[i];
+      for (int i = d.exponent + 1; i < d.count; ++i) *o++ = d.digits[i];
     }
   } else {
-    *o++ = digits[0];
-    if (count > 1) {
-      *o++ = '.';
-      for (int i = 1; i < count; ++i) *o++ = digits[i];
-    }
-    *o++ = 'e';
-    *o++ = exponent < 0 ? '-' : '+';
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    if (magnitude >= 100) *o++ = char('0' + magnitude / 100);
-    *o++ = char('0' + magnitude / 10 % 10);
-    *o++ = char('0' + magnitude % 10);
+    *o++ = '0';
+    *o++ = '.';
+    for (int i = -1; i > d.exponent; --i) *o++ = '0';
+    for (int i = 0; i < d.count; ++i) *o++ = d.digits[i];
   }
-  *end = o;
-  return true;
+  return static_cast<std::size_t>(o - out);
 }
 
 }  // namespace
@@ -72,10 +111,10 @@ QString generalNumber(double value, int significant) {
   if (value == 0.0) return QStringLiteral("0");
   if (!std::isfinite(value)) return value > 0 ? QStringLiteral("inf") : (value < 0 ? QStringLiteral("-inf") : QStringLiteral("nan"));
   char buf[64];
-  char* end = nullptr;
-  if (generalFromShortest(value, significant, buf, &end)) {
-    std::replace(buf, end, 'e', 'E');
-    return QString::fromLatin1(buf, static_cast<int>(end - buf));
+  if (RoundedDigits d; roundedDigits(value, significant, &d)) {
+    const std::size_t n = writeGeneral(d, significant, buf);
+    std::replace(buf, buf + n, 'e', 'E');
+    return QString::fromLatin1(buf, static_cast<qsizetype>(n));
   }
   // to_chars is locale-independent and matches printf's %g in the C locale.
   const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, significant);

@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <random>
@@ -173,7 +174,8 @@ TEST(VbFmt, GeneralNumberFormat) {
 // The general format is printf's %g with "E": numbers written from their
 // shortest digits and those rounded to fewer, at the edges of the fixed
 // form (1e-4, 10^digits), with three-digit exponents, of single precision,
-// at double's normal and subnormal ends, and a spread of others.
+// at double's normal and subnormal ends, and a spread of others, doubles
+// and single-precision numbers.
 TEST(VbFmt, GeneralNumberIsPrintfsGeneralFormat) {
   const auto reference = [](double v, int sig) {
     char buf[64];
@@ -186,15 +188,22 @@ TEST(VbFmt, GeneralNumberIsPrintfsGeneralFormat) {
                                 1e100,  1.5e-300, -2.5e-7, 1e23,      std::numeric_limits<double>::min(),
                                 std::numeric_limits<double>::max(),   std::numeric_limits<double>::denorm_min(),
                                 double(0.1f), double(3.14159274f), double(std::numeric_limits<float>::max()), 42.0,
-                                -0.5,   12345.678901234567};
+                                -0.5,   12345.678901234567,
+                                // Single-precision numbers just below a power of ten, whose
+                                // shortest form is that power.
+                                double(1e-6f), double(1e11f), double(std::nextafter(1e-6f, 0.0f)),
+                                double(std::nextafter(1000.0f, 0.0f))};
   std::mt19937_64 random(2026);
   for (int i = 0; i < 20000; ++i) {
     values.push_back(std::bit_cast<double>(random()));
     values.push_back(double(random() % 100000) * std::pow(10.0, int(random() % 40) - 20));
+    // Single-precision numbers, as a Single value holds them.
+    values.push_back(double(std::bit_cast<float>(static_cast<std::uint32_t>(random()))));
+    values.push_back(double(static_cast<float>(double(random() % 10000000) * std::pow(10.0, int(random() % 30) - 15))));
   }
   for (const double v : values) {
     if (!std::isfinite(v) || v == 0) continue;
-    for (const int sig : {1, 2, 6, 7, 15})
+    for (const int sig : {1, 2, 6, 7, 9, 15})
       ASSERT_EQ(vbfmt::generalNumber(v, sig), reference(v, sig)) << v << " at " << sig << " digits";
   }
 }

@@ -1,7 +1,6 @@
 #include "core/forms/value_field.h"
 
 #include <charconv>
-#include <limits>
 #include <cmath>
 #include <optional>
 
@@ -10,6 +9,7 @@
 #include "core/forms/stored_property.h"
 #include "core/services/messenger.h"
 #include "core/si.h"
+#include "core/vbfmt.h"
 #include "core/vbnum.h"
 
 namespace orv {
@@ -29,25 +29,6 @@ int digitsOf(const QString& places) {
   } catch (const VbError&) {
     return -1;
   }
-}
-
-// Whether a normal double's text of 15 significant digits reads back as
-// the double itself: so where its shortest text that reads back as it
-// (the library's shortest form) has at most 15 digits. That text lies
-// within half a unit in the last place of the double, at most 1.12e-16 of
-// it, while the 15-digit decimals about it lie at least 1e-15 of it apart:
-// it is the 15-digit decimal nearest the double, which the 15 digits are.
-// The shortest form takes a fraction of the time of the rounded one and
-// of reading it back. A subnormal double, whose last place is coarser, is
-// not judged so.
-bool readsBackFromItsFifteenDigits(double d) {
-  if (!(std::fabs(d) >= std::numeric_limits<double>::min())) return false;
-  char buf[32];
-  const auto written = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
-  if (written.ec != std::errc()) return false;
-  int digits = 0;
-  for (const char* c = buf; c != written.ptr && *c != 'e'; ++c) digits += *c >= '0' && *c <= '9';
-  return digits <= 15;
 }
 
 // What the text of a number (Value::toText) reads as (vb::parseNumber): the
@@ -71,8 +52,15 @@ std::optional<double> numberItsTextReads(const Value& v) {
   }
   if (!std::isfinite(d)) return std::nullopt;
   if (d == 0.0) return 0.0;  // "0", also for -0
-  if (significant == 15 && readsBackFromItsFifteenDigits(d)) return d;
   char buf[64];
+  if (vbfmt::RoundedDigits digits; vbfmt::roundedDigits(d, significant, &digits)) {
+    if (digits.readsBackAsItself) return d;
+    const std::size_t n = vbfmt::writeScientific(digits, buf);
+    double read = 0;
+    const auto [end, ec] = std::from_chars(buf, buf + n, read);
+    if (ec != std::errc() || end != buf + n) return std::nullopt;
+    return read;
+  }
   const auto written = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, significant);
   if (written.ec != std::errc()) return std::nullopt;
   double read = 0;
