@@ -1,6 +1,7 @@
 #include "core/vbfmt.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -28,39 +29,49 @@ bool shortestForm(const char* begin, const char* end, RoundedDigits* out) {
 
 }  // namespace
 
+// 10^k for k in -64 .. 64, each within a unit in the last place (exact
+// from 10^0 to 10^22).
+double powerOfTen(int k) {
+  static const std::array<double, 129> table = [] {
+    std::array<double, 129> t{};
+    for (int i = 0; i < 129; ++i) t[std::size_t(i)] = std::pow(10.0, i - 64);
+    return t;
+  }();
+  return k >= -64 && k <= 64 ? table[std::size_t(k + 64)] : std::pow(10.0, k);
+}
+
 bool roundedDigits(double value, int significant, RoundedDigits* out) {
   if (significant < 1 || significant > 15 || !(std::fabs(value) >= std::numeric_limits<double>::min())) return false;
   char buf[40];
+  const auto single = static_cast<float>(value);
+  if (significant <= 9 && static_cast<double>(single) == value) {
+    // A double that holds a single-precision number (as every Single value
+    // does): the float's shortest form, where it has no more digits than
+    // asked for and the number lies nearer to it than half the distance
+    // between decimals of that many digits, measured here in units of the
+    // last digit (the scaled number is a few units in 1e16 from its true
+    // value, far inside the margin left). A number below a form that is a
+    // power of ten (9.99999997e-07 of "1e-06") lies among the decimals of
+    // the decade below, ten times closer together: it is left to the
+    // rounding. (The double's own shortest form of such a number is long.)
+    const auto res = std::to_chars(buf, buf + sizeof buf, single, std::chars_format::scientific);
+    if (res.ec != std::errc() || !shortestForm(buf, res.ptr, out) || out->count > significant) return false;
+    double units = 0;  // the digits, as many as asked for, as a whole number
+    for (int i = 0; i < significant; ++i) units = units * 10 + (i < out->count ? out->digits[i] - '0' : 0);
+    constexpr double kMargin = 1e-6;
+    const double scaled = std::fabs(value) * powerOfTen(significant - 1 - out->exponent);
+    if (!(scaled >= powerOfTen(significant - 1)) || !(std::fabs(scaled - units) < 0.5 - kMargin)) return false;
+    out->readsBackAsItself = false;
+    return true;
+  }
   // The double's own shortest form, where it has no more digits than asked
   // for: rounded to them the double is that form. The form lies within
   // half a unit in the last place of the double, 1.12e-16 of it at most,
   // and the decimals of 15 digits about it lie at least 1e-15 of it apart,
   // so no other is as near.
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-  if (res.ec != std::errc() || !shortestForm(buf, res.ptr, out)) return false;
-  if (out->count <= significant) {
-    out->readsBackAsItself = true;
-    return true;
-  }
-  // A double that holds a single-precision number (as every Single value
-  // does) has a long shortest form of its own; the float's is short. That
-  // form is the rounding asked for where the number lies nearer to it than
-  // half the distance between decimals of that many digits, which is
-  // measured here in units of the last digit: the scaled number is a few
-  // units in 1e16 from its true value, far inside the margin left. A
-  // number below a form that is a power of ten (9.99999997e-07 of "1e-06")
-  // lies among the decimals of the decade below, ten times closer together:
-  // it is left to the rounding.
-  const auto single = static_cast<float>(value);
-  if (significant > 9 || static_cast<double>(single) != value) return false;
-  res = std::to_chars(buf, buf + sizeof buf, single, std::chars_format::scientific);
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
   if (res.ec != std::errc() || !shortestForm(buf, res.ptr, out) || out->count > significant) return false;
-  double units = 0;  // the digits, as many as asked for, as a whole number
-  for (int i = 0; i < significant; ++i) units = units * 10 + (i < out->count ? out->digits[i] - '0' : 0);
-  constexpr double kMargin = 1e-6;
-  const double scaled = std::fabs(value) * std::pow(10.0, significant - 1 - out->exponent);
-  if (!(scaled >= std::pow(10.0, significant - 1)) || !(std::fabs(scaled - units) < 0.5 - kMargin)) return false;
-  out->readsBackAsItself = false;
+  out->readsBackAsItself = true;
   return true;
 }
 
