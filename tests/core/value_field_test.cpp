@@ -25,6 +25,36 @@ TEST(ValueField, SetValueRoundsHalfToEvenAndRaisesEvent) {
   EXPECT_EQ(events, 2);
 }
 
+// Clearing a field its view shows empty tells the view nothing; one that
+// holds a value, or whose box is being edited, is shown anew, and units
+// changed on an empty field are shown at once.
+TEST(ValueField, ClearingAFieldShownEmptyTellsTheViewOnlyWhatChanged) {
+  Fixture f;
+  auto* v = f.add("x", "2");
+  int shown = 0;
+  QObject::connect(v, &ValueField::presentationChanged, [&] { ++shown; });
+  v->clear();
+  EXPECT_EQ(shown, 0) << "made empty and shown so";
+  v->setValue(Value(12.5));
+  shown = 0;
+  v->clear();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(v->displayText(), QString());
+  v->clear();
+  EXPECT_EQ(shown, 1);
+  v->setBaseUnits(QStringLiteral("V"));
+  EXPECT_EQ(shown, 2);
+  v->clear();
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(v->unitsText(), QStringLiteral("V"));
+  ASSERT_TRUE(v->beginEdit());
+  shown = 0;
+  v->clear();
+  EXPECT_EQ(shown, 1) << "a box being edited";
+  v->revertEdit();
+  EXPECT_TRUE(v->isItEmpty());
+}
+
 TEST(ValueField, LargeNumbersAreKept) {
   Fixture f;
   auto* v = f.add("x", "2");

@@ -162,6 +162,7 @@ void ValueField::refreshDisplay() {
   if (reading_) return;
   pending_ = DisplaySource{value_, style_, valueType_, units_, unitsShown_.isEmpty() ? units_ : unitsShown_,
                            roundDigits(), userLocale(owner())};
+  showsEmpty_ = value_.isEmpty();
   emit presentationChanged();
 }
 
@@ -310,6 +311,11 @@ float ValueField::multiplyValue(float factor, QStringList* refused) {
 }
 
 void ValueField::clear() {
+  // Already shown empty (an empty box and the units, which every change of
+  // them refreshes): nothing to show anew. A form's reset clears some
+  // hundreds of fields, most of them empty, each telling its view again.
+  // A box being edited is refreshed as before.
+  if (value_.isEmpty() && showsEmpty_ && !editing_) return;
   value_ = Value();
   refreshDisplay();
 }

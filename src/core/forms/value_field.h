@@ -200,6 +200,7 @@ class ValueField : public Control {
   bool fixed_ = false;
   bool editing_ = false;
   bool reading_ = false;
+  bool showsEmpty_ = false;  // the last refresh showed an empty value
   int flashCount_ = 0;
   uint32_t boxColour_ = kWhite;
   uint32_t savedColour_ = kWhite;
