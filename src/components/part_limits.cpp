@@ -5,6 +5,7 @@
 
 #include "core/forms/form_model.h"
 #include "core/forms/value_field.h"
+#include "core/text_key.h"
 
 namespace orv::components {
 
@@ -15,26 +16,44 @@ constexpr double kSqrt2 = 1.4142135623730951;
 // What a part carries of the bus or the line at its highest stress.
 enum class Carries { Nothing, Bus, HalfBus, LinePeak, Line, TwiceBattery };
 
-bool oneOf(const QString& ref, std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (ref == QLatin1String(n)) return true;
-  return false;
+// The parts known by their whole designator, and what each carries (a
+// bridge or an input capacitor the line's peak, on a battery the line).
+// One look-up where a designator was compared with each name in turn, for
+// every part of every design.
+enum class Named { Bus, HalfBus, LineOrPeak, Line };
+const TextHash<Named>& partsByDesignator() {
+  static const TextHash<Named> parts = [] {
+    TextHash<Named> t;
+    for (const char* n : {"MHS", "MLS", "MPFC", "DPFC", "DBOOT", "CBUS", "RSUPPLY"})
+      t.insert(QString::fromLatin1(n), Named::Bus);
+    for (const char* n : {"CBUS1", "CBUS2", "RDC", "RFB1", "RFB2", "R3", "R4"})
+      t.insert(QString::fromLatin1(n), Named::HalfBus);
+    for (const char* n : {"BR1", "CIN"}) t.insert(QString::fromLatin1(n), Named::LineOrPeak);
+    for (const char* n : {"C1", "RV1"}) t.insert(QString::fromLatin1(n), Named::Line);
+    return t;
+  }();
+  return parts;
 }
 
+// No designator above is also a stem below followed by digits, so the
+// whole names may be looked up before the stems.
 Carries carries(const QString& ref, InputKind kind) {
   const bool battery = kind == InputKind::Battery;
-  if (oneOf(ref, {"MHS", "MLS", "MPFC", "DPFC", "DBOOT", "CBUS", "RSUPPLY"}) || named(ref, "CSNUB") ||
-      named(ref, "CHB"))
-    return Carries::Bus;
+  if (const auto known = partsByDesignator().constFind(ref); known != partsByDesignator().cend()) {
+    switch (known.value()) {
+      case Named::Bus: return Carries::Bus;
+      case Named::HalfBus: return Carries::HalfBus;
+      case Named::LineOrPeak: return battery ? Carries::Line : Carries::LinePeak;
+      case Named::Line: return Carries::Line;
+    }
+  }
+  if (named(ref, "CSNUB") || named(ref, "CHB")) return Carries::Bus;
   // A push-pull switch blocks twice the battery; the halogen converter's the rectified line.
   if (named(ref, "Q")) return battery ? Carries::TwiceBattery : Carries::Bus;
   // A doubler's diodes and the push-pull secondary's rectifier block the
   // whole bus; a plain bridge of four the line's peak.
   if (named(ref, "D")) return battery || kind == InputKind::Doubler ? Carries::Bus : Carries::LinePeak;
-  if (oneOf(ref, {"CBUS1", "CBUS2", "RDC", "RFB1", "RFB2", "R3", "R4"}) || named(ref, "CDC") || named(ref, "RBAL"))
-    return Carries::HalfBus;
-  if (oneOf(ref, {"BR1", "CIN"})) return battery ? Carries::Line : Carries::LinePeak;
-  if (oneOf(ref, {"C1", "RV1"})) return Carries::Line;
+  if (named(ref, "CDC") || named(ref, "RBAL")) return Carries::HalfBus;
   return Carries::Nothing;
 }
 
