@@ -78,15 +78,22 @@ void BM_StartupPeaksAfterAHashLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupPeaksAfterAHashLookup)->Unit(benchmark::kMillisecond);
 
-// The same runs side by side, as the self-test's batches are simulated:
-// per_run_ms is the time of one run of the batch.
-void BM_StartupPeaksTogether(benchmark::State& state) {
+// The default design's start-up with `count` resonant inductances a per
+// cent apart.
+std::vector<graphs::StartupInputs> defaultDesignWithInductances(int count) {
   std::vector<graphs::StartupInputs> ins;
-  for (int i = 0; i < state.range(0); ++i) {
+  for (int i = 0; i < count; ++i) {
     graphs::StartupInputs in = headless::defaultDesignInputs();
     in.tankL *= 1.0 + 0.01 * i;
     ins.push_back(in);
   }
+  return ins;
+}
+
+// The same runs side by side, as the self-test's batches are simulated:
+// per_run_ms is the time of one run of the batch.
+void BM_StartupPeaksTogether(benchmark::State& state) {
+  const std::vector<graphs::StartupInputs> ins = defaultDesignWithInductances(int(state.range(0)));
   for (auto _ : state) {
     std::vector<graphs::StartupPeaksResult> r = graphs::simulateStartupPeaksTogether(ins);
     benchmark::DoNotOptimize(r.data());
@@ -106,12 +113,7 @@ void BM_StartupPeaksInEachWidth(benchmark::State& state) {
     state.SkipWithError("this width is not built or does not run here");
     return;
   }
-  std::vector<graphs::StartupInputs> ins;
-  for (int i = 0; i < 16; ++i) {
-    graphs::StartupInputs in = headless::defaultDesignInputs();
-    in.tankL *= 1.0 + 0.01 * i;
-    ins.push_back(in);
-  }
+  const std::vector<graphs::StartupInputs> ins = defaultDesignWithInductances(16);
   for (auto _ : state) {
     std::vector<graphs::StartupPeaksResult> r = graphs::simulateStartupPeaksTogether(ins, widths[at].stepToEnd);
     benchmark::DoNotOptimize(r.data());

@@ -3,13 +3,13 @@
 // million (its variables, rules, descriptions, bill lines, form controls).
 //
 // It is hashed by its UTF-16 code units (textHash), in integer steps only.
-// Qt's seeded hash of a text shorter than 16 bytes,
-// which most designators and variable names are ("RT", "CPH", "R12"), mixes
-// the two encodings of the processor's vector instructions: on a processor
-// with vector AES a look-up by such a text took about 135 ns where this
-// takes about 15 (BM_LookUpByQtStringHash, BM_LookUpByTextKey), and it
-// leaves the vector registers' upper halves in use, so that every scalar
-// floating-point step after it waits on them (see vector_state.h).
+// Qt's seeded hash of a text shorter than 16 bytes, which most designators
+// and variable names are ("RT", "CPH", "R12"), mixes the two encodings of
+// the processor's vector instructions: on a processor with vector AES a
+// look-up by such a text took about 135 ns where this takes about 15
+// (BM_LookUpByQtStringHash, BM_LookUpByTextKey), and it leaves the vector
+// registers' upper halves in use, so that every scalar floating-point step
+// after it waits on them (see vector_state.h).
 //
 // A TextKey is made from a QString where one is given, so a table is
 // looked up with a text as before; the text itself is `text()`.

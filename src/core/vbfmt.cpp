@@ -27,8 +27,6 @@ bool shortestForm(const char* begin, const char* end, RoundedDigits* out) {
   return std::from_chars(c + (c[1] == '+' ? 2 : 1), end, out->exponent).ec == std::errc();
 }
 
-}  // namespace
-
 // 10^k for k in -64 .. 64, each within a unit in the last place (exact
 // from 10^0 to 10^22).
 double powerOfTen(int k) {
@@ -39,6 +37,8 @@ double powerOfTen(int k) {
   }();
   return k >= -64 && k <= 64 ? table[std::size_t(k + 64)] : std::pow(10.0, k);
 }
+
+}  // namespace
 
 bool roundedDigits(double value, int significant, RoundedDigits* out) {
   if (significant < 1 || significant > 15 || !(std::fabs(value) >= std::numeric_limits<double>::min())) return false;

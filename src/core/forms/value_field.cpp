@@ -53,19 +53,18 @@ std::optional<double> numberItsTextReads(const Value& v) {
   if (!std::isfinite(d)) return std::nullopt;
   if (d == 0.0) return 0.0;  // "0", also for -0
   char buf[64];
+  const char* written = buf;
   if (vbfmt::RoundedDigits digits; vbfmt::roundedDigits(d, significant, &digits)) {
     if (digits.readsBackAsItself) return d;
-    const std::size_t n = vbfmt::writeScientific(digits, buf);
-    double read = 0;
-    const auto [end, ec] = std::from_chars(buf, buf + n, read);
-    if (ec != std::errc() || end != buf + n) return std::nullopt;
-    return read;
+    written += vbfmt::writeScientific(digits, buf);
+  } else {
+    const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, significant);
+    if (res.ec != std::errc()) return std::nullopt;
+    written = res.ptr;
   }
-  const auto written = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, significant);
-  if (written.ec != std::errc()) return std::nullopt;
   double read = 0;
-  const auto [end, ec] = std::from_chars(buf, written.ptr, read);
-  if (ec != std::errc() || end != written.ptr) return std::nullopt;
+  const auto [end, ec] = std::from_chars(buf, written, read);
+  if (ec != std::errc() || end != written) return std::nullopt;
   return read;
 }
 
