@@ -48,13 +48,15 @@ class VariableStore {
   // Empties the store.
   void initialise() {
     vars_.clear();
+    inputStage_.clear();
     // A cleared table gives its room back: it is taken again at the size the
     // last run reached, or every run grows it step by step and hashes each
-    // name again at every step.
+    // name again at every step. A table already empty keeps the room it has
+    // (cleared again, it would give back what the last run reserved).
+    if (positions_.isEmpty()) return;
     const qsizetype reached = positions_.size();
     positions_.clear();
     positions_.reserve(reached);
-    inputStage_.clear();
   }
   int variableCount() const { return static_cast<int>(vars_.size()); }
 
