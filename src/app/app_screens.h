@@ -171,7 +171,9 @@ class AppScreens {
   static int startupWorkers();
   // The selected design's start-up, read as startupChokePeak reads it;
   // none, with why in failure (empty: nothing to simulate), when it has none.
-  std::optional<graphs::StartupInputs> startupChokeInputs(QString* failure);
+  // inputsOnly: the calculator's inputs are loaded without the rest of a
+  // reset (the start-up is read ahead of the design's calculation).
+  std::optional<graphs::StartupInputs> startupChokeInputs(QString* failure, bool inputsOnly);
 
   AppModel& app_;
   UnavailableCalculator noCalculator_;

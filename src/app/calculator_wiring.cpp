@@ -23,6 +23,7 @@ class CalculatorWindowPort final : public CalculatorPort {
       : screen_(screen), engine_(engine) {}
   bool available() const override { return true; }
   bool reset(bool loadOpPoints) override { return screen_.reset(loadOpPoints); }
+  bool loadInputs() override { return screen_.loadInputs(); }
   bool calculateComponents(ComponentRun run) override {
     return screen_.calculateComponents(run.fullBom, run.setupOnly);
   }

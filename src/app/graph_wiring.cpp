@@ -77,7 +77,7 @@ graphs::StartupSources AppScreens::startupSources() {
 // calculates them, is the slower.
 int AppScreens::startupWorkers() { return std::min(availableProcessors() - 1, 8); }
 
-std::optional<graphs::StartupInputs> AppScreens::startupChokeInputs(QString* failure) {
+std::optional<graphs::StartupInputs> AppScreens::startupChokeInputs(QString* failure, bool inputsOnly) {
   failure->clear();
   // An IC the target table does not know has no start-up to simulate (its
   // calculation says what is wrong).
@@ -85,8 +85,11 @@ std::optional<graphs::StartupInputs> AppScreens::startupChokeInputs(QString* fai
     return std::nullopt;
   // The start-up reads the calculator's frequencies and times: those of this
   // design, as Design Ballast loads them (the designers run before it
-  // does), unless the calculator already holds this design's.
-  if (!calculator_->form().showsCurrentDesign() && !calculatorPort_->reset(true)) {
+  // does), unless the calculator already holds this design's. Read ahead
+  // of the design's calculation, the inputs alone are loaded: the reset
+  // before the calculation lays the window out.
+  if (!calculator_->form().showsCurrentDesign() &&
+      !(inputsOnly ? calculatorPort_->loadInputs() : calculatorPort_->reset(true))) {
     *failure = QStringLiteral("the component calculator's inputs could not be loaded");
     return std::nullopt;
   }
@@ -101,7 +104,7 @@ std::optional<graphs::StartupInputs> AppScreens::startupChokeInputs(QString* fai
 
 magnetics::DesignerServices::StartupPeak AppScreens::startupChokePeak() {
   QString failure;
-  const std::optional<graphs::StartupInputs> in = startupChokeInputs(&failure);
+  const std::optional<graphs::StartupInputs> in = startupChokeInputs(&failure, false);
   if (!in) return {std::nullopt, failure};
   const graphs::StartupPeaksResult r = startupPeaks_.peaks(*in);
   if (r.status != graphs::StartupResult::Status::Ok) return {std::nullopt, r.message};
@@ -110,7 +113,7 @@ magnetics::DesignerServices::StartupPeak AppScreens::startupChokePeak() {
 
 void AppScreens::prefetchStartupChokePeak() {
   QString failure;
-  if (const std::optional<graphs::StartupInputs> in = startupChokeInputs(&failure)) startupPeaks_.prefetch(*in);
+  if (const std::optional<graphs::StartupInputs> in = startupChokeInputs(&failure, true)) startupPeaks_.prefetch(*in);
 }
 
 void AppScreens::wireTimeDomainGraph() {

@@ -26,6 +26,11 @@ class CalculatorPort {
   // Prepares the calculator for a new calculation; false when its inputs
   // cannot be loaded.
   virtual bool reset(bool loadOpPoints) = 0;
+  // The inputs alone, loaded from the design as reset(true) loads them, for
+  // a caller that only reads them: the rest of what the calculator shows
+  // stays, and it is not taken as loaded (the reset before a calculation
+  // still lays it out). False when they cannot be loaded.
+  virtual bool loadInputs() = 0;
   // The rule-driven component calculation; true on success.
   virtual bool calculateComponents(ComponentRun run) = 0;
   // A count of the resets and calculations asked of the calculator, as a
@@ -46,6 +51,7 @@ class UnavailableCalculator final : public CalculatorPort {
  public:
   bool available() const override { return false; }
   bool reset(bool) override { return true; }
+  bool loadInputs() override { return true; }
   bool calculateComponents(ComponentRun) override { return false; }
   std::uint64_t operations() const override { return 0; }
   bool loadedSince(std::uint64_t) const override { return false; }

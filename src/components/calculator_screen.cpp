@@ -234,8 +234,18 @@ bool CalculatorScreen::reset(bool fetchValuesFromAdvanced) {
 
   if (parts_.calculator) parts_.calculator->calculateComponents(false, true);
   if (!parts_.loadInputs) return false;
+  const bool loaded = applyInputs(fetchValuesFromAdvanced);
+  // Its inputs come from the design now selected, its outputs are cleared.
+  form_->markCurrentDesign();
+  if (!loaded) return false;
+  if (!featureSwitchOn(parts_.advanced, QStringLiteral("allow_cc"))) form_->hide();
+  if (fetchValuesFromAdvanced) loadedAt_ = operations_;
+  return true;
+}
+
+bool CalculatorScreen::applyInputs(bool fetchValuesFromAdvanced) {
   LoadInputsDesign design;
-  design.icName = ic;
+  design.icName = icName();
   design.ignitionFollowsPreheat = parts_.selection && ic::tiesIgnitionToPreheat(parts_.selection->currentTarget());
   const bool loaded = parts_.loadInputs->apply(QString::fromLatin1(load_set::kCalculator), design,
                                                !fetchValuesFromAdvanced, form_.get(), inputFrames());
@@ -244,12 +254,15 @@ bool CalculatorScreen::reset(bool fetchValuesFromAdvanced) {
   for (Control* c : form_->controls())
     if (c->name() == QLatin1String("FrameCaption") && inputFrames().contains(c->container()))
       c->setVisible(form_->control(c->container())->isVisible());
-  // Its inputs come from the design now selected, its outputs are cleared.
-  form_->markCurrentDesign();
-  if (!loaded) return false;
-  if (!featureSwitchOn(parts_.advanced, QStringLiteral("allow_cc"))) form_->hide();
-  if (fetchValuesFromAdvanced) loadedAt_ = operations_;
-  return true;
+  return loaded;
+}
+
+bool CalculatorScreen::loadInputs() {
+  load();
+  ++operations_;
+  // The design's data as the layout run of a reset leaves it for the load.
+  if (parts_.calculator) parts_.calculator->prepareCalculationData();
+  return parts_.loadInputs && applyInputs(true);
 }
 
 bool CalculatorScreen::inputsHoldADesign() const {

@@ -111,6 +111,13 @@ class CalculatorScreen : public QObject, public Printable {
   // inputs of the current IC, their values copied from the design only when
   // asked. False when a source field of the design is empty.
   bool reset(bool fetchValuesFromAdvanced);
+  // The inputs alone, from the design now selected, as reset(true) loads
+  // them: the captions, the outputs and their layout stay as they were and
+  // the window is not taken for one that shows the design, so that the
+  // reset before its next calculation lays it out. For a walk that reads
+  // every design's start-up before it calculates any (the layout was half
+  // the cost of a reset).
+  bool loadInputs();
   // After a project has written its values into the window: the outputs
   // are laid out anew and, in a window the project reopened, calculated
   // again; inputs that hold no design are taken from the project's design
@@ -146,6 +153,9 @@ class CalculatorScreen : public QObject, public Printable {
   // Every operating point and preheat input the current IC shows holds a
   // number other than 0 (none of them can be 0 in a design).
   bool inputsHoldADesign() const;
+  // The load set's inputs into the window, their frames' headings shown
+  // with their frames; false when a source field of the design is empty.
+  bool applyInputs(bool fetchValuesFromAdvanced);
   QString icName() const;
   bool hasReferenceCircuit();
   void notAvailable(const QString& what);

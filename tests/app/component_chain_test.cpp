@@ -204,6 +204,36 @@ TEST_F(CalculatedChain, TheCalculatorTellsWhetherItsLastResetLoadedTheDesign) {
   EXPECT_FALSE(c.loadedSince(mark));
 }
 
+// The inputs loaded alone, as a walk reads every design's start-up before
+// it calculates any: they are what a reset loads, but the window is not
+// taken for one that shows the design or was reset for it, so that the
+// design's calculation still resets it (and lays its outputs out) first.
+TEST_F(CalculatedChain, InputsLoadedAloneAreAResetsAndLeaveTheNextResetToBeDone) {
+  CalculatorScreen& c = a.calc();
+  FormModel& f = c.form();
+  const char* const inputs[] = {"cc_preheat_time", "cc_start_frequency",    "cc_ignition_frequency", "cc_deadtime",
+                                "cc_ignition_ramp_time", "cc_preheat_frequency", "cc_run_frequency"};
+  std::vector<Value> loaded;
+  for (const char* name : inputs) {
+    loaded.push_back(f.field(name)->rawValue());
+    EXPECT_GT(loaded.back().toDouble(), 0) << name;
+    f.field(name)->setValue(Value(0.0));
+  }
+  a.app->designStamp().advance();  // the design moved on
+  const std::uint64_t mark = c.operations();
+  a.messenger.clear();
+  ASSERT_TRUE(a.screens().calculatorPort().loadInputs());
+  EXPECT_TRUE(a.messenger.shown().empty()) << a.messenger.texts().join(" | ").toStdString();
+  for (size_t i = 0; i < std::size(inputs); ++i) EXPECT_EQ(f.field(inputs[i])->rawValue(), loaded[i]) << inputs[i];
+  EXPECT_FALSE(f.showsCurrentDesign());
+  EXPECT_FALSE(c.loadedSince(mark));
+  EXPECT_GT(c.operations(), mark);
+  // The start-up the inductor designer reads resets the calculator first.
+  ASSERT_TRUE(a.screens().designerPort().calculateInductors(true));
+  EXPECT_TRUE(f.showsCurrentDesign());
+  EXPECT_TRUE(c.loadedSince(mark));
+}
+
 // Every IC's calculator resets without a word; an IC whose reference
 // circuit is not in the database says so instead of an empty BOM.
 TEST_F(CalculatedChain, EveryICsCalculatorResetsWithoutAWord) {

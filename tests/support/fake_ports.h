@@ -13,6 +13,7 @@ namespace orv::test {
 
 struct FakeCalculator : CalculatorPort {
   std::function<bool(bool loadOpPoints)> onReset;
+  std::function<bool()> onLoadInputs;
   std::function<bool(ComponentRun run)> onCalculateComponents;
   std::function<void(bool e12, bool e24)> onSetSeriesChoice;
   std::function<void()> onResetBomList;
@@ -24,6 +25,10 @@ struct FakeCalculator : CalculatorPort {
     const bool ok = onReset ? onReset(loadOpPoints) : true;
     if (ok && loadOpPoints) loadedAt = operationCount;
     return ok;
+  }
+  bool loadInputs() override {
+    ++operationCount;
+    return onLoadInputs ? onLoadInputs() : true;
   }
   bool calculateComponents(ComponentRun run) override {
     ++operationCount;

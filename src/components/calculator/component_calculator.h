@@ -115,6 +115,12 @@ class ComponentCalculator : public script::CalculatorHost {
   // True only when every variable was resolved and the bill of materials
   // filled. justSetupOutputFrame lays out the output fields and answers false.
   bool calculateComponents(bool generateFullBom, bool justSetupOutputFrame);
+  // What every run does to the design screens' data before it reads them
+  // (the services' prepareCalculationData), for a caller that reads them
+  // without a run.
+  void prepareCalculationData() {
+    if (s_.prepareCalculationData) s_.prepareCalculationData();
+  }
   // The designators of the current design's full bill of materials, without
   // calculating anything: its stages assembled as for a full bill of
   // materials, less the parts the rule matcher removes because no rule fits
