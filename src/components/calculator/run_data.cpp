@@ -53,6 +53,7 @@ void ComponentCalculator::loadRunData() {
     fresh->bomTables = std::move(run_->bomTables);
     fresh->choicesByDesign = std::move(run_->choicesByDesign);
     fresh->standLimitsByDesign = std::move(run_->standLimitsByDesign);
+    fresh->generatorStatements = std::move(run_->generatorStatements);
   } else if (s_.db) {
     // Every row of these tables is read; one that cannot be read (a damaged
     // or an old database) leaves the run without its rules, names or

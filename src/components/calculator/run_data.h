@@ -167,6 +167,10 @@ struct ComponentCalculator::RunData {
   // finer series a resistor of that tolerance is sold in (0: none), as the
   // matching narrows or widens it; the same few are asked for each part.
   QHash<std::pair<int, QString>, std::pair<int, int>> toleranceCaps;
+  // A row's generator code as the statements it runs for the variable at a
+  // position (split, its sigils replaced): the same few rows set the same
+  // positions in every design.
+  QHash<std::pair<TextKey, int>, QStringList> generatorStatements;
   // The class names of the two models, as the trace gives them.
   QString ownClass, genericClass;
   // What the database looked like when the tables above were read.

@@ -254,7 +254,14 @@ void ComponentCalculator::calculateVariableFromFixed(int position, const QString
       after.description = d->description;
     }
     if (generatorCode.trimmed().isEmpty()) return;
-    for (const QString& st : script::ScriptHost::generatorStatements(generatorCode, position)) {
+    const std::pair<TextKey, int> key(generatorCode, position);
+    auto known = run_->generatorStatements.constFind(key);
+    if (known == run_->generatorStatements.cend())
+      known = run_->generatorStatements.insert(key, script::ScriptHost::generatorStatements(generatorCode, position));
+    // (A copy, which shares the list: what the statements call may read the
+    // rows again.)
+    const QStringList statements = known.value();
+    for (const QString& st : statements) {
       statement = st;
       const script::ScriptOutcome out = script_.executeStatement(statement);
       if (!out.ok) throw VbError(out.number, out.description);
