@@ -108,6 +108,31 @@ TEST(ValueField, SiStyleScalesValueAndPrefixesUnits) {
 
 // The box shows the field as it was at its last refresh, even when the
 // texts are asked for later: a new style or locale alone reformats nothing.
+// A field tells nothing while nothing is connected to it; whatever is
+// connected, in any way and at any time, hears every change from then on
+// and nothing once it is disconnected.
+TEST(ValueField, EveryChangeReachesWhatIsConnectedToIt) {
+  Fixture f;
+  auto* v = f.add("heard", "1");
+  v->setValue(Value(1.5));  // nobody connected yet
+  int presentation = 0, ended = 0, changed = 0, values = 0;
+  QObject::connect(v, &ValueField::presentationChanged, [&presentation] { ++presentation; });
+  QObject::connect(v, &ValueField::editEnded, [&ended] { ++ended; });
+  QObject::connect(v, &Control::changed, [&changed] { ++changed; });
+  const QMetaObject::Connection c = QObject::connect(v, &ValueField::valueChanged, [&values] { ++values; });
+  v->setValue(Value(2.5));
+  EXPECT_EQ(values, 1);
+  EXPECT_EQ(ended, 1);
+  EXPECT_GE(presentation, 1);
+  v->setVisible(false);
+  v->setCaption(QStringLiteral("Heard"));
+  EXPECT_EQ(changed, 2);
+  QObject::disconnect(c);
+  v->setValue(Value(3.5));
+  EXPECT_EQ(values, 1);
+  EXPECT_EQ(ended, 2);
+}
+
 TEST(ValueField, ShownTextsAreThoseOfTheLastRefresh) {
   Fixture f;
   auto* v = f.add("late", "1");

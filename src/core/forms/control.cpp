@@ -5,34 +5,40 @@ namespace orv {
 Control::Control(Type type, QString name, int index, FormModel* owner)
     : type_(type), name_(std::move(name)), index_(index), owner_(owner) {}
 
+void Control::connectNotify(const QMetaMethod&) { ++connections_; }
+
+void Control::disconnectNotify(const QMetaMethod&) {
+  if (connections_ > 0) --connections_;
+}
+
 void Control::setVisible(bool v) {
   if (v == visible_) return;
   visible_ = v;
-  emit changed();
+  if (heard()) emit changed();
 }
 
 void Control::setEnabled(bool e) {
   if (e == enabled_) return;
   enabled_ = e;
-  emit changed();
+  if (heard()) emit changed();
 }
 
 void Control::setCaption(const QString& c) {
   if (c == caption_) return;
   caption_ = c;
-  emit changed();
+  if (heard()) emit changed();
 }
 
 void Control::setToolTip(const QString& t) {
   if (t == toolTip_) return;
   toolTip_ = t;
-  emit changed();
+  if (heard()) emit changed();
 }
 
 void Control::setGeometry(const TwipsRect& g) {
   if (g == geometry_) return;
   geometry_ = g;
-  emit changed();
+  if (heard()) emit changed();
 }
 
 ComboModel::ComboModel(QString name, int index, FormModel* owner, Type type)

@@ -57,7 +57,20 @@ class Control : public QObject {
  signals:
   void changed();  // any presentation property changed
 
+ protected:
+  // Whether anything is connected to the control's signals. A model that
+  // no view shows (the headless check over the catalogue, a window not yet
+  // made) has nobody to tell, and the meta-object system found that out
+  // anew for each of the millions of changes the check makes (a few per
+  // cent of its time). Counted as connections are made and undone; undoing
+  // every connection at once is told once, which leaves the count high,
+  // never low.
+  bool heard() const { return connections_ > 0; }
+  void connectNotify(const QMetaMethod& signal) override;
+  void disconnectNotify(const QMetaMethod& signal) override;
+
  private:
+  int connections_ = 0;
   Type type_;
   QString name_;
   int index_;

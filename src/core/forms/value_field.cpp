@@ -154,7 +154,7 @@ void ValueField::updateBoxColour() {
     boxColour_ = kYellow;
   else
     boxColour_ = style_ == Input ? kWhite : kCalculatedBlue;
-  if (!reading_) emit presentationChanged();
+  if (!reading_ && heard()) emit presentationChanged();
 }
 
 void ValueField::refreshDisplay() {
@@ -162,7 +162,7 @@ void ValueField::refreshDisplay() {
   pending_ = DisplaySource{value_, style_, valueType_, units_, unitsShown_.isEmpty() ? units_ : unitsShown_,
                            roundDigits(), userLocale(owner())};
   showsEmpty_ = value_.isEmpty();
-  emit presentationChanged();
+  if (heard()) emit presentationChanged();
 }
 
 void ValueField::makeTexts() const {
@@ -232,10 +232,10 @@ void ValueField::finishEdit(const std::optional<Value>& read, bool preventEvent)
   updateBoxColour();
   if (read) {
     value_ = *read;
-    if (!preventEvent) emit valueChanged(value_);
+    if (!preventEvent && heard()) emit valueChanged(value_);
   }
   refreshDisplay();
-  emit editEnded();
+  if (heard()) emit editEnded();
 }
 
 // --------------------------------------------------------------------- value
@@ -265,7 +265,7 @@ void ValueField::writeValue(const Value& v) {
     value_ = rounded.isEmpty() ? Value(d) : rounded;
   }
   refreshDisplay();
-  emit valueChanged(value_);
+  if (heard()) emit valueChanged(value_);
 }
 
 Value ValueField::getValue(bool reportIfEmpty) {
@@ -370,14 +370,14 @@ void ValueField::setFixed(bool fixed) {
   if (!fixBox_ || fixed == fixed_) return;
   fixed_ = fixed;
   applyFixRule();
-  emit presentationChanged();
+  if (heard()) emit presentationChanged();
 }
 
 void ValueField::setFixValue(bool fixState) {
   if (!fixBox_) return;
   fixed_ = fixState;
   applyFixRule();
-  emit presentationChanged();
+  if (heard()) emit presentationChanged();
 }
 
 // ------------------------------------------------------------------ settings
@@ -458,7 +458,7 @@ void ValueField::flashTick() {
   if (flashCount_ <= 0) return;
   --flashCount_;
   boxColour_ = (flashCount_ % 2) == 1 ? kYellow : savedColour_;
-  emit presentationChanged();
+  if (heard()) emit presentationChanged();
 }
 
 // ------------------------------------------------------------------ printing
