@@ -9,6 +9,7 @@
 #include "core/db/database.h"
 #include "core/design_switch.h"
 #include "core/forms/value_field.h"
+#include "core/literal_text.h"
 #include "core/services/messenger.h"
 #include "core/si.h"
 #include "core/vbnum.h"
@@ -446,7 +447,7 @@ void BrowserControl::performInitialisationAndChecking(bool resetCalculator) {
   if (hooks_.advancedSetLayout) hooks_.advancedSetLayout();
   if (resetCalculator && hooks_.calculatorReset) hooks_.calculatorReset(false);
   const auto sw = [this](const char* name) {
-    return selection_ && isSwitchOn(selection_->advancedField(QString::fromLatin1(name)));
+    return selection_ && isSwitchOn(selection_->advancedField(literalText(name)));
   };
   const bool allowInput = sw("allow_input");
   const bool allowConfig = sw("allow_config");

@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/forms/form_registry.h"
 #include "core/forms/window_names.h"
+#include "core/literal_text.h"
 #include "core/services/messenger.h"
 
 namespace orv::catalogue {
@@ -158,7 +159,7 @@ const ic::IcModel* SelectionState::genericTargetModel() const {
 }
 
 ValueField* SelectionState::advancedValueField(const QString& name) const {
-  const QString form = QLatin1String(window::Advanced);
+  const QString& form = literalText(window::Advanced);
   FormModel* advanced = forms_ ? forms_->find(form) : nullptr;
   if (!advanced) {
     tell(QStringLiteral("Could not find form '%1'").arg(form));
@@ -184,7 +185,7 @@ void SelectionState::scaleLampLimits(int configuration, bool apply, int mask) {
         {"pmax", k.lampPower},                     {"pmin", k.lampPower},
     };
     for (const auto& [name, factor] : fields)
-      if (ValueField* f = advancedValueField(QString::fromLatin1(name))) f->multiplyValue(factor, &refused);
+      if (ValueField* f = advancedValueField(literalText(name))) f->multiplyValue(factor, &refused);
   }
   if (mask & ScalePfcInputPower) {
     if (ValueField* f = advancedValueField(QStringLiteral("pfc_input_power")); f && !f->isFixed())
@@ -201,7 +202,7 @@ QString SelectionState::configurationLamps() const {
 }
 
 Value SelectionState::advancedField(const QString& name) const {
-  FormModel* advanced = forms_ ? forms_->find(QLatin1String(window::Advanced)) : nullptr;
+  FormModel* advanced = forms_ ? forms_->find(literalText(window::Advanced)) : nullptr;
   ValueField* f = advanced ? advanced->field(name) : nullptr;
   return f ? f->getValue(false) : Value();
 }

@@ -5,6 +5,7 @@
 
 #include "core/forms/form_model.h"
 #include "core/forms/value_field.h"
+#include "core/literal_text.h"
 #include "core/text_key.h"
 
 namespace orv::components {
@@ -131,7 +132,7 @@ StandLimits standLimits(const std::vector<OfferedPart>& parts, InputKind kind) {
 QStringList valuesPastTheParts(const StandLimits& limits, const FormModel& advanced) {
   QStringList out;
   auto check = [&](const char* name, const StandLimit& limit, const QString& what) {
-    const ValueField* f = advanced.field(QString::fromLatin1(name));
+    const ValueField* f = advanced.field(literalText(name));
     if (!f || !limit.known()) return;
     // The buses the design reads: those its layout shows, and the running
     // bus the bill's rows read whether shown or not.

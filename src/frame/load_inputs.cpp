@@ -10,6 +10,7 @@
 #include "core/forms/form_registry.h"
 #include "core/forms/missing_fields.h"
 #include "core/forms/window_names.h"
+#include "core/literal_text.h"
 #include "core/services/messenger.h"
 #include "core/si.h"
 #include "core/value.h"
@@ -289,8 +290,8 @@ bool LoadInputs::apply(const QString& loadSet, const LoadInputsDesign& design, b
     }
 
     if (design.ignitionFollowsPreheat) {
-      ValueField* preheat = forms_.field(QLatin1String(window::Calculator), QLatin1String(kPreheatTime));
-      ValueField* ignition = forms_.field(QLatin1String(window::Calculator), QLatin1String(kIgnitionTime));
+      ValueField* preheat = forms_.field(literalText(window::Calculator), literalText(kPreheatTime));
+      ValueField* ignition = forms_.field(literalText(window::Calculator), literalText(kIgnitionTime));
       if (preheat && ignition && !preheat->isItEmpty())
         ignition->setValue(Value(vb::mul(kIgnitionPerPreheat, preheat->getValue().toDouble())), true);
     }

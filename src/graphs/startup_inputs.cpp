@@ -5,6 +5,7 @@
 #include "core/forms/missing_fields.h"
 #include "core/forms/quantity_check.h"
 #include "core/forms/value_field.h"
+#include "core/literal_text.h"
 
 namespace orv::graphs {
 
@@ -18,7 +19,7 @@ bool readStartupInputs(const StartupSources& sources, StartupInputs* in, QString
   // simulated (a negative bus ran "Ok").
   QuantityCheck check;
   auto read = [&](FormModel* form, const char* name) -> double {
-    ValueField* f = form ? form->field(QString::fromLatin1(name)) : nullptr;
+    ValueField* f = form ? form->field(literalText(name)) : nullptr;
     if (!f) {
       found = false;
       return 0;

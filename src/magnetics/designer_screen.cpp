@@ -1,6 +1,7 @@
 #include "magnetics/designer_screen.h"
 
 #include "core/db/database.h"
+#include "core/literal_text.h"
 #include "core/services/messenger.h"
 #include "frame/command_keys.h"
 #include "frame/feature_switch.h"
@@ -65,7 +66,7 @@ void DesignerScreen::showNotAvailable(const QString& what) const {
 }
 
 bool DesignerScreen::advancedSwitch(const char* name) const {
-  return featureSwitchOn(services_.advanced, QString::fromLatin1(name));
+  return featureSwitchOn(services_.advanced, literalText(name));
 }
 
 struct DesignerScreen::CoreRead {

@@ -10,6 +10,7 @@
 #include "core/forms/quantity_check.h"
 #include "catalogue/ic/pfc_current_limit.h"
 #include "catalogue/ic/target_traits.h"
+#include "core/literal_text.h"
 #include "core/vbnum.h"
 #include "frame/form_definition.h"
 #include "frame/load_inputs.h"
@@ -173,7 +174,7 @@ InductorScreen::InductorScreen(FormContext* context, WindowServices* toolbarServ
 InductorScreen::~InductorScreen() = default;
 
 ValueField& InductorScreen::field(const char* name, int tab) const {
-  return *form_->field(QString::fromLatin1(name), tab);
+  return *form_->field(literalText(name), tab);
 }
 ComboModel& InductorScreen::coreBox(int tab) const { return *tabs_[static_cast<size_t>(tab)].core; }
 CheckModel& InductorScreen::fixCore(int tab) const { return *tabs_[static_cast<size_t>(tab)].fix; }
@@ -407,7 +408,7 @@ InductorScreen::PfcStage InductorScreen::pfcStage() const {
   PfcStage stage;
   FormModel* advanced = services_.advanced;
   const auto read = [advanced](const char* name, double scale) {
-    ValueField* f = advanced ? advanced->field(QString::fromLatin1(name)) : nullptr;
+    ValueField* f = advanced ? advanced->field(literalText(name)) : nullptr;
     if (!f || f->isItEmpty()) return Value();
     const Value v = f->getValue(false);
     return v.isNumber() ? Value((Num(v.toDouble()) * scale).v()) : Value();
@@ -422,7 +423,7 @@ InductorScreen::PfcStage InductorScreen::pfcStage() const {
 std::vector<RunPoint> InductorScreen::runPoints() const {
   FormModel* advanced = services_.advanced;
   const auto read = [advanced](const char* name) {
-    ValueField* f = advanced ? advanced->field(QString::fromLatin1(name)) : nullptr;
+    ValueField* f = advanced ? advanced->field(literalText(name)) : nullptr;
     if (!f) throw VbError(VbError::InvalidCall, QStringLiteral("The advanced screen has no field %1").arg(name));
     return f->getValue(true);
   };

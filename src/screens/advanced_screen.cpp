@@ -6,6 +6,7 @@
 #include "catalogue/selection_state.h"
 #include "core/forms/form_registry.h"
 #include "core/forms/window_names.h"
+#include "core/literal_text.h"
 #include "core/services/messenger.h"
 #include "frame/command_keys.h"
 #include "frame/feature_switch.h"
@@ -98,11 +99,11 @@ void AdvancedScreen::setLayout() {
   // and the component rules fetch these values by their "VAC".
   const QString supply = selection_ ? selection_->lineInputVoltageUnits() : QStringLiteral("VAC");
   for (const char* name : {"max_input_voltage", "min_input_voltage"})
-    if (ValueField* f = field(QString::fromLatin1(name))) f->setUnitsShown(supply);
+    if (ValueField* f = field(literalText(name))) f->setUnitsShown(supply);
 
   const bool pfc = switchOn(QStringLiteral("line_input_pfc"));
   for (const char* name : {"frame_pfc_components", "frame_pfc_input_power", "frame_frequency", "pfc_frequency"})
-    show(QString::fromLatin1(name), pfc);
+    show(literalText(name), pfc);
 
   const int target = selection_ ? selection_->currentTarget() : -1;
   const bool pfcOnTimeIC = ic::isBoundaryPfcTarget(target);
@@ -114,10 +115,10 @@ void AdvancedScreen::setLayout() {
     show(QStringLiteral("frame_dimming"), dimming);
     show(QStringLiteral("frame_phase_angle"), dimming);
     for (const char* name : {"run_frequency", "running_dc_bus_voltage", "lamp_resistance"})
-      show(QString::fromLatin1(name), !dimming);
+      show(literalText(name), !dimming);
     for (const char* name : {"max_frequency", "min_frequency", "max_dc_bus_voltage", "min_dc_bus_voltage",
                              "lamp_resistance_max", "lamp_resistance_min"})
-      show(QString::fromLatin1(name), dimming);
+      show(literalText(name), dimming);
     if (Control* bus = form_->control(QStringLiteral("frame_bus_voltage"))) {
       TwipsRect g = bus->geometry();
       g.height = dimming ? 1875 : 1515;
@@ -145,12 +146,12 @@ void AdvancedScreen::setLayout() {
   if (heating == QLatin1String("Voltage Mode")) {
     for (const char* name : {"preheat_current", "preheat_dc_bus_voltage", "ignition_dc_bus_voltage",
                              "max_dc_bus_voltage", "min_dc_bus_voltage", "running_dc_bus_voltage"})
-      show(QString::fromLatin1(name), false);
+      show(literalText(name), false);
     show(QStringLiteral("running_dc_bus_voltage_mode"), true);
     show(QStringLiteral("preheat_frequency_vm"), true);
   } else if (heating == QLatin1String("Current Mode")) {
     for (const char* name : {"preheat_current", "preheat_dc_bus_voltage", "ignition_dc_bus_voltage"})
-      show(QString::fromLatin1(name), true);
+      show(literalText(name), true);
     show(QStringLiteral("running_dc_bus_voltage_mode"), false);
     show(QStringLiteral("preheat_frequency_vm"), false);
   }
@@ -184,7 +185,7 @@ void AdvancedScreen::reset() {
   if (power && !power->isFixed()) frames << QStringLiteral("frame_pfc_input_power");
   clearValuesInFrames(*form_, frames);
   for (const char* name : {"LValue", "CValue"})
-    if (ValueField* f = field(QString::fromLatin1(name)); f && !f->isFixed()) f->clear();
+    if (ValueField* f = field(literalText(name)); f && !f->isFixed()) f->clear();
 }
 
 void AdvancedScreen::relabel(const QString& which, const Value& v) {

@@ -1,12 +1,15 @@
 // Text keys: a table keyed by them finds a text by the text alone, keeps
 // texts that differ in any code unit apart, and hashing one leaves the
-// vector registers as it found them.
+// vector registers as it found them. Literal texts as the tables are
+// looked up by.
 #include "core/text_key.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
+#include "core/literal_text.h"
 #include "core/vector_state.h"
 
 namespace {
@@ -84,3 +87,19 @@ TEST(TextKey, HashingAShortTextLeavesTheUpperVectorHalvesUnused) {
 #endif
 
 }  // namespace
+
+// A literal's text is made once and answered again by its address; an
+// address that comes to hold another text answers that text.
+TEST(LiteralText, IsTheLiteralsTextMadeOnceAndFollowsWhatTheAddressHolds) {
+  const QString& first = orv::literalText("LValue");
+  EXPECT_EQ(first, QStringLiteral("LValue"));
+  const char* const cvalue = "CValue";
+  EXPECT_EQ(orv::literalText(cvalue), QStringLiteral("CValue"));
+  EXPECT_EQ(&orv::literalText(cvalue), &orv::literalText(cvalue));
+  EXPECT_EQ(first, QStringLiteral("LValue"));  // still, after other texts were made
+  EXPECT_TRUE(orv::literalText("").isEmpty());
+  char buffer[8] = "abc";
+  EXPECT_EQ(orv::literalText(buffer), QStringLiteral("abc"));
+  std::strcpy(buffer, "xyz");
+  EXPECT_EQ(orv::literalText(buffer), QStringLiteral("xyz"));
+}

@@ -9,6 +9,7 @@
 #include "core/forms/form_registry.h"
 #include "core/forms/missing_fields.h"
 #include "core/forms/window_names.h"
+#include "core/literal_text.h"
 #include "core/services/messenger.h"
 
 namespace orv::components {
@@ -65,7 +66,7 @@ void ComponentCalculator::tellOwned(const QString& text) {
 }
 
 FormModel* ComponentCalculator::calculatorForm() const {
-  return s_.forms ? s_.forms->find(QLatin1String(window::Calculator)) : nullptr;
+  return s_.forms ? s_.forms->find(literalText(window::Calculator)) : nullptr;
 }
 
 void ComponentCalculator::setSeriesChoice(bool e12, bool) { seriesE12_ = e12; }
@@ -160,7 +161,7 @@ bool ComponentCalculator::calculateComponents(bool generateFullBom, bool justSet
     // for a tenth of it. (A run without the bill declares only the parts it
     // shows; the operating-point calculation has refused such values before.)
     if (generateFullBom && s_.forms)
-      if (const FormModel* advanced = s_.forms->find(QLatin1String(window::Advanced))) {
+      if (const FormModel* advanced = s_.forms->find(literalText(window::Advanced))) {
         const QStringList past = valuesPastTheParts(offeredLimits(), *advanced);
         if (!past.isEmpty()) {
           tellOwned(QStringLiteral("The components are not calculated, as no part the design's rows offer stands "
@@ -290,7 +291,7 @@ StandLimits ComponentCalculator::standLimits() {
 }
 
 InputKind ComponentCalculator::inputKind() const {
-  const ValueField* pfc = s_.forms ? s_.forms->field(QLatin1String(window::Advanced), QStringLiteral("line_input_pfc"))
+  const ValueField* pfc = s_.forms ? s_.forms->field(literalText(window::Advanced), QStringLiteral("line_input_pfc"))
                                    : nullptr;
   const bool hasPfc = pfc && pfc->rawValue().toTextOrEmpty().trimmed().compare(QLatin1String("yes"),
                                                                                       Qt::CaseInsensitive) == 0;

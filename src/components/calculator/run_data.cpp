@@ -6,6 +6,7 @@
 #include "catalogue/selection_state.h"
 #include "core/forms/form_registry.h"
 #include "core/forms/window_names.h"
+#include "core/literal_text.h"
 #include "core/textfields.h"
 
 namespace orv::components {
@@ -31,7 +32,7 @@ std::optional<DatabaseFingerprint> databaseFingerprint(Database& db) {
 
 QString ComponentCalculator::lineInputKey() const {
   if (!s_.forms) return {};
-  ValueField* f = s_.forms->field(QLatin1String(window::Advanced), QStringLiteral("line_input_schematic"));
+  ValueField* f = s_.forms->field(literalText(window::Advanced), QStringLiteral("line_input_schematic"));
   return f ? f->getValue().toTextOrEmpty() : QString();
 }
 
