@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/literal_text.h"
 #include "core/services/messenger.h"
 #include "core/vbfmt.h"
 #include "core/vbnum.h"
@@ -31,7 +32,7 @@ void tell(Messenger* m, const QString& text) {
 }
 
 // How many base units one prefixed unit holds; nullopt for an unknown prefix.
-std::optional<double> unitsPerPrefix(const QString& p) {
+std::optional<double> unitsPerPrefix(QStringView p) {
   if (p == QLatin1String("p")) return 1e-12;
   if (p == QLatin1String("n")) return 1e-9;
   if (p == QLatin1String("u")) return 1e-6;
@@ -75,10 +76,12 @@ float convert(const Value& v, const QString& postfix, const QString& type, Messe
     tell(m, QStringLiteral("Could not find type (%1) in postfix %2 for %3 conversion").arg(type, postfix, direction));
     return 0.0f;
   }
-  const QString p = postfix.left(at);
+  // A view of the prefix: a copy of it was made for each of the hundreds of
+  // thousands of values a walk converts.
+  const QStringView p = QStringView(postfix).left(at);
   const auto unitsPer = unitsPerPrefix(p);
   if (!unitsPer) {
-    tell(m, QStringLiteral("Unknown type (%1) in postfix %2 for %3 conversion").arg(p, postfix, direction));
+    tell(m, QStringLiteral("Unknown type (%1) in postfix %2 for %3 conversion").arg(p.toString(), postfix, direction));
     return 0.0f;
   }
   return vb::csng(applyPrefix(v.toDouble(), *unitsPer, toBase));
@@ -126,7 +129,7 @@ QString prefix(const Value& v) {
   if (v.isString()) return QString();
   const double x = v.toDouble();
   if (x == 0.0) return QString();
-  return QString::fromLatin1(bandFor(x).text);
+  return literalText(bandFor(x).text);
 }
 
 Value unscaleValue(const Value& v, const QString& prefixText, Messenger* messenger) {
