@@ -133,9 +133,18 @@ QString SelectionState::configurationInfo(int configuration, int info) const {
     tell(QStringLiteral("Unknown configuration type (%1)").arg(configuration));
     return QStringLiteral("Unknown cfg type");
   }
-  const Configuration& c = configurations()[static_cast<size_t>(configuration)];
-  const char* cells[] = {c.name, c.lamps, c.connection, c.heating, c.code};
-  return QString::fromUtf8(cells[info]);
+  // The table's texts, made once: every design asks for its configuration's
+  // a dozen times and more.
+  static const auto texts = [] {
+    std::array<std::array<QString, InfoCode - InfoName + 1>, kConfigurationCount> t;
+    for (size_t i = 0; i < t.size(); ++i) {
+      const Configuration& c = configurations()[i];
+      const char* cells[] = {c.name, c.lamps, c.connection, c.heating, c.code};
+      for (size_t j = 0; j < t[i].size(); ++j) t[i][j] = QString::fromUtf8(cells[j]);
+    }
+    return t;
+  }();
+  return texts[static_cast<size_t>(configuration)][static_cast<size_t>(info - InfoName)];
 }
 
 const ic::IcModel* SelectionState::targetObject(int target) const {
