@@ -1,5 +1,7 @@
 #include "core/forms/form_model.h"
 
+#include <algorithm>
+
 #include "core/design_stamp.h"
 
 namespace orv {
@@ -210,16 +212,29 @@ bool FormModel::onSelectedTab(const Control& c) const {
   return !strip || c.tab() < 0 || c.tab() == strip->selected();
 }
 
+namespace {
+
+// Whether the control sits in one of the frames: texts compared for
+// equality, most told apart by their length alone (the list's contains()
+// orders every pair of texts, for every control of a window, at every
+// design a walk loads).
+bool inFrames(const QStringList& frames, const Control& c) {
+  const QString& container = c.container();
+  return std::any_of(frames.begin(), frames.end(), [&container](const QString& f) { return f == container; });
+}
+
+}  // namespace
+
 void setFramesVisible(FormModel& form, const QStringList& frames, bool visible) {
   for (const QString& frame : frames)
     if (Control* f = form.control(frame)) f->setVisible(visible);
   for (Control* c : form.controls())
-    if (frames.contains(c->container())) c->setVisible(visible);
+    if (inFrames(frames, *c)) c->setVisible(visible);
 }
 
 void clearValuesInFrames(FormModel& form, const QStringList& frames) {
   for (Control* c : form.controls())
-    if (c->type() == Control::Type::ValueField && frames.contains(c->container())) static_cast<ValueField*>(c)->clear();
+    if (c->type() == Control::Type::ValueField && inFrames(frames, *c)) static_cast<ValueField*>(c)->clear();
 }
 
 }  // namespace orv
