@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
+#include <charconv>
 #include <limits>
 #include <set>
 #include <stdexcept>
@@ -161,11 +162,24 @@ RowSet toRowSet(QSqlQuery& q) {
 // A read's key in the snapshot: the text and each value with its type, a
 // NULL apart from an empty text.
 QString snapshotKey(const SqlStatement& st) {
-  QString key = st.sql;
+  // Made in one piece: a walk reads its rows through the snapshot some
+  // two hundred thousand times, and the key's parts made apart were a
+  // handful of texts on the heap per read.
+  if (st.binds.isEmpty()) return st.sql;
+  QString key;
+  key.reserve(st.sql.size() + 32 * st.binds.size());
+  key += st.sql;
   for (const QVariant& b : st.binds) {
     key += QChar(0x1f);
-    key += QString::number(b.metaType().id());
-    key += b.isNull() ? QStringLiteral("N") : QStringLiteral("=") + b.toString();
+    char digits[16];
+    const auto typeId = std::to_chars(digits, digits + sizeof digits, b.metaType().id());
+    key += QLatin1String(digits, typeId.ptr);
+    if (b.isNull()) {
+      key += QLatin1Char('N');
+    } else {
+      key += QLatin1Char('=');
+      key += b.toString();
+    }
   }
   return key;
 }
