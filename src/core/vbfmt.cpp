@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "core/number_memo.h"
+
 namespace orv::vbfmt {
 
 namespace {
@@ -116,11 +118,8 @@ std::size_t writeGeneral(const RoundedDigits& d, int significant, char* out) {
   return static_cast<std::size_t>(o - out);
 }
 
-}  // namespace
-
-QString generalNumber(double value, int significant) {
-  if (value == 0.0) return QStringLiteral("0");
-  if (!std::isfinite(value)) return value > 0 ? QStringLiteral("inf") : (value < 0 ? QStringLiteral("-inf") : QStringLiteral("nan"));
+// generalNumber's text of a finite value other than 0.
+QString generalDigits(double value, int significant) {
   char buf[64];
   if (RoundedDigits d; roundedDigits(value, significant, &d)) {
     const std::size_t n = writeGeneral(d, significant, buf);
@@ -131,6 +130,18 @@ QString generalNumber(double value, int significant) {
   const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, significant);
   std::replace(buf, res.ptr, 'e', 'E');
   return QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
+}
+
+}  // namespace
+
+QString generalNumber(double value, int significant) {
+  if (value == 0.0) return QStringLiteral("0");
+  if (!std::isfinite(value)) return value > 0 ? QStringLiteral("inf") : (value < 0 ? QStringLiteral("-inf") : QStringLiteral("nan"));
+  // The texts are shared: a kept one is handed out as a copy of the same text.
+  thread_local NumberMemo<QString, 12> texts;
+  const auto tag = static_cast<std::uint32_t>(significant);
+  if (const QString* kept = texts.find(value, tag)) return *kept;
+  return texts.keep(value, tag, generalDigits(value, significant));
 }
 
 namespace {

@@ -201,11 +201,15 @@ TEST(VbFmt, GeneralNumberIsPrintfsGeneralFormat) {
     values.push_back(double(std::bit_cast<float>(static_cast<std::uint32_t>(random()))));
     values.push_back(double(static_cast<float>(double(random() % 10000000) * std::pow(10.0, int(random() % 30) - 15))));
   }
-  for (const double v : values) {
-    if (!std::isfinite(v) || v == 0) continue;
+  // Forward, then back: backward the numbers come again while the texts
+  // made for them are still kept, among others that took their places.
+  const auto check = [&](double v) {
+    if (!std::isfinite(v) || v == 0) return;
     for (const int sig : {1, 2, 6, 7, 9, 15})
       ASSERT_EQ(vbfmt::generalNumber(v, sig), reference(v, sig)) << v << " at " << sig << " digits";
-  }
+  };
+  for (const double v : values) check(v);
+  for (auto v = values.rbegin(); v != values.rend(); ++v) check(*v);
 }
 
 TEST(VbNum, PowersLogsAndRemainders) {

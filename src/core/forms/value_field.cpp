@@ -6,6 +6,7 @@
 
 #include "core/forms/form_model.h"
 #include "core/forms/missing_fields.h"
+#include "core/number_memo.h"
 #include "core/forms/stored_property.h"
 #include "core/services/messenger.h"
 #include "core/si.h"
@@ -31,6 +32,24 @@ int digitsOf(const QString& places) {
   }
 }
 
+// What the text of d to that many significant digits reads as.
+std::optional<double> digitsReadBack(double d, int significant) {
+  char buf[64];
+  const char* written = buf;
+  if (vbfmt::RoundedDigits digits; vbfmt::roundedDigits(d, significant, &digits)) {
+    if (digits.readsBackAsItself) return d;
+    written += vbfmt::writeScientific(digits, buf);
+  } else {
+    const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, significant);
+    if (res.ec != std::errc()) return std::nullopt;
+    written = res.ptr;
+  }
+  double read = 0;
+  const auto [end, ec] = std::from_chars(buf, written, read);
+  if (ec != std::errc() || end != written) return std::nullopt;
+  return read;
+}
+
 // What the text of a number (Value::toText) reads as (vb::parseNumber): the
 // same digits in a buffer, read back. Empty where the text is no plain
 // number or reads out of range; such a value goes through its text.
@@ -52,20 +71,9 @@ std::optional<double> numberItsTextReads(const Value& v) {
   }
   if (!std::isfinite(d)) return std::nullopt;
   if (d == 0.0) return 0.0;  // "0", also for -0
-  char buf[64];
-  const char* written = buf;
-  if (vbfmt::RoundedDigits digits; vbfmt::roundedDigits(d, significant, &digits)) {
-    if (digits.readsBackAsItself) return d;
-    written += vbfmt::writeScientific(digits, buf);
-  } else {
-    const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, significant);
-    if (res.ec != std::errc()) return std::nullopt;
-    written = res.ptr;
-  }
-  double read = 0;
-  const auto [end, ec] = std::from_chars(buf, written, read);
-  if (ec != std::errc() || end != written) return std::nullopt;
-  return read;
+  thread_local NumberMemo<std::optional<double>, 13> readsAs;
+  if (const std::optional<double>* kept = readsAs.find(d, static_cast<std::uint32_t>(significant))) return *kept;
+  return readsAs.keep(d, static_cast<std::uint32_t>(significant), digitsReadBack(d, significant));
 }
 
 }  // namespace
@@ -214,6 +222,7 @@ Value ValueField::parseTyped(const QString& text) const {
 }
 
 Value ValueField::roundedNumber(double plain) const {
+  if (roundDigits() < 0) return Value(plain);  // no places: the number as it is
   const Value rounded = si::roundToDigits(Value(plain), roundDigits());
   return rounded.isEmpty() ? Value(plain) : rounded;
 }
