@@ -106,12 +106,24 @@ void VariableStore::sortVariablesAlphabetically(bool ascending) {
   // one way and then the other in each run, so a sort by neighbour swaps
   // took a quadratic number of them.)
   // The positions are sorted and the variables moved once each.
-  std::vector<int> order(vars_.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    const int c = compareUnits(vars_[size_t(a)].variablename, vars_[size_t(b)].variablename);
-    return ascending ? c < 0 : c > 0;
-  });
+  // The order depends on nothing but the names in their order: where they
+  // are those the last sort this way met (the same stages of a design
+  // after another of its kind), its order is taken again.
+  SortMemo& memo = ascending ? ascendingSort_ : descendingSort_;
+  const bool sameNames = memo.names.size() == vars_.size() &&
+                         std::equal(vars_.begin(), vars_.end(), memo.names.begin(),
+                                    [](const ComponentVariable& v, const QString& n) { return v.variablename == n; });
+  if (!sameNames) {
+    memo.names.clear();
+    for (const ComponentVariable& v : vars_) memo.names.push_back(v.variablename);
+    memo.order.resize(vars_.size());
+    std::iota(memo.order.begin(), memo.order.end(), 0);
+    std::stable_sort(memo.order.begin(), memo.order.end(), [&](int a, int b) {
+      const int c = compareUnits(vars_[size_t(a)].variablename, vars_[size_t(b)].variablename);
+      return ascending ? c < 0 : c > 0;
+    });
+  }
+  const std::vector<int>& order = memo.order;
   sorted_.clear();
   sorted_.reserve(vars_.capacity());
   for (int i : order) sorted_.push_back(std::move(vars_[size_t(i)]));

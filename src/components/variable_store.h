@@ -118,6 +118,13 @@ class VariableStore {
   TextHash<int> positions_;
   std::vector<ComponentVariable> sorted_;  // the sort's room, kept with its size
   std::vector<int> movedTo_;               // the sort's new position of each old one
+  // The names a sort one way last met, in their order, and the order it
+  // gave them.
+  struct SortMemo {
+    std::vector<QString> names;
+    std::vector<int> order;
+  };
+  SortMemo ascendingSort_, descendingSort_;
   float nominalInputVoltage_ = 0;
   float ratioFactor_ = 1;
   bool rcsScaled_ = false;

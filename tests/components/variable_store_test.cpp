@@ -2,6 +2,8 @@
 // failure and the current-sense resistor scaling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "components/variable_store.h"
 #include "scripted_messenger.h"
 
@@ -88,6 +90,36 @@ TEST_F(StoreTest, SortsByCharacterCodeBothWays) {
   EXPECT_EQ(store.at(1).rating, "first");  // records move whole
   store.sortVariablesAlphabetically(false);
   EXPECT_EQ(names(), (QStringList{"a1", "R1", "C2", "C10"}));
+}
+
+// Run after run, as a calculation sorts its variables: the same names
+// again, the same names in another order, names of the same count that
+// differ in one, and one more name, each sorted as it stands.
+TEST_F(StoreTest, EachRunIsSortedByItsOwnNames) {
+  struct Case {
+    std::initializer_list<const char*> made;
+    QStringList up;
+  } cases[] = {
+      {{"C2", "a1", "R1", "C10"}, {"C10", "C2", "R1", "a1"}},
+      {{"C2", "a1", "R1", "C10"}, {"C10", "C2", "R1", "a1"}},
+      {{"R1", "C10", "C2", "a1"}, {"C10", "C2", "R1", "a1"}},
+      {{"C2", "a1", "R2", "C10"}, {"C10", "C2", "R2", "a1"}},
+      {{"C2", "a1", "R1", "C10", "B1"}, {"B1", "C10", "C2", "R1", "a1"}},
+      {{"C2", "a1", "R1", "C10"}, {"C10", "C2", "R1", "a1"}},
+  };
+  for (const Case& c : cases) {
+    store.initialise();
+    fill(c.made);
+    store.at(0).rating = "made first";
+    store.sortVariablesAlphabetically(true);
+    ASSERT_EQ(names(), c.up);
+    for (int i = 0; i < c.up.size(); ++i) EXPECT_EQ(store.getVariableEntryNumber(c.up[i]), i);
+    EXPECT_EQ(store.at(store.getVariableEntryNumber(*c.made.begin())).rating, "made first");
+    store.sortVariablesAlphabetically(false);
+    QStringList down = c.up;
+    std::reverse(down.begin(), down.end());
+    EXPECT_EQ(names(), down);
+  }
 }
 
 TEST_F(StoreTest, FieldsConvertAndReportTheirKinds) {
