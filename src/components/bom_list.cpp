@@ -5,17 +5,40 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/number_memo.h"
 #include "core/si.h"
 
 namespace orv::components {
 
-QString billValueText(const Value& number, const QString& unit) {
+namespace {
+
+QString billTextOf(const Value& number, const QString& unit) {
   constexpr int kDecimals = 2, kFigures = 3;
   const Value scaled = si::scaleValue(number);
   const double x = std::abs(scaled.toDouble());
   int decimals = kDecimals;
   if (x > 0 && x < 1) decimals = std::max(kDecimals, kFigures - 1 - static_cast<int>(std::floor(std::log10(x))));
   return si::roundToDigits(scaled, decimals).toTextOrEmpty() % QLatin1Char(' ') % si::prefix(number) % unit;
+}
+
+struct BillText {
+  QString unit, text;
+};
+
+}  // namespace
+
+QString billValueText(const Value& number, const QString& unit) {
+  // The text depends on the number (its kind and its bits) and the unit
+  // alone; every bill writes the same few values again.
+  const Value::Kind kind = number.kind();
+  if (kind != Value::Kind::Integer && kind != Value::Kind::Long && kind != Value::Kind::Single &&
+      kind != Value::Kind::Double)
+    return billTextOf(number, unit);
+  thread_local NumberMemo<BillText, 10> texts;
+  const double x = number.toDouble();
+  const auto tag = static_cast<std::uint32_t>(kind);
+  if (const BillText* kept = texts.find(x, tag); kept && kept->unit == unit) return kept->text;
+  return texts.keep(x, tag, {unit, billTextOf(number, unit)}).text;
 }
 
 void BomList::reset() {

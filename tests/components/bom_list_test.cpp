@@ -90,6 +90,11 @@ TEST(BomList, AValueReadsToThreeSignificantFigures) {
       {orv::Value(static_cast<float>(1e-6)), "F", "1000 nF"},  // the prefix as before
       {orv::Value(0.0), "Ohm", "0 Ohm"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(billValueText(c.value, QString::fromLatin1(c.unit)), QString::fromLatin1(c.text)) << c.text;
+  // Twice: the second time the texts come from those kept for the values.
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases)
+      EXPECT_EQ(billValueText(c.value, QString::fromLatin1(c.unit)), QString::fromLatin1(c.text)) << c.text;
+  // A value met before with another unit is written with its own.
+  EXPECT_EQ(billValueText(orv::Value(0.715), QStringLiteral("H")), QStringLiteral("0.715 H"));
+  EXPECT_EQ(billValueText(orv::Value(0.715), QStringLiteral("Ohm")), QStringLiteral("0.715 Ohm"));
 }
