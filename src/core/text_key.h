@@ -30,11 +30,16 @@ class TextKey {
   TextKey(const QString& text) : text_(text) {}  // NOLINT(google-explicit-constructor): a text is its own key
   TextKey(QString&& text) : text_(std::move(text)) {}  // NOLINT(google-explicit-constructor)
   const QString& text() const { return text_; }
-  // Compared as views: QString's own == orders the texts to find them equal
-  // (a comparison of every code unit by size), where the view's tests them
-  // for equality alone, a block at a time.
+  // Compared for equality alone, inline: QString's own == orders the texts
+  // to find them equal, and the view's, out of line, cost more than the
+  // few code units of a name it compares. Texts that share their units
+  // (copies of one text) are equal without reading them.
   friend bool operator==(const TextKey& a, const TextKey& b) noexcept {
-    return QStringView(a.text_) == QStringView(b.text_);
+    const qsizetype n = a.text_.size();
+    if (n != b.text_.size()) return false;
+    const QChar* x = a.text_.constData();
+    const QChar* y = b.text_.constData();
+    return x == y || std::memcmp(x, y, static_cast<std::size_t>(n) * sizeof(QChar)) == 0;
   }
 
  private:
