@@ -167,8 +167,24 @@ void ValueField::updateBoxColour() {
 
 void ValueField::refreshDisplay() {
   if (reading_) return;
-  pending_ = DisplaySource{value_, style_, valueType_, units_, unitsShown_.isEmpty() ? units_ : unitsShown_,
-                           roundDigits(), userLocale(owner())};
+  const QString& shown = unitsShown_.isEmpty() ? units_ : unitsShown_;
+  if (pending_ && owner() && owner()->context()) {
+    // The texts of the last refresh not made yet (a calculation refreshes
+    // a field many times between two readings of it): its source is brought
+    // up to now in place, the texts and the locale copied only where they
+    // are others, instead of the whole source made anew each time.
+    DisplaySource& d = *pending_;
+    d.value = value_;
+    d.style = style_;
+    d.valueType = valueType_;
+    if (!d.units.isSharedWith(units_)) d.units = units_;
+    if (!d.unitsShown.isSharedWith(shown)) d.unitsShown = shown;
+    d.roundDigits = roundDigits();
+    const QLocale& locale = owner()->context()->locale;
+    if (d.locale != locale) d.locale = locale;
+  } else {
+    pending_ = DisplaySource{value_, style_, valueType_, units_, shown, roundDigits(), userLocale(owner())};
+  }
   showsEmpty_ = value_.isEmpty();
   if (heard()) emit presentationChanged();
 }
