@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/forms/form_registry.h"
+#include "core/literal_text.h"
 #include "core/vbnum.h"
 #include "value_field_fixture.h"
 
@@ -149,6 +150,40 @@ TEST(FormModel, FindsControlsByNameAndIndex) {
   for (const Case& c : cases) EXPECT_EQ(f.control(c.name, c.index), c.want) << c.name << " " << c.index;
   EXPECT_NE(f.control("Out", 0), again);
   EXPECT_EQ(f.controls().size(), 6u);
+}
+
+// A name asked for again is found as the first time: the same text, its
+// copy, a text changed in place after it was asked with, a literal and a
+// name first missing, then added.
+TEST(FormModel, ANameAskedAgainFindsWhatItNamesNow) {
+  FormContext ctx;
+  FormModel f("Calc", &ctx);
+  Control* lv = f.addControl(Control::Type::Label, "LValue");
+  Control* cv = f.addControl(Control::Type::Label, "CValue");
+  Control* out1 = f.addControl(Control::Type::Label, "Out", 1);
+
+  const QString& literal = orv::literalText("LValue");
+  EXPECT_EQ(f.control(literal), lv);
+  EXPECT_EQ(f.control(literal), lv);
+  EXPECT_EQ(f.control(QString(literal)), lv);
+  EXPECT_EQ(f.control(literal, 1), nullptr);  // the same text at another index
+
+  QString name = QStringLiteral("LValue");
+  name.detach();
+  EXPECT_EQ(f.control(name), lv);
+  name[0] = QLatin1Char('C');  // its own copy changed: another name now
+  EXPECT_EQ(f.control(name), cv);
+  name.resize(3);  // "CVa"
+  EXPECT_EQ(f.control(name), nullptr);
+
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(f.control(QStringLiteral("Out"), 1), out1);
+    EXPECT_EQ(f.control(QStringLiteral("Out"), 2), nullptr);
+  }
+  Control* out2 = f.addControl(Control::Type::Label, "Out", 2);
+  EXPECT_EQ(f.control(QStringLiteral("Out"), 2), out2);
+  EXPECT_EQ(f.control(QString(), -1), nullptr);
+  EXPECT_EQ(f.control(QStringLiteral(""), -1), nullptr);
 }
 
 // ---------------------------------------------------------------------------

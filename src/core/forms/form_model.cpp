@@ -153,6 +153,7 @@ void FormModel::adopt(std::unique_ptr<Control> c) {
   // The first control of a name and index is the one found.
   const std::pair<QString, int> key(c->name(), c->index());
   if (!byName_.contains(key)) byName_.insert(key, c.get());
+  for (Recent& r : recent_) r = Recent{};  // a name not found before may be found now
   owned_.push_back(std::move(c));
 }
 
@@ -171,9 +172,19 @@ std::vector<ComboModel*> FormModel::combos() const {
 }
 
 Control* FormModel::control(const QString& name, int index) const {
+  const auto at = reinterpret_cast<std::uintptr_t>(name.constData());
+  Recent& slot = recent_[((at >> 4) ^ static_cast<std::uintptr_t>(index)) % std::size(recent_)];
+  // The same text: shared with the slot's copy (which keeps it from being
+  // changed in place), or the same static text.
+  const bool same = slot.index == index && slot.name.size() == name.size() &&
+                    (slot.name.isSharedWith(name) ||
+                     (!name.isSharedWith(name) && slot.name.constData() == name.constData()));
+  if (same) return slot.control;
   // The key made once: a pair of a QString converted to the table's pair
   // copied the name a second time on every look-up.
-  return byName_.value(std::pair<TextKey, int>(name, index), nullptr);
+  Control* found = byName_.value(std::pair<TextKey, int>(name, index), nullptr);
+  slot = {name, index, found};
+  return found;
 }
 
 ValueField* FormModel::field(const QString& name, int index) const {

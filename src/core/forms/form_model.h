@@ -141,6 +141,16 @@ class FormModel : public QObject {
   // Controls by name and index: the calculators read and write fields by
   // name thousands of times per design.
   QHash<std::pair<TextKey, int>, Control*> byName_;
+  // The last look-up at each of a few slots, by where the name's text is:
+  // the names looked up are mostly the same texts (a literal's, made once)
+  // asked for again and again. A slot holds the name it was asked with, so
+  // a text found sharing it is that name unchanged.
+  struct Recent {
+    QString name;
+    int index = 0;
+    Control* control = nullptr;
+  };
+  mutable Recent recent_[32];
 };
 
 // Shows or hides frames and every control directly inside them, in one
