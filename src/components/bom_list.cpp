@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/number_memo.h"
+#include "core/same_name.h"
 #include "core/si.h"
 
 namespace orv::components {
@@ -70,7 +71,8 @@ void BomList::add(const QString& type, const QString& value, QString& rating, co
   };
   for (size_t i = 0; i < end; ++i) {
     BOMLine& line = lines_[i];
-    if (line.type == type && line.value == value && line.rating == rating && line.tolerance == tolerance) {
+    if (text::sameText(line.type, type) && text::sameText(line.value, value) && text::sameText(line.rating, rating) &&
+        text::sameText(line.tolerance, tolerance)) {
       ++line.qty;
       line.reference += QLatin1Char(',') + reference;
       index(reference, i);

@@ -154,9 +154,12 @@ QStringList valuesPastTheParts(const StandLimits& limits, const FormModel& advan
 }
 
 bool named(const QString& ref, const char* stem) {
-  const QLatin1String s(stem);
-  if (!ref.startsWith(s)) return false;
-  for (qsizetype i = s.size(); i < ref.size(); ++i)
+  // The stem's characters compared in place (called for every part and
+  // stem, a million times in a check of the catalogue).
+  qsizetype at = 0;
+  for (; stem[at] != '\0'; ++at)
+    if (at >= ref.size() || ref[at].unicode() != static_cast<unsigned char>(stem[at])) return false;
+  for (qsizetype i = at; i < ref.size(); ++i)
     if (!ref[i].isDigit()) return false;
   return true;
 }

@@ -5,7 +5,18 @@
 // full. The answer here is exactly that comparison's.
 #include <QString>
 
+#include <cstring>
+
 namespace orv::text {
+
+// a == b, inline: QString's == compares texts of one length out of line,
+// ordering them to find them equal. Copies of one text are equal at once.
+inline bool sameText(const QString& a, const QString& b) noexcept {
+  if (a.size() != b.size()) return false;
+  const QChar* p = a.constData();
+  const QChar* q = b.constData();
+  return p == q || std::memcmp(p, q, static_cast<std::size_t>(a.size()) * sizeof(QChar)) == 0;
+}
 
 // a.compare(b, Qt::CaseInsensitive) == 0. That comparison folds each UTF-16
 // unit to one unit, so texts of different lengths differ; between two

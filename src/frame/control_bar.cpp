@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "core/forms/form_model.h"
+#include "core/same_name.h"
 #include "core/services/services.h"
 #include "core/wait_model.h"
 #include "frame/command_keys.h"
@@ -181,7 +182,7 @@ void ControlBarModel::createCalculationBrowserMenu(bool reset, [[maybe_unused]] 
 
 ControlBarModel::Button* ControlBarModel::find(const QString& key) {
   for (Button& b : buttons_)
-    if (b.key.compare(key, Qt::CaseInsensitive) == 0) return &b;
+    if (text::sameIgnoringCase(b.key, key)) return &b;
   return nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "core/forms/missing_fields.h"
 #include "core/forms/window_names.h"
 #include "core/literal_text.h"
+#include "core/same_name.h"
 #include "core/services/messenger.h"
 #include "core/si.h"
 #include "core/value.h"
@@ -254,7 +255,7 @@ bool LoadInputs::apply(const QString& loadSet, const LoadInputsDesign& design, b
         tell(QStringLiteral("LoadInput record has empty target field"));
       else
         applies = std::any_of(p.targets.begin(), p.targets.end(), [&design](const QString& t) {
-          return t == QLatin1String("*") || t == design.icName;
+          return t == QLatin1String("*") || text::sameText(t, design.icName);
         });
       if (row.destinationField.isEmpty()) {
         tell(QStringLiteral("LoadInput record has empty Destination field"));

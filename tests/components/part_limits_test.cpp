@@ -108,3 +108,18 @@ TEST(PartLimits, TheHighestBusAndLineOfADesignsParts) {
   EXPECT_FALSE(none.bus.known());
   EXPECT_FALSE(none.line.known());
 }
+
+// A designator is of a stem where it is the stem and digits after it alone.
+TEST(PartLimits, ADesignatorIsOfAStemFollowedByDigitsAlone) {
+  struct Case {
+    const char* ref;
+    const char* stem;
+    bool of;
+  } cases[] = {
+      {"CRES", "CRES", true}, {"CRES2", "CRES", true}, {"CRES12", "CRES", true}, {"CRE", "CRES", false},
+      {"CRESA", "CRES", false}, {"CRES2A", "CRES", false}, {"cres1", "CRES", false}, {"D1", "D", true},
+      {"DZ1", "D", false}, {"", "D", false}, {"R1", "", false}, {"12", "", true}, {"", "", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(named(QString::fromLatin1(c.ref), c.stem), c.of) << c.ref << " " << c.stem;
+  EXPECT_FALSE(named(QString::fromUtf8("D\u00b9"), "D"));  // a superscript one is no digit of a designator
+}

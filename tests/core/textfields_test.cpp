@@ -138,5 +138,10 @@ TEST(TextFields, SameIgnoringCaseAnswersAsQtDoes) {
     EXPECT_EQ(c.a.compare(c.b, Qt::CaseInsensitive) == 0, c.same);
     EXPECT_EQ(text::sameIgnoringCase(c.a, c.b), c.same);
     EXPECT_EQ(text::sameIgnoringCase(c.b, c.a), c.same);
+    // Exactly the same texts, as QString's == has them.
+    EXPECT_EQ(text::sameText(c.a, c.b), c.a == c.b);
+    EXPECT_EQ(text::sameText(c.b, c.a), c.a == c.b);
+    EXPECT_TRUE(text::sameText(c.a, QString(c.a.constData(), c.a.size())));
   }
+  EXPECT_TRUE(text::sameText(QString(), QStringLiteral("")));  // null and empty, as QString has them
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/design_stamp.h"
+#include "core/same_name.h"
 
 namespace orv {
 
@@ -231,7 +232,7 @@ namespace {
 // design a walk loads).
 bool inFrames(const QStringList& frames, const Control& c) {
   const QString& container = c.container();
-  return std::any_of(frames.begin(), frames.end(), [&container](const QString& f) { return f == container; });
+  return std::any_of(frames.begin(), frames.end(), [&container](const QString& f) { return text::sameText(f, container); });
 }
 
 }  // namespace

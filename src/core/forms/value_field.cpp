@@ -7,6 +7,7 @@
 #include "core/forms/form_model.h"
 #include "core/forms/missing_fields.h"
 #include "core/number_memo.h"
+#include "core/same_name.h"
 #include "core/forms/stored_property.h"
 #include "core/services/messenger.h"
 #include "core/si.h"
@@ -423,7 +424,7 @@ void ValueField::setLabel(const QString& l) {
 }
 
 void ValueField::setBaseUnits(const QString& u) {
-  if (u == units_) return;
+  if (text::sameText(u, units_)) return;
   units_ = u;
   refreshDisplay();
 }
