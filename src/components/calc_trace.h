@@ -122,6 +122,7 @@ class Trace {
   const QStringList& lines() const;
   void clear();
   void setKeepLines(bool keep) { keepLines_ = keep; }
+  bool keepsLines() const { return keepLines_; }
 
  private:
   // A line as given: its text, or its format with args_[first, first + count).

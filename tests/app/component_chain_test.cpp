@@ -234,6 +234,31 @@ TEST_F(CalculatedChain, InputsLoadedAloneAreAResetsAndLeaveTheNextResetToBeDone)
   EXPECT_TRUE(c.loadedSince(mark));
 }
 
+// The operating points of designs not calculated yet assemble their parts
+// to check what the parts stand: the last calculation's trace stays as it
+// was through them, however many there are (as the check of the catalogue
+// finds every design's operating points before it calculates any, the
+// designs chosen without resetting the calculator).
+TEST_F(CalculatedChain, AssembliesForTheOperatingPointsLeaveTheTraceAsItWas) {
+  ASSERT_TRUE(a.calc().calculateComponents(false, false));
+  components::Trace& trace = a.screens().componentCalculator().trace();
+  const QStringList calculated = trace.lines();
+  ASSERT_GT(calculated.size(), 10);
+  // Each line input and configuration is a design of parts of its own.
+  catalogue::BrowserControl& cat = a.app->catalogue();
+  int assembled = 0;
+  for (const int kind : {KindConfiguration, KindInput}) {
+    cat.setup(kind);
+    for (const catalogue::ValidItem& item : cat.validItems()) {
+      ASSERT_TRUE(cat.itemSelect(kind, item.id, {.resetCalculator = false}));
+      if (a.screens().search().calculate(false)) ++assembled;
+    }
+  }
+  ASSERT_GT(assembled, 4);
+  EXPECT_TRUE(trace.keepsLines());
+  EXPECT_EQ(trace.lines(), calculated);
+}
+
 // Every IC's calculator resets without a word; an IC whose reference
 // circuit is not in the database says so instead of an empty BOM.
 TEST_F(CalculatedChain, EveryICsCalculatorResetsWithoutAWord) {

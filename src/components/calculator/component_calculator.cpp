@@ -228,6 +228,16 @@ int ComponentCalculator::componentCalculateStages() {
 
 bool ComponentCalculator::assembleOnly() {
   stop_ = false;
+  // An assembly is no calculation, and the trace holds the last
+  // calculation's lines: the assembly's joined them, and through the
+  // operating points of a whole catalogue (an assembly for every new
+  // design, no calculation between them) they grew by megabytes.
+  struct Unkept {
+    Trace& trace;
+    const bool kept = trace.keepsLines();
+    explicit Unkept(Trace& t) : trace(t) { trace.setKeepLines(false); }
+    ~Unkept() { trace.setKeepLines(kept); }
+  } unkept(trace_);
   const QString icName = s_.selection ? s_.selection->targetInfo(InfoTarget).toTextOrEmpty() : QString();
   std::optional<RowSet> info;
   if (s_.db)
