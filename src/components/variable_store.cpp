@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/same_name.h"
 #include "core/services/messenger.h"
 #include "core/vbnum.h"
 
@@ -107,13 +108,29 @@ void VariableStore::sortVariablesAlphabetically(bool ascending) {
   // took a quadratic number of them.)
   // The positions are sorted and the variables moved once each.
   // The order depends on nothing but the names in their order: where they
-  // are those the last sort this way met (the same stages of a design
-  // after another of its kind), its order is taken again.
-  SortMemo& memo = ascending ? ascendingSort_ : descendingSort_;
-  const bool sameNames = memo.names.size() == vars_.size() &&
-                         std::equal(vars_.begin(), vars_.end(), memo.names.begin(),
-                                    [](const ComponentVariable& v, const QString& n) { return v.variablename == n; });
-  if (!sameNames) {
+  // are those a sort this way met before (the same stages of a design
+  // after others of its kind), its order is taken again. The last few
+  // orders are kept: the designs of one lamp come in turns of their
+  // configurations, each with names of its own.
+  std::uint64_t hash = 0x9e3779b97f4a7c15ULL ^ vars_.size();
+  for (const ComponentVariable& v : vars_) hash = (hash ^ textHash(v.variablename)) * 0xff51afd7ed558ccdULL;
+  std::vector<SortMemo>& memos = ascending ? ascendingSorts_ : descendingSorts_;
+  const auto same = [this, hash](const SortMemo& m) {
+    return m.hash == hash && m.names.size() == vars_.size() &&
+           std::equal(vars_.begin(), vars_.end(), m.names.begin(),
+                      [](const ComponentVariable& v, const QString& n) { return text::sameText(v.variablename, n); });
+  };
+  auto found = std::find_if(memos.begin(), memos.end(), same);
+  if (found == memos.end()) {
+    if (memos.size() < kSortsKept) {
+      found = memos.emplace(memos.end());
+    } else {
+      std::size_t& oldest = ascending ? nextAscending_ : nextDescending_;
+      found = memos.begin() + static_cast<std::ptrdiff_t>(oldest);
+      oldest = (oldest + 1) % kSortsKept;
+    }
+    SortMemo& memo = *found;
+    memo.hash = hash;
     memo.names.clear();
     for (const ComponentVariable& v : vars_) memo.names.push_back(v.variablename);
     memo.order.resize(vars_.size());
@@ -123,6 +140,7 @@ void VariableStore::sortVariablesAlphabetically(bool ascending) {
       return ascending ? c < 0 : c > 0;
     });
   }
+  const SortMemo& memo = *found;
   const std::vector<int>& order = memo.order;
   sorted_.clear();
   sorted_.reserve(vars_.capacity());

@@ -118,13 +118,16 @@ class VariableStore {
   TextHash<int> positions_;
   std::vector<ComponentVariable> sorted_;  // the sort's room, kept with its size
   std::vector<int> movedTo_;               // the sort's new position of each old one
-  // The names a sort one way last met, in their order, and the order it
-  // gave them.
+  // The names sorts one way met, in their order, and the orders they gave
+  // them: the last few of each way, the oldest given up first.
   struct SortMemo {
+    std::uint64_t hash = 0;
     std::vector<QString> names;
     std::vector<int> order;
   };
-  SortMemo ascendingSort_, descendingSort_;
+  static constexpr std::size_t kSortsKept = 16;
+  std::vector<SortMemo> ascendingSorts_, descendingSorts_;
+  std::size_t nextAscending_ = 0, nextDescending_ = 0;  // the oldest of each
   float nominalInputVoltage_ = 0;
   float ratioFactor_ = 1;
   bool rcsScaled_ = false;

@@ -120,6 +120,19 @@ TEST_F(StoreTest, EachRunIsSortedByItsOwnNames) {
     std::reverse(down.begin(), down.end());
     EXPECT_EQ(names(), down);
   }
+  // Runs of more kinds than the orders kept, in turns: each still sorted as
+  // it stands, whichever orders were given up for others.
+  for (int turn = 0; turn < 3; ++turn)
+    for (int kind = 0; kind < 24; ++kind) {
+      store.initialise();
+      const QString own = QStringLiteral("X%1").arg(kind);
+      for (const QString& n : {QStringLiteral("C2"), own, QStringLiteral("A1"), QStringLiteral("R%1").arg(23 - kind)})
+        store.createVariableEntry(n);
+      store.sortVariablesAlphabetically(true);
+      QStringList want{QStringLiteral("A1"), QStringLiteral("C2"), QStringLiteral("R%1").arg(23 - kind), own};
+      std::sort(want.begin(), want.end());
+      ASSERT_EQ(names(), want) << turn << " " << kind;
+    }
 }
 
 TEST_F(StoreTest, FieldsConvertAndReportTheirKinds) {
