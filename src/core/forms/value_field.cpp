@@ -6,9 +6,9 @@
 
 #include "core/forms/form_model.h"
 #include "core/forms/missing_fields.h"
+#include "core/forms/stored_property.h"
 #include "core/number_memo.h"
 #include "core/same_name.h"
-#include "core/forms/stored_property.h"
 #include "core/services/messenger.h"
 #include "core/si.h"
 #include "core/vbfmt.h"
